@@ -1,0 +1,221 @@
+// base: the small vocabulary every other module is written in.
+//
+// Collector memory, texts (`String`), singly linked lists, the identifier
+// table, character classes, the standard streams with their writers,
+// line-oriented file reading, program arguments, environment and clock.
+// Later sections of this header add the file-system layer, paths (`File`)
+// and the output destination (`Output`).
+//
+// Memory rules. Everything here lives in memory of the conservative
+// collector, which only sees pointers that are stored in collector memory,
+// in globals or on the stack. A collector pointer kept only inside ordinary
+// heap memory (std::vector, std::string, `new`) is invisible to it and will
+// be freed by the next forced collection. Records therefore hold no C++
+// objects with destructors and are made with `make<T>`.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace quirma::base {
+
+// ---------------------------------------------------------------------------
+// Collector memory
+
+// Starts the collector; the first thing `main` (and every test binary) does.
+void startCollector();
+
+// A zeroed record that may hold collector pointers.
+void* allocRecord(std::size_t bytes);
+// Pointer-free memory (texts); its bytes are not cleared.
+void* allocAtomic(std::size_t bytes);
+// Gives memory back to the collector at once.
+void releaseRecord(void* p);
+
+// A new collector record of type T, constructed from the arguments.
+template <typename T, typename... Args>
+T* make(Args&&... args) {
+  static_assert(std::is_trivially_destructible_v<T>,
+                "collector records must not need destructors");
+  return new (allocRecord(sizeof(T))) T{std::forward<Args>(args)...};
+}
+
+// Automatic collection stays off for a whole run; memory is reclaimed only by
+// `forceCollection`, which really collects although automatic collection is
+// off.
+void disableAutomaticCollection();
+void forceCollection();
+// Bytes the collector currently holds in use (for tests and benchmarks).
+std::size_t collectorHeapInUse();
+
+// ---------------------------------------------------------------------------
+// Lists
+
+// A singly linked cell {head, tail}; the empty list is null. Lists are built
+// by prepending and reversed where order matters.
+template <typename T>
+struct Cell {
+  T head;
+  Cell* tail;
+};
+
+template <typename T>
+Cell<T>* cons(T head, Cell<T>* tail) {
+  return make<Cell<T>>(head, tail);
+}
+
+template <typename T>
+Cell<T>* reverseList(Cell<T>* list) {
+  Cell<T>* reversed = nullptr;
+  while (list != nullptr) {
+    Cell<T>* next = list->tail;
+    list->tail = reversed;
+    reversed = list;
+    list = next;
+  }
+  return reversed;
+}
+
+template <typename T>
+int listLength(const Cell<T>* list) {
+  int n = 0;
+  for (; list != nullptr; list = list->tail) ++n;
+  return n;
+}
+
+// ---------------------------------------------------------------------------
+// Texts
+
+// A NUL-terminated byte string in pointer-free collector memory; null stands
+// for a missing text. Texts are not changed once made, except by whoever
+// fills a fresh one from `newString`.
+using String = const char*;
+using StringList = Cell<String>*;
+
+// n + 1 bytes with the terminator at n (n below 0 counts as 0).
+char* newString(int n);
+void releaseString(String s);
+// Bytes before the terminator; 0 for a missing text.
+int stringLength(String s);
+// Copies at most n bytes, stopping at src's terminator, then terminates dst.
+void copyStringBounded(String src, char* dst, int n);
+// A new text holding exactly the n bytes at `bytes` (NUL bytes included).
+String copyBytes(const char* bytes, int n);
+
+String concatCounted(String a, int la, String b, int lb);
+String concatStrings(String a, String b);
+String appendIntCounted(String a, int la, std::int64_t v);
+String appendInt(String a, std::int64_t v);
+String intToString(std::int64_t v);
+
+// 0 when equal, 2 when a sorts before b, 3 when after, by unsigned bytes; a
+// proper prefix sorts first.
+int compareStrings(String a, String b);
+inline bool sameString(String a, String b) { return compareStrings(a, b) == 0; }
+
+// A copy of s[from..to] inclusive; the empty text when to < from.
+String substring(String s, int from, int to);
+String charToString(char c);
+// n copies of c; the empty text for n <= 0.
+String repeatChar(int n, char c);
+
+// Decimal conversion in the manner of "%d": leading blanks, an optional sign,
+// then digits. Yields false when no digit follows, and when the number does
+// not fit an int (the caller then treats the text as no number at all).
+bool parseInt(String s, int* value);
+
+bool charInString(char c, String s);
+bool isBlank(unsigned char c);  // 8, 9, 10, 12, 13 and 32
+bool isLetter(unsigned char c);
+bool isDecimalDigitChar(unsigned char c);
+char lowerAsciiChar(char c);
+char upperAsciiChar(char c);
+
+// Text utilities of the command line, the search path and `File`.
+bool isAllDigits(String s);   // true for the empty text
+String lowerCaseCopy(String s);
+StringList splitString(String s, char separator);  // empty pieces remain
+String joinStrings(StringList list, String separator);
+String trimBlanks(String s);
+String replaceCharCopy(String s, char from, char to);
+int findCharInSetForward(String s, String set, int from, int to);  // to + 1 if none
+int findCharForward(String s, char c, int from, int to);           // to + 1 if none
+int findCharBackward(String s, char c, int bound, int start);      // bound - 1 if none
+bool occursAtIgnoreCase(String s, String t, int i);
+bool endsWithIgnoreCase(String s, String t);
+bool startsWith(String s, String prefix);
+
+// ---------------------------------------------------------------------------
+// Identifiers
+
+// The unique record of an interned text: equal texts give the same record,
+// so identifiers compare by identity. `property` is 0 when the record is
+// made; the rule table keeps a keyword's rule number there.
+struct Ident {
+  Ident* next;  // next record of the same bucket
+  int length;
+  int property;
+  String text;
+};
+
+constexpr int kIdentBuckets = 1024;
+
+Ident* internString(String s);  // null for null
+// The unique record of buffer[first..last] (length last - first + 1, maybe 0).
+Ident* internRange(const char* buffer, int first, int last);
+Ident* newIdent(int length, const char* buffer, int first);
+// The bucket a text of `length` bytes lands in.
+int identBucket(const char* bytes, int length);
+
+// ---------------------------------------------------------------------------
+// Streams
+
+// The three standard streams, bound once at start-up; the message stream is
+// standard error. Every stream is binary.
+void bindStandardStreams();
+FILE* standardInput();
+FILE* standardOutput();
+FILE* messageStream();
+
+void putString(FILE* stream, String s);  // nothing for a missing text
+void putBytes(FILE* stream, const char* bytes, int n);
+void putChar(FILE* stream, char c);
+void putNewline(FILE* stream);
+void putInt(FILE* stream, std::int64_t v);
+void flushStream(FILE* stream);
+
+void writeStringToMessages(String s);
+void writeIntToMessages(std::int64_t v);
+void writeIdentToMessages(const Ident* id);
+void writeStringToStdout(String s);
+void writeIntToStdout(std::int64_t v);
+void writeIdentToStdout(const Ident* id);
+
+// Flushes standard output, then the message stream, and ends the process.
+[[noreturn]] void exitProgram(int status);
+
+FILE* openForReading(String path);  // null when it cannot be opened
+void closeFile(FILE* file);
+std::size_t readBlock(void* buffer, std::size_t size, std::size_t count, FILE* file);
+// Reads one byte: true at the end of the file, else pushes it back.
+bool atEndOfFile(FILE* file);
+// Up to and including the next byte 10, at most kMaxLinePiece bytes; a longer
+// line comes back in pieces. A NUL byte ends the text early.
+constexpr int kMaxLinePiece = 10239;
+String readLine(FILE* file);
+
+// ---------------------------------------------------------------------------
+// Program arguments, environment, clock
+
+void setProgramArguments(int argc, char** argv);
+int programArgumentCount();
+String programArgument(int i);  // null outside 0..argc-1
+// The variable's value; the empty text when it is not set.
+String getEnvironment(String name);
+std::int64_t currentSeconds();
+
+}  // namespace quirma::base

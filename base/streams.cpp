@@ -1,0 +1,108 @@
+#include "base/base.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace quirma::base {
+
+namespace {
+
+FILE* inputStream = nullptr;
+FILE* outputStream = nullptr;
+FILE* errorStream = nullptr;
+
+int argumentCount = 0;
+char** argumentVector = nullptr;
+
+}  // namespace
+
+void bindStandardStreams() {
+  // POSIX streams carry no line-end translation: every stream is binary.
+  inputStream = stdin;
+  outputStream = stdout;
+  errorStream = stderr;
+}
+
+FILE* standardInput() { return inputStream != nullptr ? inputStream : stdin; }
+FILE* standardOutput() { return outputStream != nullptr ? outputStream : stdout; }
+FILE* messageStream() { return errorStream != nullptr ? errorStream : stderr; }
+
+void putString(FILE* stream, String s) {
+  if (s != nullptr) std::fputs(s, stream);
+}
+
+void putBytes(FILE* stream, const char* bytes, int n) {
+  if (n > 0) std::fwrite(bytes, 1, static_cast<std::size_t>(n), stream);
+}
+
+void putChar(FILE* stream, char c) { std::fputc(static_cast<unsigned char>(c), stream); }
+
+void putNewline(FILE* stream) { std::fputc('\n', stream); }
+
+void putInt(FILE* stream, std::int64_t v) {
+  std::fprintf(stream, "%lld", static_cast<long long>(v));
+}
+
+void flushStream(FILE* stream) { std::fflush(stream); }
+
+void writeStringToMessages(String s) { putString(messageStream(), s); }
+void writeIntToMessages(std::int64_t v) { putInt(messageStream(), v); }
+void writeIdentToMessages(const Ident* id) {
+  if (id != nullptr) putBytes(messageStream(), id->text, id->length);
+}
+
+void writeStringToStdout(String s) { putString(standardOutput(), s); }
+void writeIntToStdout(std::int64_t v) { putInt(standardOutput(), v); }
+void writeIdentToStdout(const Ident* id) {
+  if (id != nullptr) putBytes(standardOutput(), id->text, id->length);
+}
+
+void exitProgram(int status) {
+  std::fflush(standardOutput());
+  std::fflush(messageStream());
+  std::exit(status);
+}
+
+FILE* openForReading(String path) { return std::fopen(path, "r"); }
+
+void closeFile(FILE* file) {
+  if (file != nullptr) std::fclose(file);
+}
+
+std::size_t readBlock(void* buffer, std::size_t size, std::size_t count, FILE* file) {
+  return std::fread(buffer, size, count, file);
+}
+
+bool atEndOfFile(FILE* file) {
+  int c = std::fgetc(file);
+  if (c == EOF) return true;
+  std::ungetc(c, file);
+  return false;
+}
+
+String readLine(FILE* file) {
+  char buffer[kMaxLinePiece + 1];
+  if (std::fgets(buffer, sizeof buffer, file) == nullptr) return newString(0);
+  return copyBytes(buffer, stringLength(buffer));
+}
+
+void setProgramArguments(int argc, char** argv) {
+  argumentCount = argc;
+  argumentVector = argv;
+}
+
+int programArgumentCount() { return argumentCount; }
+
+String programArgument(int i) {
+  if (i < 0 || i >= argumentCount) return nullptr;
+  return argumentVector[i];
+}
+
+String getEnvironment(String name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+std::int64_t currentSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+}  // namespace quirma::base

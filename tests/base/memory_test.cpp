@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <gc/gc.h>
+
+#include "base/base.h"
+
+namespace quirma::base {
+namespace {
+
+struct Node {
+  Node* next;
+  String text;
+};
+
+// Reachable only through this global once the test has set it.
+Node* keptAlive = nullptr;
+
+int finalizedCount = 0;
+void countFinalized(void*, void*) { ++finalizedCount; }
+
+Node* makeGarbage() {
+  Node* n = make<Node>(nullptr, copyBytes("garbage", 7));
+  GC_register_finalizer(n, countFinalized, nullptr, nullptr, nullptr);
+  return n;
+}
+
+TEST(Collector, ForcedCollectionRunsWhileAutomaticCollectionIsOff) {
+  disableAutomaticCollection();
+  keptAlive = make<Node>(make<Node>(nullptr, copyBytes("inner", 5)), copyBytes("outer", 5));
+  finalizedCount = 0;
+  for (int i = 0; i < 100; ++i) makeGarbage();
+  // Clear the stack area the loop used so no stale pointer survives there.
+  volatile char scrub[4096];
+  for (char& c : const_cast<char(&)[4096]>(scrub)) c = 0;
+
+  forceCollection();
+  GC_invoke_finalizers();
+
+  EXPECT_GT(finalizedCount, 90) << "garbage must be reclaimed";
+  EXPECT_TRUE(GC_is_disabled()) << "automatic collection stays off";
+  ASSERT_NE(keptAlive->next, nullptr);
+  EXPECT_STREQ(keptAlive->text, "outer");
+  EXPECT_STREQ(keptAlive->next->text, "inner");
+  keptAlive = nullptr;
+}
+
+TEST(Collector, ListsLiveInCollectorMemory) {
+  StringList list = nullptr;
+  for (int i = 0; i < 5; ++i) list = cons<String>(intToString(i), list);
+  list = reverseList(list);
+  forceCollection();
+  int expected = 0;
+  for (StringList p = list; p != nullptr; p = p->tail) {
+    EXPECT_STREQ(p->head, intToString(expected++));
+  }
+  EXPECT_EQ(listLength(list), 5);
+}
+
+}  // namespace
+}  // namespace quirma::base

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "base/base.h"
+
+namespace quirma::base {
+namespace {
+
+std::string readAll(FILE* f) {
+  std::rewind(f);
+  std::string s;
+  int c;
+  while ((c = std::fgetc(f)) != EOF) s.push_back(static_cast<char>(c));
+  return s;
+}
+
+TEST(Streams, PutIntOfTheSmallestValue) {
+  FILE* f = std::tmpfile();
+  putInt(f, INT_MIN);
+  putChar(f, ' ');
+  putInt(f, 0);
+  putNewline(f);
+  EXPECT_EQ(readAll(f), "-2147483648 0\n");
+  std::fclose(f);
+}
+
+TEST(Streams, ReadLineComesInPiecesOfBoundedLength) {
+  FILE* f = std::tmpfile();
+  std::string line(20000, 'x');
+  std::fputs((line + "\nshort\n").c_str(), f);
+  std::rewind(f);
+  EXPECT_FALSE(atEndOfFile(f));
+  EXPECT_EQ(stringLength(readLine(f)), kMaxLinePiece);
+  EXPECT_EQ(stringLength(readLine(f)), 20000 - kMaxLinePiece + 1);
+  EXPECT_STREQ(readLine(f), "short\n");
+  EXPECT_TRUE(atEndOfFile(f));
+  std::fclose(f);
+}
+
+TEST(Streams, EnvironmentOfUnsetVariableIsEmpty) {
+  EXPECT_STREQ(getEnvironment("QUIRMA_SURELY_UNSET_VARIABLE"), "");
+}
+
+TEST(Streams, ArgumentsOutsideTheRangeAreMissing) {
+  char a0[] = "prog";
+  char a1[] = "x";
+  char* argv[] = {a0, a1, nullptr};
+  setProgramArguments(2, argv);
+  EXPECT_EQ(programArgumentCount(), 2);
+  EXPECT_STREQ(programArgument(1), "x");
+  EXPECT_EQ(programArgument(2), nullptr);
+  EXPECT_EQ(programArgument(-1), nullptr);
+}
+
+}  // namespace
+}  // namespace quirma::base
