@@ -113,6 +113,9 @@ PrinterSnapshot saveForTrial();
 // Puts the snapshot back; with keepMaxColumn the current maxColumn survives.
 void restoreAfterTrial(const PrinterSnapshot& snapshot, bool keepMaxColumn);
 
+// The start-of-run values of the state, the terminator and the statistics
+// (set by `initPrint`; tests use it to begin a fresh run).
+void resetPrinterRun();
 // The per-file reset: terminator (unless `lineterm`), statistics, line and
 // column, the layout of the file attached and collected from the job's
 // location.

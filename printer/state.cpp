@@ -32,16 +32,18 @@ Ident* stdinName = nullptr;
 
 const lr::Rule& ruleOf(int n) { return lr::ruleAt(n); }
 
-void startOfRunState() {
+}  // namespace
+
+void resetPrinterRun() {
   printerState = PrinterState{};
   printerState.outputLine = 1;
   printerState.lastTokenChar = -1;
   printerState.wroteSinceToken = true;
+  outputTerminator = OutputTerminator{"\r\n", 2, false};
   measuring = false;
   printedInputBytes = 0;
+  fileLayout = tree::LayoutItemArray{nullptr, 0};
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Initialisers
@@ -66,7 +68,7 @@ void initPrint() {
   tree::initTreeModule();
   initJavadocHooks();
   initTextPredicates();
-  startOfRunState();
+  resetPrinterRun();
   stdinName = base::internString("<stdin>");
   // Made while the terminator is still CR LF: CR LF, six '@', CR LF.
   String crlf = outputTerminator.text;
