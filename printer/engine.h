@@ -174,7 +174,8 @@ void layOutGap(int begin, int end);
 void setPosition(const tree::SourceLocation* location);
 void setPositionOffset(int offset);
 // Lays out the gap before the token, writes indentation and the token,
-// advances the position. An empty text lays out the gap and writes nothing.
+// advances the position. An empty text (the end of a file) lays out the gap
+// and writes nothing, no indentation either.
 void emitText(const char* text, int length);
 inline void emitText(const char* text) { emitText(text, base::stringLength(text)); }
 inline void emitText(Text text) { emitText(text.chars, text.length); }

@@ -248,8 +248,8 @@ void emitToken(const char* text, int n, bool oneChar) {
   }
   st.pendingIndex = end;
   layOutGap(begin, end);
-  if (printerSettings.indentOn && st.atLineStart) writeIndentation();
   if (n > 0) {
+    if (printerSettings.indentOn && st.atLineStart) writeIndentation();
     // The input had layout between the two tokens and the rules left none:
     // keep one blank where the tokens would otherwise join.
     auto first = static_cast<unsigned char>(text[0]);
