@@ -152,7 +152,8 @@ void openOutput(String inputName) {
     return;
   }
   outputPathFor(inputName);
-  FILE* file = createTemporaryFile(outputPath);
+  bool isDirectoryAlready = isDirectoryStat(statPath(outputPath));
+  FILE* file = isDirectoryAlready ? nullptr : createTemporaryFile(outputPath);
   if (file == nullptr) {
     putMessage("Failed to open file '", outputPath, "' for output; aborted.\n");
     exitProgram(1);
