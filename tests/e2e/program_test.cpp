@@ -123,5 +123,17 @@ TEST_F(ProgramTexts, RuleDocumentationBySectionWithDescriptions) {
   EXPECT_EQ(r.err.substr(r.err.size() - 7), "\n\n<hr>\n");
 }
 
+TEST_F(ProgramTexts, ShippedDefaultConfigurationBesideTheProgramIsValid) {
+  // Started under its real name, the program finds the copy of ruz.cfg in
+  // its own directory before the empty one in the working directory.
+  Invocation call = this->call(QUIRMA_PROGRAM, {"-V", "-quiet"});
+  call.argv0 = QUIRMA_PROGRAM;
+  Result r = runProgram(call);
+  std::vector<std::string> lines = linesOf(r.err);
+  ASSERT_GE(lines.size(), 162u);
+  EXPECT_EQ(lines[0], "    *1  indent (4) [HOR] <GL>");  // no notice before the listing
+  EXPECT_EQ(lines[85], "   *86  wrap (100) [VERT] <GL>");
+}
+
 }  // namespace
 }  // namespace quirma::testing
