@@ -79,6 +79,21 @@ LayoutItemList collectLayoutItems(SourceLocation* location) {
   return base::reverseList(items);
 }
 
+LayoutItemArray collectLayoutItemArray(SourceLocation* location) {
+  int count = 0;
+  for (SourceLocation* l = location; l != nullptr; l = l->next) {
+    for (CommentRecord* c = l->pre_comment; c != nullptr; c = c->next) ++count;
+  }
+  auto* items = static_cast<LayoutItem*>(base::allocRecord(sizeof(LayoutItem) * (count + 1)));
+  int i = 0;
+  for (SourceLocation* l = location; l != nullptr; l = l->next) {
+    for (CommentRecord* c = l->pre_comment; c != nullptr; c = c->next) {
+      items[i++] = LayoutItem{c->position + 1, c->text, c->length};
+    }
+  }
+  return LayoutItemArray{items, count};
+}
+
 void initLayoutItemModule() {}
 
 }  // namespace quirma::tree

@@ -1,11 +1,21 @@
 // tree: the syntax tree and the layout that travels with it.
 //
+// The front ends build the tree bottom-up, one constructor call per construct
+// (`newClassDeclaration`, ...); the printer walks it and writes every token
+// again. Node types, kinds and fields are written once, in tree/nodes.def;
+// the enumerations, node records, constructors, field descriptors (for the
+// data-driven tree builders) and the tree dump are all derived from it.
+//
 // The scanner queues every piece of layout it passes over (comments, runs of
 // blanks, line terminators, form feeds). The tree builders register one
 // `SourceLocation` per node at the offset of the node's first token. When
 // printing starts, the queued pieces are handed to the locations in front of
 // which they stood and flattened into the printer's list of `LayoutItem`s.
 #pragma once
+
+#include <cassert>
+#include <cstdint>
+#include <string_view>
 
 #include "base/base.h"
 
@@ -70,6 +80,205 @@ LayoutItem* makeLayoutItem(int position, String text, int length);
 // The pieces attached to `location` and every later location, in order.
 LayoutItemList collectLayoutItems(SourceLocation* location);
 
+// The same pieces as one array (collector memory, never changed afterwards):
+// the printer walks it by index, so a trial print saves and restores its
+// place in O(1).
+struct LayoutItemArray {
+  const LayoutItem* items;
+  int count;
+};
+LayoutItemArray collectLayoutItemArray(SourceLocation* location);
+
 void initLayoutItemModule();
+
+// ---------------------------------------------------------------------------
+// Syntax tree nodes
+
+// A token text with its length; NUL bytes inside are part of the text.
+struct Text {
+  String chars;
+  int length;
+};
+inline Text textOf(String s) { return Text{s, base::stringLength(s)}; }
+
+enum class NodeType : std::uint8_t {
+#define QUIRMA_NODE_TYPE(type, wrap) type,
+#define QUIRMA_NODE_KIND(type, tag, kind, fields)
+#include "tree/nodes.def"
+};
+
+enum class NodeKind : std::uint16_t {
+#define QUIRMA_NODE_TYPE(type, wrap)
+#define QUIRMA_NODE_KIND(type, tag, kind, fields) kind,
+#include "tree/nodes.def"
+};
+
+constexpr int kNodeTypeCount = 0
+#define QUIRMA_NODE_TYPE(type, wrap) +1
+#define QUIRMA_NODE_KIND(type, tag, kind, fields)
+#include "tree/nodes.def"
+    ;
+constexpr int kNodeKindCount = 0
+#define QUIRMA_NODE_TYPE(type, wrap)
+#define QUIRMA_NODE_KIND(type, tag, kind, fields) +1
+#include "tree/nodes.def"
+    ;
+
+struct Node;
+using NodeList = base::Cell<Node*>*;
+
+// Every node starts with this header. `tag` is the kind's number within its
+// node type (0 for a type with one kind); the printer and `Transform` decide
+// by `kind`. maxColumn and wrapState are the wrap header of `Expression`,
+// `VariableInitializer`, `VariableInitializers`, `ArgumentList` and
+// `InitializerPart` (0 and -1 when built, written by line wrapping); other
+// types do not use them.
+struct Node {
+  NodeKind kind;
+  NodeType nodeType;
+  std::uint8_t tag;
+  int maxColumn;
+  int wrapState;
+  SourceLocation* location;
+};
+
+// One record per kind, named after the kind, with the kind's fields in
+// source order: `as<ClassDeclaration>(node)->body`.
+#define QUIRMA_NODE_TYPE(type, wrap)
+#define QUIRMA_NODE_KIND(type, tag, kind, fields)     \
+  struct kind : Node {                                \
+    static constexpr NodeKind kKind = NodeKind::kind; \
+    fields                                            \
+  };
+#define NODE(t, name) Node* name;
+#define LIST(t, name) NodeList name;
+#define TEXT(name) Text name;
+#define FLAG(name) int name;
+#define CHAR(name) char name;
+#include "tree/nodes.def"
+
+template <typename K>
+K* as(Node* node) {
+  assert(node != nullptr && node->kind == K::kKind);
+  return static_cast<K*>(node);
+}
+template <typename K>
+const K* as(const Node* node) {
+  assert(node != nullptr && node->kind == K::kKind);
+  return static_cast<const K*>(node);
+}
+inline bool isKind(const Node* node, NodeKind kind) {
+  return node != nullptr && node->kind == kind;
+}
+
+// The constructors, one per kind: the location, then the fields in source
+// order. They store what they are given and check nothing.
+#define QUIRMA_NODE_TYPE(type, wrap)
+#define QUIRMA_NODE_KIND(type, tag, kind, fields) kind* new##kind(SourceLocation* location fields);
+#define NODE(t, name) , Node* name
+#define LIST(t, name) , NodeList name
+#define TEXT(name) , Text name
+#define FLAG(name) , int name
+#define CHAR(name) , char name
+#include "tree/nodes.def"
+
+// The seven separator tokens: one node kind, built from these grammar
+// positions.
+Separator* newOpenBracket(SourceLocation* location, char c);
+Separator* newCloseBracket(SourceLocation* location, char c);
+Separator* newOpenParen(SourceLocation* location, char c);
+Separator* newCloseParen(SourceLocation* location, char c);
+Separator* newComma(SourceLocation* location, char c);
+Separator* newSemicolon(SourceLocation* location, char c);
+Separator* newEqualsSign(SourceLocation* location, char c);
+
+// ---------------------------------------------------------------------------
+// Field descriptors: node types, kinds and fields by name, for builders that
+// are driven by data (`Type:13 outer=$1 typeArguments=$3 name=$5 dims=$6`).
+
+enum class FieldKind : std::uint8_t { Node, List, Text, Flag, Char };
+
+struct FieldInfo {
+  std::string_view name;
+  FieldKind kind;
+  NodeType nodeType;  // the type of a Node field or of a List's elements
+  std::uint16_t offset;
+};
+
+struct NodeKindInfo {
+  std::string_view name;  // "ClassDeclaration"; the constructor is new + name
+  NodeType nodeType;
+  int tag;
+  int fieldCount;
+  const FieldInfo* fields;
+  std::uint16_t size;
+};
+
+struct NodeTypeInfo {
+  std::string_view name;
+  bool hasWrapHeader;
+  int kindCount;
+  NodeKind firstKind;
+};
+
+const NodeTypeInfo& nodeTypeInfo(NodeType type);
+const NodeKindInfo& nodeKindInfo(NodeKind kind);
+// Null when there is no such type, kind or field. For a type with one kind
+// the tag is 0.
+const NodeTypeInfo* findNodeType(std::string_view name);
+const NodeKindInfo* findNodeKind(std::string_view typeName, int tag);
+const NodeKindInfo* findNodeKindByName(std::string_view kindName);
+int findField(const NodeKindInfo& kind, std::string_view fieldName);  // -1 if none
+
+// One field value of the generic interface; only the member that matches the
+// field's kind is read.
+struct FieldValue {
+  Node* node = nullptr;
+  NodeList list = nullptr;
+  Text text{nullptr, 0};
+  int flag = 0;
+  char ch = 0;
+};
+
+// Builds a node of `kind` from values[0 .. fieldCount-1] in field order,
+// exactly as the kind's constructor does.
+Node* makeNode(NodeKind kind, SourceLocation* location, const FieldValue* values);
+FieldValue nodeField(const Node* node, int index);
+void setNodeField(Node* node, int index, const FieldValue& value);
+
+// ---------------------------------------------------------------------------
+// Tree dump, for tests and debugging:
+//   ParameterizedType(NamedType(SimpleName("Map")), TypeArgumentList1(...))
+// `-` is an absent child, [a, b] a list, "..." a text (\\, \" and \xHH
+// escapes), 0/1 a flag, and a separator is shown as its character: ','.
+enum DumpOption : int {
+  kDumpLocations = 1,    // Kind@loc, ','@loc
+  kDumpFieldNames = 2,   // Kind(field=value, ...)
+  kDumpWrapHeaders = 4,  // Kind{maxColumn,wrapState} on the wrap-header types
+};
+String dumpNode(const Node* node, int options = 0);
+String dumpNodeList(NodeList list, int options = 0);
+
+// ---------------------------------------------------------------------------
+// Print jobs
+
+// What a front end hands to the printer when the tree of one input is
+// complete: the location of the unit's first token (registered last, so it
+// heads the registry), the unit, and the number of characters of the input
+// itself (the front end's offset after the replay less the end-of-unit
+// text), which the printer's statistics add up.
+struct PrintJob {
+  SourceLocation* location;
+  Node* unit;
+  std::int64_t inputLength;
+};
+
+PrintJob* newPrintJob(SourceLocation* location, Node* unit, std::int64_t inputLength);
+PrintJob* newPrintJobNoEnum(SourceLocation* location, Node* unit, std::int64_t inputLength);
+PrintJob* newPrintJobNoAssert(SourceLocation* location, Node* unit, std::int64_t inputLength);
+
+// The module of the constructors has no state; its initialiser only runs
+// those of the modules it uses.
+void initTreeModule();
 
 }  // namespace quirma::tree

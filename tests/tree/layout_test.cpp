@@ -53,6 +53,13 @@ TEST_F(LayoutTest, PiecesGoToTheFirstLocationAfterThem) {
     positions.push_back(i->head->position);
   }
   EXPECT_EQ(positions, (std::vector<int>{1, 6, 8, 9, 14, 16}));
+
+  // The array form holds the same items in the same order.
+  LayoutItemArray array = collectLayoutItemArray(firstLocation());
+  std::vector<int> arrayPositions;
+  for (int i = 0; i < array.count; ++i) arrayPositions.push_back(array.items[i].position);
+  EXPECT_EQ(arrayPositions, positions);
+  EXPECT_EQ(std::string(array.items[3].text, array.items[3].length), "/*b*/");
 }
 
 TEST_F(LayoutTest, PiecesAfterTheLastTokenStayQueued) {
