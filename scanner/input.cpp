@@ -106,7 +106,34 @@ int readIntoWindow(int p) {
   return 0;
 }
 
+template <typename T>
+T* growTable(T* table, int* capacity, bool pointerFree) {
+  int newCapacity = *capacity * 2;
+  std::size_t bytes = sizeof(T) * static_cast<std::size_t>(newCapacity);
+  T* grown = static_cast<T*>(pointerFree ? base::allocAtomic(bytes) : base::allocRecord(bytes));
+  std::memcpy(grown, table, sizeof(T) * static_cast<std::size_t>(*capacity));
+  base::releaseRecord(table);
+  *capacity = newCapacity;
+  return grown;
+}
+
+void addSourceMapEntry(int lineOffset, const Ident* name) {
+  if (lastEntry + 1 == mapCapacity) sourceMap = growTable(sourceMap, &mapCapacity, false);
+  ++lastEntry;
+  sourceMap[lastEntry] = SourceMapEntry{lastLine, lineOffset, name};
+}
+
 void setSourceStart(int n) { currentSource->start = currentOffset + n; }
+
+// Sources whose first byte lies at or before the LF at `lfOffset` have their
+// line 1 begin after that LF.
+void followSources(int lfOffset) {
+  while (lineSource != nullptr && lineSource->next != nullptr && lineSource->next->start >= 0 &&
+         lineSource->next->start <= lfOffset) {
+    lineSource = lineSource->next;
+    addSourceMapEntry(0, lineSource->name);
+  }
+}
 
 // Fills the window from position `from`; the first byte placed there follows
 // the last byte read. Ends the data with the end-of-input byte when the last
@@ -126,24 +153,10 @@ void fillInputWindow(int from) {
     closeOpenStream();
     openCurrentSource();
     setSourceStart(p - from);
+    // The LF read last may be the one in front of this source's first byte;
+    // it was recorded before the source's start was known.
+    if (lastLine > 0) followSources(lineStarts[lastLine]);
   }
-}
-
-template <typename T>
-T* growTable(T* table, int* capacity, bool pointerFree) {
-  int newCapacity = *capacity * 2;
-  std::size_t bytes = sizeof(T) * static_cast<std::size_t>(newCapacity);
-  T* grown = static_cast<T*>(pointerFree ? base::allocAtomic(bytes) : base::allocRecord(bytes));
-  std::memcpy(grown, table, sizeof(T) * static_cast<std::size_t>(*capacity));
-  base::releaseRecord(table);
-  *capacity = newCapacity;
-  return grown;
-}
-
-void addSourceMapEntry(int lineOffset, const Ident* name) {
-  if (lastEntry + 1 == mapCapacity) sourceMap = growTable(sourceMap, &mapCapacity, false);
-  ++lastEntry;
-  sourceMap[lastEntry] = SourceMapEntry{lastLine, lineOffset, name};
 }
 
 void appendInputSource(const Ident* name, const char* text, int length) {
@@ -238,11 +251,7 @@ void recordLineStart() {
   if (lastLine + 1 == lineCapacity) lineStarts = growTable(lineStarts, &lineCapacity, true);
   ++lastLine;
   lineStarts[lastLine] = currentOffset;
-  while (lineSource != nullptr && lineSource->next != nullptr && lineSource->next->start >= 0 &&
-         lineSource->next->start <= currentOffset) {
-    lineSource = lineSource->next;
-    addSourceMapEntry(0, lineSource->name);
-  }
+  followSources(currentOffset);
 }
 
 LineColumn positionToLineColumn(int offset) {

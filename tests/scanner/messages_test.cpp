@@ -72,6 +72,17 @@ TEST(Messages, ManyLines) {
   EXPECT_EQ(unexpectedAt(5), "\"A.java\", line 2  7  unexpected symbol, Identifiersym encountered\n");
 }
 
+// The file's last LF is the window's last byte: the end-of-unit text is
+// reached only by the refill, after that LF was recorded, and still begins
+// its own line 1.
+TEST(Messages, EndOfUnitBehindTheWindowEnd) {
+  std::string text;
+  while (text.size() < static_cast<std::size_t>(kWindowSize)) text += "ab;\n";
+  startText(text, "W.java");
+  EXPECT_EQ(unexpectedAt(2 * (kWindowSize / 4) + 1),
+            "\"-- End Of File --\", line 1  1  unexpected symbol, Eofsym encountered\n");
+}
+
 TEST(Messages, ExpectedSymbolAndFlags) {
   struct FlagCase {
     int flag;
