@@ -219,3 +219,131 @@ String getEnvironment(String name);
 std::int64_t currentSeconds();
 
 }  // namespace quirma::base
+
+// ---------------------------------------------------------------------------
+// File system (POSIX)
+//
+// Thin wrappers of the platform's calls; the only contact with directories.
+// Paths join with '/', and `PATH` entries are separated by ':'.
+
+namespace quirma::base {
+
+constexpr char pathSeparator = '/';
+constexpr char pathListSeparator = ':';
+
+// The status of a path (stat, which follows symbolic links). The device and
+// inode identify a directory, so that a walk can tell when a link leads back
+// to a directory it is inside of.
+struct FileStatus {
+  unsigned mode;
+  std::uint64_t device;
+  std::uint64_t inode;
+};
+
+FileStatus* statPath(String path);  // null when the path has no status
+bool isRegularFileStat(const FileStatus* status);  // false for null
+bool isDirectoryStat(const FileStatus* status);    // false for null
+bool sameFileStat(const FileStatus* a, const FileStatus* b);
+// One directory; its parent must exist.
+bool makeDirectory(String path);
+bool removeFile(String path);
+bool renameFile(String source, String target);
+// Moves source to target, replacing a target that exists. When that fails:
+// "Failed to rename file '<source>' to '<target>'; aborted." on the message
+// stream and exit status 1.
+void replaceFile(String source, String target);
+
+// Directory listing. The entries, "." and ".." included, come in ascending
+// byte order of their names, so that a walk is the same on every file system.
+struct DirectoryListing;
+struct DirectoryEntry;
+DirectoryListing* openDirectory(String path);  // null when it cannot be listed
+DirectoryEntry* readDirectory(DirectoryListing* listing);  // null at the end
+String entryName(const DirectoryEntry* entry);              // a new text
+void closeDirectory(DirectoryListing* listing);
+
+// ---------------------------------------------------------------------------
+// File: path records, canonical paths and directory walks
+
+// A name as passed in and what it designates. `parent` is the record of the
+// canonical form without its last component ("/" for a top-level absolute
+// path); null when the canonical form holds no '/'.
+struct PathInfo {
+  String name;
+  String canonical;
+  String baseName;
+  PathInfo* parent;
+  bool absolute;
+  FileStatus* status;  // of the name as passed in; null when there is none
+};
+
+void initFile();
+PathInfo* makePath(String name);
+// Resolves "." and ".." pieces and drops empty pieces and one trailing '/':
+// a/b/../c gives a/c, ../a stays, "." gives the empty text; ".." never climbs
+// above the root of an absolute path.
+String canonicalPath(String name);
+// Fills baseName, parent and absolute from the canonical form.
+void splitPath(PathInfo* path);
+// The directory without one trailing '/', then '/', then the name.
+String joinPath(String directory, String name);
+// The canonical form of a name with a leading '/' and leading ".." pieces
+// removed: a path that, joined under a directory, stays inside it.
+String pathInside(String name);
+bool isRegularFile(const PathInfo* path);
+bool isDirectory(const PathInfo* path);
+// The directory exists or was created, missing ancestors first. Null and the
+// empty name (the current directory) count as existing.
+bool ensureDirectory(const PathInfo* path);
+
+using NameFilter = bool (*)(String name);
+// Prepends every file under `name` that the filter accepts to *list: a
+// regular file itself, or the files of a directory tree in walk order ("."
+// and ".." skipped; a symbolic link back to a directory being walked is not
+// followed again). A name that is neither prints "Cannot process '<name>':
+// no such file or directory." on the message stream.
+void collectFiles(String name, NameFilter filter, StringList* list);
+
+// ---------------------------------------------------------------------------
+// Output: where the beautified text of an input goes
+//
+// Standard output, or a file next to the input (name plus extension), in place
+// of the input (`-overwrite`, with or without a backup), or under an output
+// directory. A file is written to a temporary file in its directory and moved
+// into place only when every byte has been written and the file closed, so a
+// failed write never leaves a truncated file or loses an input. Every write is
+// checked; a failure ends the run ("Failed to write file '<path>'; aborted."
+// or "Failed to write to standard output; aborted.", status 1).
+
+void initOutput();
+void setOutputToStdout();
+bool isOutputToStdout();
+void setOverwrite(bool overwrite);
+void setBackup(bool backup);
+// The extension becomes "." followed by the text.
+void setOutputExtension(String text);
+void setOutputDirectory(String directory);  // null: no output directory
+// The path the output for an input goes to; under an output directory its
+// missing directories are created ("Failed to create directory '<dir>';
+// aborted.", status 1, when that fails).
+String outputPathFor(String inputName);
+// Makes the output ready for the text of the input ("Failed to open file
+// '<path>' for output; aborted.", status 1, when it cannot be).
+void openOutput(String inputName);
+void writeOutputText(String text);
+void writeOutputChar(char c);
+void writeOutputBytes(const char* bytes, int n);
+// Flushes; a file is closed and moved into place, after the input has been
+// moved to its backup name when the settings ask for one. Only the first
+// backup of an input in a run is kept: naming an input twice does not
+// replace its original text in the backup by beautified text.
+void closeOutput();
+// The path of the file opened last.
+String currentOutputPath();
+
+// The name of the input being beautified ("<stdin>" for standard input); the
+// printer opens the output for it.
+void setCurrentInputName(Ident* name);
+Ident* currentInputName();
+
+}  // namespace quirma::base

@@ -1,0 +1,156 @@
+#include "base/base.h"
+
+#include <vector>
+
+namespace quirma::base {
+
+namespace {
+
+bool fileInitialised = false;
+
+bool isPiece(String piece, String text) { return compareStrings(piece, text) == 0; }
+
+// The pieces of a canonical form, kept or pending "..", walking from the last
+// piece to the first.
+StringList resolvePieces(StringList reversedPieces, bool absolute, int* pendingUp) {
+  StringList kept = nullptr;
+  for (StringList p = reversedPieces; p != nullptr; p = p->tail) {
+    bool isRoot = absolute && p->tail == nullptr;
+    if (isPiece(p->head, "..")) {
+      ++*pendingUp;
+    } else if (isRoot) {
+      kept = cons(p->head, kept);
+      *pendingUp = 0;  // nothing lies above the root
+    } else if (isPiece(p->head, ".") || p->head[0] == '\0') {
+      continue;
+    } else if (*pendingUp > 0) {
+      --*pendingUp;
+    } else {
+      kept = cons(p->head, kept);
+    }
+  }
+  return kept;
+}
+
+}  // namespace
+
+void initFile() {
+  if (fileInitialised) return;
+  fileInitialised = true;
+}
+
+String canonicalPath(String name) {
+  int n = stringLength(name);
+  if (n > 1 && name[n - 1] == pathSeparator) name = substring(name, 0, n - 2);
+  int pendingUp = 0;
+  bool absolute = name[0] == pathSeparator;
+  StringList pieces = reverseList(splitString(name, pathSeparator));
+  StringList kept = resolvePieces(pieces, absolute, &pendingUp);
+  for (; pendingUp > 0; --pendingUp) kept = cons<String>("..", kept);
+  // A lone root piece joins to the empty text; the root itself is "/".
+  if (kept != nullptr && kept->tail == nullptr && kept->head[0] == '\0') return "/";
+  return joinStrings(kept, "/");
+}
+
+void splitPath(PathInfo* path) {
+  String c = path->canonical;
+  int last = findCharBackward(c, pathSeparator, 0, stringLength(c) - 1);
+  path->baseName = substring(c, last + 1, stringLength(c) - 1);
+  path->absolute = c[0] == pathSeparator;
+  path->parent = nullptr;
+  bool isRoot = path->absolute && c[1] == '\0';
+  if (last < 0 || isRoot) return;
+  path->parent = makePath(last == 0 ? "/" : substring(c, 0, last - 1));
+}
+
+PathInfo* makePath(String name) {
+  auto* path = make<PathInfo>();
+  path->name = name;
+  path->canonical = canonicalPath(name);
+  path->status = statPath(name);
+  splitPath(path);
+  return path;
+}
+
+String joinPath(String directory, String name) {
+  int n = stringLength(directory);
+  if (n > 0 && directory[n - 1] == pathSeparator) directory = substring(directory, 0, n - 2);
+  return concatStrings(concatStrings(directory, "/"), name);
+}
+
+String pathInside(String name) {
+  String c = canonicalPath(name);
+  if (c[0] == pathSeparator) c = c + 1;
+  while (startsWith(c, "../")) c += 3;
+  if (isPiece(c, "..")) return "";
+  return c;
+}
+
+bool isRegularFile(const PathInfo* path) { return isRegularFileStat(path->status); }
+
+bool isDirectory(const PathInfo* path) { return isDirectoryStat(path->status); }
+
+bool ensureDirectory(const PathInfo* path) {
+  if (path == nullptr || path->name[0] == '\0' || isDirectory(path)) return true;
+  return ensureDirectory(path->parent) && makeDirectory(path->name);
+}
+
+namespace {
+
+// The directories being walked, outermost first, to recognise a symbolic
+// link that leads back into one of them. The statuses are copied: the vector
+// lives outside the collector.
+using WalkTrail = std::vector<FileStatus>;
+
+bool isOnTrail(const WalkTrail& trail, const FileStatus* status) {
+  for (const FileStatus& s : trail) {
+    if (sameFileStat(&s, status)) return true;
+  }
+  return false;
+}
+
+void reportCannotProcess(String name) {
+  writeStringToMessages("Cannot process '");
+  writeStringToMessages(name);
+  writeStringToMessages("': no such file or directory.\n");
+}
+
+void walk(String name, NameFilter filter, StringList* list, WalkTrail& trail);
+
+void walkDirectory(String name, DirectoryListing* listing, NameFilter filter, StringList* list,
+                   WalkTrail& trail) {
+  while (const DirectoryEntry* entry = readDirectory(listing)) {
+    String entryNameText = entryName(entry);
+    if (isPiece(entryNameText, ".") || isPiece(entryNameText, "..")) continue;
+    PathInfo* path = makePath(joinPath(name, entryNameText));
+    bool acceptedFile = isRegularFile(path) && filter(path->baseName);
+    bool leadsBack = isDirectory(path) && isOnTrail(trail, path->status);
+    if (acceptedFile || (isDirectory(path) && !leadsBack)) walk(path->name, filter, list, trail);
+  }
+}
+
+void walk(String name, NameFilter filter, StringList* list, WalkTrail& trail) {
+  PathInfo* path = makePath(name);
+  if (isRegularFile(path)) {
+    if (filter(name)) *list = cons(name, *list);
+    return;
+  }
+  DirectoryListing* listing = openDirectory(name);
+  if (listing == nullptr) {
+    reportCannotProcess(name);
+    return;
+  }
+  trail.push_back(path->status != nullptr ? *path->status : FileStatus{});
+  walkDirectory(name, listing, filter, list, trail);
+  trail.pop_back();
+  closeDirectory(listing);
+}
+
+}  // namespace
+
+void collectFiles(String name, NameFilter filter, StringList* list) {
+  WalkTrail trail;
+  walk(name, filter, list, trail);
+}
+
+}  // namespace quirma::base

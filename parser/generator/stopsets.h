@@ -1,0 +1,59 @@
+// The stop sets of the parser states: which tokens each state adds to the
+// stop set it received before it checks its entry, before each matchToken
+// and before each call of a further state.
+//
+// Every set a state hands on is the set it received plus constant tokens;
+// this module computes those constants. They follow from the grammar by the
+// rules below, except where the override table (keyed by a state's kernel
+// items, so that it holds at every language level) gives other constants.
+//
+// - Entry check of a state that begins with recoverToSet: its acceptable
+//   tokens (the tokens it shifts and the lookaheads of its reductions).
+// - matchToken of a state that begins with it: the matched token and the
+//   first tokens of every symbol still to be read in the state's items,
+//   where the item that reads the matched token contributes only that token.
+// - Inline match of a match state: its token.
+// - Call of a state (after a shift, a goto, or inline matches): the tokens
+//   with which the enclosing phrases of the calling state can continue after
+//   the callee's phrase: for every closure item A -> . X ... of the caller
+//   that the call continues, the continuation of A in the caller, where the
+//   continuation of a nonterminal A is, over the caller's items
+//   B -> g . A d, the first tokens of every symbol of d and, when d can be
+//   empty and the item is a closure item, the continuation of B. Kernel
+//   items contribute nothing: their continuation is in the received set.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "parser/generator/automaton.h"
+
+namespace quirma::parser::gen {
+
+// The constants of one step of a transition: the inline match of a match
+// state, or the call of the state that the transition finally enters (a
+// reduce state needs none).
+struct StepSet {
+  int state;        // the state matched or called
+  TokenBits added;  // constants added to the received set
+};
+
+struct StopSets {
+  // By state: the constants of the state's own matchToken (MatchToken
+  // states only).
+  std::vector<TokenBits> matchSet;
+  // By state and transition (in the order of State::transitions): one step
+  // for every match state passed and one for the state finally entered.
+  std::vector<std::vector<std::vector<StepSet>>> steps;
+  // Overrides that matched no state (a grammar changed under the table).
+  std::vector<std::string> unusedOverrides;
+};
+
+StopSets computeStopSets(const Automaton& automaton);
+
+// The chain of states that a transition from `state` on `symbol` enters:
+// every match state passed, then the state finally entered.
+std::vector<int> transitionChain(const Automaton& automaton, int state,
+                                 int symbol);
+
+}  // namespace quirma::parser::gen

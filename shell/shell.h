@@ -1,0 +1,147 @@
+// shell: the program's spine, from `main` to the statistics line.
+//
+// A run initialises every module once, builds the configuration search path
+// and the rule table, processes the arguments where they stand (options,
+// rule settings, configuration files, list files, inputs), reads the default
+// configuration file unless told otherwise, collects the Java files to
+// beautify, and hands each to the front end of the chosen language level,
+// which parses it and has the printer write it. Banner, usage, notices,
+// progress lines and the statistics line go to the message stream.
+//
+// The front ends, the scanner and the printer meet this module through one
+// seam, `FrontEnd`: the per-file loop calls nothing of theirs except through
+// it.
+#pragma once
+
+#include <cstdint>
+
+#include "base/base.h"
+
+namespace quirma::shell {
+
+using base::Ident;
+using base::String;
+using base::StringList;
+
+// ---------------------------------------------------------------------------
+// The seam to the front ends, the scanner and the printer
+
+struct FrontEnd {
+  // Opens the input chain for the named file, or for standard input when the
+  // name is null, and resets the per-file parse flags. Never closes standard
+  // input. A file that cannot be opened is fatal there.
+  void (*startScanning)(Ident* name);
+  // The per-file entries of the language levels 2, 1 and 0: parse the input
+  // chain and, when it parsed without error, print it through `Output`.
+  // 1 when the file was beautified and written, 0 otherwise.
+  int (*parseAndPrintFile)();
+  int (*parseAndPrintFileNoEnum)();
+  int (*parseAndPrintFileNoAssert)();
+  // Copies the global rules and the quiet switch into the printer, once per
+  // run, and gives the `Actions` table fresh slots.
+  void (*loadPrinterRules)(bool quiet);
+  // The printer's statistics: input characters of the written files, and the
+  // input line ends it passed.
+  std::int64_t (*inputByteCount)();
+  std::int64_t (*inputLineCount)();
+  // Closes the scanner's current input file, if one is open.
+  void (*closeInput)();
+};
+
+// Until the front ends exist: no input can be beautified, so every input is
+// reported as such and nothing is ever written.
+const FrontEnd& unavailableFrontEnd();
+void installFrontEnd(const FrontEnd& frontEnd);
+const FrontEnd& frontEnd();
+
+// ---------------------------------------------------------------------------
+// Start-up, program body and per-file loop
+
+// The whole program: start-up, module initialisation, the run; exits with
+// status 0 after a run and 1 after a fatal condition.
+[[noreturn]] void runProgram(int argc, char** argv);
+void initAllModules();
+void initRunProgramModule();
+void runBeautifier();
+// Beautifies every input in list order; returns how many succeeded.
+int beautifyAll(StringList inputs);
+// 1 when the input was beautified and written, 0 otherwise.
+int beautifyFile(String name, int level);
+// Announces the input, names it, picks standard output for standard input
+// (any name beginning with '-'), and starts scanning it.
+void openInput(String name);
+// Per-file reset and the opening of the input chain; null: standard input.
+void startScanning(Ident* name);
+
+// ---------------------------------------------------------------------------
+// Banner, usage, notices and statistics (message stream)
+
+void printBannerLine();
+// At most once per run: rule, banner, identification lines, rule.
+void printVersionBlock();
+// The version block (once), then "*** <text> ***".
+void printNotice(String text);
+void printUsage();
+// Version block, usage and the rule list; the caller ends the run.
+void printHelp();
+// Ends the run with "Missing argument for option '-<name>'; aborted." when
+// the value is empty.
+void requireArgument(String name, String value);
+// "[files: <beautified>/<inputs>, lines: ..., bytes: ..., time: <s>s]"
+// unless quiet.
+void printStatistics(std::int64_t inputs, std::int64_t beautified, std::int64_t bytes,
+                     std::int64_t lines, std::int64_t start);
+
+// ---------------------------------------------------------------------------
+// Command-line options
+
+struct CommandLineSettings {
+  bool useDefaultConfig;  // cleared by -cfg and by every accepted rule setting
+  int languageLevel;      // 2 default, 1 -noenum, 0 -noassert; the last wins
+  bool quietMode;         // -quiet, -html, -rules
+  bool listRulesMode;     // -V
+  bool htmlMode;          // -html
+  bool rulesMode;         // -rules
+  bool versionBlockPrinted;
+  StringList inputArguments;  // newest first
+};
+
+void initCommandLineModule();
+const CommandLineSettings& commandLine();
+// argv[1..] in order, then the default configuration file, -V, -html, -rules.
+void processArguments();
+void processArgument(String argument);
+// One option of the command line or a configuration file; begins with '-'.
+void parseOption(String argument);
+
+// ---------------------------------------------------------------------------
+// Configuration files, list files and the search path
+
+void initSearchPath();
+// The program's directory (argv[0] up to its last '/'), then every `PATH`
+// entry (an empty entry is the current directory).
+void buildSearchPath();
+StringList configSearchList();
+// The first search-path prefix + name that opens for reading; else the name.
+String findOnSearchPath(String name);
+bool canOpenForReading(String path);
+using LineHandler = void (*)(String line);
+// Calls the handler with every line, trimmed of blanks; a file that cannot be
+// opened ends the run with "Failed to open file '<path>'; aborted.".
+void readLineFile(String path, LineHandler handler);
+// Reads a configuration file; one that is already being read (it names
+// itself with -cfg, directly or through others) ends the run.
+void readConfigFile(String path);
+void configLine(String line);
+void addInputLine(String line);
+
+// ---------------------------------------------------------------------------
+// Input collection
+
+// Every input to beautify, in argument order ("Searching for .java files..."
+// first unless quiet).
+StringList collectInputs();
+void expandInput(String argument, StringList* list);
+bool isJavaFileName(String name);
+
+}  // namespace quirma::shell

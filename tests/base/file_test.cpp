@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "base/base.h"
+#include "tests/support/test_files.h"
+
+namespace quirma::base {
+namespace {
+
+using quirma::testing::TempDir;
+using quirma::testing::writeFile;
+
+TEST(Paths, CanonicalForms) {
+  struct Case {
+    const char* name;
+    const char* canonical;
+  } cases[] = {
+      {"a/b/../c", "a/c"},   {"../a", "../a"},         {".", ""},
+      {"", ""},              {"a/", "a"},              {"a//b/./c/", "a/b/c"},
+      {"a/../..", ".."},     {"/", "/"},               {"/x", "/x"},
+      {"//x/./y//", "/x/y"}, {"/../x", "/x"},          {"a\\b", "a\\b"},
+      {"c:/x", "c:/x"},      {"x/y/../../../z", "../z"},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(canonicalPath(c.name), c.canonical) << c.name;
+}
+
+TEST(Paths, RecordsCarryTheirAncestors) {
+  PathInfo* p = makePath("a/./b/c.java");
+  EXPECT_STREQ(p->name, "a/./b/c.java");
+  EXPECT_STREQ(p->canonical, "a/b/c.java");
+  EXPECT_STREQ(p->baseName, "c.java");
+  EXPECT_FALSE(p->absolute);
+  ASSERT_NE(p->parent, nullptr);
+  EXPECT_STREQ(p->parent->name, "a/b");
+  ASSERT_NE(p->parent->parent, nullptr);
+  EXPECT_STREQ(p->parent->parent->name, "a");
+  EXPECT_EQ(p->parent->parent->parent, nullptr);
+
+  // The parent of a top-level absolute path is the root, which exists.
+  PathInfo* top = makePath("/x");
+  EXPECT_TRUE(top->absolute);
+  ASSERT_NE(top->parent, nullptr);
+  EXPECT_STREQ(top->parent->name, "/");
+  EXPECT_TRUE(isDirectory(top->parent));
+  EXPECT_EQ(top->parent->parent, nullptr);
+  EXPECT_STREQ(top->parent->baseName, "");
+}
+
+TEST(Paths, JoinAndStayInside) {
+  EXPECT_STREQ(joinPath("out", "a/B.java"), "out/a/B.java");
+  EXPECT_STREQ(joinPath("out/", "B.java"), "out/B.java");
+  EXPECT_STREQ(joinPath("/", "etc"), "/etc");
+  struct Case {
+    const char* name;
+    const char* inside;
+  } cases[] = {
+      {"src/A.java", "src/A.java"},  {"./a//b.java", "a/b.java"},   {"../../a/B.java", "a/B.java"},
+      {"/abs/B.java", "abs/B.java"}, {"src/../../x.java", "x.java"}, {"..", ""},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(pathInside(c.name), c.inside) << c.name;
+}
+
+TEST(Paths, EnsureDirectoryCreatesMissingAncestorsFirst) {
+  TempDir tmp;
+  String deep = copyBytes((tmp / "o/p/q").c_str(), static_cast<int>((tmp / "o/p/q").size()));
+  EXPECT_TRUE(ensureDirectory(makePath(deep)));
+  EXPECT_TRUE(isDirectory(makePath(deep)));
+  EXPECT_TRUE(ensureDirectory(makePath(deep)));  // already there
+  EXPECT_TRUE(ensureDirectory(makePath("/")));
+  EXPECT_TRUE(ensureDirectory(makePath("")));
+  EXPECT_TRUE(ensureDirectory(nullptr));
+
+  writeFile(tmp / "plain", "x");
+  std::string under = tmp / "plain/sub";
+  EXPECT_FALSE(ensureDirectory(makePath(under.c_str())));
+}
+
+class CollectFilesTest : public ::testing::Test {
+ protected:
+  static bool isJava(String name) { return endsWithIgnoreCase(name, ".java"); }
+
+  std::vector<std::string> collect(const std::string& name) {
+    StringList list = nullptr;
+    collectFiles(copyBytes(name.c_str(), static_cast<int>(name.size())), isJava, &list);
+    std::vector<std::string> out;
+    for (; list != nullptr; list = list->tail) out.emplace_back(list->head);
+    return out;
+  }
+
+  TempDir tmp;
+};
+
+TEST_F(CollectFilesTest, DirectoryFilesComeInReverseWalkOrder) {
+  writeFile(tmp / "src/A.java", "");
+  writeFile(tmp / "src/D.JAVA", "");
+  writeFile(tmp / "src/c.txt", "");
+  writeFile(tmp / "src/B.java.bak", "");
+  writeFile(tmp / "src/sub/B.java", "");
+  writeFile(tmp / "src/x.java/E.java", "");
+  std::string src = tmp / "src";
+  EXPECT_EQ(collect(src), (std::vector<std::string>{src + "/x.java/E.java", src + "/sub/B.java",
+                                                    src + "/D.JAVA", src + "/A.java"}));
+  // A trailing '/' gives the same names.
+  EXPECT_EQ(collect(src + "/").front(), src + "/x.java/E.java");
+  EXPECT_EQ(collect(src + "/B.java.bak"), std::vector<std::string>{});
+  EXPECT_EQ(collect(src + "/D.JAVA"), std::vector<std::string>{src + "/D.JAVA"});
+}
+
+TEST_F(CollectFilesTest, LinksBackIntoTheWalkAreNotFollowedAgain) {
+  writeFile(tmp / "src/sub/B.java", "");
+  ASSERT_EQ(::symlink("..", (tmp / "src/sub/up").c_str()), 0);
+  ASSERT_EQ(::symlink(".", (tmp / "src/self").c_str()), 0);
+  ASSERT_EQ(::symlink("sub", (tmp / "src/alias").c_str()), 0);  // no loop: followed
+  std::string src = tmp / "src";
+  EXPECT_EQ(collect(src),
+            (std::vector<std::string>{src + "/sub/B.java", src + "/alias/B.java"}));
+}
+
+TEST_F(CollectFilesTest, NeitherFileNorDirectoryIsReported) {
+  ::testing::internal::CaptureStderr();
+  std::vector<std::string> found = collect(tmp / "missing");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Cannot process '" + (tmp / "missing") + "': no such file or directory.\n");
+  EXPECT_TRUE(found.empty());
+}
+
+}  // namespace
+}  // namespace quirma::base

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "base/base.h"
+#include "tests/support/test_files.h"
+
+namespace quirma::base {
+namespace {
+
+using quirma::testing::listTree;
+using quirma::testing::readFile;
+using quirma::testing::TempDir;
+using quirma::testing::writeFile;
+
+String text(const std::string& s) { return copyBytes(s.data(), static_cast<int>(s.size())); }
+
+class OutputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initOutput();
+    setOverwrite(false);
+    setBackup(true);
+    setOutputExtension("quirma");
+    setOutputDirectory(nullptr);
+  }
+
+  // Writes one output for the input, as the printer does.
+  void writeOutputFor(const std::string& input, const std::string& bytes) {
+    openOutput(text(input));
+    writeOutputBytes(bytes.data(), static_cast<int>(bytes.size()));
+    closeOutput();
+  }
+
+  TempDir tmp;
+};
+
+TEST_F(OutputTest, NextToTheInputUnderItsExtension) {
+  writeFile(tmp / "A.java", "in");
+  writeOutputFor(tmp / "A.java", std::string("out\0put", 7));
+  EXPECT_EQ(readFile(tmp / "A.java.quirma"), std::string("out\0put", 7));
+  setOutputExtension("bak");
+  writeOutputFor(tmp / "A.java", "again");
+  EXPECT_EQ(readFile(tmp / "A.java.bak"), "again");
+  // No temporary file is left behind.
+  EXPECT_EQ(listTree(tmp.path()), (std::set<std::string>{"A.java", "A.java.quirma", "A.java.bak"}));
+}
+
+TEST_F(OutputTest, OverwriteKeepsTheFirstBackupOfARunAndThePermissions) {
+  writeFile(tmp / "A.java", "original");
+  ::chmod((tmp / "A.java").c_str(), 0640);
+  setOverwrite(true);
+  writeOutputFor(tmp / "A.java", "first");
+  // The same input again, spelled differently.
+  writeOutputFor(tmp.path() + "/./A.java", "second");
+  EXPECT_EQ(readFile(tmp / "A.java"), "second");
+  EXPECT_EQ(readFile(tmp / "A.java.quirma"), "original");
+  struct stat st;
+  ASSERT_EQ(::stat((tmp / "A.java").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(listTree(tmp.path()), (std::set<std::string>{"A.java", "A.java.quirma"}));
+}
+
+TEST_F(OutputTest, OverwriteWithoutBackupMakesNoOtherFile) {
+  writeFile(tmp / "A.java", "original");
+  setOverwrite(true);
+  setBackup(false);
+  writeOutputFor(tmp / "A.java", "new");
+  EXPECT_EQ(readFile(tmp / "A.java"), "new");
+  EXPECT_EQ(listTree(tmp.path()), (std::set<std::string>{"A.java"}));
+}
+
+TEST_F(OutputTest, OutputDirectoryKeepsEveryOutputInside) {
+  setOverwrite(true);  // the output directory wins
+  setOutputDirectory(text(tmp / "out/"));
+  EXPECT_EQ(std::string(outputPathFor("src/A.java")), tmp / "out/src/A.java");
+  EXPECT_EQ(std::string(outputPathFor("../../x/B.java")), tmp / "out/x/B.java");
+  EXPECT_EQ(std::string(outputPathFor("/etc/C.java")), tmp / "out/etc/C.java");
+  writeOutputFor("src/deeper/D.java", "d");
+  EXPECT_EQ(readFile(tmp / "out/src/deeper/D.java"), "d");
+  EXPECT_EQ(listTree(tmp.path()),
+            (std::set<std::string>{"out/", "out/src/", "out/x/", "out/etc/", "out/src/deeper/",
+                                   "out/src/deeper/D.java"}));
+}
+
+TEST_F(OutputTest, UncreatableDirectoryEndsTheRun) {
+  writeFile(tmp / "out", "a file, not a directory");
+  setOutputDirectory(text(tmp / "out"));
+  EXPECT_EXIT(outputPathFor("src/A.java"), ::testing::ExitedWithCode(1),
+              "^Failed to create directory '" + tmp / "out/src" + "'; aborted.\n$");
+}
+
+TEST_F(OutputTest, UnopenableOutputEndsTheRun) {
+  std::string input = tmp / "missing-dir/A.java";
+  EXPECT_EXIT(openOutput(text(input)), ::testing::ExitedWithCode(1),
+              "^Failed to open file '" + input + ".quirma' for output; aborted.\n$");
+}
+
+TEST_F(OutputTest, FailedWriteToStandardOutputEndsTheRun) {
+  auto writeToFullDevice = [] {
+    if (std::freopen("/dev/full", "wb", stdout) == nullptr) std::exit(3);
+    setOutputToStdout();
+    openOutput("A.java");
+    std::string big(1 << 16, 'x');
+    writeOutputBytes(big.data(), static_cast<int>(big.size()));
+    closeOutput();
+    std::exit(0);
+  };
+  EXPECT_EXIT(writeToFullDevice(), ::testing::ExitedWithCode(1),
+              "^Failed to write to standard output; aborted.\n$");
+}
+
+}  // namespace
+}  // namespace quirma::base

@@ -1,0 +1,204 @@
+// Options where they stand, rule settings, configuration files, list files,
+// the default configuration file and its search path.
+#include <sys/stat.h>
+
+#include "tests/e2e/e2e.h"
+
+namespace quirma::testing {
+namespace {
+
+using Options = ProgramTest;
+
+// The line that -V lists for rule n.
+std::string listedRule(const Result& r, int n) {
+  std::regex line("^ +[* ]" + std::to_string(n) + "  [a-z]+ .*");
+  for (const std::string& l : linesOf(r.err)) {
+    if (std::regex_match(l, line)) return l;
+  }
+  return "";
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+TEST_F(Options, NoticesOfTheOptionParser) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string notices;  // what follows the version block
+  } cases[] = {
+      {{"--", "-v", "--indent=abc", "--indent=4x", "--zzz", "--0", "--163", "---indent"},
+       1,
+       notice("Unrecognized option '--' discarded...") +
+           notice("Unrecognized option '-v' discarded...") +
+           notice("Unrecognized option '--indent=abc' discarded...") +
+           notice("Unrecognized option '--indent=4x' discarded...") +
+           notice("Unrecognized option '--zzz' discarded...") +
+           notice("Unrecognized option '--0' discarded...") +
+           notice("Unrecognized option '--163' discarded...") +
+           notice("Unrecognized option '---indent' discarded...")},
+      // Numbers an int cannot hold name no rule and are no value.
+      {{"--4294967297", "--indent=99999999999"},
+       1,
+       notice("Unrecognized option '--4294967297' discarded...") +
+           notice("Unrecognized option '--indent=99999999999' discarded...")},
+      {{"--tablen=0"},
+       1,
+       notice("Argument for rule '--tablen' requires minimum value '1' (ignored value "
+              "specified)...")},
+      {{"-cfg"}, 1, notice("Missing argument for option '-cfg'; aborted.")},
+      {{"-cfg="}, 1, notice("Missing argument for option '-cfg'; aborted.")},
+      {{"-javadoc"}, 1, notice("Missing argument for option '-javadoc'; aborted.")},
+      {{"-outdir="}, 1, notice("Missing argument for option '-outdir'; aborted.")},
+      {{"-outext"}, 1, notice("Missing argument for option '-outext'; aborted.")},
+      {{"@"}, 1, notice("Failed to open file ''; aborted.")},
+      {{"@nolist"}, 1, notice("Failed to open file 'nolist'; aborted.")},
+      {{"-cfg=nocfg"}, 1, notice("Failed to open file 'nocfg'; aborted.")},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back("-quiet");
+    Result r = quirma(args);
+    EXPECT_EQ(r.status, c.status) << c.args[0];
+    EXPECT_TRUE(startsWith(r.err, kVersionBlock + c.notices)) << c.args[0] << "\n" << r.err;
+  }
+}
+
+TEST_F(Options, LanguageLevelIsTheLastOfItsOptions) {
+  write("A.java", "x\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string marker;
+  } cases[] = {
+      {{}, ""},
+      {{"-noenum"}, "[noenum]\n"},
+      {{"-noassert"}, "[noassert]\n"},
+      {{"-noenum", "-noassert"}, "[noassert]\n"},
+      {{"-noassert", "-noenum"}, "[noenum]\n"},
+      {{"-javadoc=x", "-outdir=a=b", "-stdout"}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-quiet", "-stdout", "A.java"});
+    Result r = copier(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.marker + "x\n");
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST_F(Options, ConfigurationFilesActWhereTheyStand) {
+  write("c.cfg",
+        "--indent=3\n"
+        " \t--tablen=6\r\n"
+        "indent=9 is not an option line\n"
+        "# nor is this\n"
+        "@list\n"
+        "\n"
+        "--wrap\n");
+  EXPECT_EQ(listedRule(quirma({"-V", "-quiet", "--indent=2", "-cfg=c.cfg"}), 1),
+            "    *1  indent (3) [HOR] <GL>");
+  Result r = quirma({"-V", "-quiet", "-cfg=c.cfg", "--indent=2"});
+  EXPECT_EQ(listedRule(r, 1), "    *1  indent (2) [HOR] <GL>");
+  EXPECT_EQ(listedRule(r, 158), "  *158  tablen (6) [NA] <GL>");
+  EXPECT_EQ(listedRule(r, 86), "   *86  wrap (80) [VERT] <GL>");
+
+  write("dash.cfg", "-\n");
+  r = quirma({"-quiet", "-cfg=dash.cfg"});
+  EXPECT_TRUE(startsWith(r.err, kVersionBlock + notice("Unrecognized option '-' discarded...")));
+}
+
+TEST_F(Options, ConfigurationFileNamingItselfEndsTheRun) {
+  write("self.cfg", "--indent=2\n-cfg=self.cfg\n");
+  write("a.cfg", "-cfg=b.cfg\n");
+  write("b.cfg", "--wrap\n-cfg=./a.cfg\n");
+  write("twice.cfg", "-cfg=b2.cfg\n-cfg=b2.cfg\n");  // read twice, but not nested
+  write("b2.cfg", "--wrap\n");
+  Result r = quirma({"-quiet", "-cfg=self.cfg"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, kVersionBlock + notice("Configuration file 'self.cfg' names itself with "
+                                          "-cfg; aborted."));
+  r = quirma({"-quiet", "-cfg=a.cfg"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, kVersionBlock + notice("Configuration file './a.cfg' names itself with "
+                                          "-cfg; aborted."));
+  r = quirma({"-quiet", "-cfg=twice.cfg"});
+  EXPECT_EQ(r.err, kVersionBlock + notice("Failed to find any .java input files; aborted.") +
+                       kUsage);
+}
+
+TEST_F(Options, DefaultConfigurationOnlyWithoutCfgOrRuleSettings) {
+  write("ruz.cfg", "--wrap=90\n");
+  write("other.cfg", "--wrap=70\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> environment;
+    std::string wrap;
+  } cases[] = {
+      {{}, {"PATH="}, "   *86  wrap (90) [VERT] <GL>"},
+      {{"-bogus"}, {"PATH="}, "   *86  wrap (90) [VERT] <GL>"},
+      {{"--tablen=0"}, {"PATH="}, "    86  wrap (80) [VERT] <GL>"},
+      {{"-cfg=other.cfg"}, {"PATH="}, "   *86  wrap (70) [VERT] <GL>"},
+      {{}, {"PATH=", "QUIRMACFG=other.cfg"}, "   *86  wrap (70) [VERT] <GL>"},
+      {{}, {"PATH=", "QUIRMACFG="}, "   *86  wrap (90) [VERT] <GL>"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-V", "-quiet"});
+    Invocation call = this->call(QUIRMA_PROGRAM, args);
+    call.environment = c.environment;
+    Result r = runProgram(call);
+    EXPECT_EQ(listedRule(r, 86), c.wrap) << (c.args.empty() ? c.environment.back() : c.args[0]);
+  }
+}
+
+TEST_F(Options, SearchPathIsProgramDirectoryThenPathThenTheNameItself) {
+  std::filesystem::remove(dir / "ruz.cfg");
+  write("bin/ruz.cfg", "--wrap=1\n");
+  write("p1/ruz.cfg", "--wrap=2\n");
+  write("p2/ruz.cfg", "--wrap=3\n");
+  write("ruz.cfg", "--wrap=4\n");
+  Invocation call = this->call(QUIRMA_PROGRAM, {"-V", "-quiet"});
+  call.argv0 = dir / "bin/quirma";
+  call.environment = {"PATH=" + dir / "p1" + ":" + dir / "p2/"};
+  for (const char* expected : {"1", "2", "3", "4"}) {
+    Result r = runProgram(call);
+    EXPECT_EQ(listedRule(r, 86), "   *86  wrap (" + std::string(expected) + ") [VERT] <GL>");
+    for (const char* found : {"bin/ruz.cfg", "p1/ruz.cfg", "p2/ruz.cfg", "ruz.cfg"}) {
+      if (std::filesystem::remove(dir / found)) break;
+    }
+  }
+  Result r = runProgram(call);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, kVersionBlock + notice("Failed to open file 'ruz.cfg'; aborted."));
+
+  // An empty PATH entry is the current directory; -cfg searches too.
+  write("x.cfg", "--wrap=5\n");
+  write("sub/x.cfg", "--wrap=6\n");
+  call.environment = {"PATH=/nonexistent::" + dir / "sub"};
+  call.args = {"-V", "-quiet", "-cfg=x.cfg"};
+  EXPECT_EQ(listedRule(runProgram(call), 86), "   *86  wrap (5) [VERT] <GL>");
+  std::filesystem::remove(dir / "x.cfg");
+  EXPECT_EQ(listedRule(runProgram(call), 86), "   *86  wrap (6) [VERT] <GL>");
+}
+
+TEST_F(Options, ListFilesNameInputsLineByLine) {
+  write("A.java", "a\n");
+  write("x.java", "x\n");
+  write("y.java", "y\n");
+  write("B.java", "b\n");
+  write("list", "  x.java  \n\n\ty.java\r\n-foo\n");
+  Result r = copier({"-stdout", "A.java", "@list", "B.java"}, "stdin\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "a\nx\ny\nstdin\nb\n");
+  EXPECT_EQ(withoutTime(r.err), kVersionBlock + kSearching +
+                                    "Beautifying 'A.java'...\n"
+                                    "Beautifying 'x.java'...\n"
+                                    "Beautifying 'y.java'...\n"
+                                    "Beautifying 'B.java'...\n"
+                                    "[files: 5/5, lines: 5, bytes: 14, time: Ts]\n");
+}
+
+}  // namespace
+}  // namespace quirma::testing

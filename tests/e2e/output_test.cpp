@@ -1,0 +1,150 @@
+// Every output destination, byte for byte, through the stand-in front end
+// that writes each input back unchanged; and output that cannot be written.
+#include <sys/stat.h>
+
+#include "tests/e2e/e2e.h"
+
+namespace quirma::testing {
+namespace {
+
+using Outputs = ProgramTest;
+
+// CR LF and LF line ends and a NUL byte: 3 lines, 23 bytes.
+constexpr char kJavaBytes[] = "class A {\r\n  int x;\0\n}\n";
+const std::string kJava(kJavaBytes, sizeof kJavaBytes - 1);
+
+TEST_F(Outputs, NextToTheInputWithTheExtension) {
+  write("src/A.java", kJava);
+  Result r = copier({"src/A.java"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(read("src/A.java.quirma"), kJava);
+  EXPECT_EQ(withoutTime(r.err), kVersionBlock + kSearching + "Beautifying 'src/A.java'...\n" +
+                                    "[files: 1/1, lines: 3, bytes: 23, time: Ts]\n");
+  copier({"-outext=bak", "src/A.java"});
+  EXPECT_EQ(read("src/A.java.bak"), kJava);
+  EXPECT_EQ(listTree(dir.path()),
+            (std::set<std::string>{"ruz.cfg", "src/", "src/A.java", "src/A.java.quirma",
+                                   "src/A.java.bak"}));
+}
+
+TEST_F(Outputs, OverwriteMovesTheInputToItsBackupOnce) {
+  write("A.java", kJava);
+  write("A.java.quirma", "an older backup");
+  write("B.java", "b\n");
+  Result r = copier({"-noenum", "-overwrite", "A.java", "B.java", "A.java"});
+  EXPECT_EQ(r.status, 0);
+  // A.java is beautified twice; its backup keeps the original text.
+  EXPECT_EQ(read("A.java"), "[noenum]\n[noenum]\n" + kJava);
+  EXPECT_EQ(read("A.java.quirma"), kJava);
+  EXPECT_EQ(read("B.java"), "[noenum]\nb\n");
+  EXPECT_EQ(read("B.java.quirma"), "b\n");
+  EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "A.java.quirma",
+                                                         "B.java", "B.java.quirma"}));
+}
+
+TEST_F(Outputs, OverwriteWithoutBackupWritesOverTheInputOnly) {
+  write("A.java", kJava);
+  ::chmod((dir / "A.java").c_str(), 0604);
+  copier({"-noassert", "-nobackup", "-overwrite", "A.java"});
+  EXPECT_EQ(read("A.java"), "[noassert]\n" + kJava);
+  EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java"}));
+  struct stat st;
+  ASSERT_EQ(::stat((dir / "A.java").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+}
+
+TEST_F(Outputs, OutputDirectoryCreatesWhatIsMissingAndWinsOverOverwrite) {
+  write("src/deep/A.java", kJava);
+  Result r = copier({"-overwrite", "-outdir=out/", "src"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(read("out/src/deep/A.java"), kJava);
+  EXPECT_EQ(read("src/deep/A.java"), kJava);
+  EXPECT_EQ(listTree(dir / "out"), (std::set<std::string>{"src/", "src/deep/", "src/deep/A.java"}));
+}
+
+TEST_F(Outputs, OutputDirectoryKeepsOutputsInsideIt) {
+  write("work/in/A.java", "inner\n");
+  write("work/A.java", "outer\n");
+  Invocation call = this->call(QUIRMA_TESTFRONT,
+                               {"--indent", "-outdir=" + dir / "work/out", "../A.java",
+                                dir / "work/in/A.java"});
+  call.directory = dir / "work/in";
+  Result r = runProgram(call);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(read("work/out/A.java"), "outer\n");
+  std::string absolute = dir / "work/in/A.java";
+  EXPECT_EQ(readFile(dir / "work/out" + absolute), "inner\n");
+  EXPECT_EQ(read("work/A.java"), "outer\n");
+  EXPECT_EQ(read("work/in/A.java"), "inner\n");
+}
+
+TEST_F(Outputs, OutputDirectoryThatCannotBeCreatedEndsTheRun) {
+  write("out", "a file");
+  write("src/A.java", "a\n");
+  write("B.java", "b\n");
+  Result r = copier({"-outdir=out", "src/A.java", "B.java"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, kVersionBlock + kSearching + "Beautifying 'src/A.java'...\n" +
+                       "Failed to create directory 'out/src'; aborted.\n");
+}
+
+TEST_F(Outputs, StandardOutputForStdoutAndFromStandardInputOn) {
+  write("A.java", "a\n");
+  write("B.java", "b\n");
+  Result r = copier({"A.java", "-", "B.java", "-"}, "from stdin\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(read("A.java.quirma"), "a\n");
+  // The second "-" finds standard input at its end.
+  EXPECT_EQ(r.out, "from stdin\nb\n");
+  EXPECT_FALSE(exists(dir / "B.java.quirma"));
+  EXPECT_EQ(withoutTime(r.err), kVersionBlock + kSearching + "Beautifying 'A.java'...\n" +
+                                    "Beautifying 'B.java'...\n" +
+                                    "[files: 4/4, lines: 3, bytes: 15, time: Ts]\n");
+
+  r = copier({"-stdout", "-quiet", "A.java", "B.java"});
+  EXPECT_EQ(r.out, "a\nb\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(Outputs, FailedWritesEndTheRunAndLoseNothing) {
+  std::string big(1 << 16, 'x');
+  write("A.java", big);
+  write("B.java", "b\n");
+
+  Invocation full = call(QUIRMA_TESTFRONT, {"-stdout", "-quiet", "A.java", "B.java"});
+  full.stdoutPath = "/dev/full";
+  Result r = runProgram(full);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Failed to write to standard output; aborted.\n");
+
+  // A file-size limit makes the file write fail part way.
+  Invocation limited = call(QUIRMA_TESTFRONT, {"-quiet", "A.java", "B.java"});
+  limited.fileSizeLimit = 4096;
+  r = runProgram(limited);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Failed to write file 'A.java.quirma'; aborted.\n");
+  EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "B.java"}));
+
+  // Written over in place, the input survives a failed write untouched.
+  limited.args = {"-quiet", "-overwrite", "-nobackup", "A.java"};
+  r = runProgram(limited);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Failed to write file 'A.java'; aborted.\n");
+  EXPECT_EQ(read("A.java"), big);
+  EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "B.java"}));
+}
+
+TEST_F(Outputs, UnopenableOutputEndsTheRun) {
+  write("src/A.java", "a\n");
+  write("src/A.java.quirma/x", "a directory where the output should go");
+  write("B.java", "b\n");
+  Result r = copier({"-quiet", "src/A.java", "B.java"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Failed to open file 'src/A.java.quirma' for output; aborted.\n");
+  EXPECT_FALSE(exists(dir / "B.java.quirma"));
+  EXPECT_EQ(listTree(dir / "src"), (std::set<std::string>{"A.java", "A.java.quirma/",
+                                                          "A.java.quirma/x"}));
+}
+
+}  // namespace
+}  // namespace quirma::testing

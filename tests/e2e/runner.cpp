@@ -1,0 +1,62 @@
+#include "tests/e2e/runner.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "tests/support/test_files.h"
+
+namespace quirma::testing {
+
+namespace {
+
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+  std::vector<char*> out;
+  for (std::string& t : texts) out.push_back(t.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+void redirect(const std::string& path, int flags, int target) {
+  int fd = ::open(path.c_str(), flags, 0644);
+  if (fd < 0 || ::dup2(fd, target) < 0) ::_exit(126);
+  ::close(fd);
+}
+
+[[noreturn]] void runChild(const Invocation& call, const TempDir& io) {
+  if (!call.directory.empty() && ::chdir(call.directory.c_str()) != 0) ::_exit(126);
+  redirect(io / "in", O_RDONLY, 0);
+  std::string out = call.stdoutPath.empty() ? io / "out" : call.stdoutPath;
+  redirect(out, O_WRONLY | O_CREAT | O_TRUNC, 1);
+  redirect(io / "err", O_WRONLY | O_CREAT | O_TRUNC, 2);
+  if (call.fileSizeLimit >= 0) {
+    rlimit limit{static_cast<rlim_t>(call.fileSizeLimit), static_cast<rlim_t>(call.fileSizeLimit)};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  std::vector<std::string> argv{call.argv0};
+  argv.insert(argv.end(), call.args.begin(), call.args.end());
+  std::vector<std::string> env = call.environment;
+  ::execve(call.program.c_str(), pointers(argv).data(), pointers(env).data());
+  ::_exit(127);
+}
+
+}  // namespace
+
+Result runProgram(const Invocation& call) {
+  TempDir io;
+  writeFile(io / "in", call.input);
+  pid_t child = ::fork();
+  if (child == 0) runChild(call, io);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  Result result;
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (call.stdoutPath.empty()) result.out = readFile(io / "out");
+  result.err = readFile(io / "err");
+  return result;
+}
+
+}  // namespace quirma::testing

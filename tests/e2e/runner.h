@@ -1,0 +1,30 @@
+// Runs a built program as a child process with a chosen argv[0], working
+// directory, environment and standard input, and returns its exit status and
+// everything it wrote.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quirma::testing {
+
+struct Invocation {
+  std::string program;            // the file executed
+  std::string argv0 = "quirma";   // what the program sees as its name
+  std::vector<std::string> args;  // argv[1..]
+  std::string directory;          // working directory
+  std::vector<std::string> environment = {"PATH="};
+  std::string input;              // standard input
+  std::string stdoutPath;         // when set, standard output goes to this file
+  long fileSizeLimit = -1;        // bytes; -1: no limit
+};
+
+struct Result {
+  int status = -1;  // exit status; -1 when the program did not exit normally
+  std::string out;
+  std::string err;
+};
+
+Result runProgram(const Invocation& invocation);
+
+}  // namespace quirma::testing

@@ -1,0 +1,79 @@
+// quirma with a stand-in front end, for black-box tests of everything around
+// the front ends: the stand-in "beautifies" an input by writing its bytes
+// through the output unchanged (level 2) or after a marker line naming the
+// level ("[noenum]", "[noassert]"). An input that contains "#fail" counts as
+// one that does not parse and is not written.
+#include <cstdio>
+#include <string>
+
+#include "base/base.h"
+#include "layoutrules/layoutrules.h"
+#include "shell/shell.h"
+
+namespace {
+
+using quirma::base::Ident;
+
+FILE* input = nullptr;
+bool inputIsFile = false;
+std::int64_t bytesPrinted = 0;
+std::int64_t linesPassed = 0;
+
+void closeInput() {
+  if (inputIsFile) std::fclose(input);
+  input = nullptr;
+  inputIsFile = false;
+}
+
+void startScanning(Ident* name) {
+  closeInput();
+  if (name == nullptr) {
+    input = quirma::base::standardInput();
+    return;
+  }
+  input = std::fopen(name->text, "rb");
+  if (input == nullptr) {
+    quirma::base::writeStringToMessages("Cannot open file ");
+    quirma::base::writeStringToMessages(name->text);
+    quirma::base::writeStringToMessages("\n");
+    quirma::base::exitProgram(1);
+  }
+  inputIsFile = true;
+}
+
+std::string readInput() {
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, input)) > 0;) text.append(buffer, n);
+  closeInput();  // standard input stays open: a second "-" reads its end
+  return text;
+}
+
+int printWithMarker(const char* marker) {
+  std::string text = readInput();
+  if (text.find("#fail") != std::string::npos) return 0;
+  quirma::base::openOutput(quirma::base::currentInputName()->text);
+  quirma::base::writeOutputText(marker);
+  quirma::base::writeOutputBytes(text.data(), static_cast<int>(text.size()));
+  quirma::base::closeOutput();
+  bytesPrinted += static_cast<std::int64_t>(text.size());
+  for (char c : text) linesPassed += c == '\n';
+  quirma::base::forceCollection();
+  return 1;
+}
+
+int parseAndPrintFile() { return printWithMarker(""); }
+int parseAndPrintFileNoEnum() { return printWithMarker("[noenum]\n"); }
+int parseAndPrintFileNoAssert() { return printWithMarker("[noassert]\n"); }
+void loadPrinterRules(bool) { quirma::layoutrules::newActions(); }
+std::int64_t inputByteCount() { return bytesPrinted; }
+std::int64_t inputLineCount() { return linesPassed; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  quirma::shell::installFrontEnd({startScanning, parseAndPrintFile, parseAndPrintFileNoEnum,
+                                  parseAndPrintFileNoAssert, loadPrinterRules, inputByteCount,
+                                  inputLineCount, closeInput});
+  quirma::shell::runProgram(argc, argv);
+}

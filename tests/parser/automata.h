@@ -1,0 +1,102 @@
+// Test helpers: the automata of the grammar files in the source tree, built
+// once per test binary, and lookups of states by their kernel items.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "parser/generator/automaton.h"
+#include "parser/generator/grammar.h"
+
+namespace quirma::parser::gen::testing {
+
+struct Level {
+  Grammar grammar;
+  Automaton automaton;
+};
+
+inline const char* grammarFile(int level) {
+  static const char* const kFiles[] = {"noassert", "noenum", "default"};
+  return kFiles[level];
+}
+
+// The grammar and automaton of a level, or null when the source tree has no
+// grammar for it.
+inline const Level* level(int number) {
+  static std::map<int, std::unique_ptr<Level>> cache;
+  auto found = cache.find(number);
+  if (found != cache.end()) return found->second.get();
+  std::string path =
+      std::string(QUIRMA_GRAMMAR_DIR) + "/" + grammarFile(number) + ".grammar";
+  auto loaded = std::make_unique<Level>();
+  std::string error;
+  if (!readGrammar(path, number, loaded->grammar, error)) {
+    cache[number] = nullptr;
+    return nullptr;
+  }
+  loaded->automaton = buildAutomaton(loaded->grammar);
+  return (cache[number] = std::move(loaded)).get();
+}
+
+// The default level, which must exist.
+inline const Level& defaultLevel() {
+  const Level* found = level(2);
+  if (found == nullptr) {
+    ADD_FAILURE() << "parser/grammar/default.grammar does not load";
+    std::abort();
+  }
+  return *found;
+}
+
+// Kernel items as (production, dot) pairs, in any order.
+using Kernel = std::vector<std::pair<int, int>>;
+
+// The state with exactly this kernel, or -1.
+inline int findState(const Automaton& a, Kernel kernel) {
+  std::sort(kernel.begin(), kernel.end());
+  for (std::size_t s = 0; s < a.states.size(); ++s) {
+    const State& state = a.states[s];
+    Kernel own;
+    for (int i = 0; i < state.kernelSize; ++i) {
+      own.emplace_back(state.items[i].production, state.items[i].dot);
+    }
+    std::sort(own.begin(), own.end());
+    if (own == kernel) return static_cast<int>(s);
+  }
+  return -1;
+}
+
+inline std::string kernelText(const Grammar& g, const State& state) {
+  std::string text;
+  for (int i = 0; i < state.kernelSize; ++i) {
+    text += (i > 0 ? "; " : "") + itemText(g, state.items[i]);
+  }
+  return text;
+}
+
+// Token codes from names ("Identifiersym", "{", ...).
+inline TokenBits tokens(const Grammar& g, const std::vector<std::string>& names) {
+  TokenBits bits;
+  for (const std::string& name : names) {
+    int code = g.terminalCode(name);
+    EXPECT_GE(code, 0) << "no token " << name;
+    if (code >= 0) bits.add(code);
+  }
+  return bits;
+}
+
+inline std::string tokenList(const Grammar& g, const TokenBits& bits) {
+  std::string text;
+  for (int code = 0; code < g.terminalCount(); ++code) {
+    if (bits.has(code)) text += (text.empty() ? "" : " ") + g.terminalNames[code];
+  }
+  return "{" + text + "}";
+}
+
+}  // namespace quirma::parser::gen::testing
