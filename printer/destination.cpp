@@ -4,12 +4,13 @@
 
 namespace quirma::printer {
 
-// Until the output module is on this branch the text goes to standard
-// output; each function is the one call into that module.
-void openDestination() {}
+void openDestination() {
+  base::Ident* name = base::currentInputName();
+  base::openOutput(name != nullptr ? name->text : "<stdin>");
+}
 
-void writeDestination(const char* bytes, int n) { base::putBytes(base::standardOutput(), bytes, n); }
+void writeDestination(const char* bytes, int n) { base::writeOutputBytes(bytes, n); }
 
-void closeDestination() { base::flushStream(base::standardOutput()); }
+void closeDestination() { base::closeOutput(); }
 
 }  // namespace quirma::printer

@@ -1,5 +1,7 @@
 #include <gc/gc.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -23,7 +25,39 @@ void countFinalized(void*, void*) { ++finalizedUnits; }
   printParsedFile(tree::newPrintJob(tree::newLocation(length + 1), unit, length));
 }
 
-TEST_F(PrinterTest, APrintedFileIsItsLayoutAroundItsTokens) {
+// The entries open the output for the current input: here a file in a
+// directory of the test's own.
+class EntryTest : public PrinterTest {
+ protected:
+  void SetUp() override {
+    PrinterTest::SetUp();
+    ASSERT_NE(mkdtemp(directory_), nullptr);
+    input_ = std::string(directory_) + "/A.java";
+    base::initOutput();
+    base::setCurrentInputName(base::internString(input_.c_str()));
+  }
+  void TearDown() override {
+    std::remove((input_ + ".quirma").c_str());
+    std::remove(directory_);
+    base::setCurrentInputName(nullptr);
+    PrinterTest::TearDown();
+  }
+  std::string written() const {
+    std::string text;
+    if (std::FILE* f = std::fopen((input_ + ".quirma").c_str(), "rb")) {
+      char buffer[256];
+      std::size_t n;
+      while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+      std::fclose(f);
+    }
+    return text;
+  }
+
+  char directory_[32] = "/tmp/quirma-printer-XXXXXX";
+  std::string input_;
+};
+
+TEST_F(EntryTest, APrintedFileIsItsLayoutAroundItsTokens) {
   useRules({});
   printLayoutOnlyFile("// only comments\n/* and\n more */\n\n");
   EXPECT_EQ(captured(), "// only comments\n/* and\n more */\n\n");
@@ -31,9 +65,16 @@ TEST_F(PrinterTest, APrintedFileIsItsLayoutAroundItsTokens) {
   EXPECT_EQ(inputLineCount(), 3);
 }
 
+TEST_F(EntryTest, TheOutputGoesToTheDestinationOfTheInput) {
+  setOutputSink(nullptr);
+  useRules({});
+  printLayoutOnlyFile("// to the file\n");
+  EXPECT_EQ(written(), "// to the file\n");
+}
+
 // One forced collection follows every printed file: it really collects,
 // although automatic collection is off, and leaves what later files use.
-TEST_F(PrinterTest, EachFileEndsWithACollectionThatFreesEarlierTrees) {
+TEST_F(EntryTest, EachFileEndsWithACollectionThatFreesEarlierTrees) {
   base::disableAutomaticCollection();
   useRules({});
   finalizedUnits = 0;
