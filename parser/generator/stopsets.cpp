@@ -242,15 +242,23 @@ std::string setStep(const Automaton& a, int s, const std::string& via,
   if (symbol < 0 && g.nonterminalNumber(via) >= 0) {
     symbol = g.nonterminalSymbol(g.nonterminalNumber(via));
   }
-  if (symbol < 0) return g.level == 2 ? "no symbol " + via : "";
+  if (symbol < 0 && via != "*") {
+    return g.level == 2 ? "no symbol " + via : "";
+  }
+  bool every = via == "*";
   for (std::size_t t = 0; t < state.transitions.size(); ++t) {
-    if (state.transitions[t].symbol != symbol) continue;
+    if (!every && state.transitions[t].symbol != symbol) continue;
     std::vector<StepSet>& steps = sets.steps[s][t];
-    int at = step < 0 ? static_cast<int>(steps.size()) - 1 : step;
-    if (at >= static_cast<int>(steps.size())) return "no such step on " + via;
-    steps[at].added = tokens;
+    for (std::size_t at = 0; at < steps.size(); ++at) {
+      bool chosen = step == kEveryStep || static_cast<int>(at) == step ||
+                    (step == kLastStep && at + 1 == steps.size());
+      if (chosen) steps[at].added = tokens;
+    }
+    if (every) continue;
+    if (step >= static_cast<int>(steps.size())) return "no such step on " + via;
     return "";
   }
+  if (every) return "";
   return "the state has no transition on " + via;
 }
 

@@ -58,12 +58,16 @@ struct StopSetOverride {
   // whole kernel. Several states that take the same sets are separated by
   // line ends.
   const char* kernel;
-  // "match" (the state's own matchToken) or the symbols of transitions,
-  // separated by blanks.
+  // "match" (the state's own matchToken), the symbols of transitions
+  // separated by blanks, or "*" for every transition of the state.
   const char* via;
-  int step;            // the step of the transition: 0 the first, -1 the last
+  int step;            // the step of the transition: 0 the first, kLastStep
+                       // or kEveryStep
   const char* tokens;  // the constants, as readTokenList reads them
 };
+
+constexpr int kLastStep = -1;
+constexpr int kEveryStep = -2;
 
 // The override table: the sets that the descriptions of the states give
 // where they differ from the rules above.
