@@ -266,6 +266,13 @@ const std::vector<StopSetOverride> kOverrides = {
      "? PrimitiveType Name ClassOrInterface ReferenceType TypeArgumentList "
      "TypeArgumentList1",
      0, TYPE_ARGUMENT " >> >>>"},
+    {"SuperOpt -> extends _ Superclass\n"
+     "InterfaceTypeList -> InterfaceTypeList Comma _ ClassOrInterfaceType",
+     "ClassOrInterface", 0, ""},
+    {"InterfacesOpt -> implements _ InterfaceTypeList\n"
+     "ExtendsInterfacesOpt -> extends _ InterfaceTypeList\n"
+     "ThrowsOpt -> throws _ InterfaceTypeList",
+     "ClassOrInterface", 0, "Casym Identifiersym"},
     {"TypeBound1 -> extends _ ReferenceType1; "
      "TypeBound1 -> extends _ ReferenceType AdditionalBoundList1; "
      "TypeBound -> extends _ ReferenceType AdditionalBoundListOpt",
