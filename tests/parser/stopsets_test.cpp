@@ -724,5 +724,37 @@ TEST(ParserStopSetsTest, SetsOfTheDescribedStates) {
   }
 }
 
+TEST(ParserStopSetsTest, OverridesThatDoNotFitAreReported) {
+  const Automaton& a = defaultLevel().automaton;
+  struct Case {
+    StopSetOverride override;
+    const char* error;
+  };
+  const Case kCases[] = {
+      {{"Block -> { _ Statements }", "{", 0, ""},
+       "no such item:Block -> { _ Statements }"},
+      {{"Block -> { _ BlockStatementsOpt }; Finally -> finally _ Block", "{",
+        0, ""},
+       "no state has the kernel Block -> { _ BlockStatementsOpt }; Finally -> "
+       "finally _ Block"},
+      {{"Block -> { _ BlockStatementsOpt }", "else", 0, ""},
+       "Block -> { _ BlockStatementsOpt }: the state has no transition on "
+       "else"},
+      {{"Block -> { _ BlockStatementsOpt }", "match", 0, ""},
+       "Block -> { _ BlockStatementsOpt }: the state has no matchToken"},
+      {{"Block -> { _ BlockStatementsOpt }", "{", 0, "Nosuchsym"},
+       "no token 'Nosuchsym'"},
+  };
+  for (const Case& c : kCases) {
+    StopSets sets = computeStopSets(a, {c.override});
+    EXPECT_EQ(sets.overrideErrors, std::vector<std::string>{c.error});
+    EXPECT_EQ(sets.overridesApplied, 0);
+  }
+  StopSets fitting = computeStopSets(
+      a, {{"Block -> { _ BlockStatementsOpt }", "{ if", 0, "else"}});
+  EXPECT_TRUE(fitting.overrideErrors.empty());
+  EXPECT_EQ(fitting.overridesApplied, 2);
+}
+
 }  // namespace
 }  // namespace quirma::parser::gen
