@@ -44,8 +44,8 @@ bool isHigherLevelToken(const std::string& name) {
   return false;
 }
 
-bool readTokens(const Grammar& g, const std::string& text, bool inGroup,
-                TokenBits& tokens, std::string& error) {
+bool readTokens(const Grammar& g, const std::string& text, TokenBits& tokens,
+                std::string& error) {
   std::istringstream in(text);
   std::string name;
   while (in >> name) {
@@ -54,13 +54,13 @@ bool readTokens(const Grammar& g, const std::string& text, bool inGroup,
       if (name == candidate.name) group = &candidate;
     }
     if (group != nullptr) {
-      if (!readTokens(g, group->tokens, true, tokens, error)) return false;
+      if (!readTokens(g, group->tokens, tokens, error)) return false;
       continue;
     }
     int code = g.terminalCode(name);
     if (code >= 0) {
       tokens.add(code);
-    } else if (!inGroup && !isHigherLevelToken(name)) {
+    } else if (!isHigherLevelToken(name)) {
       error = "no token '" + name + "'";
       return false;
     }
@@ -143,7 +143,7 @@ class Rule {
 bool readTokenList(const Grammar& grammar, const std::string& text,
                    TokenBits& tokens, std::string& error) {
   tokens = TokenBits{};
-  return readTokens(grammar, text, false, tokens, error);
+  return readTokens(grammar, text, tokens, error);
 }
 
 std::vector<int> transitionChain(const Automaton& a, int state, int symbol) {
