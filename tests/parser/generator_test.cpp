@@ -91,6 +91,16 @@ TEST(ParserGeneratorTest, FiguresOfEveryLevel) {
       EXPECT_EQ(a.reorderedTransitions, f.reorderedTransitions);
     }
     EXPECT_EQ(static_cast<int>(resyncTokens(a).size()), f.resyncTokens);
+    // The stop-set overrides name states with the default grammar's
+    // nonterminals: a level's own grammar must let as many of them apply as
+    // the default grammar cut down to that level does.
+    StopSets sets = computeStopSets(a);
+    EXPECT_TRUE(sets.overrideErrors.empty());
+    if (f.level < 2) {
+      EXPECT_EQ(sets.overridesApplied,
+                computeStopSets(testing::derivedLevel(f.level).automaton)
+                    .overridesApplied);
+    }
   }
 }
 
