@@ -36,8 +36,8 @@
 //
 // Entering state T along edge e (after a shift, a matchToken or a goto in
 // frame P, whose received set is F):
-//   - T a match state: matchToken(T.token, F | sets[e.set], matchFlag[T.token]),
-//     then continue the chain with edge e+1;
+//   - T a match state: matchToken(T.token, F | sets[e.set] | {T.token},
+//     matchFlag[T.token]), then continue the chain with edge e+1;
 //   - T a reduce state: reduce by T.production with pop count e.count;
 //   - otherwise push a frame for T with the set F | sets[e.set]. When it
 //     returns, subtract e.count (the match states passed on the way) from
@@ -72,8 +72,9 @@
 //       count 0), which runs the goto loop. In the start state the goto on
 //       CompilationUnit is the accept, so its error branch ends the parse.
 // A frame of a kMatchTokenState state, on entry: matchToken(state.token,
-// F | sets[state.set], matchFlag[state.token]), then enter along
-// state.tokenEdge.
+// F | sets[state.set] | {state.token}, matchFlag[state.token]), then enter
+// along state.tokenEdge. (The generated sets of a matchToken hold its token
+// already, except on resynchronisation edges, which add nothing.)
 //
 // Recording: recordToken at every shift and in every matchToken, so tokens
 // are in input order; a production is recorded when a goto loop takes up

@@ -97,11 +97,11 @@ int main(int argc, char** argv) {
     return fail(options.grammar + ": the grammar is not LALR(1)");
   }
   StopSets stopSets = computeStopSets(automaton);
-  if (!stopSets.unusedOverrides.empty()) {
-    for (const std::string& o : stopSets.unusedOverrides) {
-      std::cerr << "no state has the kernel of override " << o << "\n";
+  if (!stopSets.overrideErrors.empty()) {
+    for (const std::string& e : stopSets.overrideErrors) {
+      std::cerr << "stop-set override " << e << "\n";
     }
-    return fail(options.grammar + ": stop-set overrides match no state");
+    return fail(options.grammar + ": stop-set overrides do not fit");
   }
   FlatTables tables;
   if (!flattenTables(automaton, stopSets, tables, error)) return fail(error);

@@ -45,11 +45,50 @@ struct StopSets {
   // By state and transition (in the order of State::transitions): one step
   // for every match state passed and one for the state finally entered.
   std::vector<std::vector<std::vector<StepSet>>> steps;
-  // Overrides that matched no state (a grammar changed under the table).
-  std::vector<std::string> unusedOverrides;
+  // Overrides that do not fit the grammar (it changed under the table).
+  std::vector<std::string> overrideErrors;
+  int overridesApplied = 0;
 };
 
+// One entry of the override table: the constants of one step of one state.
+struct StopSetOverride {
+  // The state's kernel items, separated by ";", each written "Left -> a _ b"
+  // with "_" marking the position. Items of productions that a lower level
+  // lacks are left out there; the other items must then be that level's
+  // whole kernel. Several states that take the same sets are separated by
+  // line ends.
+  const char* kernel;
+  // "match" (the state's own matchToken), the symbols of transitions
+  // separated by blanks, or "*" for every transition of the state.
+  const char* via;
+  int step;            // the step of the transition: 0 the first, kLastStep
+                       // or kEveryStep
+  const char* tokens;  // the constants, as readTokenList reads them
+};
+
+constexpr int kLastStep = -1;
+constexpr int kEveryStep = -2;
+
+// The override table: the sets that the descriptions of the states give
+// where they differ from the rules above.
+const std::vector<StopSetOverride>& stopSetOverrides();
+
 StopSets computeStopSets(const Automaton& automaton);
+StopSets computeStopSets(const Automaton& automaton,
+                         const std::vector<StopSetOverride>& overrides);
+
+// Reads a blank-separated list of token names (message names of the
+// grammar's level) and group names into `tokens`. Groups: MODIFIERS (the
+// eleven modifier keywords), PRIMITIVES (the eight primitive type keywords),
+// LITERALS (the six literal symbols), D (class, interface, enum and the
+// modifiers), EXPRESSION (the tokens that can begin an expression),
+// STATEMENT (a statement), BLOCKSTATEMENT (a block statement), MEMBERVALUE
+// (an annotation's member value), FOLLOWERS (the tokens after a complete
+// name or primary used as a value) and COMPOUND (the compound assignment
+// operators). A token that only a higher level has (`enum` at level 1) is
+// left out; any other unknown name is an error.
+bool readTokenList(const Grammar& grammar, const std::string& text,
+                   TokenBits& tokens, std::string& error);
 
 // The chain of states that a transition from `state` on `symbol` enters:
 // every match state passed, then the state finally entered.

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -42,6 +45,88 @@ inline const Level* level(int number) {
   }
   loaded->automaton = buildAutomaton(loaded->grammar);
   return (cache[number] = std::move(loaded)).get();
+}
+
+// The grammar of a lower level made from the default grammar by leaving out
+// the productions that use the keywords the level lacks (`enum` below level
+// 2, `assert` below level 1) and then every production whose left side is
+// left without productions or can no longer be reached. The result stands in
+// for the lower levels' own grammar files in tests of the generator.
+inline std::string derivedGrammarText(int level) {
+  std::vector<std::string> dropped;
+  if (level < 2) dropped.push_back("enum");
+  if (level < 1) dropped.push_back("assert");
+  std::ifstream in(std::string(QUIRMA_GRAMMAR_DIR) + "/default.grammar");
+  struct Line {
+    std::string lhs;
+    std::vector<std::string> rhs;
+    std::string action;
+  };
+  std::vector<Line> lines;
+  std::string text;
+  while (std::getline(in, text)) {
+    std::istringstream words(text);
+    std::string number, word;
+    Line line;
+    if (!(words >> number) || number[0] == '#') continue;
+    words >> line.lhs >> word;  // "->"
+    while (words >> word && word != "=>") line.rhs.push_back(word);
+    std::getline(words, line.action);
+    bool keep = true;
+    for (const std::string& symbol : line.rhs) {
+      for (const std::string& d : dropped) keep = keep && symbol != d;
+    }
+    if (keep) lines.push_back(line);
+  }
+  std::set<std::string> terminals;
+  for (const ScannerSymbol& symbol : scannerSymbols(2)) {
+    terminals.insert(symbol.name);
+  }
+  for (bool changed = true; changed;) {
+    changed = false;
+    std::set<std::string> defined, reachable = {"CompilationUnit"};
+    for (const Line& l : lines) defined.insert(l.lhs);
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (const Line& l : lines) {
+        if (reachable.count(l.lhs) == 0) continue;
+        for (const std::string& symbol : l.rhs) {
+          grew = reachable.insert(symbol).second || grew;
+        }
+      }
+    }
+    std::vector<Line> kept;
+    for (const Line& l : lines) {
+      bool keep = reachable.count(l.lhs) != 0;
+      for (const std::string& symbol : l.rhs) {
+        keep = keep && (terminals.count(symbol) != 0 ||
+                        defined.count(symbol) != 0);
+      }
+      if (keep) kept.push_back(l);
+    }
+    changed = kept.size() != lines.size();
+    lines = kept;
+  }
+  std::string result;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    result += std::to_string(i + 1) + " " + lines[i].lhs + " ->";
+    for (const std::string& symbol : lines[i].rhs) result += " " + symbol;
+    result += " =>" + lines[i].action + "\n";
+  }
+  return result;
+}
+
+inline const Level& derivedLevel(int number) {
+  static std::map<int, std::unique_ptr<Level>> cache;
+  auto found = cache.find(number);
+  if (found != cache.end()) return *found->second;
+  auto made = std::make_unique<Level>();
+  std::string error;
+  EXPECT_TRUE(parseGrammar(derivedGrammarText(number), "derived", number,
+                           made->grammar, error))
+      << error;
+  made->automaton = buildAutomaton(made->grammar);
+  return *(cache[number] = std::move(made));
 }
 
 // The default level, which must exist.

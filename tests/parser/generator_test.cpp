@@ -9,6 +9,7 @@
 
 #include "parser/generator/automaton.h"
 #include "parser/generator/grammar.h"
+#include "parser/generator/stopsets.h"
 #include "parser/generator/tables.h"
 #include "tests/parser/automata.h"
 
@@ -90,6 +91,53 @@ TEST(ParserGeneratorTest, FiguresOfEveryLevel) {
       EXPECT_EQ(a.reorderedTransitions, f.reorderedTransitions);
     }
     EXPECT_EQ(static_cast<int>(resyncTokens(a).size()), f.resyncTokens);
+    // The stop-set overrides name states with the default grammar's
+    // nonterminals: a level's own grammar must let as many of them apply as
+    // the default grammar cut down to that level does.
+    StopSets sets = computeStopSets(a);
+    EXPECT_TRUE(sets.overrideErrors.empty());
+    if (f.level < 2) {
+      EXPECT_EQ(sets.overridesApplied,
+                computeStopSets(testing::derivedLevel(f.level).automaton)
+                    .overridesApplied);
+    }
+  }
+}
+
+TEST(ParserGeneratorTest, LowerLevelsDerivedFromTheDefaultGrammar) {
+  // Level 1: 891 states, 399 reduce, 33 match, 143 matchToken states, 459
+  // procedures, 128 error branches, 500 productions, 243 nonterminals, 29
+  // resynchronisation tokens. Level 0: 496 productions, 241 nonterminals,
+  // 126 error branches, 28 resynchronisation tokens.
+  struct Expected {
+    int level, productions, nonterminals, states, reduce, match, matchToken,
+        errors, resync;
+  };
+  const Expected kLevels[] = {{1, 500, 243, 891, 399, 33, 143, 128, 29},
+                              {0, 496, 241, -1, -1, -1, -1, 126, 28}};
+  for (const Expected& e : kLevels) {
+    SCOPED_TRACE("level " + std::to_string(e.level));
+    const testing::Level& level = testing::derivedLevel(e.level);
+    const Automaton& a = level.automaton;
+    EXPECT_TRUE(a.conflicts.empty());
+    EXPECT_EQ(static_cast<int>(level.grammar.productions.size()) - 1,
+              e.productions);
+    EXPECT_EQ(level.grammar.nonterminalCount(), e.nonterminals);
+    int kinds[4] = {0, 0, 0, 0}, errors = 0;
+    for (const State& s : a.states) {
+      ++kinds[static_cast<int>(s.kind)];
+      errors += s.announced >= 0 ? 1 : 0;
+    }
+    if (e.states >= 0) {
+      EXPECT_EQ(static_cast<int>(a.states.size()), e.states);
+      EXPECT_EQ(kinds[0], e.reduce);
+      EXPECT_EQ(kinds[1], e.match);
+      EXPECT_EQ(kinds[2], e.matchToken);
+    }
+    EXPECT_EQ(errors, e.errors);
+    EXPECT_EQ(static_cast<int>(resyncTokens(a).size()), e.resync);
+    // The stop-set overrides fit the lower level too.
+    EXPECT_EQ(computeStopSets(a).overrideErrors, std::vector<std::string>{});
   }
 }
 

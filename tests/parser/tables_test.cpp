@@ -176,6 +176,10 @@ const RecordCase kRecords[] = {
      "Identifiersym Snsym } Eofsym",
      {112, 116, 130, 132, 135, 123, 180, 182, 184, 204, 210, 214,
       123, 11, 23, 28, 26, 108, 108, 107, 218, 225, 223, 205, 117}},
+    {"class A { void m() { ; } }",
+     "class Identifiersym { void Identifiersym Opsym Cpsym { Snsym } } Eofsym",
+     {112, 116, 130, 132, 135, 123, 180, 182, 184, 204, 210, 215, 232, 123,
+      180, 239, 234, 249, 257, 297, 301, 308, 316, 205, 117}},
     {"class A { Map<K, List<V>> f; }: one >> closes two lists",
      "class Identifiersym { Identifiersym < Identifiersym Casym Identifiersym "
      "< Identifiersym >> Identifiersym Snsym } Eofsym",
