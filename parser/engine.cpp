@@ -18,6 +18,7 @@
 // - the bottom entry, below everything, where the driver stops.
 #include "parser/parser.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "scanner/scanner.h"
@@ -265,6 +266,7 @@ void continueFrame() {
     if (e < 0) {
       // The tables guarantee a goto here; leaving the frame keeps the parse
       // finite should they ever not.
+      assert(!"no goto on the recognised symbol");
       --top;
       return;
     }
@@ -328,6 +330,7 @@ void takeTokenAction() {
     default:
       // Every recover state has a default action; without one the frame is
       // left so that the parse stays finite.
+      assert(!"a recover state without a default action");
       --top;
       return;
   }
