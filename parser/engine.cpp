@@ -82,6 +82,8 @@ ProductionNode* productionRead = nullptr;
 TokenRecord* tokenHead = nullptr;
 TokenRecord* tokenTail = nullptr;
 
+int* reductionCounts = nullptr;
+
 Entry* stack = nullptr;  // collector memory, so set-aside lists stay alive
 int stackCapacity = 0;
 int top = -1;
@@ -167,6 +169,7 @@ void joinSavedList(const Entry& e) {
 
 void reduce(int production, int count) {
   const ProductionTable& p = tables->productions[production];
+  if (reductionCounts != nullptr) ++reductionCounts[production];
   recognized = p.lhs;
   pendingProduction = p.recorded != 0 ? production : -1;
   productionHead = productionTail = nullptr;
@@ -482,5 +485,7 @@ int nextProduction() {
 }
 
 ProductionNode* firstProductionNode() { return productionHead; }
+
+void setReductionCounter(int* counts) { reductionCounts = counts; }
 
 }  // namespace quirma::parser

@@ -243,4 +243,9 @@ int nextProduction();
 // position is not moved).
 ProductionNode* firstProductionNode();
 
+// For coverage tests and tools: while `counts` is set, every reduction the
+// parser makes by production p adds one to counts[p] (the array has the
+// level's productionCount entries). Null, the default, counts nothing.
+void setReductionCounter(int* counts);
+
 }  // namespace quirma::parser
