@@ -78,4 +78,23 @@ inline std::string scanAllDoc() {
   }
 }
 
+inline std::string productionDump(const DocProductionNode* node) {
+  std::string out;
+  for (; node != nullptr; node = node->next) {
+    if (!out.empty()) out += ' ';
+    out += std::to_string(node->production);
+  }
+  return out;
+}
+
+// Token records as offset:value, the value's text or '-' for none.
+inline std::string tokenRecordDump(const DocTokenRecord* record) {
+  std::string out;
+  for (; record != nullptr; record = record->next) {
+    if (!out.empty()) out += ' ';
+    out += std::to_string(record->startOffset) + ":" + (record->value == nullptr ? "-" : escape(record->value));
+  }
+  return out;
+}
+
 }  // namespace quirma::doccomment::test
