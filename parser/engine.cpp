@@ -20,6 +20,7 @@
 
 #include <cassert>
 #include <cstring>
+#include <vector>
 
 #include "scanner/scanner.h"
 
@@ -60,6 +61,9 @@ enum class Walk {
 constexpr TokenSet kEndOfFileSet = {{2u, 0u, 0u, 0u}};
 constexpr int kEndOfFileCode = 1;
 constexpr int kInitialCapacity = 256;
+// Records are carved from blocks of this many, one collector allocation per
+// block (a record keeps its block alive; interior pointers are recognised).
+constexpr int kRecordsPerBlock = 64;
 constexpr int kRetainedCapacity = 4096;
 
 void addToken(TokenSet& set, int code) { set.w[code >> 5] |= 1u << (code & 31); }
@@ -69,6 +73,10 @@ void addToken(TokenSet& set, int code) { set.w[code >> 5] |= 1u << (code & 31); 
 
 const LevelTables* tables = nullptr;
 int parseLevel = scanner::kLevelDefault;
+// The goto edges of the current level as one dense table, by state and
+// nonterminal (-1: none); made at the first parse of a level.
+const std::int16_t* gotoTable = nullptr;
+int gotoRowLength = 0;
 void (*readSymbol)() = scanner::nextSymbol;
 
 int recognized = 0;       // the nonterminal of the last reduction
@@ -81,6 +89,12 @@ ProductionNode* productionTail = nullptr;
 ProductionNode* productionRead = nullptr;
 TokenRecord* tokenHead = nullptr;
 TokenRecord* tokenTail = nullptr;
+
+// The unused rest of the current record blocks.
+TokenRecord* freeTokens = nullptr;
+int freeTokenCount = 0;
+ProductionNode* freeNodes = nullptr;
+int freeNodeCount = 0;
 
 int* reductionCounts = nullptr;
 
@@ -125,9 +139,27 @@ void releaseLargeStack() {
 // ---------------------------------------------------------------------------
 // Records
 
+TokenRecord* newTokenRecord() {
+  if (freeTokenCount == 0) {
+    freeTokens = static_cast<TokenRecord*>(base::allocRecord(sizeof(TokenRecord) * kRecordsPerBlock));
+    freeTokenCount = kRecordsPerBlock;
+  }
+  --freeTokenCount;
+  return freeTokens++;
+}
+
+ProductionNode* newProductionNode() {
+  if (freeNodeCount == 0) {
+    freeNodes = static_cast<ProductionNode*>(base::allocRecord(sizeof(ProductionNode) * kRecordsPerBlock));
+    freeNodeCount = kRecordsPerBlock;
+  }
+  --freeNodeCount;
+  return freeNodes++;
+}
+
 void recordToken() {
   if (scanner::recoveryMode != 0) return;
-  auto* record = base::make<TokenRecord>();
+  TokenRecord* record = newTokenRecord();
   record->start = scanner::tokenStartOffset();
   record->value = scanner::tokenValue;
   record->length = scanner::tokenLength;
@@ -141,7 +173,9 @@ void recordToken() {
 
 void recordProduction() {
   if (scanner::recoveryMode != 0) return;
-  auto* node = base::make<ProductionNode>(pendingProduction, productionHead);
+  ProductionNode* node = newProductionNode();
+  node->production = pendingProduction;
+  node->next = productionHead;
   if (productionHead == nullptr) productionTail = node;
   productionHead = node;
 }
@@ -149,6 +183,10 @@ void recordProduction() {
 void resetParseState() {
   productionHead = productionTail = productionRead = nullptr;
   tokenHead = tokenTail = nullptr;
+  freeTokens = nullptr;
+  freeTokenCount = 0;
+  freeNodes = nullptr;
+  freeNodeCount = 0;
   recognized = 0;
   pendingProduction = -1;
   popCount = 0;
@@ -265,7 +303,7 @@ void continueFrame() {
     if (pendingProduction >= 0) recordProduction();
     frame.savedHead = productionHead;
     frame.savedTail = productionTail;
-    int e = gotoEdge(*tables, frame.state, recognized);
+    int e = gotoTable[frame.state * gotoRowLength + recognized];
     if (e < 0) {
       // The tables guarantee a goto here; leaving the frame keeps the parse
       // finite should they ever not.
@@ -429,9 +467,26 @@ void drive() {
   }
 }
 
+const std::int16_t* denseGotoTable(const LevelTables& t) {
+  static std::vector<std::int16_t> dense[scanner::kLevelCount];
+  std::vector<std::int16_t>& table = dense[t.level];
+  if (!table.empty()) return table.data();
+  int row = t.nonterminalCount + 1;
+  table.assign(static_cast<std::size_t>(t.stateCount) * static_cast<std::size_t>(row), -1);
+  for (int s = 0; s < t.stateCount; ++s) {
+    const StateTable& state = t.states[s];
+    for (int g = state.firstGoto; g < state.firstGoto + state.gotoCount; ++g) {
+      table[static_cast<std::size_t>(s * row + t.gotos[g].nonterminal)] = t.gotos[g].edge;
+    }
+  }
+  return table.data();
+}
+
 void beginParse(int level) {
   tables = levelTables(level);
   parseLevel = level;
+  gotoTable = denseGotoTable(*tables);
+  gotoRowLength = tables->nonterminalCount + 1;
   switch (level) {
     case scanner::kLevelNoAssert:
       readSymbol = scanner::nextSymbolNoAssert;
