@@ -87,6 +87,9 @@ bool parseFinished = false;
 ProductionNode* productionHead = nullptr;
 ProductionNode* productionTail = nullptr;
 ProductionNode* productionRead = nullptr;
+// The finished list of the last parse (the working list above is reused by
+// the recovery phrases of expectEndOfInput).
+ProductionNode* productionFirst = nullptr;
 TokenRecord* tokenHead = nullptr;
 TokenRecord* tokenTail = nullptr;
 
@@ -181,7 +184,7 @@ void recordProduction() {
 }
 
 void resetParseState() {
-  productionHead = productionTail = productionRead = nullptr;
+  productionHead = productionTail = productionRead = productionFirst = nullptr;
   tokenHead = tokenTail = nullptr;
   freeTokens = nullptr;
   freeTokenCount = 0;
@@ -517,7 +520,7 @@ void parseJavaSource(int level) {
   drive();
   // The symbol after the compilation unit; recovery mode is clear here.
   recordToken();
-  productionRead = productionHead;
+  productionFirst = productionRead = productionHead;
   endParse();
 }
 
@@ -539,7 +542,7 @@ int nextProduction() {
   return production;
 }
 
-ProductionNode* firstProductionNode() { return productionHead; }
+ProductionNode* firstProductionNode() { return productionFirst; }
 
 void setReductionCounter(int* counts) { reductionCounts = counts; }
 
