@@ -131,9 +131,13 @@ void push(int state, const TokenSet& set, Phase phase) {
   e.savedRecoveryMode = 0;
 }
 
-// A stack that deep nesting made large is given back after the parse.
-void releaseLargeStack() {
-  if (stackCapacity <= kRetainedCapacity) return;
+// After a parse: a stack that deep nesting made large is given back; a
+// small one is kept, cleared so that it keeps no old list alive.
+void releaseStack() {
+  if (stackCapacity <= kRetainedCapacity) {
+    std::memset(static_cast<void*>(stack), 0, sizeof(Entry) * static_cast<std::size_t>(stackCapacity));
+    return;
+  }
   base::releaseRecord(stack);
   stack = nullptr;
   stackCapacity = 0;
@@ -507,7 +511,7 @@ void beginParse(int level) {
 
 void endParse() {
   top = -1;
-  releaseLargeStack();
+  releaseStack();
 }
 
 }  // namespace

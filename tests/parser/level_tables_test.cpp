@@ -1,4 +1,5 @@
-// The names that the syntax messages of each level print: every announced
+// What the engine takes for granted in the tables of every level, and the
+// names that the syntax messages of each level print: every announced
 // nonterminal is printed under the level's own name. The lower levels'
 // grammars call the nonterminals they share with the default level by the
 // default names; a nonterminal that got its default name that way must not
@@ -112,6 +113,35 @@ std::set<std::string> announcedTokens(const LevelTables& t) {
     if (t.states[s].defaultAction == kAnnounceToken) names.insert(t.tokenNames[t.states[s].announced]);
   }
   return names;
+}
+
+// The error branches and default actions the engine relies on: every
+// recover state has a default action; an announced token has a shift edge
+// and an announced nonterminal a goto in its state; every goto edge and
+// every action names an edge of the tables.
+TEST(LevelTables, WhatTheEngineReliesOn) {
+  for (int level = 0; level < 3; ++level) {
+    const LevelTables& t = *levelTables(level);
+    for (int s = 0; s < t.stateCount; ++s) {
+      const StateTable& state = t.states[s];
+      if (state.kind != kRecoverState) continue;
+      const std::int16_t* row = t.actions + state.actionRow * t.tokenCount;
+      EXPECT_NE(state.defaultAction, kNoDefault) << "level " << level << " state " << s;
+      if (state.defaultAction == kAnnounceToken) {
+        EXPECT_GT(row[state.announced], 0) << "level " << level << " state " << s;
+      }
+      if (state.defaultAction == kAnnounceNonterminal) {
+        EXPECT_GE(gotoEdge(t, s, state.announced), 0) << "level " << level << " state " << s;
+      }
+      for (int token = 0; token < t.tokenCount; ++token) {
+        EXPECT_LT(row[token], t.edgeCount + 1);
+        EXPECT_GT(row[token], -t.productionCount);
+      }
+    }
+    for (int token = 0; token < t.tokenCount; ++token) {
+      EXPECT_LT(t.resync[token], t.edgeCount);
+    }
+  }
 }
 
 // Every level announces the same 45 nonterminals and 10 tokens.
