@@ -20,6 +20,7 @@
 
 #include <cassert>
 #include <cstring>
+#include <vector>
 
 #include "scanner/scanner.h"
 
@@ -60,6 +61,9 @@ enum class Walk {
 constexpr TokenSet kEndOfFileSet = {{2u, 0u, 0u, 0u}};
 constexpr int kEndOfFileCode = 1;
 constexpr int kInitialCapacity = 256;
+// Records are carved from blocks of this many, one collector allocation per
+// block (a record keeps its block alive; interior pointers are recognised).
+constexpr int kRecordsPerBlock = 64;
 constexpr int kRetainedCapacity = 4096;
 
 void addToken(TokenSet& set, int code) { set.w[code >> 5] |= 1u << (code & 31); }
@@ -69,6 +73,10 @@ void addToken(TokenSet& set, int code) { set.w[code >> 5] |= 1u << (code & 31); 
 
 const LevelTables* tables = nullptr;
 int parseLevel = scanner::kLevelDefault;
+// The goto edges of the current level as one dense table, by state and
+// nonterminal (-1: none); made at the first parse of a level.
+const std::int16_t* gotoTable = nullptr;
+int gotoRowLength = 0;
 void (*readSymbol)() = scanner::nextSymbol;
 
 int recognized = 0;       // the nonterminal of the last reduction
@@ -79,8 +87,17 @@ bool parseFinished = false;
 ProductionNode* productionHead = nullptr;
 ProductionNode* productionTail = nullptr;
 ProductionNode* productionRead = nullptr;
+// The finished list of the last parse (the working list above is reused by
+// the recovery phrases of expectEndOfInput).
+ProductionNode* productionFirst = nullptr;
 TokenRecord* tokenHead = nullptr;
 TokenRecord* tokenTail = nullptr;
+
+// The unused rest of the current record blocks.
+TokenRecord* freeTokens = nullptr;
+int freeTokenCount = 0;
+ProductionNode* freeNodes = nullptr;
+int freeNodeCount = 0;
 
 int* reductionCounts = nullptr;
 
@@ -114,9 +131,13 @@ void push(int state, const TokenSet& set, Phase phase) {
   e.savedRecoveryMode = 0;
 }
 
-// A stack that deep nesting made large is given back after the parse.
-void releaseLargeStack() {
-  if (stackCapacity <= kRetainedCapacity) return;
+// After a parse: a stack that deep nesting made large is given back; a
+// small one is kept, cleared so that it keeps no old list alive.
+void releaseStack() {
+  if (stackCapacity <= kRetainedCapacity) {
+    std::memset(static_cast<void*>(stack), 0, sizeof(Entry) * static_cast<std::size_t>(stackCapacity));
+    return;
+  }
   base::releaseRecord(stack);
   stack = nullptr;
   stackCapacity = 0;
@@ -125,9 +146,27 @@ void releaseLargeStack() {
 // ---------------------------------------------------------------------------
 // Records
 
+TokenRecord* newTokenRecord() {
+  if (freeTokenCount == 0) {
+    freeTokens = static_cast<TokenRecord*>(base::allocRecord(sizeof(TokenRecord) * kRecordsPerBlock));
+    freeTokenCount = kRecordsPerBlock;
+  }
+  --freeTokenCount;
+  return freeTokens++;
+}
+
+ProductionNode* newProductionNode() {
+  if (freeNodeCount == 0) {
+    freeNodes = static_cast<ProductionNode*>(base::allocRecord(sizeof(ProductionNode) * kRecordsPerBlock));
+    freeNodeCount = kRecordsPerBlock;
+  }
+  --freeNodeCount;
+  return freeNodes++;
+}
+
 void recordToken() {
   if (scanner::recoveryMode != 0) return;
-  auto* record = base::make<TokenRecord>();
+  TokenRecord* record = newTokenRecord();
   record->start = scanner::tokenStartOffset();
   record->value = scanner::tokenValue;
   record->length = scanner::tokenLength;
@@ -141,14 +180,20 @@ void recordToken() {
 
 void recordProduction() {
   if (scanner::recoveryMode != 0) return;
-  auto* node = base::make<ProductionNode>(pendingProduction, productionHead);
+  ProductionNode* node = newProductionNode();
+  node->production = pendingProduction;
+  node->next = productionHead;
   if (productionHead == nullptr) productionTail = node;
   productionHead = node;
 }
 
 void resetParseState() {
-  productionHead = productionTail = productionRead = nullptr;
+  productionHead = productionTail = productionRead = productionFirst = nullptr;
   tokenHead = tokenTail = nullptr;
+  freeTokens = nullptr;
+  freeTokenCount = 0;
+  freeNodes = nullptr;
+  freeNodeCount = 0;
   recognized = 0;
   pendingProduction = -1;
   popCount = 0;
@@ -265,7 +310,7 @@ void continueFrame() {
     if (pendingProduction >= 0) recordProduction();
     frame.savedHead = productionHead;
     frame.savedTail = productionTail;
-    int e = gotoEdge(*tables, frame.state, recognized);
+    int e = gotoTable[frame.state * gotoRowLength + recognized];
     if (e < 0) {
       // The tables guarantee a goto here; leaving the frame keeps the parse
       // finite should they ever not.
@@ -429,9 +474,26 @@ void drive() {
   }
 }
 
+const std::int16_t* denseGotoTable(const LevelTables& t) {
+  static std::vector<std::int16_t> dense[scanner::kLevelCount];
+  std::vector<std::int16_t>& table = dense[t.level];
+  if (!table.empty()) return table.data();
+  int row = t.nonterminalCount + 1;
+  table.assign(static_cast<std::size_t>(t.stateCount) * static_cast<std::size_t>(row), -1);
+  for (int s = 0; s < t.stateCount; ++s) {
+    const StateTable& state = t.states[s];
+    for (int g = state.firstGoto; g < state.firstGoto + state.gotoCount; ++g) {
+      table[static_cast<std::size_t>(s * row + t.gotos[g].nonterminal)] = t.gotos[g].edge;
+    }
+  }
+  return table.data();
+}
+
 void beginParse(int level) {
   tables = levelTables(level);
   parseLevel = level;
+  gotoTable = denseGotoTable(*tables);
+  gotoRowLength = tables->nonterminalCount + 1;
   switch (level) {
     case scanner::kLevelNoAssert:
       readSymbol = scanner::nextSymbolNoAssert;
@@ -449,7 +511,7 @@ void beginParse(int level) {
 
 void endParse() {
   top = -1;
-  releaseLargeStack();
+  releaseStack();
 }
 
 }  // namespace
@@ -462,7 +524,7 @@ void parseJavaSource(int level) {
   drive();
   // The symbol after the compilation unit; recovery mode is clear here.
   recordToken();
-  productionRead = productionHead;
+  productionFirst = productionRead = productionHead;
   endParse();
 }
 
@@ -484,7 +546,7 @@ int nextProduction() {
   return production;
 }
 
-ProductionNode* firstProductionNode() { return productionHead; }
+ProductionNode* firstProductionNode() { return productionFirst; }
 
 void setReductionCounter(int* counts) { reductionCounts = counts; }
 

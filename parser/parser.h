@@ -205,6 +205,14 @@ int gotoEdge(const LevelTables& tables, int state, int nonterminal);
 // bytes, NUL bytes included, with a terminator behind them); for a separator
 // a text whose first byte is the separator's character; null or meaningless
 // for keywords and operators. `length` is the scanner's token length.
+//
+// Repairs in the records: a token that matchToken reports missing is
+// recorded as the token that stands in its place (that token's start, value
+// and length), and that token is recorded again when it is accepted. With
+// the flag-0 tokens (keywords, operators, `{`, `}`) such a repair leaves the
+// syntax-error flag clear, so the builders run over it. A token or
+// nonterminal announced by an error branch is not recorded at all, and
+// nothing is recorded in recovery mode; both set the syntax-error flag.
 struct TokenRecord {
   TokenRecord* next;
   int start;

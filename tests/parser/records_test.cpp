@@ -105,6 +105,15 @@ TEST(Records, RepairedAndSkippedTokens) {
   EXPECT_EQ(joinInts(r.productions), "112 116 130 132 135 123 180 182 184 205 116 130 132 135 123 180 182 184 205 117");
 }
 
+// Text after an end-of-unit marker of the input itself is skipped after the
+// parse; the records of the unit stay as they were.
+TEST(Records, TextAfterTheUnitLeavesTheRecords) {
+  ParseResult r = parseText("class A {}\n@@@@@@\nreturn x + 1; class B {}");
+  EXPECT_EQ(r.messages, "\"T.java\", line 3  1  unexpected symbol, return encountered\n");
+  EXPECT_EQ(joinInts(r.productions), "112 116 130 132 135 123 180 182 184 205 117");
+  EXPECT_EQ(r.tokens.size(), 6u);
+}
+
 TEST(Records, ReplayFromTheHeads) {
   parseText("class A { void m() { ; } }");
   ProductionNode* head = firstProductionNode();
