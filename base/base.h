@@ -52,6 +52,12 @@ void forceCollection();
 // Bytes the collector currently holds in use (for tests and benchmarks).
 std::size_t collectorHeapInUse();
 
+// Runs `body` on a thread of its own whose stack holds `stackBytes` (reserved,
+// not committed), registered with the collector, and waits for it. The
+// program body runs there: deeply nested Java text recurses deeply. Returns
+// false, without running `body`, when no such thread can be made.
+bool runOnLargeStack(std::size_t stackBytes, void (*body)());
+
 // ---------------------------------------------------------------------------
 // Lists
 

@@ -1,6 +1,10 @@
 #include "base/base.h"
 
+// Threads made here must be known to the collector, which scans their stacks.
+#define GC_THREADS
 #include <gc/gc.h>
+
+#include <pthread.h>
 
 #include <cstdlib>
 
@@ -47,6 +51,27 @@ void forceCollection() {
 
 std::size_t collectorHeapInUse() {
   return GC_get_heap_size() - GC_get_free_bytes();
+}
+
+namespace {
+
+void* runBody(void* body) {
+  reinterpret_cast<void (*)()>(body)();
+  return nullptr;
+}
+
+}  // namespace
+
+bool runOnLargeStack(std::size_t stackBytes, void (*body)()) {
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return false;
+  pthread_t thread;
+  bool started = pthread_attr_setstacksize(&attributes, stackBytes) == 0 &&
+                 pthread_create(&thread, &attributes, runBody, reinterpret_cast<void*>(body)) == 0;
+  pthread_attr_destroy(&attributes);
+  if (!started) return false;
+  pthread_join(thread, nullptr);
+  return true;
 }
 
 }  // namespace quirma::base

@@ -10,6 +10,7 @@ namespace quirma::shell {
 namespace {
 
 bool runProgramInitialised = false;
+constexpr std::size_t kProgramStackBytes = std::size_t{512} << 20;
 Ident* standardInputName = nullptr;
 
 // Standard streams, and signals that would end the run without a word: a
@@ -43,7 +44,9 @@ void runProgram(int argc, char** argv) {
   base::setProgramArguments(argc, argv);
   startRuntime();
   initAllModules();
-  runBeautifier();
+  // Parsing, tree building and printing follow the nesting of the Java text;
+  // the body gets a stack far beyond the usual default for that.
+  if (!base::runOnLargeStack(kProgramStackBytes, runBeautifier)) runBeautifier();
   base::exitProgram(0);
 }
 

@@ -45,7 +45,7 @@ constexpr FieldInfo kNoField{"", FieldKind::Flag, NodeType::Type, 0};
 constexpr NodeKindInfo kKindInfos[] = {
 #define QUIRMA_NODE_TYPE(type, wrap)
 #define QUIRMA_NODE_KIND(type, tag, kind, fields) \
-  {#kind, NodeType::type, tag, kind##Fields::count, kind##Fields::table, sizeof(kind)},
+  {NodeKind::kind, #kind, NodeType::type, tag, kind##Fields::count, kind##Fields::table, sizeof(kind)},
 #include "tree/nodes.def"
 };
 

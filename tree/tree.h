@@ -206,6 +206,7 @@ struct FieldInfo {
 };
 
 struct NodeKindInfo {
+  NodeKind kind;
   std::string_view name;  // "ClassDeclaration"; the constructor is new + name
   NodeType nodeType;
   int tag;

@@ -56,5 +56,32 @@ TEST(Collector, ListsLiveInCollectorMemory) {
   EXPECT_EQ(listLength(list), 5);
 }
 
+// Recurses `depth` levels, each frame holding a collector record that only
+// the stack refers to, forces a collection at the bottom and checks on the
+// way back that every record survived.
+int deepRecordsIntact = 0;
+
+void recurseAndCollect(int depth) {
+  Node* mine = make<Node>(nullptr, intToString(depth));
+  volatile char padding[512];
+  padding[0] = 1;
+  if (depth == 0) {
+    forceCollection();
+  } else {
+    recurseAndCollect(depth - 1);
+  }
+  if (sameString(mine->text, intToString(depth))) ++deepRecordsIntact;
+  (void)padding[0];
+}
+
+void deepBody() { recurseAndCollect(100000); }
+
+TEST(Collector, LargeStackThreadIsScannedByTheCollector) {
+  deepRecordsIntact = 0;
+  // About 60 MB of frames: far beyond a default stack.
+  ASSERT_TRUE(runOnLargeStack(std::size_t{512} << 20, deepBody));
+  EXPECT_EQ(deepRecordsIntact, 100001);
+}
+
 }  // namespace
 }  // namespace quirma::base

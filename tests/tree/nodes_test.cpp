@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "snippet.h"
 #include "tree/tree.h"
 
 namespace quirma::tree {
@@ -82,8 +83,10 @@ TEST(NodesTest, EveryConstructorStoresItsFieldsInDescriptorOrder) {
     }
     // The generic builder makes the same node from the same values.
     Node* generic = makeNode(b.kind, b.node->location, values);
-    EXPECT_EQ(dump(generic, kDumpFieldNames | kDumpWrapHeaders | kDumpLocations),
-              dump(b.node, kDumpFieldNames | kDumpWrapHeaders | kDumpLocations));
+    const int all = kDumpFieldNames | kDumpWrapHeaders | kDumpLocations;
+    EXPECT_EQ(dump(generic, all), dump(b.node, all));
+    // And the dump notation reads back into the same node.
+    EXPECT_EQ(dump(testsupport::buildTree(dumpNode(b.node, all)), all), dump(b.node, all));
   }
 }
 

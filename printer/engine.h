@@ -1,0 +1,257 @@
+// The printing engine inside the printer module: what the tree walkers are
+// built on. Not included by other modules.
+//
+// Flow of one token: an emitter applies the rules of the gap before the token
+// (PRE) to the `Actions` slots, `emitToken` collects the input layout that
+// lies before the token's position, decides that gap from the slots
+// (`decideGap`), writes it piece by piece through the writer, resets the
+// slots, writes the indentation and the token, and the emitter applies the
+// rules of the gap after it (POST). The writer keeps column and line count,
+// writes indentation from the level instead of the input's blanks, reformats
+// comments, writes every line end with the file's one terminator, and writes
+// nothing while a trial print is measuring.
+#pragma once
+
+#include <cstdint>
+
+#include "layoutrules/layoutrules.h"
+#include "printer/printer.h"
+#include "tree/tree.h"
+
+namespace quirma::printer {
+
+using tree::Node;
+using tree::Text;
+
+// ---------------------------------------------------------------------------
+// Settings, state, terminator
+
+// Copied from the rule table once per run by `loadPrinterRules`.
+struct PrinterSettings {
+  bool quiet;
+  bool indentOn;
+  std::int64_t indentAmount;
+  char indentChar;
+  std::int64_t indentCharWidth;
+  char continuationChar;
+  std::int64_t continuationAmount;
+  bool continuationOn;
+  std::int64_t continuationStep;
+  bool dropBlanksBeforeLineEnd;
+  bool lineTermOn;
+  int lineTermValue;
+  bool blankLinesCommentOn;
+  std::int64_t blankLinesCommentValue;
+  bool openCommentSpaceOn;
+  std::int64_t openCommentSpaceValue;
+  bool indentCaseOn;
+  int indentCaseValue;
+  bool wrapOn;
+  std::int64_t wrapLimit;
+  bool unindentJumpLabelOn;
+  bool indentBracesOn;
+  int indentBracesValue;
+  bool insertBracesOn;
+  bool declArrayToArrayTypeOn;
+  int indentBlockValue;
+  bool insertBracesCaseStatsOn;
+  std::int64_t indentCommentValue;
+  bool commentStarSpaceOn;
+  std::int64_t commentStarSpaceValue;
+};
+
+// Everything that changes while a file is printed and that a trial print
+// must leave as it found it. A plain record: saving it is a copy.
+struct PrinterState {
+  std::int64_t maxColumn;  // largest column reached since last cleared
+  std::int64_t outputLine;
+  std::int64_t column;  // characters written on the current output line
+  int position;         // input offset (1-based) of the token about to be written
+  int pendingIndex;     // first layout item of the file not yet passed
+  std::int64_t inputLineCount;
+  std::int64_t indentWritten, indentRequired;
+  std::int64_t continuationWritten, continuationRequired;
+  int indentLevel;
+  int continuationLevel, continuationCount;
+  bool statementEnded;  // the next line is no continuation
+  bool dedentPending;   // a comment before the coming token keeps the inner level
+  bool atLineStart;     // nothing but indentation written on this line
+  bool writingComment;
+  bool commentLineIndentPending;
+  bool lastCommentCharCR;
+  // Guard against joining two tokens into other tokens: the last byte of the
+  // last token written (-1 for none), and whether anything was written since.
+  int lastTokenChar;
+  bool wroteSinceToken;
+};
+
+// The line terminator of the output: fixed for the run by `lineterm`, else by
+// the first line end written for the file.
+struct OutputTerminator {
+  const char* text;  // "\r\n", "\r" or "\n" (static)
+  int length;
+  bool fixed;
+};
+
+extern PrinterSettings printerSettings;
+extern PrinterState printerState;
+extern OutputTerminator outputTerminator;
+// A trial print is running: the writer writes nothing.
+extern bool measuring;
+
+// The layout items of the file being printed, in input order; never changed
+// while the file is printed.
+const tree::LayoutItemArray& pendingLayout();
+
+// Everything a trial print restores, in O(1): the state record, the
+// terminator, and (through SaveActions/RestoreActions) the `Actions` table.
+struct PrinterSnapshot {
+  PrinterState state;
+  OutputTerminator terminator;
+};
+PrinterSnapshot saveForTrial();
+// Puts the snapshot back; with keepMaxColumn the current maxColumn survives.
+void restoreAfterTrial(const PrinterSnapshot& snapshot, bool keepMaxColumn);
+
+// The start-of-run values of the state, the terminator and the statistics
+// (set by `initPrint`; tests use it to begin a fresh run).
+void resetPrinterRun();
+// The per-file reset: terminator (unless `lineterm`), statistics, line and
+// column, the layout of the file attached and collected from the job's
+// location.
+void resetPrinter(const tree::PrintJob* job);
+// The walk of one compilation unit (the tree walkers).
+void printCompilationUnit(Node* unit);
+
+// ---------------------------------------------------------------------------
+// Text predicates of layout pieces (a text and its length n)
+
+inline bool isLineTerminatorChar(char c) { return c == '\r' || c == '\n'; }
+inline bool isBlankChar(char c) { return c == ' ' || c == '\t'; }
+inline bool endsWithLineTerminator(const char* text, int n) {
+  return n > 0 && isLineTerminatorChar(text[n - 1]);
+}
+inline bool startsWithSlash(const char* text, int n) { return n > 0 && text[0] == '/'; }
+inline bool isLineCommentStart(const char* text, int n) {
+  return n > 1 && text[0] == '/' && text[1] == '/';
+}
+inline bool isDocCommentStart(const char* text, int n) {
+  return n > 4 && text[0] == '/' && text[1] == '*' && text[2] == '*';
+}
+inline bool startsWithSpace(const char* text, int n) { return n > 0 && text[0] == ' '; }
+inline bool startsWithTab(const char* text, int n) { return n > 0 && text[0] == '\t'; }
+inline bool isIndentPiece(const char* text, int n) {
+  return n > 0 && isBlankChar(text[0]) && !endsWithLineTerminator(text, n);
+}
+// The length of a line-ending piece without its line end (CR LF, CR or LF).
+inline int lengthBeforeLineEnd(const char* text, int n) {
+  if (n >= 2 && text[n - 1] == '\n' && text[n - 2] == '\r') return n - 2;
+  return n - 1;
+}
+
+// ---------------------------------------------------------------------------
+// Gap decision (one gap: the items [begin, end) of the file's layout)
+
+// A piece of the decided gap, written `repeat` times: a piece of the input,
+// the filler blank, or a made line end (the terminator at decision time).
+struct GapPiece {
+  const char* text;
+  int length;
+  std::int64_t repeat;
+};
+
+// Decides a gap from the `Actions` slots and the settings. The result stays
+// valid until the next decision.
+struct GapDecision {
+  const GapPiece* pieces;
+  int count;
+};
+GapDecision decideGap(int begin, int end);
+// Decides, writes and resets the `Actions` table.
+void layOutGap(int begin, int end);
+
+// The input offset of the coming token.
+void setPosition(const tree::SourceLocation* location);
+void setPositionOffset(int offset);
+// Lays out the gap before the token, writes indentation and the token,
+// advances the position. An empty text (the end of a file) lays out the gap
+// and writes nothing, no indentation either.
+void emitText(const char* text, int length);
+inline void emitText(const char* text) { emitText(text, base::stringLength(text)); }
+inline void emitText(Text text) { emitText(text.chars, text.length); }
+void emitChar(char c);
+
+// ---------------------------------------------------------------------------
+// Writer
+
+void writeItem(const char* text, int n);
+void writeChunk(const char* text, int n);
+void writeChar(char c, std::int64_t columns);
+void writeComment(const char* text, int n);
+void writeIndentation();
+// Indentation requirements for a level (usually indentLevel, or one more for
+// a comment before a dedented token), and the continuation at a line start.
+void setRequirements(int level);
+void recomputeRequirements();
+void recomputeContinuation();
+
+// Where the writer's buffer goes; the output destination unless a test
+// captures it.
+using OutputSink = void (*)(const char* bytes, int n);
+void setOutputSink(OutputSink sink);
+void flushWriter();
+
+// ---------------------------------------------------------------------------
+// Emitters: one per token; rule arguments are rule numbers, -1 for none.
+
+using layoutrules::applyRule;
+// Applies the rule and, when it is on, locks its kind's slot.
+int lockRule(int rule);
+// A wrap point: with the flag the rule is applied; when it is on the line is
+// wrapped there (maxColumn = 0) and, unless noCount, one continuation more.
+bool wrapPoint(bool wrap, bool noCount, int rule);
+
+void emitKeyword(const char* keyword);
+void emitOpenParen(const tree::Separator* paren, bool keywordBefore, int postRule);
+void emitCloseParen(const tree::Separator* paren, int preRule);
+void emitOpenBracket(const tree::Separator* bracket);
+void emitCloseBracket(const tree::Separator* bracket);
+void emitDim(const tree::Dim* dim);
+void emitComma(const tree::Separator* comma);
+void emitListComma(const tree::Separator* comma, bool wrap);
+void emitDeclaratorComma(const tree::Separator* comma, bool wrap);
+void emitSemicolon(const tree::Separator* semicolon, bool noSeparatorRule, int postRule);
+void emitDot(char dot = '.');
+void emitColon(char colon = ':');
+struct BraceRules {
+  int pre1, pre2, post1, post2;
+  bool statementEnd;
+  int levels;
+};
+void emitOpenBrace(const BraceRules& rules);
+void emitCloseBrace(const BraceRules& rules);
+void emitInfixOperator(const char* op, bool wrap, bool noCount);
+void emitPrefixOperator(const char* op);
+void emitPostfixOperator(const char* op);
+void emitAssignmentOperator(const tree::Node* op);
+void emitSeparator(const tree::Separator* separator);
+void emitIdentifier(Text text);
+void emitLiteral(Text text);
+void emitLess();
+void emitGreater();
+void emitOperatorChar(char c);
+void emitOperatorText(const char* text);
+void emitPlainChar(char c);
+
+// Indentation levels; each change recomputes the requirements.
+void indentMore();
+void indentBy(int n);
+void indentLess(bool dedent);
+void unindentBy(int n);
+void caseIndent();
+void caseUnindent();
+void braceIndent();
+void braceUnindent();
+void setIndentRequired(int levels);
+
+}  // namespace quirma::printer

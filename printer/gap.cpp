@@ -1,0 +1,299 @@
+// The gap decision: what of the input's layout between two tokens is
+// written, from the two `Actions` slots and the layout pieces of the gap.
+#include "printer/engine.h"
+
+#include <algorithm>
+
+namespace quirma::printer {
+
+namespace lr = layoutrules;
+
+namespace {
+
+// The decided pieces of the current gap, reused from gap to gap (collector
+// memory: the pieces point at layout texts).
+GapPiece* decided = nullptr;
+int decidedCount = 0;
+int decidedCapacity = 0;
+
+const char kFillerBlank[] = " ";
+
+void push(const char* text, int length, std::int64_t repeat) {
+  if (repeat <= 0) return;
+  if (decidedCount == decidedCapacity) {
+    int capacity = std::max(16, decidedCapacity * 2);
+    auto* grown = static_cast<GapPiece*>(base::allocRecord(sizeof(GapPiece) * capacity));
+    std::copy(decided, decided + decidedCount, grown);
+    decided = grown;
+    decidedCapacity = capacity;
+  }
+  decided[decidedCount++] = GapPiece{text, length, repeat};
+}
+
+void take(const tree::LayoutItem& item) { push(item.text, item.length, 1); }
+void addFillerBlanks(std::int64_t n) { push(kFillerBlank, 1, n); }
+void addMadeLineEnds(std::int64_t n) { push(outputTerminator.text, outputTerminator.length, n); }
+
+const GapPiece* lastDecided() { return decidedCount > 0 ? &decided[decidedCount - 1] : nullptr; }
+
+bool lastIsLineComment() {
+  const GapPiece* last = lastDecided();
+  return last != nullptr && isLineCommentStart(last->text, last->length);
+}
+
+bool endsLine(const tree::LayoutItem& p) { return endsWithLineTerminator(p.text, p.length); }
+bool isComment(const tree::LayoutItem& p) { return startsWithSlash(p.text, p.length); }
+bool isLineComment(const tree::LayoutItem& p) { return isLineCommentStart(p.text, p.length); }
+
+// One decision: the pieces [begin, g1) are group 0, [g1, end) the groups
+// after the first line end.
+class Decision {
+ public:
+  Decision(const tree::LayoutItem* items, int begin, int end)
+      : items_(items), begin_(begin), end_(end), g1_(begin) {
+    while (g1_ < end_ && !endsLine(items_[g1_])) ++g1_;
+    const lr::ActionSlot& vert = lr::actionSlot(lr::PRE, lr::VERT);
+    const lr::ActionSlot& hor = lr::actionSlot(lr::PRE, lr::HOR);
+    vertSet_ = vert.set != 0;
+    vertValue_ = vert.value;
+    horSet_ = hor.set != 0;
+    horValue_ = hor.value;
+  }
+
+  void run() {
+    bool hasLineEnd = g1_ < end_;
+    if (!hasLineEnd) {
+      if (vertSet_ && vertValue_ > 0) {
+        firstGroup();
+        dropTrailingIndentation();
+        addMadeLineEnds(vertValue_);
+      } else if (horSet_) {
+        keepBlanks(begin_, g1_, horValue_, false);
+      } else {
+        takeAll(begin_, g1_);
+      }
+    } else if (vertSet_ && vertValue_ > 0) {
+      firstGroup();
+      limitLineEnds(vertValue_);
+    } else if (vertSet_) {
+      if (horSet_) {
+        keepBlanks(begin_, g1_, horValue_, true);
+      } else {
+        takeAll(begin_, g1_);
+        if (decidedCount == 0) addFillerBlanks(1);
+      }
+      joinLines();
+      if (horSet_) {
+        dropTrailingIndentation();
+        addFillerBlanks(horValue_);
+      }
+    } else if (printerSettings.blankLinesCommentOn) {
+      firstGroup();
+      limitLineEnds(0);
+    } else {
+      firstGroup();
+      dropTrailingIndentation();
+      takeAll(g1_, end_);
+    }
+  }
+
+ private:
+  void takeAll(int from, int to) {
+    for (int i = from; i < to; ++i) take(items_[i]);
+  }
+
+  // Up to n runs of blanks of the input (a run led by a tab does not count),
+  // filled up with single blanks; comments always stay.
+  void keepBlanks(int from, int to, std::int64_t n, bool fillBeforeComments) {
+    std::int64_t count = 0;
+    for (int i = from; i < to; ++i) {
+      const tree::LayoutItem& p = items_[i];
+      if (count < n && startsWithSpace(p.text, p.length)) {
+        take(p);
+        ++count;
+      } else if (isComment(p)) {
+        if (fillBeforeComments && count < n) {
+          addFillerBlanks(n - count);
+          count = n;
+        }
+        take(p);
+      }
+    }
+    if (count < n) addFillerBlanks(n - count);
+  }
+
+  void firstGroup() {
+    if (horSet_) {
+      keepBlanks(begin_, g1_, horValue_, true);
+    } else {
+      takeAll(begin_, g1_);
+    }
+  }
+
+  static void dropTrailingIndentation() {
+    while (decidedCount > 0) {
+      const GapPiece& last = decided[decidedCount - 1];
+      if (!isIndentPiece(last.text, last.length)) break;
+      --decidedCount;
+    }
+  }
+
+  // VERT 0: the lines of the gap become one; comments stay, a line comment
+  // keeps the line end after it, a joined line's indentation becomes a blank.
+  void joinLines() {
+    bool afterLineComment = lastIsLineComment();
+    for (int i = g1_; i < end_; ++i) {
+      const tree::LayoutItem& p = items_[i];
+      if ((endsLine(p) && afterLineComment) || isComment(p)) {
+        take(p);
+      } else if (isIndentPiece(p.text, p.length) && decidedCount > 0 &&
+                 !startsWithSpace(lastDecided()->text, lastDecided()->length)) {
+        addFillerBlanks(1);
+      }
+      afterLineComment = isLineComment(p);
+    }
+  }
+
+  // Exactly n line ends where the gap has fewer, the input's own first; the
+  // input's further blank lines only after a comment, or up to the
+  // `blanklinescomment` count. Every count that is to be reached is reached
+  // by adding the difference, never by counting until equal, so a count that
+  // already lies past its target adds nothing.
+  void limitLineEnds(std::int64_t n) {
+    dropTrailingIndentation();
+    const bool blankLinesComment = printerSettings.blankLinesCommentOn;
+    const std::int64_t e = printerSettings.blankLinesCommentValue;
+    std::int64_t lineEnds = 0;
+    std::int64_t sinceComment = 0;
+    bool commentSeen = false;
+    bool afterLineComment = lastIsLineComment();
+    for (int i = g1_; i < end_; ++i) {
+      const tree::LayoutItem& p = items_[i];
+      bool lineEnd = endsLine(p);
+      bool comment = isComment(p);
+      bool lineComment = isLineComment(p);
+      if (lineEnds < n) {
+        if (lineEnd) {
+          take(p);
+          ++lineEnds;
+          ++sinceComment;
+        } else if (comment) {
+          if (blankLinesComment) sinceComment += n - lineEnds;
+          addMadeLineEnds(n - lineEnds);
+          lineEnds = n;
+          if (blankLinesComment && !lineComment && sinceComment > 0) {
+            std::int64_t more = std::max<std::int64_t>(e - sinceComment, 0);
+            lineEnds += more;
+            addMadeLineEnds(more);
+            sinceComment = 0;
+          }
+          take(p);
+          commentSeen = true;
+        }
+      } else if (comment) {
+        if (blankLinesComment && !lineComment && sinceComment > 0) {
+          addMadeLineEnds(std::max<std::int64_t>(e - sinceComment, 0));
+          sinceComment = 0;
+        }
+        take(p);
+        commentSeen = true;
+      } else if (lineEnd && blankLinesComment && sinceComment < e) {
+        take(p);
+        ++sinceComment;
+      } else if (commentSeen || (lineEnd && afterLineComment)) {
+        take(p);
+      }
+      afterLineComment = lineComment;
+    }
+    if (lineEnds < n) addMadeLineEnds(n - lineEnds);
+  }
+
+  const tree::LayoutItem* items_;
+  int begin_;
+  int end_;
+  int g1_;
+  bool vertSet_;
+  std::int64_t vertValue_;
+  bool horSet_;
+  std::int64_t horValue_;
+};
+
+bool isWordChar(int c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '$' || c >= 0x80;
+}
+
+// Two tokens written with nothing between them that the scanner would read
+// as other tokens: two words ("return" "x"), or two operator characters that
+// begin a longer operator or a comment ("-" "-", "+" "=", "/" "*").
+bool wouldJoin(int last, int first) {
+  if (last < 0) return false;
+  if (isWordChar(last) && isWordChar(first)) return true;
+  static const char* const kPairs[] = {"++", "--", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=",
+                                       "==", "!=", "<=", ">=", "<<", ">>", "&&", "||", "//", "/*"};
+  for (const char* pair : kPairs) {
+    if (pair[0] == last && pair[1] == first) return true;
+  }
+  return false;
+}
+
+void emitToken(const char* text, int n, bool oneChar) {
+  PrinterState& st = printerState;
+  const tree::LayoutItemArray& layout = pendingLayout();
+  int begin = st.pendingIndex;
+  int end = begin;
+  while (end < layout.count && layout.items[end].position < st.position) {
+    if (endsLine(layout.items[end])) st.inputLineCount += 1;
+    ++end;
+  }
+  st.pendingIndex = end;
+  layOutGap(begin, end);
+  if (n > 0) {
+    if (printerSettings.indentOn && st.atLineStart) writeIndentation();
+    // The input had layout between the two tokens and the rules left none:
+    // keep one blank where the tokens would otherwise join.
+    auto first = static_cast<unsigned char>(text[0]);
+    if (end > begin && !st.wroteSinceToken && wouldJoin(st.lastTokenChar, first)) writeChar(' ', 1);
+    if (oneChar) {
+      writeChar(text[0], 1);
+    } else {
+      writeChunk(text, n);
+    }
+    st.lastTokenChar = static_cast<unsigned char>(text[n - 1]);
+    st.wroteSinceToken = false;
+  }
+  st.statementEnded = false;
+  st.dedentPending = false;
+  st.atLineStart = false;
+  // A token without a location of its own begins where the layout after the
+  // previous token ends.
+  st.position += n;
+  for (int i = end; i < layout.count && layout.items[i].position == st.position; ++i) {
+    st.position = layout.items[i].position + layout.items[i].length;
+  }
+}
+
+}  // namespace
+
+GapDecision decideGap(int begin, int end) {
+  decidedCount = 0;
+  Decision(pendingLayout().items, begin, end).run();
+  return GapDecision{decided, decidedCount};
+}
+
+void layOutGap(int begin, int end) {
+  GapDecision gap = decideGap(begin, end);
+  for (int i = 0; i < gap.count; ++i) {
+    const GapPiece& piece = gap.pieces[i];
+    for (std::int64_t r = 0; r < piece.repeat; ++r) writeItem(piece.text, piece.length);
+  }
+  lr::resetActions();
+}
+
+void setPosition(const tree::SourceLocation* location) { printerState.position = location->loc; }
+void setPositionOffset(int offset) { printerState.position = offset; }
+
+void emitText(const char* text, int length) { emitToken(text, length, false); }
+void emitChar(char c) { emitToken(&c, 1, true); }
+
+}  // namespace quirma::printer

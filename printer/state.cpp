@@ -1,0 +1,235 @@
+// Printer state, rule loading, per-file reset and the entries of the front
+// ends.
+#include "printer/printer.h"
+
+#include "printer/engine.h"
+#include "printer/destination.h"
+
+namespace quirma::printer {
+
+namespace lr = layoutrules;
+namespace rule = layoutrules::rule;
+
+PrinterSettings printerSettings{};
+PrinterState printerState{};
+OutputTerminator outputTerminator{"\r\n", 2, false};
+bool measuring = false;
+
+namespace {
+
+bool printInitialised = false;
+bool entryInitialised = false;
+bool javadocInitialised = false;
+bool javadocBusy = false;
+
+std::int64_t printedInputBytes = 0;
+// The file's layout items; cleared after the file so that the forced
+// collection can take them.
+tree::LayoutItemArray fileLayout{nullptr, 0};
+
+EndOfFileSentinel* sentinel = nullptr;
+Ident* stdinName = nullptr;
+
+const lr::Rule& ruleOf(int n) { return lr::ruleAt(n); }
+
+}  // namespace
+
+void resetPrinterRun() {
+  printerState = PrinterState{};
+  printerState.outputLine = 1;
+  printerState.lastTokenChar = -1;
+  printerState.wroteSinceToken = true;
+  outputTerminator = OutputTerminator{"\r\n", 2, false};
+  measuring = false;
+  printedInputBytes = 0;
+  fileLayout = tree::LayoutItemArray{nullptr, 0};
+}
+
+// ---------------------------------------------------------------------------
+// Initialisers
+
+void initTextPredicates() {
+  outputTerminator.text = "\r\n";
+  outputTerminator.length = 2;
+}
+
+void initJavadocHooks() {
+  if (javadocInitialised) return;
+  javadocInitialised = true;
+  lr::initRuleTable();
+  javadocBusy = false;
+}
+
+void initPrint() {
+  if (printInitialised) return;
+  printInitialised = true;
+  lr::initRuleTable();
+  lr::initActions();
+  tree::initTreeModule();
+  initJavadocHooks();
+  initTextPredicates();
+  resetPrinterRun();
+  stdinName = base::internString("<stdin>");
+  // Made while the terminator is still CR LF: CR LF, six '@', CR LF.
+  String crlf = outputTerminator.text;
+  String text = base::concatStrings(base::concatStrings(crlf, "@@@@@@"), crlf);
+  makeEndOfFileSentinel(text, base::internString("-- End Of File --"));
+}
+
+void initPrintEntry() {
+  if (entryInitialised) return;
+  entryInitialised = true;
+  initJavadocHooks();
+  initPrint();
+}
+
+// ---------------------------------------------------------------------------
+// Rules
+
+void loadPrinterRules(bool quiet) {
+  PrinterSettings& s = printerSettings;
+  s = PrinterSettings{};
+  s.quiet = quiet;
+  s.indentOn = ruleOf(rule::indent).set != 0;
+  s.indentAmount = ruleOf(rule::indent).value;
+  s.indentChar = ' ';
+  s.indentCharWidth = 1;
+  s.continuationChar = ' ';
+  s.dropBlanksBeforeLineEnd = ruleOf(rule::horspaceslineterm).set != 0;
+
+  const lr::Rule& lineterm = ruleOf(rule::lineterm);
+  s.lineTermOn = lineterm.set != 0;
+  s.lineTermValue = lineterm.value;
+  if (s.lineTermOn) {
+    if (lineterm.value == 1) outputTerminator = {"\r", 1, false};
+    if (lineterm.value == 2) outputTerminator = {"\n", 1, false};
+    if (lineterm.value == 3) outputTerminator = {"\r\n", 2, false};
+    outputTerminator.fixed = true;
+  }
+
+  s.blankLinesCommentOn = ruleOf(rule::blanklinescomment).set != 0;
+  s.blankLinesCommentValue = ruleOf(rule::blanklinescomment).value;
+
+  const lr::Rule& indenttab = ruleOf(rule::indenttab);
+  if (indenttab.set != 0) {
+    s.indentOn = true;
+    s.indentAmount = indenttab.value;
+    s.indentChar = '\t';
+    s.continuationChar = '\t';
+    s.indentCharWidth = ruleOf(rule::tablen).value;
+  }
+
+  s.openCommentSpaceOn = ruleOf(rule::opencommentspace).set != 0;
+  s.openCommentSpaceValue = ruleOf(rule::opencommentspace).value;
+  s.indentCaseOn = ruleOf(rule::indentcase).set != 0;
+  s.indentCaseValue = ruleOf(rule::indentcase).value;
+  s.wrapOn = ruleOf(rule::wrap).set != 0;
+  s.wrapLimit = ruleOf(rule::wrap).value;
+  s.continuationOn = ruleOf(rule::indentcontinuation).set != 0;
+  s.continuationStep = ruleOf(rule::indentcontinuation).value;
+  s.unindentJumpLabelOn = ruleOf(rule::unindentjumplabel).set != 0;
+  s.indentBracesOn = ruleOf(rule::indentbraces).set != 0;
+  s.indentBracesValue = ruleOf(rule::indentbraces).value;
+  s.insertBracesOn = ruleOf(rule::insertbraces).set != 0;
+  s.declArrayToArrayTypeOn = ruleOf(rule::declarraytoarraytype).set != 0;
+  s.indentBlockValue = ruleOf(rule::indentblock).value;
+  s.insertBracesCaseStatsOn = ruleOf(rule::insertbracescasestats).set != 0;
+
+  const lr::Rule& continuationindent = ruleOf(rule::continuationindent);
+  if (continuationindent.set != 0) {
+    s.continuationChar = ' ';
+    s.continuationAmount = continuationindent.value;
+    if (!s.continuationOn) {
+      s.continuationOn = true;
+      s.continuationStep = 1;
+    }
+  } else {
+    s.continuationAmount = s.indentAmount;
+  }
+
+  s.indentCommentValue = ruleOf(rule::indentcomment).value;
+  s.commentStarSpaceOn = ruleOf(rule::commentstarspace).set != 0;
+  s.commentStarSpaceValue = ruleOf(rule::commentstarspace).value;
+
+  lr::newActions();
+}
+
+bool printerQuiet() { return printerSettings.quiet; }
+
+// ---------------------------------------------------------------------------
+// Per file
+
+const tree::LayoutItemArray& pendingLayout() { return fileLayout; }
+
+void resetPrinter(const tree::PrintJob* job) {
+  if (!printerSettings.lineTermOn) outputTerminator.fixed = false;
+  printedInputBytes += job->inputLength;
+  PrinterState& st = printerState;
+  st.outputLine = 1;
+  st.column = 0;
+  st.statementEnded = true;
+  st.atLineStart = true;
+  st.lastTokenChar = -1;
+  st.wroteSinceToken = true;
+  tree::attachComments();
+  fileLayout = tree::collectLayoutItemArray(job->location);
+  st.pendingIndex = 0;
+}
+
+namespace {
+
+void printJob(const tree::PrintJob* job) {
+  resetPrinter(job);
+  openDestination();
+  printCompilationUnit(job->unit);
+  flushWriter();
+  closeDestination();
+  fileLayout = tree::LayoutItemArray{nullptr, 0};
+}
+
+void printAndCollect(const tree::PrintJob* job) {
+  printJob(job);
+  base::forceCollection();
+}
+
+}  // namespace
+
+void printParsedFile(const tree::PrintJob* job) { printAndCollect(job); }
+void printParsedFileNoEnum(const tree::PrintJob* job) { printAndCollect(job); }
+void printParsedFileNoAssert(const tree::PrintJob* job) { printAndCollect(job); }
+
+// ---------------------------------------------------------------------------
+// Trials
+
+PrinterSnapshot saveForTrial() {
+  lr::SaveActions();
+  return PrinterSnapshot{printerState, outputTerminator};
+}
+
+void restoreAfterTrial(const PrinterSnapshot& snapshot, bool keepMaxColumn) {
+  std::int64_t maxColumn = printerState.maxColumn;
+  printerState = snapshot.state;
+  if (keepMaxColumn) printerState.maxColumn = maxColumn;
+  outputTerminator = snapshot.terminator;
+  lr::RestoreActions();
+}
+
+// ---------------------------------------------------------------------------
+// Statistics, shared texts, hooks
+
+std::int64_t inputLineCount() { return printerState.inputLineCount; }
+std::int64_t inputByteCount() { return printedInputBytes; }
+
+EndOfFileSentinel* makeEndOfFileSentinel(String text, Ident* name) {
+  sentinel = base::make<EndOfFileSentinel>(text, base::stringLength(text), name);
+  return sentinel;
+}
+
+const EndOfFileSentinel* endOfFileSentinel() { return sentinel; }
+Ident* standardInputName() { return stdinName; }
+
+void formatDocComment(const void* docComment) {}
+
+void printDocCommentTree(const void* docComment) { formatDocComment(docComment); }
+
+}  // namespace quirma::printer

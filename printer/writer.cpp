@@ -1,0 +1,346 @@
+// The output writer: column and line count, indentation at line starts,
+// block- and line-comment reformatting, the file's line terminator, and a
+// byte buffer of its own in front of the output destination. While a trial
+// print is measuring nothing reaches the buffer, but every count changes as
+// if it did.
+#include "printer/engine.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "printer/destination.h"
+
+namespace quirma::printer {
+
+namespace {
+
+constexpr int kBufferSize = 1 << 16;
+char buffer[kBufferSize];
+int bufferFill = 0;
+OutputSink sink = writeDestination;
+
+// Comment reformatting, for the comment being written: the next '*' is the
+// star of "/*" or of a comment line; a star was just written and blanks are
+// being skipped; at least one blank was skipped after it.
+bool starExpected = false;
+bool afterStar = false;
+bool blankAfterStar = false;
+// The character after the one being written inside a block comment (-1 at
+// its end): a CR followed by LF fixes the terminator as CR LF.
+int commentNextChar = -1;
+
+void putBytes(const char* bytes, std::int64_t n) {
+  if (n <= 0) return;
+  printerState.wroteSinceToken = true;
+  if (measuring) return;
+  while (n > 0) {
+    if (bufferFill == kBufferSize) flushWriter();
+    std::int64_t room = kBufferSize - bufferFill;
+    int k = static_cast<int>(std::min(room, n));
+    std::memcpy(buffer + bufferFill, bytes, static_cast<std::size_t>(k));
+    bufferFill += k;
+    bytes += k;
+    n -= k;
+  }
+}
+
+void putRepeated(char c, std::int64_t n) {
+  if (n <= 0) return;
+  printerState.wroteSinceToken = true;
+  if (measuring) return;
+  while (n > 0) {
+    if (bufferFill == kBufferSize) flushWriter();
+    std::int64_t room = kBufferSize - bufferFill;
+    int k = static_cast<int>(std::min(room, n));
+    std::memset(buffer + bufferFill, c, static_cast<std::size_t>(k));
+    bufferFill += k;
+    n -= k;
+  }
+}
+
+void noteMaxColumn() {
+  if (!printerState.writingComment) {
+    printerState.maxColumn = std::max(printerState.maxColumn, printerState.column);
+  }
+}
+
+void fixTerminator(const char* text, int length) {
+  if (length == 2) {
+    outputTerminator = {"\r\n", 2, true};
+  } else {
+    outputTerminator = {text[0] == '\r' ? "\r" : "\n", 1, true};
+  }
+}
+
+void writeLineEnd() {
+  putBytes(outputTerminator.text, outputTerminator.length);
+  printerState.outputLine += 1;
+  printerState.column = 0;
+}
+
+bool indentationPending() {
+  const PrinterState& st = printerState;
+  return st.indentWritten < st.indentRequired || st.continuationWritten < st.continuationRequired ||
+         (st.writingComment && st.commentLineIndentPending);
+}
+
+// After a line end, while indentation is on.
+void startLine() {
+  PrinterState& st = printerState;
+  st.atLineStart = true;
+  st.indentWritten = 0;
+  st.continuationWritten = 0;
+  st.commentLineIndentPending = true;
+  recomputeContinuation();
+}
+
+void writeCommentChar(char c) {
+  const PrinterSettings& s = printerSettings;
+  if (!s.openCommentSpaceOn && !s.commentStarSpaceOn) {
+    writeChar(c, 1);
+    return;
+  }
+  if (isLineTerminatorChar(c)) {
+    writeChar(c, 1);
+    afterStar = false;
+    blankAfterStar = false;
+    starExpected = s.commentStarSpaceOn;
+    return;
+  }
+  if (afterStar) {
+    if (isBlankChar(c)) {
+      blankAfterStar = true;
+      return;
+    }
+    bool starRightAfterStar = c == '*' && !blankAfterStar;
+    if (c != '/' && !starRightAfterStar) {
+      std::int64_t n = s.commentStarSpaceOn ? s.commentStarSpaceValue : s.openCommentSpaceValue;
+      putRepeated(' ', n);
+      printerState.column += std::max<std::int64_t>(n, 0);
+      writeChar(c, 1);
+      afterStar = false;
+      blankAfterStar = false;
+      return;
+    }
+  }
+  if (starExpected && c == '*') {
+    writeChar('*', 1);
+    afterStar = true;
+    starExpected = false;
+    return;
+  }
+  writeChar(c, 1);
+}
+
+// One character of a piece, with the line-start handling.
+void writeOneChar(char c) {
+  PrinterState& st = printerState;
+  for (;;) {
+    if (st.atLineStart) {
+      if (isLineTerminatorChar(c)) {
+        writeChar(c, 1);
+        break;
+      }
+      if (indentationPending()) {
+        writeIndentation();
+        continue;
+      }
+      if (isBlankChar(c)) {
+        if (st.writingComment) st.lastCommentCharCR = false;
+        return;
+      }
+      st.atLineStart = false;
+      continue;
+    }
+    if (st.writingComment) {
+      writeCommentChar(c);
+    } else {
+      writeChar(c, 1);
+    }
+    break;
+  }
+  // Every character of a block comment, also one at a line start, says
+  // whether a CR was last: the LF of a CR LF then writes nothing more.
+  if (st.writingComment) st.lastCommentCharCR = c == '\r';
+  if (printerSettings.indentOn && isLineTerminatorChar(c)) {
+    startLine();
+    if (st.dedentPending && st.writingComment) setRequirements(st.indentLevel + 1);
+  }
+}
+
+void writeLineComment(const char* text, int n) {
+  const PrinterSettings& s = printerSettings;
+  if (!s.openCommentSpaceOn) {
+    writeChunk(text, n);
+    return;
+  }
+  PrinterState& st = printerState;
+  putBytes("//", 2);
+  st.column += 2;
+  int i = 2;
+  while (i < n && isBlankChar(text[i])) ++i;
+  if (i < n) {
+    putRepeated(' ', s.openCommentSpaceValue);
+    st.column += std::max<std::int64_t>(s.openCommentSpaceValue, 0);
+  }
+  noteMaxColumn();
+  putBytes(text + i, n - i);
+  st.column += n - i;
+}
+
+// A comment written right behind a token that ends in '/' would turn into
+// "//" or "/*" and swallow what follows: one blank keeps them apart.
+void separateCommentFromToken() {
+  if (!printerState.wroteSinceToken && printerState.lastTokenChar == '/') writeChar(' ', 1);
+}
+
+}  // namespace
+
+void setOutputSink(OutputSink newSink) {
+  flushWriter();
+  sink = newSink != nullptr ? newSink : writeDestination;
+}
+
+void flushWriter() {
+  if (bufferFill > 0) sink(buffer, bufferFill);
+  bufferFill = 0;
+}
+
+void writeChunk(const char* text, int n) {
+  PrinterState& st = printerState;
+  if (!endsWithLineTerminator(text, n)) {
+    putBytes(text, n);
+    st.column += n;
+    noteMaxColumn();
+    return;
+  }
+  if (!outputTerminator.fixed) {
+    int before = lengthBeforeLineEnd(text, n);
+    fixTerminator(text + before, n - before);
+  }
+  if (!printerSettings.dropBlanksBeforeLineEnd && isBlankChar(text[0])) {
+    putBytes(text, lengthBeforeLineEnd(text, n));
+  }
+  writeLineEnd();
+}
+
+void writeChar(char c, std::int64_t columns) {
+  PrinterState& st = printerState;
+  if (isLineTerminatorChar(c)) {
+    if (!outputTerminator.fixed) {
+      bool crlf = st.writingComment && c == '\r' && commentNextChar == '\n';
+      fixTerminator(crlf ? "\r\n" : &c, crlf ? 2 : 1);
+    }
+    if (!(st.writingComment && st.lastCommentCharCR && c == '\n')) writeLineEnd();
+    return;
+  }
+  putBytes(&c, 1);
+  st.column += columns;
+  noteMaxColumn();
+}
+
+void writeComment(const char* text, int n) {
+  PrinterState& st = printerState;
+  st.writingComment = true;
+  st.commentLineIndentPending = false;
+  st.lastCommentCharCR = false;
+  starExpected = true;
+  afterStar = false;
+  blankAfterStar = false;
+  for (int i = 0; i < n; ++i) {
+    commentNextChar = i + 1 < n ? static_cast<unsigned char>(text[i + 1]) : -1;
+    writeOneChar(text[i]);
+  }
+  commentNextChar = -1;
+  st.writingComment = false;
+}
+
+void writeItem(const char* text, int n) {
+  if (n <= 0) return;
+  if (n == 1) {
+    writeOneChar(text[0]);
+    return;
+  }
+  PrinterState& st = printerState;
+  bool comment = startsWithSlash(text, n);
+  for (;;) {
+    if (st.atLineStart) {
+      if (endsWithLineTerminator(text, n)) {
+        writeChunk(text, n);
+        break;
+      }
+      if (indentationPending()) {
+        if (st.dedentPending && comment) setRequirements(st.indentLevel + 1);
+        writeIndentation();
+        continue;
+      }
+      if (isIndentPiece(text, n)) return;
+      st.atLineStart = false;
+      if (st.dedentPending && comment) {
+        recomputeContinuation();
+        setRequirements(st.indentLevel + 1);
+        writeIndentation();
+      }
+      continue;
+    }
+    if (comment) {
+      separateCommentFromToken();
+      if (isLineCommentStart(text, n)) {
+        writeLineComment(text, n);
+      } else {
+        writeComment(text, n);
+      }
+      if (st.dedentPending) setRequirements(st.indentLevel);
+    } else {
+      writeChunk(text, n);
+    }
+    break;
+  }
+  if (printerSettings.indentOn && endsWithLineTerminator(text, n)) startLine();
+}
+
+void writeIndentation() {
+  PrinterState& st = printerState;
+  const PrinterSettings& s = printerSettings;
+  if (st.indentWritten < st.indentRequired) {
+    std::int64_t k = st.indentRequired - st.indentWritten;
+    putRepeated(s.indentChar, k);
+    st.column += k * s.indentCharWidth;
+    st.indentWritten = st.indentRequired;
+  }
+  st.maxColumn = std::max(st.maxColumn, st.column);
+  if (st.continuationWritten < st.continuationRequired) {
+    std::int64_t k = st.continuationRequired - st.continuationWritten;
+    putRepeated(s.continuationChar, k);
+    st.column += k;
+  }
+  st.continuationWritten = st.continuationRequired;
+  if (st.writingComment && st.commentLineIndentPending) {
+    putRepeated(' ', s.indentCommentValue);
+    st.column += std::max<std::int64_t>(s.indentCommentValue, 0);
+    st.commentLineIndentPending = false;
+  }
+}
+
+void setRequirements(int level) {
+  PrinterState& st = printerState;
+  st.indentRequired = level * printerSettings.indentAmount;
+  st.continuationRequired = st.continuationLevel * printerSettings.continuationAmount;
+}
+
+void recomputeRequirements() { setRequirements(printerState.indentLevel); }
+
+void recomputeContinuation() {
+  const PrinterSettings& s = printerSettings;
+  PrinterState& st = printerState;
+  if (!s.continuationOn || s.continuationStep == 0) return;
+  if (st.statementEnded) {
+    st.continuationLevel = 0;
+    st.continuationCount = 0;
+  } else {
+    st.continuationLevel = static_cast<int>(s.continuationStep * std::max(1, st.continuationCount));
+  }
+  recomputeRequirements();
+}
+
+}  // namespace quirma::printer

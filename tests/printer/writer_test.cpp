@@ -1,0 +1,157 @@
+#include <string>
+
+#include "printer_fixture.h"
+
+namespace quirma::printer {
+namespace {
+
+namespace rule = layoutrules::rule;
+
+const BraceRules kBlock{-1, -1, -1, -1, false, 1};
+
+// Tokens printed plainly, except that "{" and "}" move the level by one and
+// ";" ends the statement.
+void blockEmit(int i, const SnippetToken& t) {
+  setPositionOffset(t.offset);
+  std::string text(t.text, t.length);
+  if (text == "{") {
+    emitOpenBrace(kBlock);
+  } else if (text == "}") {
+    emitCloseBrace(kBlock);
+  } else if (text == ";") {
+    emitSemicolon(separatorAt(t), false, -1);
+  } else {
+    emitText(t.text, t.length);
+  }
+}
+
+TEST_F(PrinterTest, IndentationReplacesTheInputsBlanksAtLineStarts) {
+  struct Case {
+    std::initializer_list<RuleSetting> rules;
+    const char* input;
+    const char* expected;
+  } cases[] = {
+      {{{rule::indent, "4"}}, "a {\n        b;\n  }\n", "a {\n    b;\n}\n"},
+      // indenttab alone switches indentation on; tabs are tablen columns.
+      {{{rule::indenttab, "1"}}, "a {\n{\n b;\n}\n}", "a {\n\t{\n\t\tb;\n\t}\n}"},
+      {{{rule::indent, "2"}, {rule::indentbraces, "2"}},
+       "a\n{\nb;\n}", "a\n    {\n      b;\n    }"},
+      // Blank lines keep their blanks; blanks before the first token go.
+      {{{rule::indent, "4"}}, "  a {\n  \n b;\n}", "a {\n  \n    b;\n}"},
+  };
+  for (const Case& c : cases) {
+    useRules(c.rules);
+    EXPECT_EQ(print(c.input, blockEmit), c.expected) << c.input;
+  }
+}
+
+TEST_F(PrinterTest, TabsCountTablenColumns) {
+  useRules({{rule::indenttab, "1"}, {rule::tablen, "8"}});
+  std::int64_t columnAfterB = 0;
+  print("{\n{\nb;\n}\n}", [&](int i, const SnippetToken& t) {
+    blockEmit(i, t);
+    if (t.text[0] == 'b') columnAfterB = printerState.column;
+  });
+  EXPECT_EQ(captured(), "{\n\t{\n\t\tb;\n\t}\n}");
+  EXPECT_EQ(columnAfterB, 17);
+}
+
+TEST_F(PrinterTest, ContinuationLinesAreIndentedFurther) {
+  struct Case {
+    std::initializer_list<RuleSetting> rules;
+    const char* input;
+    const char* expected;
+  } cases[] = {
+      {{{rule::indent, "4"}, {rule::indentcontinuation, "1"}}, "x =\ny +\nz;\nw;",
+       "x =\n    y +\n    z;\nw;"},
+      // continuationindent without indentcontinuation: one level of its own
+      // width per continuation.
+      {{{rule::indent, "4"}, {rule::continuationindent, "2"}}, "x =\ny +\nz;\nw;",
+       "x =\n  y +\n  z;\nw;"},
+      // Tabs indent, the continuation is spaces.
+      {{{rule::indenttab, "1"}, {rule::continuationindent, "2"}}, "{\nx =\ny;\n}", "{\n\tx =\n\t  y;\n}"},
+  };
+  for (const Case& c : cases) {
+    useRules(c.rules);
+    EXPECT_EQ(print(c.input, blockEmit), c.expected) << c.input;
+  }
+}
+
+TEST_F(PrinterTest, CommentsAreReformatted) {
+  struct Case {
+    std::initializer_list<RuleSetting> rules;
+    const char* input;
+    const char* expected;
+  } cases[] = {
+      // Further lines of a block comment: the indentation plus indentcomment.
+      {{{rule::indent, "4"}}, "a {\n      /* x\n         y */\n b;\n}", "a {\n    /* x\n     y */\n    b;\n}"},
+      {{{rule::indent, "4"}, {rule::commentstarspace, "1"}},
+       "a {\n /**\n   *text\n   */\nb;\n}", "a {\n    /**\n     * text\n     */\n    b;\n}"},
+      {{{rule::opencommentspace, "1"}}, "a /*x*/ /**/ /* */ /*   y*/ /**z*/ b",
+       "a /* x*/ /**/ /* */ /* y*/ /** z*/ b"},
+      {{{rule::opencommentspace, "2"}}, "a //x\n//   x\n//\n//   \nb", "a //  x\n//  x\n//\n//\nb"},
+      // A comment in front of a dedented '}' keeps the inner level.
+      {{{rule::indent, "4"}}, "a {\n  b;\n  // c\n   /* d */\n}", "a {\n    b;\n    // c\n    /* d */\n}"},
+  };
+  for (const Case& c : cases) {
+    useRules(c.rules);
+    EXPECT_EQ(print(c.input, blockEmit), c.expected) << c.input;
+  }
+}
+
+TEST_F(PrinterTest, EveryLineEndIsWrittenWithTheFilesTerminator) {
+  struct Case {
+    std::initializer_list<RuleSetting> rules;
+    const char* input;
+    const char* expected;
+  } cases[] = {
+      {{{rule::lineterm, "1"}}, "a\nb\r\nc", "a\rb\rc"},
+      {{{rule::lineterm, "2"}}, "a\r\nb\rc", "a\nb\nc"},
+      {{{rule::lineterm, "7"}}, "a\nb", "a\r\nb"},
+      // Without lineterm the first line end written decides.
+      {{}, "a\nb\r\nc\rd", "a\nb\nc\nd"},
+      {{}, "a\rb\nc", "a\rb\rc"},
+      {{}, "/* x\r\n */\nb", "/* x\r\n */\r\nb"},
+      {{{rule::indent, "4"}}, "/* x\r\n\n   */\nb", "/* x\r\n\r\n */\r\nb"},
+      {{{rule::horspaceslineterm, ""}}, "a   \nb \t\nc", "a\nb\nc"},
+  };
+  for (const Case& c : cases) {
+    useRules(c.rules);
+    EXPECT_EQ(print(c.input), c.expected) << c.input;
+  }
+}
+
+TEST_F(PrinterTest, TheTerminatorCarriesFromFileToFile) {
+  useRules({{rule::statlineterm, "1"}});
+  EXPECT_EQ(print("a\r\nb"), "a\r\nb");
+  // An LF file after a CR LF file is written with LF.
+  EXPECT_EQ(print("a\nb"), "a\nb");
+  // A line end made by a rule before any of the input's: the previous file's
+  // terminator, which then holds for this file.
+  std::string out = print("a b\r\nc", [](int i, const SnippetToken& t) {
+    plainEmit(i, t);
+    if (i == 0) applyRule(rule::statlineterm);
+  });
+  EXPECT_EQ(out, "a\nb\nc");
+}
+
+TEST_F(PrinterTest, MeasuringWritesNothingButCountsAsIfItDid) {
+  useRules({{rule::indent, "4"}});
+  const char* input = "a {\nb;\n  c;\n}\n";
+  print(input, blockEmit);
+  PrinterState real = printerState;
+  std::string written = captured();
+
+  useRules({{rule::indent, "4"}});
+  measuring = true;
+  print(input, blockEmit);
+  measuring = false;
+  EXPECT_EQ(captured(), "");
+  EXPECT_EQ(printerState.outputLine, real.outputLine);
+  EXPECT_EQ(printerState.column, real.column);
+  EXPECT_EQ(printerState.maxColumn, real.maxColumn);
+  EXPECT_EQ(written, "a {\n    b;\n    c;\n}\n");
+}
+
+}  // namespace
+}  // namespace quirma::printer
