@@ -1,9 +1,19 @@
 // The one place where a finished tree goes to the printer.
 #include "builder/builder.h"
 
+#include "printer/printer.h"
+#include "scanner/scanner.h"
+
 namespace quirma::builder {
 
-// The printer's entries are not part of this tree yet: a job is dropped.
-void printParsedFileOfLevel(int, const tree::PrintJob*) {}
+void printParsedFileOfLevel(int level, const tree::PrintJob* job) {
+  if (level == scanner::kLevelNoAssert) {
+    printer::printParsedFileNoAssert(job);
+  } else if (level == scanner::kLevelNoEnum) {
+    printer::printParsedFileNoEnum(job);
+  } else {
+    printer::printParsedFile(job);
+  }
+}
 
 }  // namespace quirma::builder
