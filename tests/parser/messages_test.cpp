@@ -1,0 +1,430 @@
+// Syntax messages: input -> the exact message lines of the parse, the
+// announcements, matchToken reports and recovery reports, with the repair that
+// decides what comes after them.
+#include <sstream>
+
+#include "parse_support.h"
+
+namespace quirma::parser::test {
+namespace {
+
+struct MessageCase {
+  const char* input;
+  bool syntaxError;                // the flag after the parse
+  std::vector<const char*> lines;  // after "\"T.java\", line 1  "
+};
+
+// The messages of a one-line input, each with its position prefix.
+std::string expectedMessages(const MessageCase& c) {
+  std::string out;
+  for (const char* line : c.lines) {
+    out.append("\"T.java\", line 1  ");
+    out.append(line);
+    out.push_back('\n');
+  }
+  return out;
+}
+
+void checkCases(const std::vector<MessageCase>& cases, int level) {
+  for (const MessageCase& c : cases) {
+    ParseResult r = parseText(c.input, level);
+    EXPECT_EQ(r.messages, expectedMessages(c)) << "level " << level << ": " << c.input;
+    EXPECT_EQ(r.syntaxError, c.syntaxError) << c.input;
+    EXPECT_TRUE(r.messageIssued) << c.input;
+  }
+}
+
+TEST(Messages, DefaultLevel) {
+  const std::vector<MessageCase> cases = {
+      // The compilation unit, package and import declarations.
+      {"package a.b class C {}", true,
+       {"13  Semicolon expected "}},
+      {"class A {} x class B {}", true,
+       {"12  unexpected symbol, Identifiersym encountered"}},
+      {"class A {} return x + 1; class B {}", true,
+       {"12  unexpected symbol, return encountered"}},
+      {"x y z", true,
+       {"1  unexpected symbol, Identifiersym encountered"}},
+      {"public ;", true,
+       {"8  package  expected ",
+        "8  Identifiersym expected, Snsym encountered"}},
+      {"import a", true,
+       {"9  Semicolon expected "}},
+      {"public", true,
+       {"7  package  expected ",
+        "7  Identifiersym expected, Eofsym encountered",
+        "7  Semicolon expected "}},
+      {"public class", true,
+       {"13  Identifiersym expected, Eofsym encountered",
+        "13  { expected, Eofsym encountered",
+        "13  } expected, Eofsym encountered"}},
+      {"import x; public ;", true,
+       {"18  interface  expected ",
+        "18  Identifiersym expected, Snsym encountered",
+        "18  { expected, Snsym encountered",
+        "19  } expected, Eofsym encountered"}},
+      // Annotations and member values.
+      {"@A(x=) class A {}", true,
+       {"6  MemberValue expected "}},
+      {"@A(x=1,) class A {}", true,
+       {"8  Identifiersym expected, Cpsym encountered",
+        "8  Eqsym expected, Cpsym encountered",
+        "8  MemberValue expected "}},
+      {"@A(int) class A {}", true,
+       {"7  .  expected ",
+        "7  class expected, Cpsym encountered"}},
+      {"@A(a.) class A {}", true,
+       {"6  class  expected "}},
+      {"@A(-1) class A {}", true,
+       {"4  unexpected symbol, - encountered"}},
+      {"@A(x==1) class A {}", true,
+       {"5  unexpected symbol, == encountered"}},
+      {"@ class A {}", true,
+       {"3  interface  expected ",
+        "3  Identifiersym expected, class encountered",
+        "3  { expected, class encountered",
+        "13  } expected, Eofsym encountered"}},
+      // Type declarations and their bodies.
+      {"class A", false,
+       {"8  { expected, Eofsym encountered",
+        "8  } expected, Eofsym encountered"}},
+      {"class {}", true,
+       {"7  unexpected symbol, { encountered",
+        "9  Identifiersym expected, Eofsym encountered",
+        "9  { expected, Eofsym encountered",
+        "9  } expected, Eofsym encountered"}},
+      {"class A extends {}", true,
+       {"17  Identifiersym expected, { encountered"}},
+      {"class A extends B, D {}", true,
+       {"18  unexpected symbol, Casym encountered"}},
+      {"interface I implements A {}", true,
+       {"13  unexpected symbol, implements encountered"}},
+      {"enum E extends A {}", true,
+       {"8  unexpected symbol, extends encountered"}},
+      {"@interface A { int x(int y); }", true,
+       {"22  Cpsym expected, int encountered",
+        "22  Snsym expected, int encountered",
+        "27  unexpected symbol, Cpsym encountered"}},
+      {"class A { int }", true,
+       {"15  Identifiersym expected, } encountered",
+        "15  Semicolon expected "}},
+      {"interface I { public }", true,
+       {"22  Type expected ",
+        "22  Identifiersym expected, } encountered",
+        "22  Semicolon expected "}},
+      // Fields, methods, constructors, parameters and array initializers.
+      {"class A { int x y; }", true,
+       {"17  Semicolon expected ",
+        "18  Identifiersym expected, Snsym encountered"}},
+      {"class A { int x = ; }", true,
+       {"19  VariableInitializer expected "}},
+      {"class A { void m() }", true,
+       {"20  MethodBody expected "}},
+      {"class A { void m(int) {} }", true,
+       {"21  Identifiersym expected, Cpsym encountered"}},
+      {"class A { void m(int x,) {} }", true,
+       {"24  FormalParameter expected "}},
+      {"class A { void m(final) {} }", true,
+       {"23  Type expected ",
+        "23  Identifiersym expected, Cpsym encountered"}},
+      {"class A { void m(@A int x) {} }", true,
+       {"18  Cpsym expected, @ encountered",
+        "18  MethodBody expected ",
+        "26  unexpected symbol, Cpsym encountered",
+        "28  Semicolon expected "}},
+      {"class A { void m() [] ; }", true,
+       {"20  unexpected symbol, Obsym encountered"}},
+      {"class A { private <T> A() {} }", true,
+       {"24  unexpected symbol, Opsym encountered",
+        "25  unexpected symbol, Cpsym encountered",
+        "27  Identifiersym expected, { encountered",
+        "27  Opsym expected, { encountered",
+        "27  Cpsym expected, { encountered"}},
+      {"class A { A() {", true,
+       {"16  ExplicitConstructorInvocation expected ",
+        "16  } expected, Eofsym encountered",
+        "16  } expected, Eofsym encountered"}},
+      {"interface I { void m() {} }", true,
+       {"24  unexpected symbol, { encountered",
+        "25  Snsym expected, } encountered",
+        "27  unexpected symbol, } encountered"}},
+      {"class A { int[] a = {1 2}; }", true,
+       {"24  }  expected ",
+        "24  unexpected symbol, DecimalIntegersym encountered",
+        "25  Semicolon expected ",
+        "28  unexpected symbol, } encountered"}},
+      // Types, type parameters and type arguments.
+      {"class A<> {}", true,
+       {"9  Identifiersym expected, > encountered"}},
+      {"class A<T {}", true,
+       {"11  >  expected "}},
+      {"class A<T,> {}", true,
+       {"11  Identifiersym expected, > encountered"}},
+      {"class A<T extends> {}", true,
+       {"18  unexpected symbol, > encountered",
+        "20  ReferenceType1 expected "}},
+      {"class A { List<String x; }", true,
+       {"23  Casym expected, Identifiersym encountered",
+        "24  Casym expected, Snsym encountered",
+        "24  TypeArgument1 expected ",
+        "24  Identifiersym expected, Snsym encountered"}},
+      {"class A { List<> x; }", true,
+       {"16  unexpected symbol, > encountered",
+        "19  Casym expected, Snsym encountered",
+        "19  TypeArgument1 expected ",
+        "19  Identifiersym expected, Snsym encountered"}},
+      {"class A { Map<String,> x; }", true,
+       {"22  TypeArgument1 expected ",
+        "22  unexpected symbol, > encountered"}},
+      {"class A { List<int> x; }", true,
+       {"19  Obsym expected, > encountered",
+        "19  Cbsym expected, > encountered"}},
+      {"class A { int[ x; }", true,
+       {"16  Cbsym expected, Identifiersym encountered"}},
+      // Statement clauses and local variable declarations.
+      {"class A { void m() { do ; while a; } }", true,
+       {"33  Opsym expected, Identifiersym encountered",
+        "34  Cpsym expected, Snsym encountered"}},
+      {"class A { void m() { for (int i = 0 i < n; i++) ; } }", true,
+       {"37  Snsym expected, Identifiersym encountered"}},
+      {"class A { void m() { try {} catch (E e) {} catch E e {} } }", true,
+       {"50  Opsym expected, Identifiersym encountered",
+        "54  Cpsym expected, { encountered"}},
+      {"class A { void m() { try {} finally } }", false,
+       {"37  { expected, } encountered",
+        "40  } expected, Eofsym encountered"}},
+      {"class A { void m() { for (final ; ;) ; } }", true,
+       {"33  Type expected ",
+        "33  Identifiersym expected, Snsym encountered"}},
+      {"class A { void m() { for (final String s : xs) ; } }", true,
+       {"42  unexpected symbol, : encountered",
+        "44  Snsym expected, Identifiersym encountered",
+        "46  Snsym expected, Cpsym encountered"}},
+      {"class A { void m() { final int ; } }", true,
+       {"32  Identifiersym expected, Snsym encountered"}},
+      // Blocks and block statements.
+      {"class A { void m() { int x = ; } }", true,
+       {"30  VariableInitializer expected "}},
+      {"class A { void m() { a < b; } }", true,
+       {"27  Casym expected, Snsym encountered",
+        "27  TypeArgument1 expected ",
+        "27  Identifiersym expected, Snsym encountered"}},
+      {"class A { void m() { @A int x; } }", true,
+       {"25  class  expected ",
+        "25  Identifiersym expected, int encountered",
+        "25  { expected, int encountered",
+        "35  } expected, Eofsym encountered"}},
+      {"class A { void m() { static int x; } }", true,
+       {"29  class  expected ",
+        "29  Identifiersym expected, int encountered",
+        "29  { expected, int encountered",
+        "39  } expected, Eofsym encountered"}},
+      {"class A { void m() { interface I {} } }", true,
+       {"22  } expected, interface encountered",
+        "39  unexpected symbol, } encountered"}},
+      {"class A { void m() { x = 1 } }", true,
+       {"28  Snsym expected, } encountered"}},
+      // Statements; explicit constructor invocations and generic casts.
+      {"class A { void m() { if (a) x(); else } }", true,
+       {"39  Statement expected "}},
+      {"class A { void m() { while (x) } }", true,
+       {"32  Statement expected "}},
+      {"class A { void m() { switch (k) { case } } }", true,
+       {"40  ConstantExpression expected ",
+        "40  : expected, } encountered"}},
+      {"class A { void m() { switch (k) { case : f(); } } }", true,
+       {"40  unexpected symbol, : encountered",
+        "45  : expected, Snsym encountered"}},
+      {"class A { void m() { switch (k) { case 1 f(); } } }", false,
+       {"42  : expected, Identifiersym encountered"}},
+      {"class A { void m() { if x) y(); } }", true,
+       {"25  Opsym expected, Identifiersym encountered"}},
+      {"class A { A() { A.super(1) } }", true,
+       {"28  Snsym expected, } encountered"}},
+      {"class A { void m() { y = (Outer<String>.Inner) -1; } }", true,
+       {"48  UnaryExpressionNotPlusMinus expected "}},
+      // Statement heads, bodies and statement expressions.
+      {"class A { void m() { return } }", true,
+       {"29  Snsym expected, } encountered"}},
+      {"class A { void m() { throw; } }", true,
+       {"27  Expression expected "}},
+      {"class A { void m() { assert x : ; } }", true,
+       {"33  Expression expected "}},
+      {"class A { void m() { try { } x(); } }", true,
+       {"30  Catches expected "}},
+      {"class A { void m() { try {} catch (@A E e) {} } }", true,
+       {"36  FormalParameter expected ",
+        "36  Cpsym expected, @ encountered",
+        "36  { expected, @ encountered",
+        "39  class  expected ",
+        "41  { expected, Identifiersym encountered",
+        "42  unexpected symbol, Cpsym encountered",
+        "44  Identifiersym expected, { encountered",
+        "44  Semicolon expected ",
+        "50  } expected, Eofsym encountered",
+        "50  } expected, Eofsym encountered"}},
+      {"class A { void m() { do x(); while (c) } }", true,
+       {"40  Snsym expected, } encountered"}},
+      {"class A { void m() { if (a) int x = 1; } }", true,
+       {"33  .  expected ",
+        "33  class expected, Identifiersym encountered",
+        "33  ++  expected ",
+        "33  Snsym expected, Identifiersym encountered"}},
+      {"class A { void m() { (a); this; \"s\"; new int[3]; } }", true,
+       {"25  ++  expected ",
+        "31  ++  expected ",
+        "36  ++  expected ",
+        "48  ++  expected "}},
+      {"class A { void m() { do a.b; while (c); } }", true,
+       {"28  ++  expected "}},
+      {"class A { void m() { for (String s[] : list) ; } }", true,
+       {"38  unexpected symbol, : encountered",
+        "40  Snsym expected, Identifiersym encountered",
+        "44  Snsym expected, Cpsym encountered"}},
+      {"class A { void m() { for (i++, ; ; ) ; } }", true,
+       {"32  StatementExpression expected "}},
+      // Assignment, binary, unary and cast expressions.
+      {"class A { void m() { return x = ; } }", true,
+       {"33  AssignmentExpression expected "}},
+      {"class A { void m() { return x = y z; } }", true,
+       {"35  AssignmentOperator expected "}},
+      {"class A { void m() { return a + ; } }", true,
+       {"33  MultiplicativeExpression expected "}},
+      {"class A { void m() { return a * ; } }", true,
+       {"33  UnaryExpression expected "}},
+      {"class A { void m() { x = a--b; } }", true,
+       {"29  Snsym expected, Identifiersym encountered",
+        "30  Identifiersym expected, Snsym encountered"}},
+      {"class A { void m() { x = (!); } }", true,
+       {"28  UnaryExpression expected "}},
+      {"class A { void m() { x = - int; } }", true,
+       {"31  .  expected ",
+        "31  class expected, Snsym encountered"}},
+      {"class A { void m() { x = (a < b > c); } }", true,
+       {"35  Cpsym expected, Identifiersym encountered",
+        "36  unexpected symbol, Cpsym encountered"}},
+      {"class A { void m() { x = -(); } }", true,
+       {"28  Expression expected "}},
+      // Names, field access, invocations, array access and class literals.
+      {"class A { void m() { x = a. 1; } }", true,
+       {"29  TypeArguments expected ",
+        "29  Identifiersym expected, DecimalIntegersym encountered",
+        "29  Opsym expected, DecimalIntegersym encountered",
+        "30  Cpsym expected, Snsym encountered"}},
+      {"class A { void m() { x = a.; } }", true,
+       {"28  TypeArguments expected ",
+        "28  Identifiersym expected, Snsym encountered",
+        "28  Opsym expected, Snsym encountered",
+        "28  Cpsym expected, Snsym encountered"}},
+      {"class A { void m() { x = a(1; } }", true,
+       {"29  Cpsym expected, Snsym encountered"}},
+      {"class A { void m() { x = a.<T>b; } }", true,
+       {"32  Opsym expected, Snsym encountered",
+        "32  Cpsym expected, Snsym encountered"}},
+      {"class A { void m() { x = A.super(1); } }", true,
+       {"33  . expected, Opsym encountered",
+        "33  SimpleName expected "}},
+      {"class A { void m() { x = a.<1>m(); } }", true,
+       {"29  TypeArgumentList1 expected ",
+        "29  Identifiersym expected, DecimalIntegersym encountered",
+        "29  Opsym expected, DecimalIntegersym encountered",
+        "34  Cpsym expected, Snsym encountered"}},
+      {"class A { void m() { x = a[1; } }", true,
+       {"29  Cbsym expected, Snsym encountered"}},
+      {"class A { void m() { x = a[ ; } }", true,
+       {"29  Expression expected ",
+        "29  Cbsym expected, Snsym encountered"}},
+      {"class A { void m() { x = a[]; x = int[]; x = void; } }", false,
+       {"29  . expected, Snsym encountered",
+        "29  class expected, Snsym encountered",
+        "40  . expected, Snsym encountered",
+        "40  class expected, Snsym encountered",
+        "50  . expected, Snsym encountered",
+        "50  class expected, Snsym encountered"}},
+      {"class A { void m() { x = a.new; } }", true,
+       {"31  Identifiersym expected, Snsym encountered",
+        "31  Opsym expected, Snsym encountered",
+        "31  Cpsym expected, Snsym encountered"}},
+      {"class A { void m() { x = a.new B; } }", true,
+       {"33  Opsym expected, Snsym encountered",
+        "33  Cpsym expected, Snsym encountered"}},
+      {"class A { void m() { x = a.new (y); } }", true,
+       {"32  Identifiersym expected, Opsym encountered"}},
+      // Instance and array creation and argument lists.
+      {"class A { void m() { x = new <T> Foo[3]; } }", true,
+       {"37  Opsym expected, Obsym encountered",
+        "37  Cpsym expected, Obsym encountered"}},
+      {"class A { void m() { x = new (a); x = new [3]; } }", true,
+       {"30  ClassOrInterfaceType expected ",
+        "43  ClassOrInterfaceType expected "}},
+      {"class A { void m() { x = new int[3; } }", true,
+       {"35  Cbsym expected, Snsym encountered"}},
+      {"class A { void m() { x = new int 3]; } }", true,
+       {"34  Obsym expected, DecimalIntegersym encountered"}},
+      {"class A { void m() { x = new Foo(,a); } }", true,
+       {"34  unexpected symbol, Casym encountered"}},
+      {"class A { void m() { x = new Foo; } }", true,
+       {"33  OpenParen expected ",
+        "33  Cpsym expected, Snsym encountered"}},
+      {"class A { void m() { x = f(a, ); } }", true,
+       {"31  Expression expected "}},
+      // Constructor bodies, parameters and initializers.
+      {"class A { A() { super; } }", true,
+       {"22  OpenParen expected ",
+        "22  Cpsym expected, Snsym encountered"}},
+      {"class A { A() { <T> (); } }", true,
+       {"21  this  expected "}},
+      {"class A { A() { int i = 0; this(i); } }", true,
+       {"32  ++  expected ",
+        "32  Snsym expected, Opsym encountered",
+        "35  ++  expected "}},
+      {"class A { int[] a = {1, 2, ; }", true,
+       {"28  }  expected "}},
+      {"enum E { A(1, 2 { } }", true,
+       {"17  Cpsym expected, { encountered"}},
+  };
+  checkCases(cases, scanner::kLevelDefault);
+}
+
+TEST(Messages, LowerLevels) {
+  // `enum` is an identifier below the default level; `assert` is one at
+  // level 0, where `assert x : y;` is a declaration gone wrong at `:`.
+  checkCases({{"enum E { A }", true, {"1  unexpected symbol, Identifiersym encountered"}},
+              {"class A { void m() { assert ; } }", true, {"29  Expression expected "}},
+              {"class A { void m() { do x(); y(); } }", true,
+               {"30  while expected, Identifiersym encountered",
+                "30  Opsym expected, Identifiersym encountered",
+                "33  Cpsym expected, Snsym encountered"}}},
+             scanner::kLevelNoEnum);
+  checkCases({{"enum E { A }", true, {"1  unexpected symbol, Identifiersym encountered"}},
+              {"class A { void m() { assert x : y; } }", true,
+               {"31  unexpected symbol, : encountered",
+                "33  Snsym expected, Identifiersym encountered",
+                "34  Identifiersym expected, Snsym encountered"}}},
+             scanner::kLevelNoAssert);
+}
+
+// The end of the input before the end-of-unit marker: the start state gives
+// up at once, or the open frames are closed by their repairs.
+TEST(Messages, InputCutShort) {
+  ParseResult r = parseText(std::string_view("\xff class A {}"));
+  EXPECT_EQ(r.messages, "\"T.java\", line 0  0  CompilationUnit expected \n");
+  EXPECT_TRUE(r.productions.empty());
+  EXPECT_EQ(r.tokens.size(), 1u);
+
+  r = parseText(std::string_view("class A { void m() {\n\xff"));
+  EXPECT_EQ(r.messages,
+            "\"T.java\", line 1  21  } expected, endoffile encountered\n"
+            "\"T.java\", line 1  21  } expected, endoffile encountered\n"
+            "\"T.java\", line 1  21  Eofsym expected, endoffile encountered\n");
+}
+
+// A rejected character is reported by the scanner's own line, once.
+TEST(Messages, RejectedCharacters) {
+  ParseResult r = parseText("class A { # }");
+  EXPECT_EQ(r.messages, "\"T.java\", line 1  11   illegal symbol deleted \n");
+  EXPECT_TRUE(r.syntaxError);
+}
+
+}  // namespace
+}  // namespace quirma::parser::test
