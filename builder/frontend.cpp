@@ -1,7 +1,7 @@
 // The per-file drivers of the three language levels.
 #include "builder/builder.h"
 
-#include "builder/parse_records.h"
+#include "parser/parser.h"
 #include "scanner/scanner.h"
 
 namespace quirma::builder {

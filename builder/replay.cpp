@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "builder/actions.h"
-#include "builder/parse_records.h"
+#include "parser/parser.h"
 #include "scanner/scanner.h"
 
 namespace quirma::builder {

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
+#include "builder/actions.h"
 #include "tests/builder/java_fixture.h"
 
 namespace quirma::builder {
@@ -526,17 +528,48 @@ TEST(BuilderTest, AFileThatFailsBuildsNothing) {
   // A syntax error: no replay at all.
   EXPECT_EQ(buildJava("class A { int x }"), nullptr);
   EXPECT_EQ(tree::firstLocation(), nullptr);
-  // A message without the syntax-error flag (a repaired token): the replay
-  // runs, but the success test fails and nothing is evaluated.
+  // A token reported missing and taken as inserted (the `while` of a do
+  // statement) leaves the syntax-error flag clear: the replay runs, but the
+  // success test fails and nothing is evaluated.
   scanner::initScannerRuntime();
   tree::releaseLocations();
-  std::string java = "class A {}";
+  std::string java = "class A { void f() { do x(); (a); } }";
   openJavaText(java.data(), static_cast<int>(java.size()), base::internString("T.java"));
   initAndParse(scanner::kLevelDefault);
-  buildRootAttribute(scanner::kLevelDefault);
-  scanner::noErrorMessageFlag = 0;
+  ASSERT_EQ(scanner::syntaxErrorFlag, 0);
+  ASSERT_NE(buildRootAttribute(scanner::kLevelDefault), nullptr);
   EXPECT_FALSE(parseSucceeded());
   EXPECT_EQ(tree::firstLocation(), nullptr);
+}
+
+// The parser's corpus makes every production of each level at least once:
+// built, its trees hold every node kind that the level's actions name, and
+// every node has its one location.
+TEST(BuilderTest, TheCorpusBuildsEveryNodeKindOfEveryLevel) {
+  const std::pair<int, const char*> levels[] = {
+      {scanner::kLevelDefault, "default"}, {scanner::kLevelNoEnum, "noenum"},
+      {scanner::kLevelNoAssert, "noassert"}};
+  for (auto [level, own] : levels) {
+    SCOPED_TRACE(own);
+    std::set<tree::NodeKind> named;
+    const LevelActions& actions = levelActions(level);
+    for (int p = 1; p < actions.productionCount; ++p) {
+      if (actions.productions[p].form == kNode) named.insert(actions.productions[p].kind);
+    }
+    std::set<tree::NodeKind> built;
+    for (const char* folder : {"common", own}) {
+      for (const std::string& path : testing::javaFilesIn(std::string(QUIRMA_CORPUS_DIR) + "/" + folder)) {
+        SCOPED_TRACE(path);
+        tree::PrintJob* job = buildJava(testing::readWholeFile(path), level);
+        ASSERT_NE(job, nullptr);
+        std::vector<std::pair<tree::Node*, tree::Node*>> nodes;
+        collectNodes(job->unit, nullptr, nodes);
+        EXPECT_EQ(registeredLocations().size(), nodes.size() + 1);
+        for (auto& entry : nodes) built.insert(entry.first->kind);
+      }
+    }
+    EXPECT_EQ(built, named);
+  }
 }
 
 // Long lists and deep nesting are bounded by memory, not by the stack.

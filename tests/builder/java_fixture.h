@@ -2,6 +2,11 @@
 // the finished tree (no printing), and reach into the result.
 #pragma once
 
+#include <dirent.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -49,6 +54,27 @@ inline std::vector<tree::SourceLocation*> registeredLocations() {
   std::vector<tree::SourceLocation*> list;
   for (tree::SourceLocation* l = tree::firstLocation(); l != nullptr; l = l->next) list.push_back(l);
   return list;
+}
+
+// The .java files of a directory, sorted.
+inline std::vector<std::string> javaFilesIn(const std::string& directory) {
+  std::vector<std::string> files;
+  if (DIR* dir = opendir(directory.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name.size() > 5 && name.compare(name.size() - 5, 5, ".java") == 0) {
+        files.push_back(directory + "/" + name);
+      }
+    }
+    closedir(dir);
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+inline std::string readWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace quirma::builder::testing
