@@ -4,7 +4,6 @@
 
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace quirma::builder::gen {
 
@@ -130,9 +129,6 @@ class Resolver {
     return false;
   }
 
-  bool isNonterminalAt(const Production& p, int k) const {
-    return !g_.isTerminal(p.rhs[k - 1]);
-  }
   int nonterminalAt(const Production& p, int k) const { return g_.nonterminalOf(p.rhs[k - 1]); }
 
   // The class of production p's value, from the classes it depends on.
