@@ -122,6 +122,15 @@ void resetPrinterRun();
 void resetPrinter(const tree::PrintJob* job);
 // The walk of one compilation unit (the tree walkers).
 void printCompilationUnit(Node* unit);
+// One file into the writer's sink: the per-file reset, the walk, the flush.
+void printFile(const tree::PrintJob* job);
+
+// Nesting: the stack the current thread has left below this call, the
+// deepest tree the walkers can print with it, and a tree's depth (counting
+// stops once it passes `stopAbove`).
+std::size_t stackBytesLeft();
+int printerDepthLimit();
+int treeDepth(const Node* root, int stopAbove);
 
 // ---------------------------------------------------------------------------
 // Text predicates of layout pieces (a text and its length n)

@@ -38,10 +38,12 @@ void loadPrinterRules(bool quiet);
 bool printerQuiet();
 
 // The entries of the three front ends: print the job, then force one full
-// collection.
-void printParsedFile(const tree::PrintJob* job);
-void printParsedFileNoEnum(const tree::PrintJob* job);
-void printParsedFileNoAssert(const tree::PrintJob* job);
+// collection. A tree nested deeper than the printer's stack can hold is not
+// printed: a message says so, nothing is written, and the result is false
+// (the front end then reports the file as not beautified).
+bool printParsedFile(const tree::PrintJob* job);
+bool printParsedFileNoEnum(const tree::PrintJob* job);
+bool printParsedFileNoAssert(const tree::PrintJob* job);
 
 // Statistics of the run: input line ends passed outside block comments, and
 // the characters of all printed inputs.

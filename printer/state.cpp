@@ -66,6 +66,7 @@ void initPrint() {
   lr::initRuleTable();
   lr::initActions();
   tree::initTreeModule();
+  tree::initTransform();
   initJavadocHooks();
   initTextPredicates();
   resetPrinterRun();
@@ -176,27 +177,51 @@ void resetPrinter(const tree::PrintJob* job) {
   st.pendingIndex = 0;
 }
 
+void printFile(const tree::PrintJob* job) {
+  resetPrinter(job);
+  printCompilationUnit(job->unit);
+  flushWriter();
+  fileLayout = tree::LayoutItemArray{nullptr, 0};
+}
+
 namespace {
 
-void printJob(const tree::PrintJob* job) {
+void reportTooDeep(int limit) {
+  base::Ident* name = base::currentInputName();
+  base::writeStringToMessages("\"");
+  base::writeStringToMessages(name != nullptr ? name->text : stdinName->text);
+  base::writeStringToMessages("\": too deeply nested to print (more than ");
+  base::writeIntToMessages(limit);
+  base::writeStringToMessages(" levels)\n");
+  base::flushStream(base::messageStream());
+}
+
+bool printJob(const tree::PrintJob* job) {
+  int limit = printerDepthLimit();
+  if (treeDepth(job->unit, limit) > limit) {
+    reportTooDeep(limit);
+    return false;
+  }
   resetPrinter(job);
   openDestination();
   printCompilationUnit(job->unit);
   flushWriter();
   closeDestination();
   fileLayout = tree::LayoutItemArray{nullptr, 0};
+  return true;
 }
 
-void printAndCollect(const tree::PrintJob* job) {
-  printJob(job);
+bool printAndCollect(const tree::PrintJob* job) {
+  bool printed = printJob(job);
   base::forceCollection();
+  return printed;
 }
 
 }  // namespace
 
-void printParsedFile(const tree::PrintJob* job) { printAndCollect(job); }
-void printParsedFileNoEnum(const tree::PrintJob* job) { printAndCollect(job); }
-void printParsedFileNoAssert(const tree::PrintJob* job) { printAndCollect(job); }
+bool printParsedFile(const tree::PrintJob* job) { return printAndCollect(job); }
+bool printParsedFileNoEnum(const tree::PrintJob* job) { return printAndCollect(job); }
+bool printParsedFileNoAssert(const tree::PrintJob* job) { return printAndCollect(job); }
 
 // ---------------------------------------------------------------------------
 // Trials

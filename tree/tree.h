@@ -282,4 +282,47 @@ PrintJob* newPrintJobNoAssert(SourceLocation* location, Node* unit, std::int64_t
 // those of the modules it uses.
 void initTreeModule();
 
+// ---------------------------------------------------------------------------
+// Transform: the two rules that change tokens rather than the whitespace
+// between them. The statement and declaration printers call these for the
+// one node they are about to print, and only while the rule is on.
+//
+// `insertbraces` and `insertbracescasestats`: the printer prints a wrapper
+// block in place of a statement (or of a switch group's statements) and
+// hands it back right after. A wrapper is a `Block` at the synthetic
+// location (offset -1, never registered, so no layout is attached to it).
+// Each wrapper in use has a statement holder of its own, so nested bodies do
+// not disturb each other; released wrappers are recycled and keep no
+// reference to a tree, so nothing of one file outlives it.
+//
+// `declarraytoarraytype`: the bracket pairs written after a declared name
+// move onto the declared type for good (int a[] becomes int[] a); the caller
+// stores the returned type into the declaration's type field.
+
+void initTransform();
+// The location of every wrapper block (offset -1).
+SourceLocation* syntheticLocation();
+inline bool isWrapperBlock(const Node* statement) {
+  return statement != nullptr && statement->location != nullptr && statement->location->loc == -1;
+}
+// A wrapper block holding `statement` as its only statement.
+Block* wrapInBlock(Node* statement);
+// A wrapper block whose statements are the given `BlockStatements`.
+Block* reuseBlock(Node* statements);
+// Takes back a block from `wrapInBlock` or `reuseBlock`, once it is printed.
+void releaseBlock(Block* block);
+
+// The array type the declaration's type must become, or null when no pairs
+// move: a field (`FieldDeclaration`) or local variable declaration
+// (`LocalVariableDeclaration`, `FinalLocalVariableDeclaration`) with a single
+// declarator, a formal parameter (`FormalParameter`), a method header of a
+// non-void method. The pairs are taken off the declarator.
+Node* moveDimsInMemberDeclaration(Node* field);
+Node* moveDimsInMethodHeader(Node* header);
+Node* moveDimsInParameter(Node* parameter);
+Node* moveDimsInLocalVariable(Node* declaration);
+// `type` with `dims` added after its own: a new array type at the type's
+// location, or the array type itself with the list appended.
+Node* moveDimsToType(Node* type, NodeList dims);
+
 }  // namespace quirma::tree

@@ -28,7 +28,12 @@ int tokenEnd(const char* s, int n, int i) {
     return i;
   }
   if (isDigit(c) || (c == '.' && i + 1 < n && isDigit(static_cast<unsigned char>(s[i + 1])))) {
-    while (i < n && (isWordChar(static_cast<unsigned char>(s[i])) || s[i] == '.')) ++i;
+    bool hex = c == '0' && i + 1 < n && (s[i + 1] == 'x' || s[i + 1] == 'X');
+    while (i < n && (isWordChar(static_cast<unsigned char>(s[i])) || s[i] == '.')) {
+      // The sign of a decimal exponent belongs to the literal: 1e-5, 2.5E+3.
+      bool exponent = !hex && (s[i] == 'e' || s[i] == 'E') && i + 1 < n && (s[i + 1] == '+' || s[i + 1] == '-');
+      i += exponent ? 2 : 1;
+    }
     return i;
   }
   if (c == '"' || c == '\'') {

@@ -1,0 +1,105 @@
+// The tree walkers and line wrapping, inside the printer module.
+//
+// Every walker positions at its node's location, then emits the node's
+// tokens through the emitters of printer/engine.h with the rules of each
+// gap, and prints each child with the child's own walker. The walkers of
+// expressions, initialisers and lists take a wrap flag: only when it is set
+// may the node's wrap points apply and, during a trial print, its wrap state
+// be computed.
+//
+// Line wrapping (while the rule `wrap` is on): the top of a wrappable
+// construct (`printWrapped`) prints it twice in measuring mode, which writes
+// nothing and restores the printer afterwards, and then for real. The first
+// trial leaves in every node the largest column reached up to its end; the
+// second computes wrap states bottom-up from those columns (and from fresh
+// measurements where an earlier part wraps); the real print takes the wrap
+// points of the nodes whose state says so. A trial never starts further
+// trials, and every measuring path prints with wrapping off.
+#pragma once
+
+#include "printer/engine.h"
+
+namespace quirma::printer {
+
+// A walker of a wrappable construct: the node and its wrap flag.
+using Walker = void (*)(Node* node, bool wrap);
+
+// ---------------------------------------------------------------------------
+// Line wrapping
+
+// Wrap states in the tree's wrap headers.
+enum WrapState : int { kNotMeasured = -1, kFits = 0, kContinuesChain = 1, kTooLong = 2, kWrapsInside = 3 };
+
+inline bool wraps(const Node* node) { return node->wrapState > kContinuesChain; }
+
+// The top of a wrappable construct.
+void printWrapped(Walker walker, Node* node, bool flag);
+// While measuring and with the flag: prints the node with wrapping off so that
+// every node inside records its columns afresh; leaves no other trace.
+void measureSubtree(Walker walker, Node* node, bool flag);
+// While measuring and with the flag: the operator and the right operand
+// printed from the current column, the column reached stored in the node.
+void measureOperand(Node* node, Node* right, const char* op, bool noCount, bool flag);
+// The same for a list comma and the next argument or array element.
+void measureListElement(Node* list, const tree::Separator* comma, Node* element, bool flag);
+void measureInitializerElement(Node* list, const tree::Separator* comma, Node* element, bool flag);
+// While measuring: the node's state from its inner part and its column.
+void updateWrapState(Node* node, bool chained, int innerState, std::int64_t maxColumn);
+void markWrappedInside(Node* node, int innerState);
+void markWrappedInsideStrict(Node* node, int innerState);
+// The printer's maxColumn as a node stores it.
+int currentMaxColumn();
+
+// ---------------------------------------------------------------------------
+// Brace sets
+
+struct BraceSet {
+  BraceRules open;
+  BraceRules close;
+};
+BraceSet classBraces();
+BraceSet methodBraces();
+BraceSet blockBraces();
+BraceSet switchBraces();
+// The array set; the close rules depend on whether elements stand inside.
+BraceSet arrayBraces(bool elementsInside);
+// Nothing between a pair of braces: the gap to '}' stays as the input has it.
+void lockEmptyBraces();
+
+// ---------------------------------------------------------------------------
+// Compilation units, types and declarations
+
+void printEndOfFile(Node* end);
+void printTypeDeclaration(Node* declaration, bool wrap);
+void printClassBody(Node* body, bool wrap);
+// Modifiers in source order and the rules after the last; false when there
+// are none.
+bool printModifiers(Node* modifiers);
+void printType(Node* type);
+void printTypeArguments(Node* typeArguments);
+void printTypeArgument1(Node* argument);
+void printFormalParameters(Node* parameters);
+void printDeclarators(Node* declarators, bool wrap);
+void printDeclaratorId(Node* id);
+// '(' arguments ')' of an invocation or creation, without the rule before '('.
+void printArgumentParens(Node* openParen, Node* arguments, Node* closeParen, bool wrap);
+
+// ---------------------------------------------------------------------------
+// Statements
+
+void printStatement(Node* statement, bool wrap);
+// A block with the given braces (method bodies use the method set).
+void printBlock(Node* block, bool wrap, const BraceSet& braces);
+void printBlockStatements(Node* statements, bool wrap);
+
+// ---------------------------------------------------------------------------
+// Expressions
+
+void printExpression(Node* expression, bool wrap);
+void printName(Node* name);
+void printVariableInitializer(Node* initializer, bool wrap);
+void printArgumentList(Node* arguments, bool wrap);
+// A statement expression (or a list of them) through `printWrapped`.
+void printStatementExpressions(Node* expressions, bool wrap);
+
+}  // namespace quirma::printer

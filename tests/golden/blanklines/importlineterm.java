@@ -1,0 +1,3 @@
+import java.util.List;
+import static java.lang.Math.*;
+class A {}

@@ -1,0 +1,75 @@
+// Printing Java text in tests: rule settings as they are written in a
+// configuration file, the source parsed into its tree, the tree printed into
+// a string by a fresh printer run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "javaparse.h"
+#include "layoutrules/layoutrules.h"
+#include "printer/engine.h"
+
+namespace quirma::printer {
+
+// "--indent=4", "--insertbraces": one rule setting each; other lines ignored.
+using RuleLines = std::vector<std::string>;
+
+inline std::string& printedText() {
+  static std::string text;
+  return text;
+}
+inline void capturePrinted(const char* bytes, int n) { printedText().append(bytes, n); }
+
+// A fresh run with the rules switched on; false when a line names no rule.
+inline bool startRun(const RuleLines& rules, std::string* problem = nullptr) {
+  layoutrules::initRuleTable();
+  layoutrules::buildRuleTable();
+  initPrint();
+  for (const std::string& line : rules) {
+    if (line.size() < 3 || line.compare(0, 2, "--") != 0) continue;
+    std::string id = line.substr(2);
+    std::string value;
+    if (size_t eq = id.find('='); eq != std::string::npos) {
+      value = id.substr(eq + 1);
+      id.resize(eq);
+    }
+    int number = 0;
+    if (!layoutrules::ruleNumberOf(base::copyBytes(id.data(), static_cast<int>(id.size())), &number) ||
+        !layoutrules::setRuleValue(number, base::copyBytes(value.data(), static_cast<int>(value.size())))) {
+      if (problem != nullptr) *problem = "bad rule setting: " + line;
+      return false;
+    }
+  }
+  resetPrinterRun();
+  loadPrinterRules(false);
+  setOutputSink(capturePrinted);
+  return true;
+}
+
+// The printed text of a parsed job, in the run started last.
+inline std::string printParsed(tree::PrintJob* job) {
+  printedText().clear();
+  printFile(job);
+  std::string out = printedText();
+  setOutputSink(nullptr);
+  setOutputSink(capturePrinted);
+  return out;
+}
+
+// Parses and prints in a fresh run; *error gets a syntax error, if any.
+inline std::string printJava(const std::string& source, const RuleLines& rules = {}, std::string* error = nullptr) {
+  std::string problem;
+  if (!startRun(rules, &problem)) {
+    if (error != nullptr) *error = problem;
+    return {};
+  }
+  testsupport::ParsedJava parsed = testsupport::parseJava(source);
+  if (parsed.job == nullptr) {
+    if (error != nullptr) *error = parsed.error;
+    return {};
+  }
+  return printParsed(parsed.job);
+}
+
+}  // namespace quirma::printer
