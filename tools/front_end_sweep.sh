@@ -13,6 +13,10 @@
 # the language levels accepted here; those files fail with syntax messages,
 # which is expected. Prints the counts; exits 1 on any crash, hang or
 # difference between the runs.
+#
+# With SWEEP_ROUND_TRIP=1 the whole program then beautifies every file that
+# was built, with no rule switched on, and every output must equal its input
+# byte for byte.
 set -eu
 cd "$(dirname "$0")/.."
 source=${1:-/usr/lib/jvm/openjdk-17/lib/src.zip}
@@ -20,7 +24,7 @@ level=${2:-2}
 limit=${SWEEP_TIME_LIMIT:-1800}
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target front_end_sweep >/dev/null
+cmake --build build --target front_end_sweep quirma >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quirma-sweep-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -62,5 +66,23 @@ if [ $status -eq 0 ]; then
   fi
   tail -n 1 "$work/run1"
   echo "syntax messages: $(grep -c 'line ' "$work/messages1" || true)"
+fi
+if [ $status -eq 0 ] && [ "${SWEEP_ROUND_TRIP:-0}" = 1 ]; then
+  sed -n 's/ built$//p' "$work/run1" > "$work/built"
+  : > "$work/norules.cfg"
+  if ! timeout "$limit" ./build/quirma -cfg="$work/norules.cfg" -quiet -outdir="$work/out" \
+      @"$work/built" > /dev/null 2> "$work/program"; then
+    echo "round trip: the program crashed or hung"
+    status=1
+  fi
+  differ=0
+  while IFS= read -r file; do
+    if ! cmp -s "$file" "$work/out/$file"; then
+      differ=$((differ + 1))
+      [ $differ -le 10 ] && echo "round trip differs: $file"
+    fi
+  done < "$work/built"
+  echo "round trip: $(wc -l < "$work/built") files, $differ differ, $(wc -l < "$work/program") message lines"
+  [ $differ -eq 0 ] || status=1
 fi
 exit $status

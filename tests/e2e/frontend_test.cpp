@@ -1,5 +1,8 @@
 // The program with its Java front ends: what becomes of an input that does
 // not parse, and of one that parses, at each language level.
+#include <filesystem>
+#include <utility>
+
 #include "tests/e2e/e2e.h"
 
 namespace quirma::testing {
@@ -47,6 +50,26 @@ TEST_F(FrontEnds, AUnitOfNothingButLayoutComesBackUnchangedAtEveryLevel) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, text);
     EXPECT_EQ(r.err, "");
+  }
+}
+
+// The parser's corpus makes every production of each level; with no rule
+// switched on, the printer writes every token and every gap as it was.
+TEST_F(FrontEnds, TheCorpusComesBackByteForByteWithNoRuleSwitchedOn) {
+  const std::pair<const char*, const char*> levels[] = {
+      {"-quiet", "default"}, {"-noenum", "noenum"}, {"-noassert", "noassert"}};
+  for (auto [option, own] : levels) {
+    for (const char* folder : {"common", own}) {
+      std::string directory = std::string(QUIRMA_CORPUS_DIR) + "/" + folder;
+      for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        std::string path = entry.path().string();
+        SCOPED_TRACE(std::string(option) + " " + path);
+        Result r = quirma({"-quiet", option, "-stdout", path});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(r.out == readFile(path)) << "the output differs from the input";
+      }
+    }
   }
 }
 
