@@ -72,6 +72,7 @@ void initAllModules() {
   tree::initTreeModule();
   initCommandLineModule();
   printer::initTextPredicates();
+  tree::initTransform();
 }
 
 void initRunProgramModule() {
