@@ -201,7 +201,8 @@ void writeStringToStdout(String s);
 void writeIntToStdout(std::int64_t v);
 void writeIdentToStdout(const Ident* id);
 
-// Flushes standard output, then the message stream, and ends the process.
+// Flushes standard output, then the message stream, and ends the process;
+// an output file left unfinished is discarded.
 [[noreturn]] void exitProgram(int status);
 
 FILE* openForReading(String path);  // null when it cannot be opened
@@ -344,6 +345,9 @@ void writeOutputBytes(const char* bytes, int n);
 // backup of an input in a run is kept: naming an input twice does not
 // replace its original text in the backup by beautified text.
 void closeOutput();
+// Removes the file being written, if any, without putting it in place; a run
+// that ends in the middle of a file leaves no partial output behind.
+void discardUnfinishedOutput();
 // The path of the file opened last.
 String currentOutputPath();
 

@@ -189,6 +189,14 @@ void closeOutput() {
   commitFile();
 }
 
+void discardUnfinishedOutput() {
+  if (!outputOpened) return;
+  outputOpened = false;
+  std::fclose(outputStream);
+  outputStream = standardOutput();
+  removeFile(temporaryPath);
+}
+
 String currentOutputPath() { return outputPath; }
 
 void setCurrentInputName(Ident* name) { inputName = name; }

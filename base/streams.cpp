@@ -60,6 +60,7 @@ void writeIdentToStdout(const Ident* id) {
 }
 
 void exitProgram(int status) {
+  discardUnfinishedOutput();
   std::fflush(standardOutput());
   std::fflush(messageStream());
   std::exit(status);

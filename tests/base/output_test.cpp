@@ -100,6 +100,21 @@ TEST_F(OutputTest, UnopenableOutputEndsTheRun) {
               "^Failed to open file '" + input + ".quirma' for output; aborted.\n$");
 }
 
+TEST_F(OutputTest, RunEndingInTheMiddleOfAFileLeavesNoPartialOutput) {
+  writeFile(tmp / "A.java", "original");
+  setOverwrite(true);
+  std::string input = tmp / "A.java";
+  auto dieWhileWriting = [&] {
+    openOutput(text(input));
+    writeOutputBytes("partial", 7);
+    writeStringToMessages("Internal error\n");
+    exitProgram(1);
+  };
+  EXPECT_EXIT(dieWhileWriting(), ::testing::ExitedWithCode(1), "Internal error");
+  EXPECT_EQ(readFile(tmp / "A.java"), "original");
+  EXPECT_EQ(listTree(tmp.path()), (std::set<std::string>{"A.java"}));
+}
+
 TEST_F(OutputTest, FailedWriteToStandardOutputEndsTheRun) {
   auto writeToFullDevice = [] {
     if (std::freopen("/dev/full", "wb", stdout) == nullptr) std::exit(3);
