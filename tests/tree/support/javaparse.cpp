@@ -131,7 +131,9 @@ class Parser {
     if (!atIdent()) fail("expected an identifier");
     return takeText();
   }
-  static SourceLocation* at_(int offset) { return newLocation(offset); }
+  // Locations are registered once the tree is complete (see
+  // registerLocations), in the order the front end registers them.
+  static SourceLocation* at_(int offset) { return newDetachedLocation(offset); }
   Node* sep() {
     if (atEnd() || sub_ != 0) fail("expected a separator");
     int o = off();
@@ -2029,6 +2031,34 @@ Node* Parser::creation(int start, Node* primary, Node* qualifier) {
   return newClassInstanceCreation(at_(start), t, open, args, close, body);
 }
 
+// Registers a location for every node of the tree in the order the front
+// end's builders do: children from the last to the first, then the node
+// itself, which is the reverse of a pre-order walk with the children taken
+// from the first to the last.
+void registerLocations(Node* root) {
+  std::vector<Node*> preorder;
+  std::vector<Node*> pending{root};
+  while (!pending.empty()) {
+    Node* n = pending.back();
+    pending.pop_back();
+    preorder.push_back(n);
+    const NodeKindInfo& info = nodeKindInfo(n->kind);
+    std::vector<Node*> children;
+    for (int f = 0; f < info.fieldCount; ++f) {
+      FieldValue v = nodeField(n, f);
+      if (info.fields[f].kind == FieldKind::Node && v.node != nullptr) children.push_back(v.node);
+      if (info.fields[f].kind == FieldKind::List) {
+        for (NodeList c = v.list; c != nullptr; c = c->tail) children.push_back(c->head);
+      }
+    }
+    for (size_t k = children.size(); k-- > 0;) pending.push_back(children[k]);
+  }
+  for (size_t k = preorder.size(); k-- > 0;) {
+    Node* n = preorder[k];
+    n->location = newLocation(n->location->loc);
+  }
+}
+
 }  // namespace
 
 ParsedJava parseJava(const char* source, int length) {
@@ -2068,6 +2098,7 @@ ParsedJava parseJava(const char* source, int length) {
   try {
     Parser parser(s);
     Node* unit = parser.compilationUnit(endOffset, end);
+    registerLocations(unit);
     int first = s->count > 0 ? s->tokens[0].offset : endOffset;
     result.job = newPrintJob(newLocation(first), unit, length);
   } catch (const SyntaxError& e) {
