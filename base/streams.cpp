@@ -21,6 +21,8 @@ void bindStandardStreams() {
   inputStream = stdin;
   outputStream = stdout;
   errorStream = stderr;
+  // Messages go out a line at a time rather than a system call per piece.
+  std::setvbuf(stderr, nullptr, _IOLBF, BUFSIZ);
 }
 
 FILE* standardInput() { return inputStream != nullptr ? inputStream : stdin; }

@@ -93,6 +93,8 @@
 
 #include <cstdint>
 
+#include "base/base.h"
+
 namespace quirma::parser {
 
 // A set of token codes of one level: code c is in the set when bit
@@ -192,5 +194,66 @@ const LevelTables* levelTables(int level);
 
 // The goto edge of a state on a nonterminal, or -1.
 int gotoEdge(const LevelTables& tables, int state, int nonterminal);
+
+// ---------------------------------------------------------------------------
+// The parse and its records
+
+// One accepted token, in input order. `start` is the 1-based offset of its
+// first character (the scanner's currentOffset - tokenLength + 1). `value` is
+// the scanner's token value at the moment it was recorded: the token text
+// for identifiers, literals and the end-of-unit marker (exactly `length`
+// bytes, NUL bytes included, with a terminator behind them); for a separator
+// a text whose first byte is the separator's character; null or meaningless
+// for keywords and operators. `length` is the scanner's token length.
+//
+// Repairs in the records: a token that matchToken reports missing is
+// recorded as the token that stands in its place (that token's start, value
+// and length), and that token is recorded again when it is accepted. With
+// the flag-0 tokens (keywords, operators, `{`, `}`) such a repair leaves the
+// syntax-error flag clear, so the builders run over it. A token or
+// nonterminal announced by an error branch is not recorded at all, and
+// nothing is recorded in recovery mode; both set the syntax-error flag.
+struct TokenRecord {
+  TokenRecord* next;
+  int start;
+  base::String value;
+  int length;
+};
+
+// One recorded production: the production chosen for a nonterminal with
+// several productions, in pre-order of the parse tree.
+struct ProductionNode {
+  int production;
+  ProductionNode* next;
+};
+
+// Parses one compilation unit at `level` (0, 1 or 2) from the scanner, which
+// the caller has reset after startInput: resets the records, reads the first
+// symbol, runs the level's parser, records the symbol after the compilation
+// unit (normally the end-of-file symbol) as the last token record and sets
+// both read positions to the heads of the records. Syntax errors are
+// reported on the message stream and repaired; the flags of the scanner
+// module (syntaxErrorFlag, noErrorMessageFlag) tell whether the parse failed.
+void parseJavaSource(int level);
+
+// After the parse: makes sure the current symbol is the end of the input
+// (recoverToSet with the set holding only the end-of-file code).
+void expectEndOfInput(int level);
+
+// The replay side. The records belong to the last parse, whatever its level
+// (one parse runs at a time); a new parse discards them.
+// The head of the token records.
+TokenRecord* firstTokenRecord();
+// The production at the production read position; moves the position on.
+// Only as many calls as productions were recorded.
+int nextProduction();
+// The head of the production records (for tests and tools; the read
+// position is not moved).
+ProductionNode* firstProductionNode();
+
+// For coverage tests and tools: while `counts` is set, every reduction the
+// parser makes by production p adds one to counts[p] (the array has the
+// level's productionCount entries). Null, the default, counts nothing.
+void setReductionCounter(int* counts);
 
 }  // namespace quirma::parser

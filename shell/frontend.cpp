@@ -1,6 +1,9 @@
 #include "shell/shell.h"
 
+#include "builder/builder.h"
 #include "layoutrules/layoutrules.h"
+#include "printer/printer.h"
+#include "scanner/scanner.h"
 
 namespace quirma::shell {
 
@@ -17,11 +20,27 @@ constexpr FrontEnd unavailable{
     loadPrinterRulesUnavailable, noCount, noCount, closeInputUnavailable,
 };
 
-FrontEnd installed = unavailable;
+void startScanningJava(Ident* name) { builder::openJavaInput(name); }
+
+// The Java front ends of the three language levels, the scanner and the
+// printer.
+constexpr FrontEnd java{
+    startScanningJava,
+    builder::parseAndPrintFile,
+    builder::parseAndPrintFileNoEnum,
+    builder::parseAndPrintFileNoAssert,
+    printer::loadPrinterRules,
+    printer::inputByteCount,
+    printer::inputLineCount,
+    scanner::closeInput,
+};
+
+FrontEnd installed = java;
 
 }  // namespace
 
 const FrontEnd& unavailableFrontEnd() { return unavailable; }
+const FrontEnd& javaFrontEnd() { return java; }
 void installFrontEnd(const FrontEnd& frontEnd) { installed = frontEnd; }
 const FrontEnd& frontEnd() { return installed; }
 

@@ -2,7 +2,10 @@
 
 #include <csignal>
 
+#include "doccomment/doccomment.h"
 #include "layoutrules/layoutrules.h"
+#include "printer/printer.h"
+#include "scanner/scanner.h"
 #include "tree/tree.h"
 
 namespace quirma::shell {
@@ -18,6 +21,7 @@ Ident* standardInputName = nullptr;
 // output reports.
 void startRuntime() {
   base::bindStandardStreams();
+  scanner::initScannerRuntime();
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
 }
@@ -56,11 +60,18 @@ void initAllModules() {
   layoutrules::initActions();
   base::initFile();
   base::initOutput();
+  printer::initPrintEntry();
+  doccomment::initDocFrontEnd();
+  printer::initJavadocHooks();
+  doccomment::initDocScanner();
   tree::initLayoutItemModule();
   initRunProgramModule();
   initSearchPath();
+  printer::initPrint();
   layoutrules::initRuleTable();
+  tree::initTreeModule();
   initCommandLineModule();
+  printer::initTextPredicates();
 }
 
 void initRunProgramModule() {

@@ -48,8 +48,10 @@ struct FrontEnd {
   void (*closeInput)();
 };
 
-// Until the front ends exist: no input can be beautified, so every input is
-// reported as such and nothing is ever written.
+// The Java front ends (installed from the start), and a stand-in with which
+// no input can be beautified: every input is reported as such and nothing is
+// ever written.
+const FrontEnd& javaFrontEnd();
 const FrontEnd& unavailableFrontEnd();
 void installFrontEnd(const FrontEnd& frontEnd);
 const FrontEnd& frontEnd();

@@ -140,6 +140,11 @@ namespace {
   "ConstructorBody; " MEMBER_ITEMS
 #define INTERFACE_MEMBER_STATE MEMBER_ITEMS
 
+#define ANNOTATION_AFTER_AT                                                 \
+  "NormalAnnotation -> @ _ Name OpenParen MemberValuePairsOpt CloseParen; "  \
+  "MarkerAnnotation -> @ _ Name; "                                            \
+  "SingleElementAnnotation -> @ _ Name OpenParen MemberValue CloseParen"
+
 const std::vector<StopSetOverride> kOverrides = {
     // `@` at the top level: the tokens that begin a type declaration.
     {"S' -> _ CompilationUnit\n"
@@ -167,14 +172,37 @@ const std::vector<StopSetOverride> kOverrides = {
      "_ AnnotationTypeElementDeclarationsOpt",
      "@", 0, ANNOTATION_MEMBER},
 
-    // Annotations: the first identifier inside the parentheses, and the
-    // annotations before the first enum constant.
+    // An import's name hands on only the `;` that ends it, so that a `.`
+    // after `.` `*` is skipped, not taken for a missing `;`.
+    {"SingleTypeImportDeclaration -> import StaticOpt _ Name Semicolon; "
+     "TypeImportOnDemandDeclaration -> import StaticOpt _ Name . * Semicolon",
+     "Name", 0, "Snsym"},
+
+    // Annotations: what is inside the parentheses is parsed with `)` added
+    // and no more, so that an operator is skipped up to the `)`; the first
+    // identifier inside them; the annotations before the first enum
+    // constant; the constants after the first one hand on the tokens that
+    // continue the list, so that a second name without a `,` is skipped.
+    {"AnnotationTypeDeclaration -> @ _ interface Identifiersym "
+     "AnnotationTypeBody; " ANNOTATION_AFTER_AT "\n"
+     "AnnotationTypeDeclaration -> Modifiers @ _ interface Identifiersym "
+     "AnnotationTypeBody; " ANNOTATION_AFTER_AT "\n"
+     ANNOTATION_AFTER_AT,
+     "Name", 0, "Opsym ."},
+    {"NormalAnnotation -> @ Name _ OpenParen MemberValuePairsOpt CloseParen; "
+     "MarkerAnnotation -> @ Name _; "
+     "SingleElementAnnotation -> @ Name _ OpenParen MemberValue CloseParen; "
+     "QualifiedName -> Name _ . Identifiersym",
+     "OpenParen", 0, "Cpsym"},
     {"NormalAnnotation -> @ Name OpenParen _ MemberValuePairsOpt CloseParen; "
      "SingleElementAnnotation -> @ Name OpenParen _ MemberValue CloseParen",
      "SimpleName", 0, "class . Obsym Cpsym Identifiersym"},
     {"EnumBody -> { _ CommaOpt EnumBodyDeclarationsOpt }; "
      "EnumBody -> { _ EnumConstants CommaOpt EnumBodyDeclarationsOpt }",
      "@ Annotation", 0, "} Casym Snsym @ Identifiersym { Opsym"},
+    {"EnumBody -> { _ CommaOpt EnumBodyDeclarationsOpt }; "
+     "EnumBody -> { _ EnumConstants CommaOpt EnumBodyDeclarationsOpt }",
+     "EnumConstants", 0, "} Casym Snsym"},
 
     // The `[` `]` pairs of a class literal.
     {"ExpressionName -> Name _; ClassLiteral -> Name _ . class; "
@@ -280,6 +308,15 @@ const std::vector<StopSetOverride> kOverrides = {
 
     // Blocks: a nested block leaves `}` to its own entry.
     {"Block -> { _ BlockStatementsOpt }", "{", 0, "BLOCKSTATEMENT"},
+    // A block statement that begins with `super`: the `.` is matched with
+    // what can follow it, so that `super(` reports the missing `.` and goes
+    // on as a call of a member of `super`.
+    {"Block -> { _ BlockStatementsOpt }\n"
+     "BlockStatementList -> BlockStatement _; "
+     "BlockStatementList -> BlockStatement _ BlockStatementList\n"
+     "SwitchBlockStatementGroup -> SwitchLabel _ BlockStatementsOpt\n"
+     "ConstructorBody -> { ExplicitConstructorInvocation _ BlockStatementsOpt }",
+     "super", 0, ". < Opsym Identifiersym"},
 
     // Operands: the operand states hand on these sets whatever the rules
     // would give.
@@ -387,6 +424,7 @@ const std::vector<StopSetOverride> kOverrides = {
      "Identifiersym PRIMITIVES ? . < Obsym Cpsym new ! ~ Opsym"},
 };
 
+#undef ANNOTATION_AFTER_AT
 #undef CLASS_MEMBER
 #undef INTERFACE_MEMBER
 #undef ANNOTATION_MEMBER

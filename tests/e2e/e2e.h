@@ -78,7 +78,7 @@ class ProgramTest : public ::testing::Test {
     c.directory = dir.path();
     return c;
   }
-  // The program itself, whose front end is not there yet.
+  // The program itself.
   Result quirma(std::vector<std::string> args, const std::string& input = "") const {
     Invocation c = call(QUIRMA_PROGRAM, std::move(args));
     c.input = input;

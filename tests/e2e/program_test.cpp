@@ -1,5 +1,5 @@
 // The program's own texts: version block, usage, help, notices, the rule
-// listings, and a run without a front end.
+// listings.
 #include "tests/e2e/e2e.h"
 
 namespace quirma::testing {
@@ -44,19 +44,6 @@ TEST_F(ProgramTexts, NoInputsEndsTheRunWithUsage) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, kVersionBlock + notice("Failed to find any .java input files; aborted.") +
                        kUsage);
-}
-
-TEST_F(ProgramTexts, WithoutAFrontEndNoInputIsBeautifiedOrWritten) {
-  write("A.java", "class A {}\n");
-  Result r = quirma({"A.java", "-"}, "class B {}\n");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(withoutTime(r.err), kVersionBlock + kSearching +
-                                    "Beautifying 'A.java'...\n"
-                                    "Unable to beautify file 'A.java'\n"
-                                    "Unable to beautify file '-'\n"
-                                    "[files: 0/2, lines: 0, bytes: 0, time: Ts]\n");
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"A.java", "ruz.cfg"}));
 }
 
 TEST_F(ProgramTexts, ListingMarksTheRulesInForce) {
