@@ -18,10 +18,11 @@
 #include <string>
 
 #include "base/base.h"
-#include "javaparse.h"
+#include "builder/builder.h"
 #include "layoutrules/layoutrules.h"
 #include "nesting.h"
 #include "printer/engine.h"
+#include "scanner/scanner.h"
 
 namespace {
 
@@ -30,10 +31,18 @@ using namespace quirma;
 constexpr std::size_t kStackBytes = std::size_t{256} << 20;
 constexpr unsigned char kPaint = 0xA5;
 
-std::string source;
 tree::PrintJob* job = nullptr;
 
-void parseBody() { job = testsupport::parseJava(source).job; }
+// The tree of a Java text as the front end builds it, or null.
+tree::PrintJob* parseJava(const std::string& text) {
+  scanner::initScannerRuntime();
+  tree::releaseLocations();
+  tree::resetCommentQueue();
+  int length = static_cast<int>(text.size());
+  builder::openJavaText(base::copyBytes(text.data(), length), length, base::internString("Bench.java"));
+  return builder::parseAndBuildFile(scanner::kLevelDefault);
+}
+
 
 void ignoreOutput(const char*, int) {}
 
@@ -86,6 +95,7 @@ int main(int argc, char** argv) {
   base::disableAutomaticCollection();
   layoutrules::initRuleTable();
   printer::initPrint();
+  scanner::initScannerRuntime();
   int depth = argc > 1 ? std::atoi(argv[1]) : 2000;
   std::printf("%-20s %5s %8s %12s %10s %9s\n", "shape", "wrap", "levels", "stack bytes", "per level", "time");
   double worst = 0;
@@ -93,8 +103,8 @@ int main(int argc, char** argv) {
     // Classes nested in calls cost time cubic in their depth with wrapping
     // on (each level trial-prints the rest, whose first arguments are
     // measured again at every level): a smaller depth shows the same stack.
-    source = shape.make(shape.name == "anonymous-classes" ? std::min(depth, 300) : depth);
-    if (!base::runOnLargeStack(std::size_t{1} << 30, parseBody) || job == nullptr) {
+    job = parseJava(shape.make(shape.name == "anonymous-classes" ? std::min(depth, 300) : depth));
+    if (job == nullptr) {
       std::printf("%-20s could not be parsed\n", std::string(shape.name).c_str());
       continue;
     }

@@ -14,10 +14,12 @@
 #include <string>
 
 #include "base/base.h"
-#include "javaparse.h"
+#include "builder/builder.h"
 #include "layoutrules/layoutrules.h"
 #include "nesting.h"
 #include "printer/engine.h"
+#include "scanner/scanner.h"
+#include "snippet.h"
 
 namespace {
 
@@ -26,6 +28,16 @@ namespace rule = layoutrules::rule;
 
 std::int64_t written = 0;
 void countBytes(const char*, int n) { written += n; }
+
+// The tree of a Java text as the front end builds it, or null.
+tree::PrintJob* parseJava(const std::string& text) {
+  scanner::initScannerRuntime();
+  tree::releaseLocations();
+  tree::resetCommentQueue();
+  int length = static_cast<int>(text.size());
+  builder::openJavaText(base::copyBytes(text.data(), length), length, base::internString("Bench.java"));
+  return builder::parseAndBuildFile(scanner::kLevelDefault);
+}
 
 enum class RuleSet { kNone, kCommon, kCommonWrapped };
 
@@ -71,16 +83,17 @@ void printRepeatedly(benchmark::State& state, tree::PrintJob* job) {
 
 void BM_PrintOrdinaryJava(benchmark::State& state) {
   static const std::string text = testsupport::ordinaryJava(std::size_t{2} << 20);
+  static const int tokens = testsupport::scanSnippet(text.data(), static_cast<int>(text.size()))->count;
   startRun(static_cast<RuleSet>(state.range(0)));
-  testsupport::ParsedJava parsed = testsupport::parseJava(text);
-  if (parsed.job == nullptr) {
-    state.SkipWithError(parsed.error.c_str());
+  tree::PrintJob* job = parseJava(text);
+  if (job == nullptr) {
+    state.SkipWithError("the input did not parse");
     return;
   }
-  printRepeatedly(state, parsed.job);
+  printRepeatedly(state, job);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
-  state.counters["tokens/s"] = benchmark::Counter(static_cast<double>(parsed.snippet->count) * state.iterations(),
-                                                  benchmark::Counter::kIsRate);
+  state.counters["tokens/s"] =
+      benchmark::Counter(static_cast<double>(tokens) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PrintOrdinaryJava)
     ->ArgName("rules")
@@ -93,12 +106,12 @@ void printNested(benchmark::State& state, const char* shape) {
   int depth = static_cast<int>(state.range(0));
   std::string text = testsupport::findNestingShape(shape)->make(depth);
   startRun(RuleSet::kCommonWrapped);
-  testsupport::ParsedJava parsed = testsupport::parseJava(text);
-  if (parsed.job == nullptr) {
-    state.SkipWithError(parsed.error.c_str());
+  tree::PrintJob* job = parseJava(text);
+  if (job == nullptr) {
+    state.SkipWithError("the input did not parse");
     return;
   }
-  printRepeatedly(state, parsed.job);
+  printRepeatedly(state, job);
   state.SetComplexityN(depth);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
@@ -127,6 +140,7 @@ int main(int argc, char** argv) {
   base::disableAutomaticCollection();
   layoutrules::initRuleTable();
   printer::initPrint();
+  scanner::initScannerRuntime();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -53,7 +53,7 @@ TEST(NestingTest, ATreeDeeperThanTheStackHoldsIsReportedAndNotWritten) {
 
   std::string source = testsupport::findNestingShape("parentheses")->make(2500);
   tree::PrintJob* job = nullptr;
-  onStack(kLargeStack, [&] { job = testsupport::parseJava(source).job; });
+  onStack(kLargeStack, [&] { job = parseUnit(source).job; });
   ASSERT_NE(job, nullptr);
   std::int64_t bytesBefore = inputByteCount();
   bool printed = true;

@@ -64,8 +64,8 @@ TEST(WrapTest, TrialPrintsLeaveNoTrace) {
 // state 0 and its line.
 TEST(WrapTest, AWrapInsideAnArgumentWrapsTheEnclosingNodes) {
   ASSERT_TRUE(startRun({"--wrap=30", "--wrapmethodcallopenparenlineterm", "--wrapcommalineterm"}));
-  testsupport::ParsedJava parsed =
-      testsupport::parseJava("class A {\n    void m() {\n        outer(inner(alpha, beta, gamma, delta, epsilon), zeta);\n"
+  ParsedUnit parsed =
+      parseUnit("class A {\n    void m() {\n        outer(inner(alpha, beta, gamma, delta, epsilon), zeta);\n"
                              "        fits(a);\n    }\n}\n");
   ASSERT_NE(parsed.job, nullptr) << parsed.error;
   std::string printed = printParsed(parsed.job);
@@ -101,7 +101,7 @@ TEST(WrapTest, PrintingAgainAllocatesNothing) {
   rules.push_back("--wrap=60");
   rules.push_back("--insertbracescasestats");
   ASSERT_TRUE(startRun(rules));
-  testsupport::ParsedJava parsed = testsupport::parseJava(testsupport::ordinaryJava(20000));
+  ParsedUnit parsed = parseUnit(testsupport::ordinaryJava(20000));
   ASSERT_NE(parsed.job, nullptr) << parsed.error;
   resetPrinter(parsed.job);
   auto printOnce = [&] {
