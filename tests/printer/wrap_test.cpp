@@ -28,6 +28,7 @@ const RuleLines kWrapRules = {"--indent=4",
 std::vector<std::string> goldenInputs() {
   std::vector<std::string> inputs;
   for (const auto& area : std::filesystem::directory_iterator(QUIRMA_GOLDEN_DIR)) {
+    if (!area.is_directory()) continue;
     for (const auto& file : std::filesystem::directory_iterator(area.path())) {
       if (file.path().extension() != ".java") continue;
       std::ifstream in(file.path(), std::ios::binary);
