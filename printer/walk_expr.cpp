@@ -277,7 +277,6 @@ void printArrayCreation(Node* elementType, NodeList dims, Node* initializer, boo
 
 // ( type ) operand of the five casts; the node takes the operand's state.
 void printCast(Node* node, bool wrap) {
-  Node* openParen = nullptr;
   Node* closeParen = nullptr;
   Node* operand = nullptr;
   switch (node->kind) {
@@ -327,7 +326,6 @@ void printCast(Node* node, bool wrap) {
       break;
     }
   }
-  (void)openParen;
   emitCloseParen(as<Separator>(closeParen), rule::castspacecloseparen);
   applyRule(rule::castspace);
   printExpression(operand, wrap);

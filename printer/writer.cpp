@@ -112,9 +112,14 @@ void writeCommentChar(char c) {
       blankAfterStar = true;
       return;
     }
+    // A '/' right after the star ends the comment; one that stood after
+    // blanks is text, and at least one blank keeps it from making "*/",
+    // which would end the comment early.
+    bool endOfComment = c == '/' && !blankAfterStar;
     bool starRightAfterStar = c == '*' && !blankAfterStar;
-    if (c != '/' && !starRightAfterStar) {
+    if (!endOfComment && !starRightAfterStar) {
       std::int64_t n = s.commentStarSpaceOn ? s.commentStarSpaceValue : s.openCommentSpaceValue;
+      if (c == '/') n = std::max<std::int64_t>(n, 1);
       putRepeated(' ', n);
       printerState.column += std::max<std::int64_t>(n, 0);
       writeChar(c, 1);

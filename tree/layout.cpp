@@ -8,6 +8,10 @@ CommentRecord* queueHead = nullptr;
 CommentRecord** queueTail = &queueHead;
 
 SourceLocation* registry = nullptr;
+// The location registered last: every location in front of it has a smaller
+// offset, so an insertion behind it may start its walk there. Registering
+// in rising order (as a hand-built tree may) stays linear.
+SourceLocation* lastRegistered = nullptr;
 
 }  // namespace
 
@@ -36,9 +40,11 @@ CommentRecord* takeCommentsUpTo(int p) {
 SourceLocation* newLocation(int offset) {
   auto* location = base::make<SourceLocation>(offset, nullptr, nullptr, nullptr);
   SourceLocation** link = &registry;
+  if (lastRegistered != nullptr && lastRegistered->loc < offset) link = &lastRegistered->next;
   while (*link != nullptr && (*link)->loc < offset) link = &(*link)->next;
   location->next = *link;
   *link = location;
+  lastRegistered = location;
   return location;
 }
 
@@ -58,6 +64,7 @@ void attachComments() {
 void releaseLocations() {
   SourceLocation* l = registry;
   registry = nullptr;
+  lastRegistered = nullptr;
   while (l != nullptr) {
     SourceLocation* next = l->next;
     base::releaseRecord(l);

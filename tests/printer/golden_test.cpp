@@ -158,7 +158,7 @@ TEST(GoldenCoverage, TheRoundTripCasesHoldEveryKindOfNode) {
   for (const GoldenCase& c : findCases()) {
     if (c.area != "roundtrip") continue;
     ++cases;
-    testsupport::ParsedJava parsed = testsupport::parseJava(readFile(c.java));
+    ParsedUnit parsed = parseUnit(readFile(c.java));
     ASSERT_NE(parsed.job, nullptr) << c.java << ": " << parsed.error;
     noteKinds(parsed.job->unit, &seen);
   }

@@ -1,16 +1,42 @@
 // Printing Java text in tests: rule settings as they are written in a
-// configuration file, the source parsed into its tree, the tree printed into
-// a string by a fresh printer run.
+// configuration file, the source parsed into its tree by the front end of a
+// language level, the tree printed into a string by a fresh printer run.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "javaparse.h"
+#include "builder/builder.h"
 #include "layoutrules/layoutrules.h"
 #include "printer/engine.h"
+#include "scanner/scanner.h"
 
 namespace quirma::printer {
+
+// The tree of a Java text, or null and the front end's messages.
+struct ParsedUnit {
+  tree::PrintJob* job = nullptr;
+  std::string error;
+};
+
+// The shell's per-file reset, then the front end of the level without the
+// printer. The text is copied first: the input chain keeps it by reference.
+inline ParsedUnit parseUnit(const std::string& source, int level = scanner::kLevelDefault) {
+  base::disableAutomaticCollection();
+  scanner::initScannerRuntime();
+  tree::releaseLocations();
+  tree::resetCommentQueue();
+  int length = static_cast<int>(source.size());
+  builder::openJavaText(base::copyBytes(source.data(), length), length, base::internString("T.java"));
+  ParsedUnit parsed;
+  ::testing::internal::CaptureStderr();
+  parsed.job = builder::parseAndBuildFile(level);
+  std::string messages = ::testing::internal::GetCapturedStderr();
+  if (parsed.job == nullptr) parsed.error = messages.empty() ? "the front end built no tree" : messages;
+  return parsed;
+}
 
 // "--indent=4", "--insertbraces": one rule setting each; other lines ignored.
 using RuleLines = std::vector<std::string>;
@@ -64,7 +90,7 @@ inline std::string printJava(const std::string& source, const RuleLines& rules =
     if (error != nullptr) *error = problem;
     return {};
   }
-  testsupport::ParsedJava parsed = testsupport::parseJava(source);
+  ParsedUnit parsed = parseUnit(source);
   if (parsed.job == nullptr) {
     if (error != nullptr) *error = parsed.error;
     return {};

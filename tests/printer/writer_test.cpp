@@ -90,6 +90,11 @@ TEST_F(PrinterTest, CommentsAreReformatted) {
       {{{rule::opencommentspace, "1"}}, "a /*x*/ /**/ /* */ /*   y*/ /**z*/ b",
        "a /* x*/ /**/ /* */ /* y*/ /** z*/ b"},
       {{{rule::opencommentspace, "2"}}, "a //x\n//   x\n//\n//   \nb", "a //  x\n//  x\n//\n//\nb"},
+      // Text that begins with '/' after a comment line's star stays text: the
+      // blank keeps "*/" from ending the comment early.
+      {{{rule::indent, "4"}, {rule::commentstarspace, "0"}},
+       "a {\n /**\n   *   // x\n   * /y\n   */\nb;\n}", "a {\n    /**\n     * // x\n     * /y\n     */\n    b;\n}"},
+      {{{rule::opencommentspace, "1"}}, "a /*  /x */ b", "a /* /x */ b"},
       // A comment in front of a dedented '}' keeps the inner level.
       {{{rule::indent, "4"}}, "a {\n  b;\n  // c\n   /* d */\n}", "a {\n    b;\n    // c\n    /* d */\n}"},
   };

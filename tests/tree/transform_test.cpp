@@ -4,16 +4,22 @@
 
 #include <string>
 
-#include "javaparse.h"
+#include "builder/builder.h"
+#include "scanner/scanner.h"
 
 namespace quirma::tree {
 namespace {
 
-// The first member of class A in `source`.
+// The first member of class A in `source`, as the front end builds it.
 Node* firstMember(const std::string& source) {
-  testsupport::ParsedJava parsed = testsupport::parseJava(source);
-  EXPECT_NE(parsed.job, nullptr) << parsed.error;
-  auto* unit = as<CompilationUnit>(parsed.job->unit);
+  scanner::initScannerRuntime();
+  releaseLocations();
+  resetCommentQueue();
+  int length = static_cast<int>(source.size());
+  builder::openJavaText(base::copyBytes(source.data(), length), length, base::internString("T.java"));
+  PrintJob* job = builder::parseAndBuildFile(scanner::kLevelDefault);
+  EXPECT_NE(job, nullptr) << source;
+  auto* unit = as<CompilationUnit>(job->unit);
   auto* type = as<ClassDeclaration>(unit->types->head);
   return as<ClassBody>(type->body)->declarations->head;
 }

@@ -1,0 +1,121 @@
+// Line wrapping: trial prints leave no trace, and the states they leave in
+// the tree follow the wrap of a part up to the enclosing nodes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "java_print.h"
+#include "nesting.h"
+#include "printer/printer.h"
+
+namespace quirma::printer {
+namespace {
+
+const RuleLines kWrapRules = {"--indent=4",
+                              "--continuationindent=8",
+                              "--wrapinfixoplineterm",
+                              "--wraplineterminfixop",
+                              "--wrapassoplineterm",
+                              "--wrapmethodcallopenparenlineterm",
+                              "--wrapcommalineterm",
+                              "--wraplinetermcomma",
+                              "--wraparrayinitopenbracelineterm",
+                              "--insertbraces",
+                              "--declarraytoarraytype"};
+
+std::vector<std::string> goldenInputs() {
+  std::vector<std::string> inputs;
+  for (const auto& area : std::filesystem::directory_iterator(QUIRMA_GOLDEN_DIR)) {
+    if (!area.is_directory()) continue;
+    for (const auto& file : std::filesystem::directory_iterator(area.path())) {
+      if (file.path().extension() != ".java") continue;
+      std::ifstream in(file.path(), std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      inputs.push_back(text.str());
+    }
+  }
+  return inputs;
+}
+
+// With a limit no line reaches, every wrappable construct is still printed
+// three times, and the output and the statistics are those of a run without
+// trials.
+TEST(WrapTest, TrialPrintsLeaveNoTrace) {
+  std::vector<std::string> inputs = goldenInputs();
+  inputs.push_back(testsupport::ordinaryJava(20000));
+  inputs.push_back(testsupport::findNestingShape("anonymous-classes")->make(6));
+  RuleLines trials = kWrapRules;
+  trials.push_back("--wrap=100000");
+  for (const std::string& source : inputs) {
+    std::string error;
+    std::string plain = printJava(source, kWrapRules, &error);
+    ASSERT_TRUE(error.empty()) << error;
+    std::int64_t plainLines = inputLineCount();
+    std::string tried = printJava(source, trials, &error);
+    EXPECT_EQ(tried, plain) << source;
+    EXPECT_EQ(inputLineCount(), plainLines);
+  }
+}
+
+// A wrap inside an argument: the argument list and the invocations around
+// it take state 3 and wrap at their own points; a call that fits keeps
+// state 0 and its line.
+TEST(WrapTest, AWrapInsideAnArgumentWrapsTheEnclosingNodes) {
+  ASSERT_TRUE(startRun({"--wrap=30", "--wrapmethodcallopenparenlineterm", "--wrapcommalineterm"}));
+  ParsedUnit parsed =
+      parseUnit("class A {\n    void m() {\n        outer(inner(alpha, beta, gamma, delta, epsilon), zeta);\n"
+                             "        fits(a);\n    }\n}\n");
+  ASSERT_NE(parsed.job, nullptr) << parsed.error;
+  std::string printed = printParsed(parsed.job);
+  EXPECT_EQ(printed,
+            "class A {\n    void m() {\n        outer(\ninner(alpha, beta, gamma,\ndelta, epsilon),\nzeta);\n"
+            "        fits(a);\n    }\n}\n");
+  auto* method = tree::as<tree::MethodDeclaration>(
+      tree::as<tree::ClassBody>(tree::as<tree::ClassDeclaration>(tree::as<tree::CompilationUnit>(parsed.job->unit)->types->head)->body)
+          ->declarations->head);
+  tree::NodeList statements =
+      tree::as<tree::BlockStatements>(
+          tree::as<tree::Block>(tree::as<tree::BlockMethodBody>(method->body)->block)->statements)
+          ->statements;
+  auto call = [](tree::Node* statement) {
+    auto* s = tree::as<tree::ExpressionStatement>(statement);
+    return tree::as<tree::NameMethodInvocation>(
+        tree::as<tree::MethodInvocationStatementExpression>(s->expression)->expression);
+  };
+  tree::NameMethodInvocation* outer = call(statements->head);
+  EXPECT_EQ(outer->wrapState, 3);
+  EXPECT_EQ(outer->arguments->wrapState, 3);
+  EXPECT_EQ(call(statements->tail->head)->arguments->wrapState, 0);
+}
+
+// The walkers take no memory per token: once a unit has been printed (which
+// may move array dimensions and grow the reused buffers), printing it again
+// and again with every rule that makes trials or wrapper blocks leaves the
+// collector's heap as it was. (Small allocations come from free lists that
+// no counter sees one by one; a few thousand tokens a print, a hundred
+// prints, would take megabytes.)
+TEST(WrapTest, PrintingAgainAllocatesNothing) {
+  RuleLines rules = kWrapRules;
+  rules.push_back("--wrap=60");
+  rules.push_back("--insertbracescasestats");
+  ASSERT_TRUE(startRun(rules));
+  ParsedUnit parsed = parseUnit(testsupport::ordinaryJava(20000));
+  ASSERT_NE(parsed.job, nullptr) << parsed.error;
+  resetPrinter(parsed.job);
+  auto printOnce = [&] {
+    PrinterSnapshot start = saveForTrial();
+    printCompilationUnit(parsed.job->unit);
+    restoreAfterTrial(start, false);
+  };
+  printOnce();
+  std::size_t before = base::collectorHeapInUse();
+  for (int i = 0; i < 100; ++i) printOnce();
+  EXPECT_LT(base::collectorHeapInUse(), before + (std::size_t{256} << 10));
+  flushWriter();
+}
+
+}  // namespace
+}  // namespace quirma::printer
