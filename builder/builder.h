@@ -70,14 +70,16 @@ bool parseSucceeded();
 // internal error here.
 tree::PrintJob* buildPrintJob(RootAttribute* root);
 
-// buildPrintJob, then the printer's entry of the root's level.
-void evaluateRoot(RootAttribute* root);
+// buildPrintJob, then the printer's entry of the root's level; false when
+// the printer refused the tree and wrote nothing.
+bool evaluateRoot(RootAttribute* root);
 
 // An entry without the printer: parse, replay, success test and evaluation.
 // The print job, or null when the file failed.
 tree::PrintJob* parseAndBuildFile(int level);
 
-// The printer's entry for a finished print job of `level`.
-void printParsedFileOfLevel(int level, const tree::PrintJob* job);
+// The printer's entry for a finished print job of `level`; false when the
+// printer refused it (a tree nested too deeply for the stack).
+bool printParsedFileOfLevel(int level, const tree::PrintJob* job);
 
 }  // namespace quirma::builder

@@ -51,8 +51,7 @@ int parseAndPrintFileOfLevel(int level) {
   RootAttribute* root = nullptr;
   if (scanner::syntaxErrorFlag == 0) root = buildRootAttribute(level);
   if (!parseSucceeded()) return 0;
-  evaluateRoot(root);
-  return 1;
+  return evaluateRoot(root) ? 1 : 0;
 }
 
 int parseAndPrintFile() { return parseAndPrintFileOfLevel(scanner::kLevelDefault); }

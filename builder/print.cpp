@@ -6,14 +6,10 @@
 
 namespace quirma::builder {
 
-void printParsedFileOfLevel(int level, const tree::PrintJob* job) {
-  if (level == scanner::kLevelNoAssert) {
-    printer::printParsedFileNoAssert(job);
-  } else if (level == scanner::kLevelNoEnum) {
-    printer::printParsedFileNoEnum(job);
-  } else {
-    printer::printParsedFile(job);
-  }
+bool printParsedFileOfLevel(int level, const tree::PrintJob* job) {
+  if (level == scanner::kLevelNoAssert) return printer::printParsedFileNoAssert(job);
+  if (level == scanner::kLevelNoEnum) return printer::printParsedFileNoEnum(job);
+  return printer::printParsedFile(job);
 }
 
 }  // namespace quirma::builder

@@ -277,9 +277,9 @@ tree::PrintJob* buildPrintJob(RootAttribute* root) {
   return root->job;
 }
 
-void evaluateRoot(RootAttribute* root) {
+bool evaluateRoot(RootAttribute* root) {
   tree::PrintJob* job = buildPrintJob(root);
-  printParsedFileOfLevel(root->level, job);
+  return printParsedFileOfLevel(root->level, job);
 }
 
 }  // namespace quirma::builder

@@ -599,5 +599,31 @@ TEST(BuilderTest, LongListsAndDeepNesting) {
   EXPECT_EQ(depth, kDepth);
 }
 
+// A file that parses but is nested too deeply for the stack it is printed on
+// is refused by the printer; the driver then reports it as not beautified.
+std::string deepFile;
+int deepFileResult = -1;
+
+void printDeepFileOnASmallStack() {
+  openJavaText(deepFile.data(), static_cast<int>(deepFile.size()), base::internString("Deep.java"));
+  deepFileResult = parseAndPrintFileOfLevel(scanner::kLevelDefault);
+}
+
+TEST(BuilderTest, AFileTooDeepToPrintIsNotBeautified) {
+  scanner::initScannerRuntime();
+  tree::releaseLocations();
+  base::setOutputToStdout();
+  base::setCurrentInputName(base::internString("Deep.java"));
+  deepFile = "class A { int y = " + std::string(20000, '(') + "1" + std::string(20000, ')') + "; }";
+  ::testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStdout();
+  ASSERT_TRUE(base::runOnLargeStack(std::size_t{8} << 20, printDeepFileOnASmallStack));
+  std::string written = ::testing::internal::GetCapturedStdout();
+  std::string messages = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(deepFileResult, 0);
+  EXPECT_EQ(written, "");
+  EXPECT_NE(messages.find("too deeply nested to print"), std::string::npos) << messages;
+}
+
 }  // namespace
 }  // namespace quirma::builder
