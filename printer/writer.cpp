@@ -146,13 +146,15 @@ void writeOneChar(char c) {
         writeChar(c, 1);
         break;
       }
-      if (indentationPending()) {
-        writeIndentation();
-        continue;
-      }
+      // Blanks at a line start are dropped before the indentation is
+      // written, so a line that ends up holding nothing gets none.
       if (isBlankChar(c)) {
         if (st.writingComment) st.lastCommentCharCR = false;
         return;
+      }
+      if (indentationPending()) {
+        writeIndentation();
+        continue;
       }
       st.atLineStart = false;
       continue;
@@ -274,12 +276,13 @@ void writeItem(const char* text, int n) {
         writeChunk(text, n);
         break;
       }
+      // As for single blanks: no indentation for a line of blanks only.
+      if (isIndentPiece(text, n)) return;
       if (indentationPending()) {
         if (st.dedentPending && comment) setRequirements(st.indentLevel + 1);
         writeIndentation();
         continue;
       }
-      if (isIndentPiece(text, n)) return;
       st.atLineStart = false;
       if (st.dedentPending && comment) {
         recomputeContinuation();

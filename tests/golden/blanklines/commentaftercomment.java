@@ -1,0 +1,6 @@
+class A {
+    int x;
+    /** a */
+    /* b */
+    int y;
+}
