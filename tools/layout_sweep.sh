@@ -10,13 +10,14 @@
 #
 # Pass 1 beautifies every file. Much of the JDK 17 source uses syntax newer
 # than the language levels accepted here; those files fail with syntax
-# messages, which is expected, and no other file may get a message. Pass 2
-# beautifies the outputs of pass 1: each must parse without a message. Every
+# messages, which is expected, and no other file may get a message. Every
 # output of pass 1 must keep the tokens and comments of its input (braces
-# added around bodies and bracket pairs moved to types allowed); the outputs
-# of pass 2 that equal those of pass 1 are counted as stable. Prints the
-# counts, the first few differences, and exits 1 on a crash, a hang, a message
-# for a file that parses, or a lost or changed token.
+# added around bodies and bracket pairs moved to types allowed). Pass 2
+# beautifies the outputs of pass 1: each must parse without a message and keep
+# its tokens exactly; those equal to their pass-1 output are counted as
+# stable. Prints the counts and the first few differences; exits 1 on a crash,
+# a hang, a message for a file that parses, or a lost or changed token.
+# SWEEP_KEEP=DIR keeps the work directory (inputs, outputs, lists) there.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -105,6 +106,12 @@ if [ -s "$work/out2.messages" ]; then
   head -n 10 "$work/out2.messages"
   status=1
 fi
+if ! ./build/tests/e2e/quirma_tokencmp --dir "$work/out2" < "$work/again" > "$work/tokens2"; then
+  echo "pass 2: tokens changed:"
+  head -n 10 "$work/tokens2"
+  status=1
+fi
+echo "pass 2: $(tail -n 1 "$work/tokens2")"
 stable=0
 unstable=0
 : > "$work/unstable"
