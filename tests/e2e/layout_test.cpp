@@ -46,7 +46,7 @@ TEST_F(DefaultLayout, LaysOutEveryFileAndKeepsEveryTokenAndComment) {
     Result r = beautify(c, c.path);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_NE(r.out, input) << "nothing was laid out";
+    EXPECT_TRUE(r.out != input) << "nothing was laid out";
     TokenComparison tokens = compareJavaTokens(input, r.out, {.insertedBraces = true, .movedDims = true});
     EXPECT_TRUE(tokens.same) << tokens.difference;
   }
