@@ -251,7 +251,8 @@ FileStatus* statPath(String path);  // null when the path has no status
 bool isRegularFileStat(const FileStatus* status);  // false for null
 bool isDirectoryStat(const FileStatus* status);    // false for null
 bool sameFileStat(const FileStatus* a, const FileStatus* b);
-// One directory; its parent must exist.
+// One directory; its parent must exist. True also when a directory of that
+// name already exists.
 bool makeDirectory(String path);
 bool removeFile(String path);
 bool renameFile(String source, String target);

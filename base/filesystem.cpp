@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -43,7 +44,12 @@ bool sameFileStat(const FileStatus* a, const FileStatus* b) {
   return a != nullptr && b != nullptr && a->device == b->device && a->inode == b->inode;
 }
 
-bool makeDirectory(String path) { return ::mkdir(path, 0777) == 0; }
+bool makeDirectory(String path) {
+  if (::mkdir(path, 0777) == 0) return true;
+  // Made meanwhile by someone else (another run writing to the same output
+  // directory): the directory is there, which is all that was asked.
+  return errno == EEXIST && isDirectoryStat(statPath(path));
+}
 
 bool removeFile(String path) { return std::remove(path) == 0; }
 

@@ -77,6 +77,11 @@ TEST(Paths, EnsureDirectoryCreatesMissingAncestorsFirst) {
   writeFile(tmp / "plain", "x");
   std::string under = tmp / "plain/sub";
   EXPECT_FALSE(ensureDirectory(makePath(under.c_str())));
+
+  // A directory made by someone else between the look and the making (two
+  // runs writing below one output directory) is no failure; a file is.
+  EXPECT_TRUE(makeDirectory(deep));
+  EXPECT_FALSE(makeDirectory((tmp / "plain").c_str()));
 }
 
 class CollectFilesTest : public ::testing::Test {
