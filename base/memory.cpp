@@ -11,6 +11,14 @@
 namespace quirma::base {
 
 void startCollector() {
+  // A run collects once after every file. Blocks freed by one file are
+  // wanted again by the next: returning them to the system after a few idle
+  // collections (the collector's default) only makes the next file fault
+  // them in again. An explicit GC_UNMAP_THRESHOLD in the environment wins.
+  setenv("GC_UNMAP_THRESHOLD", "0", 0);
+  // The heap of one file is small: helper threads cost more to wake and
+  // synchronise than they save in marking.
+  GC_set_markers_count(1);
   GC_INIT();
 }
 
