@@ -68,17 +68,31 @@ void* runBody(void* body) {
   return nullptr;
 }
 
+bool startThread(std::size_t stackBytes, void (*body)(), pthread_t* thread) {
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return false;
+  bool started = pthread_attr_setstacksize(&attributes, stackBytes) == 0 &&
+                 pthread_create(thread, &attributes, runBody, reinterpret_cast<void*>(body)) == 0;
+  pthread_attr_destroy(&attributes);
+  return started;
+}
+
 }  // namespace
 
 bool runOnLargeStack(std::size_t stackBytes, void (*body)()) {
-  pthread_attr_t attributes;
-  if (pthread_attr_init(&attributes) != 0) return false;
   pthread_t thread;
-  bool started = pthread_attr_setstacksize(&attributes, stackBytes) == 0 &&
-                 pthread_create(&thread, &attributes, runBody, reinterpret_cast<void*>(body)) == 0;
-  pthread_attr_destroy(&attributes);
-  if (!started) return false;
+  if (!startThread(stackBytes, body, &thread)) return false;
   pthread_join(thread, nullptr);
+  return true;
+}
+
+bool runAloneOnLargeStack(std::size_t stackBytes, void (*body)()) {
+  pthread_t thread;
+  if (!startThread(stackBytes, body, &thread)) return false;
+  bool unregistered = GC_unregister_my_thread() == GC_SUCCESS;
+  pthread_join(thread, nullptr);
+  GC_stack_base stackBase;
+  if (unregistered && GC_get_stack_base(&stackBase) == GC_SUCCESS) GC_register_my_thread(&stackBase);
   return true;
 }
 
