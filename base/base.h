@@ -57,6 +57,11 @@ std::size_t collectorHeapInUse();
 // program body runs there: deeply nested Java text recurses deeply. Returns
 // false, without running `body`, when no such thread can be made.
 bool runOnLargeStack(std::size_t stackBytes, void (*body)());
+// The same, except that the calling thread leaves the collector's registry
+// while it waits, so that a collection need not stop it (which takes signals
+// and context switches, after every file of a run). For a caller whose stack
+// holds nothing the body needs, such as the program's main thread.
+bool runAloneOnLargeStack(std::size_t stackBytes, void (*body)());
 
 // ---------------------------------------------------------------------------
 // Lists

@@ -11,6 +11,14 @@
 namespace quirma::base {
 
 void startCollector() {
+  // A run collects once after every file. Blocks freed by one file are
+  // wanted again by the next: returning them to the system after a few idle
+  // collections (the collector's default) only makes the next file fault
+  // them in again. An explicit GC_UNMAP_THRESHOLD in the environment wins.
+  setenv("GC_UNMAP_THRESHOLD", "0", 0);
+  // The heap of one file is small: helper threads cost more to wake and
+  // synchronise than they save in marking.
+  GC_set_markers_count(1);
   GC_INIT();
 }
 
@@ -60,17 +68,31 @@ void* runBody(void* body) {
   return nullptr;
 }
 
+bool startThread(std::size_t stackBytes, void (*body)(), pthread_t* thread) {
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return false;
+  bool started = pthread_attr_setstacksize(&attributes, stackBytes) == 0 &&
+                 pthread_create(thread, &attributes, runBody, reinterpret_cast<void*>(body)) == 0;
+  pthread_attr_destroy(&attributes);
+  return started;
+}
+
 }  // namespace
 
 bool runOnLargeStack(std::size_t stackBytes, void (*body)()) {
-  pthread_attr_t attributes;
-  if (pthread_attr_init(&attributes) != 0) return false;
   pthread_t thread;
-  bool started = pthread_attr_setstacksize(&attributes, stackBytes) == 0 &&
-                 pthread_create(&thread, &attributes, runBody, reinterpret_cast<void*>(body)) == 0;
-  pthread_attr_destroy(&attributes);
-  if (!started) return false;
+  if (!startThread(stackBytes, body, &thread)) return false;
   pthread_join(thread, nullptr);
+  return true;
+}
+
+bool runAloneOnLargeStack(std::size_t stackBytes, void (*body)()) {
+  pthread_t thread;
+  if (!startThread(stackBytes, body, &thread)) return false;
+  bool unregistered = GC_unregister_my_thread() == GC_SUCCESS;
+  pthread_join(thread, nullptr);
+  GC_stack_base stackBase;
+  if (unregistered && GC_get_stack_base(&stackBase) == GC_SUCCESS) GC_register_my_thread(&stackBase);
   return true;
 }
 

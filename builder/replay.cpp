@@ -34,10 +34,12 @@ struct GrowableArray {
   T* items = nullptr;
   int count = 0;
   int capacity = 0;
+  int highWater = 0;  // entries at or above it were never written since `clear`
 
   void push(const T& value) {
     if (count == capacity) grow();
     items[count++] = value;
+    if (count > highWater) highWater = count;
   }
   void grow() {
     int bigger = capacity == 0 ? 4096 : capacity * 2;
@@ -48,10 +50,13 @@ struct GrowableArray {
     capacity = bigger;
   }
   // Forgets the contents, clearing them so that the collector does not keep
-  // what they pointed to alive.
+  // what they pointed to alive: every entry written since the last clear,
+  // also those above `count` that a stack left behind when it shrank (they
+  // would keep an earlier file's tree alive).
   void clear() {
-    if (count > 0) std::memset(items, 0, sizeof(T) * static_cast<std::size_t>(count));
+    if (highWater > 0) std::memset(items, 0, sizeof(T) * static_cast<std::size_t>(highWater));
     count = 0;
+    highWater = 0;
   }
 };
 

@@ -64,6 +64,13 @@ constexpr int kInitialCapacity = 256;
 // Records are carved from blocks of this many, one collector allocation per
 // block (a record keeps its block alive; interior pointers are recognised).
 constexpr int kRecordsPerBlock = 64;
+// Production records hold no pointer the collector needs to follow, only
+// links to one another: their blocks are pointer-free memory, which a
+// collection marks without reading, and `productionBlocks` keeps every block
+// of the current parse alive, so no link leads into freed memory. A block
+// just fills one heap block of the collector (which adds a byte to every
+// request).
+constexpr int kProductionsPerBlock = (4096 - 16) / sizeof(ProductionNode);
 constexpr int kRetainedCapacity = 4096;
 
 void addToken(TokenSet& set, int code) { set.w[code >> 5] |= 1u << (code & 31); }
@@ -98,6 +105,7 @@ TokenRecord* freeTokens = nullptr;
 int freeTokenCount = 0;
 ProductionNode* freeNodes = nullptr;
 int freeNodeCount = 0;
+base::Cell<void*>* productionBlocks = nullptr;
 
 int* reductionCounts = nullptr;
 
@@ -157,8 +165,9 @@ TokenRecord* newTokenRecord() {
 
 ProductionNode* newProductionNode() {
   if (freeNodeCount == 0) {
-    freeNodes = static_cast<ProductionNode*>(base::allocRecord(sizeof(ProductionNode) * kRecordsPerBlock));
-    freeNodeCount = kRecordsPerBlock;
+    freeNodes = static_cast<ProductionNode*>(base::allocAtomic(sizeof(ProductionNode) * kProductionsPerBlock));
+    productionBlocks = base::cons<void*>(freeNodes, productionBlocks);
+    freeNodeCount = kProductionsPerBlock;
   }
   --freeNodeCount;
   return freeNodes++;
@@ -194,6 +203,7 @@ void resetParseState() {
   freeTokenCount = 0;
   freeNodes = nullptr;
   freeNodeCount = 0;
+  productionBlocks = nullptr;
   recognized = 0;
   pendingProduction = -1;
   popCount = 0;

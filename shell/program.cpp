@@ -15,6 +15,19 @@ namespace {
 bool runProgramInitialised = false;
 constexpr std::size_t kProgramStackBytes = std::size_t{512} << 20;
 Ident* standardInputName = nullptr;
+// The inputs of the run between their collection and the start of the
+// per-file loop; held here rather than in a local of the run's body, which
+// could leave the list reachable from the stack for the whole run.
+StringList pendingInputs = nullptr;
+
+// Names packed one after another, each with its terminator, into one block
+// of pointer-free memory. A collection follows every file: it marks the
+// block without reading it, where a list of thousands of names would be
+// thousands of records to mark each time.
+struct PackedNames {
+  const char* bytes;
+  int count;
+};
 
 // Standard streams, and signals that would end the run without a word: a
 // closed pipe and an exceeded file-size limit become write errors that the
@@ -35,6 +48,39 @@ int runFrontEnd(int level) {
   return fe.parseAndPrintFile();
 }
 
+// Collects the inputs into pendingInputs and counts them; ends the run when
+// there is none. A function of its own, so that no register or stack slot of
+// the run's body is left holding the head of the list.
+[[gnu::noinline]] int collectPendingInputs() {
+  pendingInputs = collectInputs();
+  if (pendingInputs == nullptr) {
+    printNotice("Failed to find any .java input files; aborted.");
+    printUsage();
+    base::exitProgram(1);
+  }
+  return base::listLength(pendingInputs);
+}
+
+[[gnu::noinline]] PackedNames packNames(StringList names) {
+  int size = 0;
+  int count = 0;
+  for (StringList p = names; p != nullptr; p = p->tail, ++count) size += base::stringLength(p->head) + 1;
+  char* bytes = static_cast<char*>(base::allocAtomic(static_cast<std::size_t>(size > 0 ? size : 1)));
+  char* at = bytes;
+  for (StringList p = names; p != nullptr; p = p->tail) {
+    int length = base::stringLength(p->head);
+    base::copyStringBounded(p->head, at, length);
+    at += length + 1;
+  }
+  return PackedNames{bytes, count};
+}
+
+StringList takePendingInputs() {
+  StringList inputs = pendingInputs;
+  pendingInputs = nullptr;
+  return inputs;
+}
+
 void reportUnableToBeautify(String name) {
   base::writeStringToMessages("Unable to beautify file '");
   base::writeStringToMessages(name);
@@ -50,7 +96,7 @@ void runProgram(int argc, char** argv) {
   initAllModules();
   // Parsing, tree building and printing follow the nesting of the Java text;
   // the body gets a stack far beyond the usual default for that.
-  if (!base::runOnLargeStack(kProgramStackBytes, runBeautifier)) runBeautifier();
+  if (!base::runAloneOnLargeStack(kProgramStackBytes, runBeautifier)) runBeautifier();
   base::exitProgram(0);
 }
 
@@ -88,24 +134,21 @@ void runBeautifier() {
   buildSearchPath();
   layoutrules::buildRuleTable();
   processArguments();
-  StringList inputs = collectInputs();
-  if (inputs == nullptr) {
-    printNotice("Failed to find any .java input files; aborted.");
-    printUsage();
-    base::exitProgram(1);
-  }
+  int inputCount = collectPendingInputs();
   const FrontEnd& fe = frontEnd();
   fe.loadPrinterRules(commandLine().quietMode);
-  int beautified = beautifyAll(inputs);
-  printStatistics(base::listLength(inputs), beautified, fe.inputByteCount(), fe.inputLineCount(),
-                  start);
+  int beautified = beautifyAll(takePendingInputs());
+  printStatistics(inputCount, beautified, fe.inputByteCount(), fe.inputLineCount(), start);
   fe.closeInput();
 }
 
 int beautifyAll(StringList inputs) {
+  PackedNames names = packNames(inputs);
   int beautified = 0;
-  for (StringList p = inputs; p != nullptr; p = p->tail) {
-    beautified += beautifyFile(p->head, commandLine().languageLevel);
+  const char* name = names.bytes;
+  for (int i = 0; i < names.count; ++i) {
+    beautified += beautifyFile(name, commandLine().languageLevel);
+    name += base::stringLength(name) + 1;
   }
   return beautified;
 }
@@ -129,7 +172,9 @@ void openInput(String name) {
     base::writeStringToMessages(name);
     base::writeStringToMessages("'...\n");
   }
-  base::setCurrentInputName(base::internString(name));
+  // A record of its own rather than an interned one: interned records stay
+  // for the whole run, and the name is needed only while its file is.
+  base::setCurrentInputName(base::newIdent(base::stringLength(name), name, 0));
   startScanning(base::currentInputName());
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+// For the thread registry calls.
+#define GC_THREADS
 #include <gc/gc.h>
 
 #include "base/base.h"
@@ -81,6 +83,20 @@ TEST(Collector, LargeStackThreadIsScannedByTheCollector) {
   // About 60 MB of frames: far beyond a default stack.
   ASSERT_TRUE(runOnLargeStack(std::size_t{512} << 20, deepBody));
   EXPECT_EQ(deepRecordsIntact, 100001);
+}
+
+// The waiting caller is out of the collector's registry only while the body
+// runs: the body's collections work, and afterwards the caller is known again.
+void shallowBody() { recurseAndCollect(1000); }
+
+TEST(Collector, ACallerThatWaitsAloneIsRegisteredAgainAfterwards) {
+  deepRecordsIntact = 0;
+  ASSERT_TRUE(runAloneOnLargeStack(std::size_t{64} << 20, shallowBody));
+  EXPECT_EQ(deepRecordsIntact, 1001);
+  EXPECT_TRUE(GC_thread_is_registered());
+  Node* mine = make<Node>(nullptr, copyBytes("mine", 4));
+  forceCollection();
+  EXPECT_STREQ(mine->text, "mine");
 }
 
 }  // namespace

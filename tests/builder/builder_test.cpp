@@ -1,5 +1,6 @@
 // The tree builder, through the front end of each level: Java text in, tree
 // dump out; the order of location registration; what a failing file leaves.
+#include <gc/gc.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -597,6 +598,46 @@ TEST(BuilderTest, LongListsAndDeepNesting) {
     e = tree::as<tree::ExpressionInitializer>(tree::as<tree::ParenthesizedExpression>(e)->inner)->expression;
   }
   EXPECT_EQ(depth, kDepth);
+}
+
+// The builder keeps its arrays from file to file; what they held must not
+// keep an earlier tree alive once the next file is built. Nested
+// expressions make the value stack deep, so that it shrinks a long way.
+int reclaimedNodes = 0;
+void countReclaimed(void*, void*) { ++reclaimedNodes; }
+
+// Registers every node under `node` for counting when reclaimed; their number.
+int watchNodes(tree::Node* node) {
+  if (node == nullptr) return 0;
+  GC_register_finalizer_no_order(node, countReclaimed, nullptr, nullptr, nullptr);
+  int watched = 1;
+  const tree::NodeKindInfo& info = tree::nodeKindInfo(node->kind);
+  for (int i = 0; i < info.fieldCount; ++i) {
+    tree::FieldValue field = tree::nodeField(node, i);
+    if (info.fields[i].kind == tree::FieldKind::Node) watched += watchNodes(field.node);
+    if (info.fields[i].kind != tree::FieldKind::List) continue;
+    for (tree::NodeList p = field.list; p != nullptr; p = p->tail) watched += watchNodes(p->head);
+  }
+  return watched;
+}
+
+[[gnu::noinline]] int buildWatchedFile() {
+  std::string java = "class A { void f() { x = " + std::string(20, '(') + "g(0";
+  for (int i = 1; i < 300; ++i) java += ", a[" + std::to_string(i) + "]";
+  java += ")" + std::string(20, ')') + "; } }";
+  tree::PrintJob* job = buildJava(java);
+  return job == nullptr ? 0 : watchNodes(job->unit);
+}
+
+TEST(BuilderTest, TheNextFileLeavesNothingOfAnEarlierTreeReachable) {
+  reclaimedNodes = 0;
+  int watched = buildWatchedFile();
+  ASSERT_GT(watched, 1000);
+  ASSERT_NE(buildJava("class B { }"), nullptr);
+  base::forceCollection();
+  GC_invoke_finalizers();
+  // Conservative scanning may keep a stray node; nearly all are gone.
+  EXPECT_GE(reclaimedNodes, watched * 9 / 10) << watched;
 }
 
 // A file that parses but is nested too deeply for the stack it is printed on
