@@ -330,6 +330,7 @@ StopSets computeStopSets(const Automaton& a,
     }
   }
   for (const StopSetOverride& o : overrides) {
+    if ((o.levels & (1 << a.grammar->level)) == 0) continue;
     sets.overridesApplied += applyOverride(a, o, sets);
   }
   return sets;

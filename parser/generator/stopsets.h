@@ -50,6 +50,12 @@ struct StopSets {
   int overridesApplied = 0;
 };
 
+// The `levels` of an override entry.
+constexpr int kAtLevel0 = 1 << 0;
+constexpr int kAtLevel1 = 1 << 1;
+constexpr int kAtLevel2 = 1 << 2;
+constexpr int kAtEveryLevel = kAtLevel0 | kAtLevel1 | kAtLevel2;
+
 // One entry of the override table: the constants of one step of one state.
 struct StopSetOverride {
   // The state's kernel items, separated by ";", each written "Left -> a _ b"
@@ -64,6 +70,9 @@ struct StopSetOverride {
   int step;            // the step of the transition: 0 the first, kLastStep
                        // or kEveryStep
   const char* tokens;  // the constants, as readTokenList reads them
+  // The language levels the entry holds at, one bit per level (bit 0 for
+  // level 0): the levels' parsers agree on most sets, not on all.
+  int levels = kAtEveryLevel;
 };
 
 constexpr int kLastStep = -1;

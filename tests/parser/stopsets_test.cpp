@@ -769,5 +769,16 @@ TEST(ParserStopSetsTest, OverridesThatDoNotFitAreReported) {
   EXPECT_EQ(fitting.overridesApplied, 2);
 }
 
+TEST(ParserStopSetsTest, AnOverrideHoldsOnlyAtItsLevels) {
+  const Automaton& a = defaultLevel().automaton;
+  StopSets lower = computeStopSets(
+      a, {{"Block -> { _ BlockStatementsOpt }", "{ if", 0, "else",
+           kAtLevel0 | kAtLevel1}});
+  EXPECT_EQ(lower.overridesApplied, 0);
+  StopSets own = computeStopSets(
+      a, {{"Block -> { _ BlockStatementsOpt }", "{ if", 0, "else", kAtLevel2}});
+  EXPECT_EQ(own.overridesApplied, 2);
+}
+
 }  // namespace
 }  // namespace quirma::parser::gen
