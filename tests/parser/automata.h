@@ -16,6 +16,7 @@
 
 #include "parser/generator/automaton.h"
 #include "parser/generator/grammar.h"
+#include "parser/generator/stopsets.h"
 
 namespace quirma::parser::gen::testing {
 
@@ -182,6 +183,49 @@ inline std::string tokenList(const Grammar& g, const TokenBits& bits) {
     if (bits.has(code)) text += (text.empty() ? "" : " ") + g.terminalNames[code];
   }
   return "{" + text + "}";
+}
+
+// The constants that the generator gives the set a row of the stop-set
+// tables names: "entry" (the state's entry check), "match" (its own
+// matchToken) or the symbol of a transition with the step taken (-1: the
+// last). False, with a failure, when the row names no set.
+inline bool actualSet(const Automaton& a, const StopSets& sets,
+                      const Kernel& kernel, const std::string& via, int step,
+                      TokenBits& actual) {
+  const Grammar& g = *a.grammar;
+  int s = findState(a, kernel);
+  if (s < 0) {
+    ADD_FAILURE() << "no state with this kernel";
+    return false;
+  }
+  const State& state = a.states[s];
+  if (via == "entry") {
+    actual = state.acceptable;
+    return true;
+  }
+  if (via == "match") {
+    if (state.kind != StateKind::MatchToken) {
+      ADD_FAILURE() << "the state has no matchToken";
+      return false;
+    }
+    actual = sets.matchSet[s];
+    return true;
+  }
+  int symbol = g.terminalCode(via);
+  if (symbol < 0) symbol = g.nonterminalSymbol(g.nonterminalNumber(via));
+  for (std::size_t t = 0; t < state.transitions.size(); ++t) {
+    if (state.transitions[t].symbol != symbol) continue;
+    const std::vector<StepSet>& steps = sets.steps[s][t];
+    int at = step < 0 ? static_cast<int>(steps.size()) - 1 : step;
+    if (at >= static_cast<int>(steps.size())) {
+      ADD_FAILURE() << "no step " << step << " on " << via;
+      return false;
+    }
+    actual = steps[at].added;
+    return true;
+  }
+  ADD_FAILURE() << "no transition on " << via;
+  return false;
 }
 
 }  // namespace quirma::parser::gen::testing

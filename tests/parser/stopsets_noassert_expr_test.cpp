@@ -16,6 +16,7 @@
 namespace quirma::parser::gen {
 namespace {
 
+using testing::actualSet;
 using testing::findState;
 using testing::Kernel;
 using testing::tokenList;
@@ -52,34 +53,12 @@ void checkRows(const std::vector<Row>& rows) {
   EXPECT_TRUE(sets.overrideErrors.empty());
   for (const Row& c : rows) {
     SCOPED_TRACE(c.what + " via " + c.via);
-    TokenBits expected;
+    TokenBits expected, actual;
     std::string error;
     ASSERT_TRUE(readTokenList(g, c.tokens, expected, error)) << error;
-    int s = findState(a, c.kernel);
-    ASSERT_GE(s, 0) << "no state with this kernel";
-    const State& state = a.states[s];
-    TokenBits actual;
-    if (c.via == "entry") {
-      actual = state.acceptable;
-    } else if (c.via == "match") {
-      ASSERT_EQ(state.kind, StateKind::MatchToken);
-      actual = sets.matchSet[s];
-    } else {
-      int symbol = g.terminalCode(c.via);
-      if (symbol < 0) symbol = g.nonterminalSymbol(g.nonterminalNumber(c.via));
-      int t = 0;
-      while (t < static_cast<int>(state.transitions.size()) &&
-             state.transitions[t].symbol != symbol) {
-        ++t;
-      }
-      ASSERT_LT(t, static_cast<int>(state.transitions.size()))
-          << "no transition on " << c.via;
-      const std::vector<StepSet>& steps = sets.steps[s][t];
-      int step = c.step < 0 ? static_cast<int>(steps.size()) - 1 : c.step;
-      ASSERT_LT(step, static_cast<int>(steps.size()));
-      actual = steps[step].added;
+    if (actualSet(a, sets, c.kernel, c.via, c.step, actual)) {
+      EXPECT_EQ(tokenList(g, actual), tokenList(g, expected));
     }
-    EXPECT_EQ(tokenList(g, actual), tokenList(g, expected));
   }
 }
 
