@@ -2176,6 +2176,50 @@ const std::vector<StopSetOverride> kLevel0Overrides = {
                         "EXPRESSION Cpsym Casym Snsym"),
     {CONSTRUCTOR_INVOCATION_ARGUMENTS, "ArgumentList", 0, "Cpsym Snsym"},
     {CONSTRUCTOR_INVOCATION_ARGUMENTS, "ArgumentListOpt", 0, ""},
+    // Annotations: the name after `@` and the `(` after the name hand on
+    // the received set; the `[` `]` pairs of a class literal add only the
+    // `.` and `class` that end it.
+    {"AnnotationTypeDeclaration -> @ _ interface Identifiersym "
+     "AnnotationTypeBody; " ANNOTATION_AFTER_AT "\n"
+     "AnnotationTypeDeclaration -> Modifiers @ _ interface Identifiersym "
+     "AnnotationTypeBody; " ANNOTATION_AFTER_AT "\n"
+     ANNOTATION_AFTER_AT,
+     "Name", 0, ""},
+    {"NormalAnnotation -> @ Name _ OpenParen MemberValuePairsOpt CloseParen; "
+     "MarkerAnnotation -> @ Name _; "
+     "SingleElementAnnotation -> @ Name _ OpenParen MemberValue CloseParen; "
+     "QualifiedName -> Name _ . Identifiersym",
+     "OpenParen", 0, ""},
+    {"ExpressionName -> Name _; ClassLiteral -> Name _ . class; "
+     "ClassLiteral -> Name _ MOREDims . class; "
+     "QualifiedName -> Name _ . Identifiersym\n"
+     "ClassLiteral -> PrimitiveType _ . class; "
+     "ClassLiteral -> PrimitiveType _ MOREDims . class",
+     "Dim", 0, "class ."},
+    // An import's name hands on the received set.
+    {"SingleTypeImportDeclaration -> import StaticOpt _ Name Semicolon; "
+     "TypeImportOnDemandDeclaration -> import StaticOpt _ Name . * Semicolon",
+     "Name", 0, ""},
+    // The first bound of a type parameter: a complete reference type
+    // hands on the received set.
+    {"TypeBound1 -> extends _ ReferenceType1; "
+     "TypeBound1 -> extends _ ReferenceType AdditionalBoundList1; "
+     "TypeBound -> extends _ ReferenceType AdditionalBoundListOpt",
+     "ReferenceType", 0, ""},
+    // The name after `,` in a declarator list is matched with the `[` and
+    // `=` that can follow it.
+    {"VariableDeclaratorsStep -> VariableDeclarators Comma _ "
+     "VariableDeclarator",
+     "match", 0, "Obsym Eqsym Identifiersym"},
+    // A block statement that begins with `super`: the `.` is matched with
+    // what the block state hands to a primary.
+    {"Block -> { _ BlockStatementsOpt }", "super", 0,
+     "BLOCKSTATEMENT } " PRIMARY_IN_STATEMENT},
+    {NEXT_BLOCK_STATEMENT, "super", 0, "BLOCKSTATEMENT " PRIMARY_IN_STATEMENT},
+    // The body of a constructor, after its `{`, gets the received set.
+    {"ConstructorDeclaration -> ModifiersOpt ConstructorDeclarator ThrowsOpt _ "
+     "ConstructorBody",
+     "{", 0, ""},
 };
 
 #undef ANNOTATION_AFTER_AT
