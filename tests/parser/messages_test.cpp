@@ -499,6 +499,11 @@ TEST(Messages, LevelWithoutEnum) {
       {"class A { void m() { x = c ? a ; } }", true,
        {"32  : expected, Snsym encountered",
         "32  ConditionalExpression expected "}},
+      // the then part stops only at what may start an expression
+      {"class A { void m() { x = c ? : d; } }", true,
+       {"30  unexpected symbol, : encountered",
+        "33  : expected, Snsym encountered",
+        "33  ConditionalExpression expected "}},
       {"class A { void m() { x = x instanceof int; } }", true,
        {"42  Obsym expected, Snsym encountered",
         "42  Cbsym expected, Snsym encountered"}},
