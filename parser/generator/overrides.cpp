@@ -881,6 +881,12 @@ const std::vector<StopSetOverride> kOverrides = {
      "Identifiersym PRIMITIVES ? . < Obsym Cpsym new ! ~ Opsym"},
 };
 
+// The items of the state after the `@` of an annotation.
+#define AT_NAME                                                           \
+  "NormalAnnotation -> @ _ Name OpenParen MemberValuePairsOpt CloseParen; " \
+  "MarkerAnnotation -> @ _ Name; "                                          \
+  "SingleElementAnnotation -> @ _ Name OpenParen MemberValue CloseParen"
+
 // Sets that the parser without `enum` takes where it differs from the
 // default level.
 const std::vector<StopSetOverride> kLevel1Overrides = {
@@ -1482,7 +1488,46 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
     {"CastExpression -> OpenParen ShiftExpression < TypeArgumentList1 . "
      "ClassOrInterfaceType _ DimsOpt CloseParen UnaryExpressionNotPlusMinus",
      "Dim", 0, "Cpsym new ! ~ Opsym Identifiersym"},
+
+    // Annotations, imports and bounds: the name after `@` or `import`, the
+    // `(` after an annotation name and the reference type of a bound hand on
+    // only the received set.
+    {"AnnotationTypeDeclaration -> @ _ interface Identifiersym "
+     "AnnotationTypeBody; " AT_NAME "\n"
+     "AnnotationTypeDeclaration -> Modifiers @ _ interface Identifiersym "
+     "AnnotationTypeBody; " AT_NAME "\n" AT_NAME,
+     "Name", 0, ""},
+    {"NormalAnnotation -> @ Name _ OpenParen MemberValuePairsOpt CloseParen; "
+     "MarkerAnnotation -> @ Name _; "
+     "SingleElementAnnotation -> @ Name _ OpenParen MemberValue CloseParen; "
+     "QualifiedName -> Name _ . Identifiersym",
+     "OpenParen", 0, ""},
+    {"SingleTypeImportDeclaration -> import StaticOpt _ Name Semicolon; "
+     "TypeImportOnDemandDeclaration -> import StaticOpt _ Name . * Semicolon",
+     "Name", 0, ""},
+    {"TypeBound1 -> extends _ ReferenceType1; "
+     "TypeBound1 -> extends _ ReferenceType AdditionalBoundList1; "
+     "TypeBound -> extends _ ReferenceType AdditionalBoundListOpt",
+     "ReferenceType", 0, ""},
+    // The dims of a class literal in a member value hand on only what ends
+    // the literal.
+    {"ExpressionName -> Name _; ClassLiteral -> Name _ . class; "
+     "ClassLiteral -> Name _ MOREDims . class; "
+     "QualifiedName -> Name _ . Identifiersym\n"
+     "ClassLiteral -> PrimitiveType _ . class; "
+     "ClassLiteral -> PrimitiveType _ MOREDims . class",
+     "Dim", 0, "class ."},
+    // The name of a further variable declarator is matched with what can
+    // follow it; the body of a constructor is entered with the received set.
+    {"VariableDeclaratorsStep -> VariableDeclarators Comma _ "
+     "VariableDeclarator",
+     "match", 0, "Obsym Eqsym Identifiersym"},
+    {"ConstructorDeclaration -> ModifiersOpt ConstructorDeclarator ThrowsOpt _ "
+     "ConstructorBody",
+     "{", 0, ""},
 };
+
+#undef AT_NAME
 
 // Sets that the parser without `assert` and `enum` takes where it differs
 // from the default level.
