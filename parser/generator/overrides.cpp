@@ -1525,6 +1525,23 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
     {"ConstructorDeclaration -> ModifiersOpt ConstructorDeclarator ThrowsOpt _ "
      "ConstructorBody",
      "{", 0, ""},
+
+    // A `do` in the body of a `do` hands on the received set: the body's own
+    // `while` and what follows it are already there.
+    {"DoStatement -> do _ Statement while OpenParen Expression CloseParen "
+     "Semicolon",
+     "do", 0, ""},
+    // After `(` x `<`: an operand with `*`, `/` or `%` and one with `+` or `-`
+    // hand on what can begin an operand and the shift operators; type
+    // arguments so far hand on what can continue or close them; a primitive
+    // type and a name hand on what continues a type argument and `>`, a name
+    // also `<`.
+    {LESS_IN_PARENTHESIS, "MultiplicativeExpression AdditiveExpression", 0,
+     "new ! ~ - + -- ++ Opsym Identifiersym << >> >>>"},
+    {LESS_IN_PARENTHESIS, "TypeArgumentList", 0,
+     "new ! ~ - + -- ++ Opsym Identifiersym * / % << >> >>> . Obsym Cpsym"},
+    {LESS_IN_PARENTHESIS, "PrimitiveType", 0, AFTER_LESS_TYPE " >"},
+    {LESS_IN_PARENTHESIS, "Name", 0, AFTER_LESS_TYPE " > <"},
 };
 
 #undef AT_NAME
