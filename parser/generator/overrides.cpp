@@ -881,6 +881,20 @@ const std::vector<StopSetOverride> kOverrides = {
      "Identifiersym PRIMITIVES ? . < Obsym Cpsym new ! ~ Opsym"},
 };
 
+// The states at the start of a constructor body and of any other block that
+// `}` closes, and the calls of their block-statement start that hand on only
+// what can begin a further block statement.
+#define CONSTRUCTOR_BODY_START                                               \
+  "ConstructorBody -> { _ ExplicitConstructorInvocation BlockStatementsOpt " \
+  "}; ConstructorBody -> { _ BlockStatementsOpt }"
+#define CLOSED_BLOCKS                                                        \
+  "Block -> { _ BlockStatementsOpt }\n" CONSTRUCTOR_BODY_START "\n"          \
+  "ConstructorBody -> { ExplicitConstructorInvocation _ BlockStatementsOpt }"
+#define BLOCK_START_CALLS                                                    \
+  "-- ++ PrimitiveType ClassOrInterface Type Primary "                       \
+  "ClassInstanceCreationExpression MethodInvocation PostfixExpression "      \
+  "PostIncrementExpression PostDecrementExpression LeftHandSide"
+
 // The items of the state after the `@` of an annotation.
 #define AT_NAME                                                           \
   "NormalAnnotation -> @ _ Name OpenParen MemberValuePairsOpt CloseParen; " \
@@ -1542,9 +1556,55 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
      "new ! ~ - + -- ++ Opsym Identifiersym * / % << >> >>> . Obsym Cpsym"},
     {LESS_IN_PARENTHESIS, "PrimitiveType", 0, AFTER_LESS_TYPE " >"},
     {LESS_IN_PARENTHESIS, "Name", 0, AFTER_LESS_TYPE " > <"},
+
+    // The block-statement start shared by the states after the `{` of a
+    // block or of a constructor body, after an explicit constructor
+    // invocation, after a block statement and after a switch label: every
+    // call hands on what can begin a further block statement (and `}` where
+    // the state closes a block); a modifier adds what can follow it in a
+    // local class declaration, a primary what can continue it in a
+    // statement, a name what can continue it as a type or an expression, a
+    // field or array access the assignment and prefix operators.
+    {CLOSED_BLOCKS, BLOCK_START_CALLS, 0, "BLOCKSTATEMENT }"},
+    {NEXT_BLOCK_STATEMENT, BLOCK_START_CALLS, 0, "BLOCKSTATEMENT"},
+    {CLOSED_BLOCKS, "ModifiersOpt", kEveryStep, "BLOCKSTATEMENT }"},
+    {NEXT_BLOCK_STATEMENT, "ModifiersOpt", kEveryStep, "BLOCKSTATEMENT"},
+    {CLOSED_BLOCKS, "final @ Modifiers", 0,
+     "BLOCKSTATEMENT } < extends implements"},
+    {NEXT_BLOCK_STATEMENT, "final @ Modifiers", 0,
+     "BLOCKSTATEMENT < extends implements"},
+    {CLOSED_BLOCKS, "new void OpenParen PrimaryNoNewArray", 0,
+     "BLOCKSTATEMENT } " PRIMARY_IN_STATEMENT},
+    {CLOSED_BLOCKS, "void", 1, "BLOCKSTATEMENT } " PRIMARY_IN_STATEMENT},
+    {NEXT_BLOCK_STATEMENT, "new void OpenParen PrimaryNoNewArray", 0,
+     "BLOCKSTATEMENT " PRIMARY_IN_STATEMENT},
+    {NEXT_BLOCK_STATEMENT, "void", 1, "BLOCKSTATEMENT " PRIMARY_IN_STATEMENT},
+    {CLOSED_BLOCKS, "Name", 0, "BLOCKSTATEMENT } . < ? Obsym"},
+    {NEXT_BLOCK_STATEMENT, "Name", 0, "BLOCKSTATEMENT . < ? Obsym"},
+    {CLOSED_BLOCKS, "FieldAccess ArrayAccess", 0,
+     "BLOCKSTATEMENT } " ACCESS_IN_STATEMENT},
+    {NEXT_BLOCK_STATEMENT, "FieldAccess ArrayAccess", 0,
+     "BLOCKSTATEMENT " ACCESS_IN_STATEMENT},
+    // `super` matches its `.` inline except at the start of a constructor
+    // body, where it may begin the superclass constructor invocation; there
+    // `this` begins the other invocation and `<` the type arguments of
+    // either.
+    {"Block -> { _ BlockStatementsOpt }\n"
+     "ConstructorBody -> { ExplicitConstructorInvocation _ BlockStatementsOpt "
+     "}",
+     "super", kEveryStep, "BLOCKSTATEMENT } " PRIMARY_IN_STATEMENT},
+    {NEXT_BLOCK_STATEMENT, "super", kEveryStep,
+     "BLOCKSTATEMENT " PRIMARY_IN_STATEMENT},
+    {CONSTRUCTOR_BODY_START, "super", 0, "BLOCKSTATEMENT }"},
+    {CONSTRUCTOR_BODY_START, "this", 0,
+     "BLOCKSTATEMENT } " PRIMARY_IN_STATEMENT},
+    {CONSTRUCTOR_BODY_START, "<", 0, "BLOCKSTATEMENT } ! ~ - + Cpsym"},
 };
 
 #undef AT_NAME
+#undef CONSTRUCTOR_BODY_START
+#undef CLOSED_BLOCKS
+#undef BLOCK_START_CALLS
 
 // Sets that the parser without `assert` and `enum` takes where it differs
 // from the default level.

@@ -620,6 +620,67 @@ const SetCase kSets[] = {
     // Blocks: the block-statement start of the state after `{` (which adds
     // the block-statement starters and `}`) and of the state after a block
     // statement (which adds the starters).
+    // The calls of the block-statement start that every block state shares:
+    // each hands on the state's context K and a fixed addition.
+#define BLOCK_START_CALLS(WHAT, K, ...)                                    \
+  {WHAT ": --", __VA_ARGS__, "--", 0, K},                                          \
+      {WHAT ": ++", __VA_ARGS__, "++", 0, K},                                      \
+      {WHAT ": final", __VA_ARGS__, "final", 0, K " < extends implements"},        \
+      {WHAT ": @", __VA_ARGS__, "@", 0, K " < extends implements"},                \
+      {WHAT ": Modifiers", __VA_ARGS__, "Modifiers", 0,                            \
+       K " < extends implements"},                                            \
+      {WHAT ": class", __VA_ARGS__, "ModifiersOpt", 0, K},                         \
+      {WHAT ": class name", __VA_ARGS__, "ModifiersOpt", 1, K},                    \
+      {WHAT ": new", __VA_ARGS__, "new", 0, K " " X},                              \
+      {WHAT ": void .", __VA_ARGS__, "void", 0, K " " X},                          \
+      {WHAT ": void . class", __VA_ARGS__, "void", 1, K " " X},                    \
+      {WHAT ": OpenParen", __VA_ARGS__, "OpenParen", 0, K " " X},                  \
+      {WHAT ": PrimaryNoNewArray", __VA_ARGS__, "PrimaryNoNewArray", 0, K " " X},  \
+      {WHAT ": Name", __VA_ARGS__, "Name", 0, K " . < ? Obsym"},                   \
+      {WHAT ": FieldAccess", __VA_ARGS__, "FieldAccess", 0,                        \
+       K " Eqsym COMPOUND " U},                                               \
+      {WHAT ": ArrayAccess", __VA_ARGS__, "ArrayAccess", 0,                        \
+       K " Eqsym COMPOUND " U},                                               \
+      {WHAT ": PrimitiveType", __VA_ARGS__, "PrimitiveType", 0, K},                \
+      {WHAT ": ClassOrInterface", __VA_ARGS__, "ClassOrInterface", 0, K},          \
+      {WHAT ": Type", __VA_ARGS__, "Type", 0, K},                                  \
+      {WHAT ": Primary", __VA_ARGS__, "Primary", 0, K},                            \
+      {WHAT ": ClassInstanceCreationExpression", __VA_ARGS__,                      \
+       "ClassInstanceCreationExpression", 0, K},                              \
+      {WHAT ": MethodInvocation", __VA_ARGS__, "MethodInvocation", 0, K},          \
+      {WHAT ": PostfixExpression", __VA_ARGS__, "PostfixExpression", 0, K},        \
+      {WHAT ": PostIncrementExpression", __VA_ARGS__, "PostIncrementExpression", 0, \
+       K},                                                                    \
+      {WHAT ": PostDecrementExpression", __VA_ARGS__, "PostDecrementExpression", 0, \
+       K},                                                                    \
+      {WHAT ": LeftHandSide", __VA_ARGS__, "LeftHandSide", 0, K}
+    BLOCK_START_CALLS("block", "BLOCKSTATEMENT }", {{277, 1}}),
+    {"block: super .", {{277, 1}}, "super", 0, "BLOCKSTATEMENT } " X},
+    {"block: super member", {{277, 1}}, "super", 1, "BLOCKSTATEMENT } " X},
+    BLOCK_START_CALLS("next statement", "BLOCKSTATEMENT", {{279, 1}, {280, 1}}),
+    {"next statement: super .", {{279, 1}, {280, 1}}, "super", 0,
+     "BLOCKSTATEMENT " X},
+    {"next statement: super member", {{279, 1}, {280, 1}}, "super", 1,
+     "BLOCKSTATEMENT " X},
+    BLOCK_START_CALLS("switch group", "BLOCKSTATEMENT", {{333, 1}}),
+    {"switch group: super .", {{333, 1}}, "super", 0, "BLOCKSTATEMENT " X},
+    {"switch group: super member", {{333, 1}}, "super", 1,
+     "BLOCKSTATEMENT " X},
+    BLOCK_START_CALLS("constructor body", "BLOCKSTATEMENT }",
+                      {{235, 1}, {236, 1}}),
+    {"constructor body: this", {{235, 1}, {236, 1}}, "this", 0,
+     "BLOCKSTATEMENT } " X},
+    {"constructor body: super", {{235, 1}, {236, 1}}, "super", 0,
+     "BLOCKSTATEMENT }"},
+    {"constructor body: <", {{235, 1}, {236, 1}}, "<", 0,
+     "BLOCKSTATEMENT } " U " Cpsym"},
+    BLOCK_START_CALLS("constructor statements", "BLOCKSTATEMENT }",
+                      {{235, 2}}),
+    {"constructor statements: super .", {{235, 2}}, "super", 0,
+     "BLOCKSTATEMENT } " X},
+    {"constructor statements: super member", {{235, 2}}, "super", 1,
+     "BLOCKSTATEMENT } " X},
+#undef BLOCK_START_CALLS
     {"block: try", {{277, 1}}, "try", 0, "BLOCKSTATEMENT }"},
     {"block: throw", {{277, 1}}, "throw", 0, "BLOCKSTATEMENT }"},
     {"block: return", {{277, 1}}, "return", 0, "BLOCKSTATEMENT }"},
