@@ -1599,6 +1599,44 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
     {CONSTRUCTOR_BODY_START, "this", 0,
      "BLOCKSTATEMENT } " PRIMARY_IN_STATEMENT},
     {CONSTRUCTOR_BODY_START, "<", 0, "BLOCKSTATEMENT } ! ~ - + Cpsym"},
+
+    // The first position of a for header, in both contexts: every call hands
+    // on what can begin the body and an expression, and what can continue
+    // the called phrase up to the `;` or `:` of the header; the type and the
+    // init part hand on nothing.
+    {FOR_HEADER "\n" FOR_HEADER_BEFORE_ELSE,
+     "new OpenParen PrimaryNoNewArray super void", 0, FOR_PRIMARY},
+    {FOR_HEADER "\n" FOR_HEADER_BEFORE_ELSE, "super", 1, FOR_PRIMARY},
+    {FOR_HEADER "\n" FOR_HEADER_BEFORE_ELSE, "void", 1, FOR_PRIMARY " class"},
+    {FOR_HEADER "\n" FOR_HEADER_BEFORE_ELSE, "FieldAccess ArrayAccess", 0,
+     FOR_FOLLOWS " Eqsym COMPOUND Casym"},
+    {FOR_HEADER "\n" FOR_HEADER_BEFORE_ELSE,
+     "-- ++ Primary ClassInstanceCreationExpression MethodInvocation "
+     "PostfixExpression PostIncrementExpression PostDecrementExpression "
+     "LeftHandSide",
+     0, FOR_FOLLOWS " Casym"},
+    {FOR_HEADER "\n" FOR_HEADER_BEFORE_ELSE, "final StatementExpressionList", 0,
+     FOR_FOLLOWS},
+    {FOR_HEADER "\n" FOR_HEADER_BEFORE_ELSE, "PrimitiveType ClassOrInterface", 0,
+     FOR_FOLLOWS " :"},
+    {FOR_HEADER "\n" FOR_HEADER_BEFORE_ELSE, "Name", 0,
+     FOR_FOLLOWS " . : < ? Obsym"},
+    {FOR_HEADER "\n" FOR_HEADER_BEFORE_ELSE, "Type ForInitOpt", 0, ""},
+    // The update part of a for header, in both contexts: the same, where a
+    // statement expression cannot be followed by an operator.
+    {FOR_UPDATE, "new PrimitiveType OpenParen PrimaryNoNewArray super void", 0,
+     FOR_PRIMARY},
+    {FOR_UPDATE, "super", 1, FOR_PRIMARY},
+    {FOR_UPDATE, "void", 1, FOR_PRIMARY " class"},
+    {FOR_UPDATE, "Name FieldAccess ArrayAccess", 0,
+     FOR_FOLLOWS " Eqsym COMPOUND Casym"},
+    {FOR_UPDATE,
+     "-- ++ Primary ClassInstanceCreationExpression MethodInvocation "
+     "PostfixExpression PostIncrementExpression PostDecrementExpression "
+     "LeftHandSide",
+     0, "STATEMENT Casym Cpsym"},
+    {FOR_UPDATE, "StatementExpressionList", 0, "STATEMENT Cpsym"},
+    {FOR_UPDATE, "ForUpdateOpt", 0, ""},
 };
 
 #undef AT_NAME

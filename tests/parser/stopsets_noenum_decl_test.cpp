@@ -1124,6 +1124,70 @@ const SetCase kSets[] = {
      "Expression", 0, ""},
     {"while condition before else: Expression", {{336, 2}, {337, 2}},
      "Expression", 0, ""},
+    // The calls of the first position of a for header and of its update
+    // part, in both contexts: the statement starters, what can begin an
+    // expression and what can continue the called phrase there.
+#define FOR_PRIMARY "STATEMENT EXPRESSION Eqsym COMPOUND . < Obsym Cbsym Casym Cpsym"
+#define FOR_HEADER_CALLS(WHAT, ...)                                           \
+  {WHAT ": new", __VA_ARGS__, "new", 0, FOR_PRIMARY},                         \
+      {WHAT ": super .", __VA_ARGS__, "super", 0, FOR_PRIMARY},               \
+      {WHAT ": void .", __VA_ARGS__, "void", 0, FOR_PRIMARY},                 \
+      {WHAT ": void . class", __VA_ARGS__, "void", 1, FOR_PRIMARY " class"},  \
+      {WHAT ": OpenParen", __VA_ARGS__, "OpenParen", 0, FOR_PRIMARY},         \
+      {WHAT ": PrimaryNoNewArray", __VA_ARGS__, "PrimaryNoNewArray", 0,       \
+       FOR_PRIMARY},                                                          \
+      {WHAT ": FieldAccess", __VA_ARGS__, "FieldAccess", 0,                   \
+       "STATEMENT EXPRESSION Eqsym COMPOUND Casym Cpsym"},                    \
+      {WHAT ": ArrayAccess", __VA_ARGS__, "ArrayAccess", 0,                   \
+       "STATEMENT EXPRESSION Eqsym COMPOUND Casym Cpsym"},                    \
+      {WHAT ": Primary", __VA_ARGS__, "Primary", 0,                           \
+       "STATEMENT EXPRESSION Casym Cpsym"},                                   \
+      {WHAT ": ClassInstanceCreationExpression", __VA_ARGS__,                 \
+       "ClassInstanceCreationExpression", 0,                                  \
+       "STATEMENT EXPRESSION Casym Cpsym"},                                   \
+      {WHAT ": MethodInvocation", __VA_ARGS__, "MethodInvocation", 0,         \
+       "STATEMENT EXPRESSION Casym Cpsym"},                                   \
+      {WHAT ": StatementExpressionList", __VA_ARGS__,                         \
+       "StatementExpressionList", 0, "STATEMENT EXPRESSION Cpsym"},           \
+      {WHAT ": PrimitiveType", __VA_ARGS__, "PrimitiveType", 0,               \
+       "STATEMENT EXPRESSION : Cpsym"},                                       \
+      {WHAT ": ClassOrInterface", __VA_ARGS__, "ClassOrInterface", 0,         \
+       "STATEMENT EXPRESSION : Cpsym"},                                       \
+      {WHAT ": Name", __VA_ARGS__, "Name", 0,                                 \
+       "STATEMENT EXPRESSION . : < ? Obsym Cpsym"},                           \
+      {WHAT ": Type", __VA_ARGS__, "Type", 0, ""}
+#define FOR_UPDATE_CALLS(WHAT, ...)                                           \
+  {WHAT ": new", __VA_ARGS__, "new", 0, FOR_PRIMARY},                         \
+      {WHAT ": super .", __VA_ARGS__, "super", 0, FOR_PRIMARY},               \
+      {WHAT ": super member", __VA_ARGS__, "super", 1, FOR_PRIMARY},          \
+      {WHAT ": void .", __VA_ARGS__, "void", 0, FOR_PRIMARY},                 \
+      {WHAT ": void . class", __VA_ARGS__, "void", 1, FOR_PRIMARY " class"},  \
+      {WHAT ": PrimitiveType", __VA_ARGS__, "PrimitiveType", 0, FOR_PRIMARY}, \
+      {WHAT ": OpenParen", __VA_ARGS__, "OpenParen", 0, FOR_PRIMARY},         \
+      {WHAT ": PrimaryNoNewArray", __VA_ARGS__, "PrimaryNoNewArray", 0,       \
+       FOR_PRIMARY},                                                          \
+      {WHAT ": Name", __VA_ARGS__, "Name", 0,                                 \
+       "STATEMENT EXPRESSION Eqsym COMPOUND Casym Cpsym"},                    \
+      {WHAT ": FieldAccess", __VA_ARGS__, "FieldAccess", 0,                   \
+       "STATEMENT EXPRESSION Eqsym COMPOUND Casym Cpsym"},                    \
+      {WHAT ": ArrayAccess", __VA_ARGS__, "ArrayAccess", 0,                   \
+       "STATEMENT EXPRESSION Eqsym COMPOUND Casym Cpsym"},                    \
+      {WHAT ": Primary", __VA_ARGS__, "Primary", 0, "STATEMENT Casym Cpsym"}, \
+      {WHAT ": ClassInstanceCreationExpression", __VA_ARGS__,                 \
+       "ClassInstanceCreationExpression", 0, "STATEMENT Casym Cpsym"},        \
+      {WHAT ": MethodInvocation", __VA_ARGS__, "MethodInvocation", 0,         \
+       "STATEMENT Casym Cpsym"},                                              \
+      {WHAT ": -- and ++", __VA_ARGS__, "++", 0, "STATEMENT Casym Cpsym"},    \
+      {WHAT ": LeftHandSide", __VA_ARGS__, "LeftHandSide", 0,                 \
+       "STATEMENT Casym Cpsym"}
+    FOR_HEADER_CALLS("for header", {{339, 2}, {347, 2}}),
+    FOR_HEADER_CALLS("for header before else",
+                     {{339, 2}, {347, 2}, {346, 2}, {348, 2}}),
+    FOR_UPDATE_CALLS("for update", {{339, 6}}),
+    FOR_UPDATE_CALLS("for update before else", {{339, 6}, {346, 6}}),
+#undef FOR_HEADER_CALLS
+#undef FOR_UPDATE_CALLS
+#undef FOR_PRIMARY
     {"for header: super 1", {{339, 2}, {347, 2}}, "super", 1,
      "STATEMENT EXPRESSION Eqsym COMPOUND . < Obsym Cbsym Casym Cpsym"},
     {"for header: --", {{339, 2}, {347, 2}}, "--", 0,
