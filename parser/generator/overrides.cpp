@@ -895,6 +895,25 @@ const std::vector<StopSetOverride> kOverrides = {
   "ClassInstanceCreationExpression MethodInvocation PostfixExpression "      \
   "PostIncrementExpression PostDecrementExpression LeftHandSide"
 
+// The statement bodies that hand on no context of their own.
+#define BODIES_WITHOUT_CONTEXT                                               \
+  "IfThenElseStatement -> if OpenParen Expression CloseParen "               \
+  "StatementNoShortIf else _ Statement; IfThenElseStatementNoShortIf -> if " \
+  "OpenParen Expression CloseParen StatementNoShortIf else _ "               \
+  "StatementNoShortIf\n"                                                     \
+  "WhileStatement -> while OpenParen Expression CloseParen _ Statement; "    \
+  "WhileStatementNoShortIf -> while OpenParen Expression CloseParen _ "      \
+  "StatementNoShortIf\n"                                                     \
+  "EnhancedForStatement -> for OpenParen Type Identifiersym : Expression "   \
+  "CloseParen _ Statement; EnhancedForStatementNoShortIf -> for OpenParen "  \
+  "Type Identifiersym : Expression CloseParen _ StatementNoShortIf\n"        \
+  "ForStatement -> for OpenParen ForInitOpt Semicolon ExpressionOpt "        \
+  "Semicolon ForUpdateOpt CloseParen _ Statement; ForStatementNoShortIf -> " \
+  "for OpenParen ForInitOpt Semicolon ExpressionOpt Semicolon ForUpdateOpt " \
+  "CloseParen _ StatementNoShortIf\n"                                        \
+  "ForStatement -> for OpenParen ForInitOpt Semicolon ExpressionOpt "        \
+  "Semicolon ForUpdateOpt CloseParen _ Statement"
+
 // The items of the state after the `@` of an annotation.
 #define AT_NAME                                                           \
   "NormalAnnotation -> @ _ Name OpenParen MemberValuePairsOpt CloseParen; " \
@@ -1637,9 +1656,19 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
      0, "STATEMENT Casym Cpsym"},
     {FOR_UPDATE, "StatementExpressionList", 0, "STATEMENT Cpsym"},
     {FOR_UPDATE, "ForUpdateOpt", 0, ""},
+
+    // The bodies of `else`, `while`, `for` and enhanced `for` where an
+    // `else` may follow, and of an ordinary `for`: what begins a statement
+    // expression gets what can continue it at a statement start. The body
+    // of a then-part adds the `else` and what can begin the statement after
+    // it, except to the statements that may take that `else` themselves.
+    STATEMENT_START_SETS(BODIES_WITHOUT_CONTEXT, ""),
+    STATEMENT_START_SETS(THEN_BODY, "STATEMENT else"),
+    {THEN_BODY, "if while for StatementWithoutTrailingSubstatement", 0, ""},
 };
 
 #undef AT_NAME
+#undef BODIES_WITHOUT_CONTEXT
 #undef CONSTRUCTOR_BODY_START
 #undef CLOSED_BLOCKS
 #undef BLOCK_START_CALLS

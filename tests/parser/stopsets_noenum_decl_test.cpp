@@ -1285,7 +1285,74 @@ const SetCase kSets[] = {
     {"further groups: SwitchBlockStatementGroup", {{331, 1}},
      "SwitchBlockStatementGroup", 0, ""},
 
-    // Statement bodies.
+    // Statement bodies. The calls of the statement start that read a
+    // statement expression hand on the body's context C and what can
+    // continue the called phrase in a statement expression.
+#define BODY_PRIMARY "EXPRESSION Eqsym COMPOUND { . < Obsym Cbsym Cpsym Snsym"
+#define BODY_START_CALLS(WHAT, C, ...)                                        \
+  {WHAT ": new", __VA_ARGS__, "new", 0, C BODY_PRIMARY},                      \
+      {WHAT ": super .", __VA_ARGS__, "super", 0, C BODY_PRIMARY},            \
+      {WHAT ": void .", __VA_ARGS__, "void", 0, C BODY_PRIMARY},              \
+      {WHAT ": void . class", __VA_ARGS__, "void", 1,                         \
+       C BODY_PRIMARY " class"},                                              \
+      {WHAT ": PrimitiveType", __VA_ARGS__, "PrimitiveType", 0,               \
+       C BODY_PRIMARY},                                                       \
+      {WHAT ": OpenParen", __VA_ARGS__, "OpenParen", 0, C BODY_PRIMARY},      \
+      {WHAT ": PrimaryNoNewArray", __VA_ARGS__, "PrimaryNoNewArray", 0,       \
+       C BODY_PRIMARY},                                                       \
+      {WHAT ": Name", __VA_ARGS__, "Name", 0,                                 \
+       C "EXPRESSION Eqsym COMPOUND Snsym"},                                  \
+      {WHAT ": FieldAccess", __VA_ARGS__, "FieldAccess", 0,                   \
+       C "EXPRESSION Eqsym COMPOUND Snsym"},                                  \
+      {WHAT ": ArrayAccess", __VA_ARGS__, "ArrayAccess", 0,                   \
+       C "EXPRESSION Eqsym COMPOUND Snsym"},                                  \
+      {WHAT ": Primary", __VA_ARGS__, "Primary", 0, C "-- ++ Snsym"},         \
+      {WHAT ": ClassInstanceCreationExpression", __VA_ARGS__,                 \
+       "ClassInstanceCreationExpression", 0, C "Snsym"},                      \
+      {WHAT ": MethodInvocation", __VA_ARGS__, "MethodInvocation", 0,         \
+       C "Snsym"},                                                            \
+      {WHAT ": PostIncrementExpression", __VA_ARGS__,                         \
+       "PostIncrementExpression", 0, C "Snsym"},                              \
+      {WHAT ": PostDecrementExpression", __VA_ARGS__,                         \
+       "PostDecrementExpression", 0, C "Snsym"}
+    BODY_START_CALLS("then body before else", "STATEMENT else ",
+                     {{326, 4}, {327, 4}, {328, 4}}),
+    {"then body before else: super member", {{326, 4}, {327, 4}, {328, 4}},
+     "super", 1, "STATEMENT else " BODY_PRIMARY},
+    {"then body before else: PostfixExpression",
+     {{326, 4}, {327, 4}, {328, 4}}, "PostfixExpression", 0,
+     "STATEMENT else -- ++ Snsym"},
+    {"then body before else: --", {{326, 4}, {327, 4}, {328, 4}}, "--", 0,
+     "STATEMENT else Snsym"},
+    {"then body before else: ++", {{326, 4}, {327, 4}, {328, 4}}, "++", 0,
+     "STATEMENT else Snsym"},
+    {"then body before else: LeftHandSide", {{326, 4}, {327, 4}, {328, 4}},
+     "LeftHandSide", 0, "STATEMENT else Snsym"},
+    {"then body before else: if", {{326, 4}, {327, 4}, {328, 4}}, "if", 0, ""},
+    {"then body before else: while", {{326, 4}, {327, 4}, {328, 4}}, "while",
+     0, ""},
+    {"then body before else: for", {{326, 4}, {327, 4}, {328, 4}}, "for", 0,
+     ""},
+    {"then body before else: StatementWithoutTrailingSubstatement",
+     {{326, 4}, {327, 4}, {328, 4}}, "StatementWithoutTrailingSubstatement", 0,
+     ""},
+    BODY_START_CALLS("else body before else", "", {{327, 6}, {328, 6}}),
+    {"else body before else: Identifiersym", {{327, 6}, {328, 6}},
+     "Identifiersym", 0, BODY_PRIMARY " class"},
+    BODY_START_CALLS("while body before else", "", {{336, 4}, {337, 4}}),
+    {"while body before else: Identifiersym", {{336, 4}, {337, 4}},
+     "Identifiersym", 0, BODY_PRIMARY " class"},
+    BODY_START_CALLS("for body before else", "", {{339, 8}, {346, 8}}),
+    {"for body before else: Identifiersym", {{339, 8}, {346, 8}},
+     "Identifiersym", 0, BODY_PRIMARY " class"},
+    BODY_START_CALLS("enhanced for body before else", "", {{347, 7}, {348, 7}}),
+    {"enhanced for body before else: Identifiersym", {{347, 7}, {348, 7}},
+     "Identifiersym", 0, BODY_PRIMARY " class"},
+    BODY_START_CALLS("for body", "", {{339, 8}}),
+    {"for body: Identifiersym", {{339, 8}}, "Identifiersym", 0,
+     BODY_PRIMARY " class"},
+#undef BODY_START_CALLS
+#undef BODY_PRIMARY
     {"then body before else entry", {{326, 4}, {327, 4}, {328, 4}}, "entry", 0,
      "STATEMENT"},
     {"then body before else: Identifiersym", {{326, 4}, {327, 4}, {328, 4}},
