@@ -1665,6 +1665,17 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
     STATEMENT_START_SETS(BODIES_WITHOUT_CONTEXT, ""),
     STATEMENT_START_SETS(THEN_BODY, "STATEMENT else"),
     {THEN_BODY, "if while for StatementWithoutTrailingSubstatement", 0, ""},
+
+    // The arguments of a qualified creation after a primary: every call
+    // hands on what can follow an argument or the list, `class` after
+    // `void` `.` adds `class`, and the assignment after a left-hand side
+    // has its operator already.
+    {QUALIFIED_CREATION_ARGUMENTS, "*", kEveryStep,
+     "Eqsym COMPOUND " QUALIFIED_CREATION_ARGUMENT},
+    {QUALIFIED_CREATION_ARGUMENTS, "void", 1,
+     "Eqsym COMPOUND class " QUALIFIED_CREATION_ARGUMENT},
+    {QUALIFIED_CREATION_ARGUMENTS, "LeftHandSide", 0,
+     QUALIFIED_CREATION_ARGUMENT},
 };
 
 #undef AT_NAME
