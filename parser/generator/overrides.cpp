@@ -895,7 +895,8 @@ const std::vector<StopSetOverride> kOverrides = {
   "ClassInstanceCreationExpression MethodInvocation PostfixExpression "      \
   "PostIncrementExpression PostDecrementExpression LeftHandSide"
 
-// The statement bodies that hand on no context of their own.
+// The statement bodies that hand on no context of their own (after `else`,
+// a loop header or a label).
 #define BODIES_WITHOUT_CONTEXT                                               \
   "IfThenElseStatement -> if OpenParen Expression CloseParen "               \
   "StatementNoShortIf else _ Statement; IfThenElseStatementNoShortIf -> if " \
@@ -912,7 +913,11 @@ const std::vector<StopSetOverride> kOverrides = {
   "for OpenParen ForInitOpt Semicolon ExpressionOpt Semicolon ForUpdateOpt " \
   "CloseParen _ StatementNoShortIf\n"                                        \
   "ForStatement -> for OpenParen ForInitOpt Semicolon ExpressionOpt "        \
-  "Semicolon ForUpdateOpt CloseParen _ Statement"
+  "Semicolon ForUpdateOpt CloseParen _ Statement\n"                          \
+  "IfThenElseStatement -> if OpenParen Expression CloseParen "               \
+  "StatementNoShortIf else _ Statement\n"                                    \
+  "LabeledStatement -> Identifiersym : _ Statement; "                        \
+  "LabeledStatementNoShortIf -> Identifiersym : _ StatementNoShortIf"
 
 // The items of the state after the `@` of an annotation.
 #define AT_NAME                                                           \
@@ -1676,6 +1681,31 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
      "Eqsym COMPOUND class " QUALIFIED_CREATION_ARGUMENT},
     {QUALIFIED_CREATION_ARGUMENTS, "LeftHandSide", 0,
      QUALIFIED_CREATION_ARGUMENT},
+
+    // The conditions of `if`, `while` and `for` and the iterable of an
+    // enhanced `for` where an `else` may follow the statement: what follows
+    // the expression is the `)` and the body, and after an `if` condition
+    // also the `else`.
+    EXPRESSION_START_SETS(
+        "IfThenStatement -> if OpenParen _ Expression CloseParen Statement; "
+        "IfThenElseStatement -> if OpenParen _ Expression CloseParen "
+        "StatementNoShortIf else Statement; IfThenElseStatementNoShortIf -> "
+        "if OpenParen _ Expression CloseParen StatementNoShortIf else "
+        "StatementNoShortIf",
+        "Cpsym STATEMENT else"),
+    EXPRESSION_START_SETS(
+        "WhileStatement -> while OpenParen _ Expression CloseParen Statement; "
+        "WhileStatementNoShortIf -> while OpenParen _ Expression CloseParen "
+        "StatementNoShortIf\n"
+        "ForStatement -> for OpenParen ForInitOpt Semicolon _ ExpressionOpt "
+        "Semicolon ForUpdateOpt CloseParen Statement; ForStatementNoShortIf -> "
+        "for OpenParen ForInitOpt Semicolon _ ExpressionOpt Semicolon "
+        "ForUpdateOpt CloseParen StatementNoShortIf\n"
+        "EnhancedForStatement -> for OpenParen Type Identifiersym : _ "
+        "Expression CloseParen Statement; EnhancedForStatementNoShortIf -> for "
+        "OpenParen Type Identifiersym : _ Expression CloseParen "
+        "StatementNoShortIf",
+        "Cpsym STATEMENT"),
 };
 
 #undef AT_NAME

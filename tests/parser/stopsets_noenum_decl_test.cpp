@@ -1351,6 +1351,89 @@ const SetCase kSets[] = {
     BODY_START_CALLS("for body", "", {{339, 8}}),
     {"for body: Identifiersym", {{339, 8}}, "Identifiersym", 0,
      BODY_PRIMARY " class"},
+    BODY_START_CALLS("else body", "", {{327, 6}}),
+    BODY_START_CALLS("label body before else", "", {{316, 2}, {317, 2}}),
+#define STATEMENT_EXPRESSION_ENDS(WHAT, ...)                                  \
+  {WHAT ": Identifiersym", __VA_ARGS__, "Identifiersym", 0,                   \
+   BODY_PRIMARY " class"},                                                    \
+      {WHAT ": super member", __VA_ARGS__, "super", 1, BODY_PRIMARY},         \
+      {WHAT ": PostfixExpression", __VA_ARGS__, "PostfixExpression", 0,       \
+       "-- ++ Snsym"},                                                        \
+      {WHAT ": --", __VA_ARGS__, "--", 0, "Snsym"},                           \
+      {WHAT ": ++", __VA_ARGS__, "++", 0, "Snsym"},                           \
+      {WHAT ": LeftHandSide", __VA_ARGS__, "LeftHandSide", 0, "Snsym"},       \
+      {WHAT ": StatementExpression", __VA_ARGS__, "StatementExpression", 0,   \
+       ""}
+    STATEMENT_EXPRESSION_ENDS("else body", {{327, 6}}),
+    STATEMENT_EXPRESSION_ENDS("label body before else", {{316, 2}, {317, 2}}),
+#undef STATEMENT_EXPRESSION_ENDS
+    {"label body before else: StatementWithoutTrailingSubstatement",
+     {{316, 2}, {317, 2}}, "StatementWithoutTrailingSubstatement", 0, ""},
+
+    // Conditions and the iterable where an `else` may follow the statement:
+    // every call of the expression start hands on the statement's context K
+    // and what can continue the called phrase within the expression.
+#define FULL_INFIX "instanceof || && | ^ != == >= <= << % / * & >>> >> > <"
+#define FULL_PRIMARY_START \
+  "EXPRESSION Eqsym COMPOUND " FULL_INFIX " ? : { . Obsym Cbsym Cpsym "
+#define EXPRESSION_START_CALLS(WHAT, K, ...)                                  \
+  {WHAT ": new", __VA_ARGS__, "new", 0, FULL_PRIMARY_START K},                \
+      {WHAT ": super .", __VA_ARGS__, "super", 0, FULL_PRIMARY_START K},      \
+      {WHAT ": super member", __VA_ARGS__, "super", 1, FULL_PRIMARY_START K}, \
+      {WHAT ": void .", __VA_ARGS__, "void", 0, FULL_PRIMARY_START K},        \
+      {WHAT ": void . class", __VA_ARGS__, "void", 1,                         \
+       FULL_PRIMARY_START "class " K},                                        \
+      {WHAT ": PrimitiveType", __VA_ARGS__, "PrimitiveType", 0,               \
+       FULL_PRIMARY_START K},                                                 \
+      {WHAT ": OpenParen", __VA_ARGS__, "OpenParen", 0, FULL_PRIMARY_START K}, \
+      {WHAT ": PrimaryNoNewArray", __VA_ARGS__, "PrimaryNoNewArray", 0,       \
+       FULL_PRIMARY_START K},                                                 \
+      {WHAT ": !", __VA_ARGS__, "!", 0, "EXPRESSION " FULL_INFIX " ? : " K},  \
+      {WHAT ": ~", __VA_ARGS__, "~", 0, "EXPRESSION " FULL_INFIX " ? : " K},  \
+      {WHAT ": -", __VA_ARGS__, "-", 0, "EXPRESSION " FULL_INFIX " ? : " K},  \
+      {WHAT ": +", __VA_ARGS__, "+", 0, "EXPRESSION " FULL_INFIX " ? : " K},  \
+      {WHAT ": --", __VA_ARGS__, "--", 0, "EXPRESSION " FULL_INFIX " ? : " K}, \
+      {WHAT ": ++", __VA_ARGS__, "++", 0, "EXPRESSION " FULL_INFIX " ? : " K}, \
+      {WHAT ": Primary", __VA_ARGS__, "Primary", 0,                           \
+       "EXPRESSION " FULL_INFIX " ? : " K},                                   \
+      {WHAT ": PostfixExpression", __VA_ARGS__, "PostfixExpression", 0,       \
+       "EXPRESSION " FULL_INFIX " ? : " K},                                   \
+      {WHAT ": Name", __VA_ARGS__, "Name", 0, "EXPRESSION Eqsym COMPOUND " K}, \
+      {WHAT ": FieldAccess", __VA_ARGS__, "FieldAccess", 0,                   \
+       "EXPRESSION Eqsym COMPOUND " K},                                       \
+      {WHAT ": ArrayAccess", __VA_ARGS__, "ArrayAccess", 0,                   \
+       "EXPRESSION Eqsym COMPOUND " K},                                       \
+      {WHAT ": MultiplicativeExpression", __VA_ARGS__,                        \
+       "MultiplicativeExpression", 0,                                         \
+       "EXPRESSION instanceof || && | ^ != == >= <= << & >>> >> > < ? : " K}, \
+      {WHAT ": AdditiveExpression", __VA_ARGS__, "AdditiveExpression", 0,     \
+       "EXPRESSION instanceof || && | ^ != == >= <= << & >>> >> > < ? : " K}, \
+      {WHAT ": ShiftExpression", __VA_ARGS__, "ShiftExpression", 0,           \
+       "EXPRESSION || && | ^ != == & ? : " K},                                \
+      {WHAT ": EqualityExpression", __VA_ARGS__, "EqualityExpression", 0,     \
+       "EXPRESSION || && | ^ & ? : " K},                                      \
+      {WHAT ": AndExpression", __VA_ARGS__, "AndExpression", 0,               \
+       "EXPRESSION || && | ^ ? : " K},                                        \
+      {WHAT ": ExclusiveOrExpression", __VA_ARGS__, "ExclusiveOrExpression",  \
+       0, "EXPRESSION || && | ? : " K},                                       \
+      {WHAT ": InclusiveOrExpression", __VA_ARGS__, "InclusiveOrExpression",  \
+       0, "EXPRESSION || && ? : " K},                                         \
+      {WHAT ": ConditionalAndExpression", __VA_ARGS__,                        \
+       "ConditionalAndExpression", 0, "EXPRESSION || ? : " K},                \
+      {WHAT ": ConditionalOrExpression", __VA_ARGS__,                         \
+       "ConditionalOrExpression", 0, K},                                      \
+      {WHAT ": LeftHandSide", __VA_ARGS__, "LeftHandSide", 0, K}
+    EXPRESSION_START_CALLS("if condition before else", "Cpsym STATEMENT else",
+                           {{326, 2}, {327, 2}, {328, 2}}),
+    EXPRESSION_START_CALLS("while condition before else", "Cpsym STATEMENT",
+                           {{336, 2}, {337, 2}}),
+    EXPRESSION_START_CALLS("for condition before else", "Cpsym STATEMENT",
+                           {{339, 4}, {346, 4}}),
+    EXPRESSION_START_CALLS("for-each iterable before else", "Cpsym STATEMENT",
+                           {{347, 5}, {348, 5}}),
+#undef EXPRESSION_START_CALLS
+#undef FULL_PRIMARY_START
+#undef FULL_INFIX
 #undef BODY_START_CALLS
 #undef BODY_PRIMARY
     {"then body before else entry", {{326, 4}, {327, 4}, {328, 4}}, "entry", 0,
