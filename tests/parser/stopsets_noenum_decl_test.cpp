@@ -1353,6 +1353,9 @@ const SetCase kSets[] = {
      BODY_PRIMARY " class"},
     BODY_START_CALLS("else body", "", {{327, 6}}),
     BODY_START_CALLS("label body before else", "", {{316, 2}, {317, 2}}),
+    BODY_START_CALLS("label body", "", {{316, 2}}),
+    BODY_START_CALLS("while body", "", {{336, 4}}),
+    BODY_START_CALLS("enhanced for body", "", {{347, 7}}),
 #define STATEMENT_EXPRESSION_ENDS(WHAT, ...)                                  \
   {WHAT ": Identifiersym", __VA_ARGS__, "Identifiersym", 0,                   \
    BODY_PRIMARY " class"},                                                    \
@@ -1366,6 +1369,9 @@ const SetCase kSets[] = {
        ""}
     STATEMENT_EXPRESSION_ENDS("else body", {{327, 6}}),
     STATEMENT_EXPRESSION_ENDS("label body before else", {{316, 2}, {317, 2}}),
+    STATEMENT_EXPRESSION_ENDS("label body", {{316, 2}}),
+    STATEMENT_EXPRESSION_ENDS("while body", {{336, 4}}),
+    STATEMENT_EXPRESSION_ENDS("enhanced for body", {{347, 7}}),
 #undef STATEMENT_EXPRESSION_ENDS
     {"label body before else: StatementWithoutTrailingSubstatement",
      {{316, 2}, {317, 2}}, "StatementWithoutTrailingSubstatement", 0, ""},
@@ -1431,6 +1437,13 @@ const SetCase kSets[] = {
                            {{339, 4}, {346, 4}}),
     EXPRESSION_START_CALLS("for-each iterable before else", "Cpsym STATEMENT",
                            {{347, 5}, {348, 5}}),
+    EXPRESSION_START_CALLS("if condition", "Cpsym STATEMENT else",
+                           {{326, 2}, {327, 2}}),
+    EXPRESSION_START_CALLS("while condition", "Cpsym STATEMENT", {{336, 2}}),
+    EXPRESSION_START_CALLS("switch selector", "Cpsym {", {{329, 2}}),
+    EXPRESSION_START_CALLS("synchronized lock", "Cpsym {", {{361, 2}}),
+    EXPRESSION_START_CALLS("for condition", "Cpsym STATEMENT", {{339, 4}}),
+    EXPRESSION_START_CALLS("for-each iterable", "Cpsym STATEMENT", {{347, 5}}),
 #undef EXPRESSION_START_CALLS
 #undef FULL_PRIMARY_START
 #undef FULL_INFIX
