@@ -622,37 +622,38 @@ const SetCase kSets[] = {
     // statement (which adds the starters).
     // The calls of the block-statement start that every block state shares:
     // each hands on the state's context K and a fixed addition.
-#define BLOCK_START_CALLS(WHAT, K, ...)                                    \
-  {WHAT ": --", __VA_ARGS__, "--", 0, K},                                          \
-      {WHAT ": ++", __VA_ARGS__, "++", 0, K},                                      \
-      {WHAT ": final", __VA_ARGS__, "final", 0, K " < extends implements"},        \
-      {WHAT ": @", __VA_ARGS__, "@", 0, K " < extends implements"},                \
-      {WHAT ": Modifiers", __VA_ARGS__, "Modifiers", 0,                            \
+#define BLOCK_START_CALLS(WHAT, K, ...)                                       \
+  {WHAT ": --", __VA_ARGS__, "--", 0, K},                                     \
+      {WHAT ": ++", __VA_ARGS__, "++", 0, K},                                 \
+      {WHAT ": final", __VA_ARGS__, "final", 0, K " < extends implements"},   \
+      {WHAT ": @", __VA_ARGS__, "@", 0, K " < extends implements"},           \
+      {WHAT ": Modifiers", __VA_ARGS__, "Modifiers", 0,                       \
        K " < extends implements"},                                            \
-      {WHAT ": class", __VA_ARGS__, "ModifiersOpt", 0, K},                         \
-      {WHAT ": class name", __VA_ARGS__, "ModifiersOpt", 1, K},                    \
-      {WHAT ": new", __VA_ARGS__, "new", 0, K " " X},                              \
-      {WHAT ": void .", __VA_ARGS__, "void", 0, K " " X},                          \
-      {WHAT ": void . class", __VA_ARGS__, "void", 1, K " " X},                    \
-      {WHAT ": OpenParen", __VA_ARGS__, "OpenParen", 0, K " " X},                  \
-      {WHAT ": PrimaryNoNewArray", __VA_ARGS__, "PrimaryNoNewArray", 0, K " " X},  \
-      {WHAT ": Name", __VA_ARGS__, "Name", 0, K " . < ? Obsym"},                   \
-      {WHAT ": FieldAccess", __VA_ARGS__, "FieldAccess", 0,                        \
+      {WHAT ": class", __VA_ARGS__, "ModifiersOpt", 0, K},                    \
+      {WHAT ": class name", __VA_ARGS__, "ModifiersOpt", 1, K},               \
+      {WHAT ": new", __VA_ARGS__, "new", 0, K " " X},                         \
+      {WHAT ": void .", __VA_ARGS__, "void", 0, K " " X},                     \
+      {WHAT ": void . class", __VA_ARGS__, "void", 1, K " " X},               \
+      {WHAT ": OpenParen", __VA_ARGS__, "OpenParen", 0, K " " X},             \
+      {WHAT ": PrimaryNoNewArray", __VA_ARGS__, "PrimaryNoNewArray", 0,       \
+       K " " X},                                                              \
+      {WHAT ": Name", __VA_ARGS__, "Name", 0, K " . < ? Obsym"},              \
+      {WHAT ": FieldAccess", __VA_ARGS__, "FieldAccess", 0,                   \
        K " Eqsym COMPOUND " U},                                               \
-      {WHAT ": ArrayAccess", __VA_ARGS__, "ArrayAccess", 0,                        \
+      {WHAT ": ArrayAccess", __VA_ARGS__, "ArrayAccess", 0,                   \
        K " Eqsym COMPOUND " U},                                               \
-      {WHAT ": PrimitiveType", __VA_ARGS__, "PrimitiveType", 0, K},                \
-      {WHAT ": ClassOrInterface", __VA_ARGS__, "ClassOrInterface", 0, K},          \
-      {WHAT ": Type", __VA_ARGS__, "Type", 0, K},                                  \
-      {WHAT ": Primary", __VA_ARGS__, "Primary", 0, K},                            \
-      {WHAT ": ClassInstanceCreationExpression", __VA_ARGS__,                      \
+      {WHAT ": PrimitiveType", __VA_ARGS__, "PrimitiveType", 0, K},           \
+      {WHAT ": ClassOrInterface", __VA_ARGS__, "ClassOrInterface", 0, K},     \
+      {WHAT ": Type", __VA_ARGS__, "Type", 0, K},                             \
+      {WHAT ": Primary", __VA_ARGS__, "Primary", 0, K},                       \
+      {WHAT ": ClassInstanceCreationExpression", __VA_ARGS__,                 \
        "ClassInstanceCreationExpression", 0, K},                              \
-      {WHAT ": MethodInvocation", __VA_ARGS__, "MethodInvocation", 0, K},          \
-      {WHAT ": PostfixExpression", __VA_ARGS__, "PostfixExpression", 0, K},        \
-      {WHAT ": PostIncrementExpression", __VA_ARGS__, "PostIncrementExpression", 0, \
-       K},                                                                    \
-      {WHAT ": PostDecrementExpression", __VA_ARGS__, "PostDecrementExpression", 0, \
-       K},                                                                    \
+      {WHAT ": MethodInvocation", __VA_ARGS__, "MethodInvocation", 0, K},     \
+      {WHAT ": PostfixExpression", __VA_ARGS__, "PostfixExpression", 0, K},   \
+      {WHAT ": PostIncrementExpression", __VA_ARGS__,                         \
+       "PostIncrementExpression", 0, K},                                      \
+      {WHAT ": PostDecrementExpression", __VA_ARGS__,                         \
+       "PostDecrementExpression", 0, K},                                      \
       {WHAT ": LeftHandSide", __VA_ARGS__, "LeftHandSide", 0, K}
     BLOCK_START_CALLS("block", "BLOCKSTATEMENT }", {{277, 1}}),
     {"block: super .", {{277, 1}}, "super", 0, "BLOCKSTATEMENT } " X},
@@ -1127,7 +1128,8 @@ const SetCase kSets[] = {
     // The calls of the first position of a for header and of its update
     // part, in both contexts: the statement starters, what can begin an
     // expression and what can continue the called phrase there.
-#define FOR_PRIMARY "STATEMENT EXPRESSION Eqsym COMPOUND . < Obsym Cbsym Casym Cpsym"
+#define FOR_PRIMARY                                                           \
+  "STATEMENT EXPRESSION Eqsym COMPOUND . < Obsym Cbsym Casym Cpsym"
 #define FOR_HEADER_CALLS(WHAT, ...)                                           \
   {WHAT ": new", __VA_ARGS__, "new", 0, FOR_PRIMARY},                         \
       {WHAT ": super .", __VA_ARGS__, "super", 0, FOR_PRIMARY},               \
@@ -1380,7 +1382,7 @@ const SetCase kSets[] = {
     // every call of the expression start hands on the statement's context K
     // and what can continue the called phrase within the expression.
 #define FULL_INFIX "instanceof || && | ^ != == >= <= << % / * & >>> >> > <"
-#define FULL_PRIMARY_START \
+#define FULL_PRIMARY_START                                                    \
   "EXPRESSION Eqsym COMPOUND " FULL_INFIX " ? : { . Obsym Cbsym Cpsym "
 #define EXPRESSION_START_CALLS(WHAT, K, ...)                                  \
   {WHAT ": new", __VA_ARGS__, "new", 0, FULL_PRIMARY_START K},                \
@@ -1714,7 +1716,7 @@ const SetCase kSets[] = {
     // except that `class` after `void` `.` adds `class` and the assignment
     // after a left-hand side leaves out the assignment operators.
 #define QUALIFIED_ARGUMENT                                                    \
-  "EXPRESSION instanceof || && | ^ != == >= <= << % / * & >>> >> > < : { ? " \
+  "EXPRESSION instanceof || && | ^ != == >= <= << % / * & >>> >> > < : { ? "  \
   ". Obsym Cbsym Casym Cpsym"
     {"qualified creation arguments: Primary", {{395, 7}}, "Primary", 0,
      "Eqsym COMPOUND " QUALIFIED_ARGUMENT},
