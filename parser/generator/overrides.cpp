@@ -881,6 +881,50 @@ const std::vector<StopSetOverride> kOverrides = {
      "Identifiersym PRIMITIVES ? . < Obsym Cpsym new ! ~ Opsym"},
 };
 
+// The states at the start of a constructor body and of any other block that
+// `}` closes, and the calls of their block-statement start that hand on only
+// what can begin a further block statement.
+#define CONSTRUCTOR_BODY_START                                               \
+  "ConstructorBody -> { _ ExplicitConstructorInvocation BlockStatementsOpt " \
+  "}; ConstructorBody -> { _ BlockStatementsOpt }"
+#define CLOSED_BLOCKS                                                        \
+  "Block -> { _ BlockStatementsOpt }\n" CONSTRUCTOR_BODY_START "\n"          \
+  "ConstructorBody -> { ExplicitConstructorInvocation _ BlockStatementsOpt }"
+#define BLOCK_START_CALLS                                                    \
+  "-- ++ PrimitiveType ClassOrInterface Type Primary "                       \
+  "ClassInstanceCreationExpression MethodInvocation PostfixExpression "      \
+  "PostIncrementExpression PostDecrementExpression LeftHandSide"
+
+// The statement bodies that hand on no context of their own (after `else`,
+// a loop header or a label).
+#define BODIES_WITHOUT_CONTEXT                                               \
+  "IfThenElseStatement -> if OpenParen Expression CloseParen "               \
+  "StatementNoShortIf else _ Statement; IfThenElseStatementNoShortIf -> if " \
+  "OpenParen Expression CloseParen StatementNoShortIf else _ "               \
+  "StatementNoShortIf\n"                                                     \
+  "WhileStatement -> while OpenParen Expression CloseParen _ Statement; "    \
+  "WhileStatementNoShortIf -> while OpenParen Expression CloseParen _ "      \
+  "StatementNoShortIf\n"                                                     \
+  "EnhancedForStatement -> for OpenParen Type Identifiersym : Expression "   \
+  "CloseParen _ Statement; EnhancedForStatementNoShortIf -> for OpenParen "  \
+  "Type Identifiersym : Expression CloseParen _ StatementNoShortIf\n"        \
+  "ForStatement -> for OpenParen ForInitOpt Semicolon ExpressionOpt "        \
+  "Semicolon ForUpdateOpt CloseParen _ Statement; ForStatementNoShortIf -> " \
+  "for OpenParen ForInitOpt Semicolon ExpressionOpt Semicolon ForUpdateOpt " \
+  "CloseParen _ StatementNoShortIf\n"                                        \
+  "ForStatement -> for OpenParen ForInitOpt Semicolon ExpressionOpt "        \
+  "Semicolon ForUpdateOpt CloseParen _ Statement\n"                          \
+  "IfThenElseStatement -> if OpenParen Expression CloseParen "               \
+  "StatementNoShortIf else _ Statement\n"                                    \
+  "LabeledStatement -> Identifiersym : _ Statement; "                        \
+  "LabeledStatementNoShortIf -> Identifiersym : _ StatementNoShortIf"
+
+// The items of the state after the `@` of an annotation.
+#define AT_NAME                                                           \
+  "NormalAnnotation -> @ _ Name OpenParen MemberValuePairsOpt CloseParen; " \
+  "MarkerAnnotation -> @ _ Name; "                                          \
+  "SingleElementAnnotation -> @ _ Name OpenParen MemberValue CloseParen"
+
 // Sets that the parser without `enum` takes where it differs from the
 // default level.
 const std::vector<StopSetOverride> kLevel1Overrides = {
@@ -1482,7 +1526,193 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
     {"CastExpression -> OpenParen ShiftExpression < TypeArgumentList1 . "
      "ClassOrInterfaceType _ DimsOpt CloseParen UnaryExpressionNotPlusMinus",
      "Dim", 0, "Cpsym new ! ~ Opsym Identifiersym"},
+
+    // Annotations, imports and bounds: the name after `@` or `import`, the
+    // `(` after an annotation name and the reference type of a bound hand on
+    // only the received set.
+    {"AnnotationTypeDeclaration -> @ _ interface Identifiersym "
+     "AnnotationTypeBody; " AT_NAME "\n"
+     "AnnotationTypeDeclaration -> Modifiers @ _ interface Identifiersym "
+     "AnnotationTypeBody; " AT_NAME "\n" AT_NAME,
+     "Name", 0, ""},
+    {"NormalAnnotation -> @ Name _ OpenParen MemberValuePairsOpt CloseParen; "
+     "MarkerAnnotation -> @ Name _; "
+     "SingleElementAnnotation -> @ Name _ OpenParen MemberValue CloseParen; "
+     "QualifiedName -> Name _ . Identifiersym",
+     "OpenParen", 0, ""},
+    {"SingleTypeImportDeclaration -> import StaticOpt _ Name Semicolon; "
+     "TypeImportOnDemandDeclaration -> import StaticOpt _ Name . * Semicolon",
+     "Name", 0, ""},
+    {"TypeBound1 -> extends _ ReferenceType1; "
+     "TypeBound1 -> extends _ ReferenceType AdditionalBoundList1; "
+     "TypeBound -> extends _ ReferenceType AdditionalBoundListOpt",
+     "ReferenceType", 0, ""},
+    // The dims of a class literal in a member value hand on only what ends
+    // the literal.
+    {"ExpressionName -> Name _; ClassLiteral -> Name _ . class; "
+     "ClassLiteral -> Name _ MOREDims . class; "
+     "QualifiedName -> Name _ . Identifiersym\n"
+     "ClassLiteral -> PrimitiveType _ . class; "
+     "ClassLiteral -> PrimitiveType _ MOREDims . class",
+     "Dim", 0, "class ."},
+    // The name of a further variable declarator is matched with what can
+    // follow it; the body of a constructor is entered with the received set.
+    {"VariableDeclaratorsStep -> VariableDeclarators Comma _ "
+     "VariableDeclarator",
+     "match", 0, "Obsym Eqsym Identifiersym"},
+    {"ConstructorDeclaration -> ModifiersOpt ConstructorDeclarator ThrowsOpt _ "
+     "ConstructorBody",
+     "{", 0, ""},
+
+    // A `do` in the body of a `do` hands on the received set: the body's own
+    // `while` and what follows it are already there.
+    {"DoStatement -> do _ Statement while OpenParen Expression CloseParen "
+     "Semicolon",
+     "do", 0, ""},
+    // After `(` x `<`: an operand with `*`, `/` or `%` and one with `+` or `-`
+    // hand on what can begin an operand and the shift operators; type
+    // arguments so far hand on what can continue or close them; a primitive
+    // type and a name hand on what continues a type argument and `>`, a name
+    // also `<`.
+    {LESS_IN_PARENTHESIS, "MultiplicativeExpression AdditiveExpression", 0,
+     "new ! ~ - + -- ++ Opsym Identifiersym << >> >>>"},
+    {LESS_IN_PARENTHESIS, "TypeArgumentList", 0,
+     "new ! ~ - + -- ++ Opsym Identifiersym * / % << >> >>> . Obsym Cpsym"},
+    {LESS_IN_PARENTHESIS, "PrimitiveType", 0, AFTER_LESS_TYPE " >"},
+    {LESS_IN_PARENTHESIS, "Name", 0, AFTER_LESS_TYPE " > <"},
+
+    // The block-statement start shared by the states after the `{` of a
+    // block or of a constructor body, after an explicit constructor
+    // invocation, after a block statement and after a switch label: every
+    // call hands on what can begin a further block statement (and `}` where
+    // the state closes a block); a modifier adds what can follow it in a
+    // local class declaration, a primary what can continue it in a
+    // statement, a name what can continue it as a type or an expression, a
+    // field or array access the assignment and prefix operators.
+    {CLOSED_BLOCKS, BLOCK_START_CALLS, 0, "BLOCKSTATEMENT }"},
+    {NEXT_BLOCK_STATEMENT, BLOCK_START_CALLS, 0, "BLOCKSTATEMENT"},
+    {CLOSED_BLOCKS, "ModifiersOpt", kEveryStep, "BLOCKSTATEMENT }"},
+    {NEXT_BLOCK_STATEMENT, "ModifiersOpt", kEveryStep, "BLOCKSTATEMENT"},
+    {CLOSED_BLOCKS, "final @ Modifiers", 0,
+     "BLOCKSTATEMENT } < extends implements"},
+    {NEXT_BLOCK_STATEMENT, "final @ Modifiers", 0,
+     "BLOCKSTATEMENT < extends implements"},
+    {CLOSED_BLOCKS, "new void OpenParen PrimaryNoNewArray", 0,
+     "BLOCKSTATEMENT } " PRIMARY_IN_STATEMENT},
+    {CLOSED_BLOCKS, "void", 1, "BLOCKSTATEMENT } " PRIMARY_IN_STATEMENT},
+    {NEXT_BLOCK_STATEMENT, "new void OpenParen PrimaryNoNewArray", 0,
+     "BLOCKSTATEMENT " PRIMARY_IN_STATEMENT},
+    {NEXT_BLOCK_STATEMENT, "void", 1, "BLOCKSTATEMENT " PRIMARY_IN_STATEMENT},
+    {CLOSED_BLOCKS, "Name", 0, "BLOCKSTATEMENT } . < ? Obsym"},
+    {NEXT_BLOCK_STATEMENT, "Name", 0, "BLOCKSTATEMENT . < ? Obsym"},
+    {CLOSED_BLOCKS, "FieldAccess ArrayAccess", 0,
+     "BLOCKSTATEMENT } " ACCESS_IN_STATEMENT},
+    {NEXT_BLOCK_STATEMENT, "FieldAccess ArrayAccess", 0,
+     "BLOCKSTATEMENT " ACCESS_IN_STATEMENT},
+    // `super` matches its `.` inline except at the start of a constructor
+    // body, where it may begin the superclass constructor invocation; there
+    // `this` begins the other invocation and `<` the type arguments of
+    // either.
+    {"Block -> { _ BlockStatementsOpt }\n"
+     "ConstructorBody -> { ExplicitConstructorInvocation _ BlockStatementsOpt "
+     "}",
+     "super", kEveryStep, "BLOCKSTATEMENT } " PRIMARY_IN_STATEMENT},
+    {NEXT_BLOCK_STATEMENT, "super", kEveryStep,
+     "BLOCKSTATEMENT " PRIMARY_IN_STATEMENT},
+    {CONSTRUCTOR_BODY_START, "super", 0, "BLOCKSTATEMENT }"},
+    {CONSTRUCTOR_BODY_START, "this", 0,
+     "BLOCKSTATEMENT } " PRIMARY_IN_STATEMENT},
+    {CONSTRUCTOR_BODY_START, "<", 0, "BLOCKSTATEMENT } ! ~ - + Cpsym"},
+
+    // The first position of a for header, in both contexts: every call hands
+    // on what can begin the body and an expression, and what can continue
+    // the called phrase up to the `;` or `:` of the header; the type and the
+    // init part hand on nothing.
+    {FOR_HEADER "\n" FOR_HEADER_BEFORE_ELSE,
+     "new OpenParen PrimaryNoNewArray super void", 0, FOR_PRIMARY},
+    {FOR_HEADER "\n" FOR_HEADER_BEFORE_ELSE, "super", 1, FOR_PRIMARY},
+    {FOR_HEADER "\n" FOR_HEADER_BEFORE_ELSE, "void", 1, FOR_PRIMARY " class"},
+    {FOR_HEADER "\n" FOR_HEADER_BEFORE_ELSE, "FieldAccess ArrayAccess", 0,
+     FOR_FOLLOWS " Eqsym COMPOUND Casym"},
+    {FOR_HEADER "\n" FOR_HEADER_BEFORE_ELSE,
+     "-- ++ Primary ClassInstanceCreationExpression MethodInvocation "
+     "PostfixExpression PostIncrementExpression PostDecrementExpression "
+     "LeftHandSide",
+     0, FOR_FOLLOWS " Casym"},
+    {FOR_HEADER "\n" FOR_HEADER_BEFORE_ELSE, "final StatementExpressionList", 0,
+     FOR_FOLLOWS},
+    {FOR_HEADER "\n" FOR_HEADER_BEFORE_ELSE,
+     "PrimitiveType ClassOrInterface", 0, FOR_FOLLOWS " :"},
+    {FOR_HEADER "\n" FOR_HEADER_BEFORE_ELSE, "Name", 0,
+     FOR_FOLLOWS " . : < ? Obsym"},
+    {FOR_HEADER "\n" FOR_HEADER_BEFORE_ELSE, "Type ForInitOpt", 0, ""},
+    // The update part of a for header, in both contexts: the same, where a
+    // statement expression cannot be followed by an operator.
+    {FOR_UPDATE, "new PrimitiveType OpenParen PrimaryNoNewArray super void", 0,
+     FOR_PRIMARY},
+    {FOR_UPDATE, "super", 1, FOR_PRIMARY},
+    {FOR_UPDATE, "void", 1, FOR_PRIMARY " class"},
+    {FOR_UPDATE, "Name FieldAccess ArrayAccess", 0,
+     FOR_FOLLOWS " Eqsym COMPOUND Casym"},
+    {FOR_UPDATE,
+     "-- ++ Primary ClassInstanceCreationExpression MethodInvocation "
+     "PostfixExpression PostIncrementExpression PostDecrementExpression "
+     "LeftHandSide",
+     0, "STATEMENT Casym Cpsym"},
+    {FOR_UPDATE, "StatementExpressionList", 0, "STATEMENT Cpsym"},
+    {FOR_UPDATE, "ForUpdateOpt", 0, ""},
+
+    // The bodies of `else`, `while`, `for` and enhanced `for` where an
+    // `else` may follow, and of an ordinary `for`: what begins a statement
+    // expression gets what can continue it at a statement start. The body
+    // of a then-part adds the `else` and what can begin the statement after
+    // it, except to the statements that may take that `else` themselves.
+    STATEMENT_START_SETS(BODIES_WITHOUT_CONTEXT, ""),
+    STATEMENT_START_SETS(THEN_BODY, "STATEMENT else"),
+    {THEN_BODY, "if while for StatementWithoutTrailingSubstatement", 0, ""},
+
+    // The arguments of a qualified creation after a primary: every call
+    // hands on what can follow an argument or the list, `class` after
+    // `void` `.` adds `class`, and the assignment after a left-hand side
+    // has its operator already.
+    {QUALIFIED_CREATION_ARGUMENTS, "*", kEveryStep,
+     "Eqsym COMPOUND " QUALIFIED_CREATION_ARGUMENT},
+    {QUALIFIED_CREATION_ARGUMENTS, "void", 1,
+     "Eqsym COMPOUND class " QUALIFIED_CREATION_ARGUMENT},
+    {QUALIFIED_CREATION_ARGUMENTS, "LeftHandSide", 0,
+     QUALIFIED_CREATION_ARGUMENT},
+
+    // The conditions of `if`, `while` and `for` and the iterable of an
+    // enhanced `for` where an `else` may follow the statement: what follows
+    // the expression is the `)` and the body, and after an `if` condition
+    // also the `else`.
+    EXPRESSION_START_SETS(
+        "IfThenStatement -> if OpenParen _ Expression CloseParen Statement; "
+        "IfThenElseStatement -> if OpenParen _ Expression CloseParen "
+        "StatementNoShortIf else Statement; IfThenElseStatementNoShortIf -> "
+        "if OpenParen _ Expression CloseParen StatementNoShortIf else "
+        "StatementNoShortIf",
+        "Cpsym STATEMENT else"),
+    EXPRESSION_START_SETS(
+        "WhileStatement -> while OpenParen _ Expression CloseParen Statement; "
+        "WhileStatementNoShortIf -> while OpenParen _ Expression CloseParen "
+        "StatementNoShortIf\n"
+        "ForStatement -> for OpenParen ForInitOpt Semicolon _ ExpressionOpt "
+        "Semicolon ForUpdateOpt CloseParen Statement; ForStatementNoShortIf -> "
+        "for OpenParen ForInitOpt Semicolon _ ExpressionOpt Semicolon "
+        "ForUpdateOpt CloseParen StatementNoShortIf\n"
+        "EnhancedForStatement -> for OpenParen Type Identifiersym : _ "
+        "Expression CloseParen Statement; EnhancedForStatementNoShortIf -> for "
+        "OpenParen Type Identifiersym : _ Expression CloseParen "
+        "StatementNoShortIf",
+        "Cpsym STATEMENT"),
 };
+
+#undef AT_NAME
+#undef BODIES_WITHOUT_CONTEXT
+#undef CONSTRUCTOR_BODY_START
+#undef CLOSED_BLOCKS
+#undef BLOCK_START_CALLS
 
 // Sets that the parser without `assert` and `enum` takes where it differs
 // from the default level.

@@ -128,6 +128,7 @@ const SetCase kSets[] = {
      0, "Identifiersym"},
     {"@: interface", {{252, 1}, {155, 1}, {158, 1}, {159, 1}}, "interface", 1,
      ""},
+    {"@: Name", {{252, 1}, {155, 1}, {158, 1}, {159, 1}}, "Name", 0, ""},
     {"types after a package entry", {{111, 2}}, "entry", 0, TD " Eofsym"},
     {"types after a package: @", {{111, 2}}, "@", 0, TD " Eofsym"},
     {"types after a package: ModifiersOpt", {{111, 2}}, "ModifiersOpt", 0,
@@ -156,10 +157,15 @@ const SetCase kSets[] = {
      "interface", 0, "Identifiersym"},
     {"modifiers @: interface", {{253, 2}, {155, 1}, {158, 1}, {159, 1}},
      "interface", 1, ""},
+    {"modifiers @: Name", {{253, 2}, {155, 1}, {158, 1}, {159, 1}}, "Name", 0,
+     ""},
     {"import name", {{126, 2}, {129, 2}}, "match", 0,
      "* . Snsym Identifiersym"},
+    {"import name: Name", {{126, 2}, {129, 2}}, "Name", 0, ""},
     {"annotation name: .", {{155, 2}, {158, 2}, {159, 2}, {110, 1}}, ".", 0,
      "Identifiersym"},
+    {"annotation name: (", {{155, 2}, {158, 2}, {159, 2}, {110, 1}},
+     "OpenParen", 0, ""},
     {"end of unit after a package", {{111, 3}}, "match", 0, "Eofsym"},
     {"package name end entry", {{121, 3}, {110, 1}}, "entry", 0, ". Snsym"},
     {"package name end: .", {{121, 3}, {110, 1}}, ".", 0, "Identifiersym"},
@@ -396,6 +402,8 @@ const SetCase kSets[] = {
      "PRIMITIVES & > ? . < Obsym Identifiersym"},
     {"bound: ClassOrInterface", {{83, 1}, {84, 1}, {80, 1}}, "ClassOrInterface",
      0, "& >"},
+    {"bound: ReferenceType", {{83, 1}, {84, 1}, {80, 1}}, "ReferenceType", 0,
+     ""},
     {"additional bounds entry", {{84, 2}, {80, 2}, {43, 1}}, "entry", 0,
      "& > Casym"},
     {"additional bounds: &", {{84, 2}, {80, 2}, {43, 1}}, "&", 0, ""},
@@ -529,6 +537,7 @@ const SetCase kSets[] = {
     // Annotations and member values.
     {"annotation name", {{155, 1}, {158, 1}, {159, 1}}, "match", 0,
      "PRIMITIVES LITERALS null true false { @ . Opsym Cpsym Identifiersym"},
+    {"annotation name: Name", {{155, 1}, {158, 1}, {159, 1}}, "Name", 0, ""},
     {"annotation arguments entry", ANNOTATION_ARGUMENTS, "entry", 0,
      "PRIMITIVES LITERALS null true false { @ Cpsym Identifiersym"},
     {"annotation arguments: {", ANNOTATION_ARGUMENTS, "{", 0, "Cpsym"},
@@ -589,6 +598,8 @@ const SetCase kSets[] = {
      0, ""},
     {"name in member value: [", {{427, 1}, {384, 1}, {386, 1}, {110, 1}},
      "OpenBracket", 0, "class . Obsym"},
+    {"name in member value: Dim", {{427, 1}, {384, 1}, {386, 1}, {110, 1}},
+     "Dim", 0, "class ."},
     {"name in member value: dims .", {{427, 1}, {384, 1}, {386, 1}, {110, 1}},
      "MOREDims", 0, "."},
     {"name in member value: dims . class",
@@ -600,6 +611,8 @@ const SetCase kSets[] = {
     {"primitive class literal: . class", {{383, 1}, {385, 1}}, ".", 0, "class"},
     {"primitive class literal: [", {{383, 1}, {385, 1}}, "OpenBracket", 0,
      "class . Obsym"},
+    {"primitive class literal: Dim", {{383, 1}, {385, 1}}, "Dim", 0,
+     "class ."},
     {"primitive class literal: dims .", {{383, 1}, {385, 1}}, "MOREDims", 0,
      "."},
     {"primitive class literal: dims . class", {{383, 1}, {385, 1}}, "MOREDims",
@@ -608,6 +621,68 @@ const SetCase kSets[] = {
     // Blocks: the block-statement start of the state after `{` (which adds
     // the block-statement starters and `}`) and of the state after a block
     // statement (which adds the starters).
+    // The calls of the block-statement start that every block state shares:
+    // each hands on the state's context K and a fixed addition.
+#define BLOCK_START_CALLS(WHAT, K, ...)                                       \
+  {WHAT ": --", __VA_ARGS__, "--", 0, K},                                     \
+      {WHAT ": ++", __VA_ARGS__, "++", 0, K},                                 \
+      {WHAT ": final", __VA_ARGS__, "final", 0, K " < extends implements"},   \
+      {WHAT ": @", __VA_ARGS__, "@", 0, K " < extends implements"},           \
+      {WHAT ": Modifiers", __VA_ARGS__, "Modifiers", 0,                       \
+       K " < extends implements"},                                            \
+      {WHAT ": class", __VA_ARGS__, "ModifiersOpt", 0, K},                    \
+      {WHAT ": class name", __VA_ARGS__, "ModifiersOpt", 1, K},               \
+      {WHAT ": new", __VA_ARGS__, "new", 0, K " " X},                         \
+      {WHAT ": void .", __VA_ARGS__, "void", 0, K " " X},                     \
+      {WHAT ": void . class", __VA_ARGS__, "void", 1, K " " X},               \
+      {WHAT ": OpenParen", __VA_ARGS__, "OpenParen", 0, K " " X},             \
+      {WHAT ": PrimaryNoNewArray", __VA_ARGS__, "PrimaryNoNewArray", 0,       \
+       K " " X},                                                              \
+      {WHAT ": Name", __VA_ARGS__, "Name", 0, K " . < ? Obsym"},              \
+      {WHAT ": FieldAccess", __VA_ARGS__, "FieldAccess", 0,                   \
+       K " Eqsym COMPOUND " U},                                               \
+      {WHAT ": ArrayAccess", __VA_ARGS__, "ArrayAccess", 0,                   \
+       K " Eqsym COMPOUND " U},                                               \
+      {WHAT ": PrimitiveType", __VA_ARGS__, "PrimitiveType", 0, K},           \
+      {WHAT ": ClassOrInterface", __VA_ARGS__, "ClassOrInterface", 0, K},     \
+      {WHAT ": Type", __VA_ARGS__, "Type", 0, K},                             \
+      {WHAT ": Primary", __VA_ARGS__, "Primary", 0, K},                       \
+      {WHAT ": ClassInstanceCreationExpression", __VA_ARGS__,                 \
+       "ClassInstanceCreationExpression", 0, K},                              \
+      {WHAT ": MethodInvocation", __VA_ARGS__, "MethodInvocation", 0, K},     \
+      {WHAT ": PostfixExpression", __VA_ARGS__, "PostfixExpression", 0, K},   \
+      {WHAT ": PostIncrementExpression", __VA_ARGS__,                         \
+       "PostIncrementExpression", 0, K},                                      \
+      {WHAT ": PostDecrementExpression", __VA_ARGS__,                         \
+       "PostDecrementExpression", 0, K},                                      \
+      {WHAT ": LeftHandSide", __VA_ARGS__, "LeftHandSide", 0, K}
+    BLOCK_START_CALLS("block", "BLOCKSTATEMENT }", {{277, 1}}),
+    {"block: super .", {{277, 1}}, "super", 0, "BLOCKSTATEMENT } " X},
+    {"block: super member", {{277, 1}}, "super", 1, "BLOCKSTATEMENT } " X},
+    BLOCK_START_CALLS("next statement", "BLOCKSTATEMENT", {{279, 1}, {280, 1}}),
+    {"next statement: super .", {{279, 1}, {280, 1}}, "super", 0,
+     "BLOCKSTATEMENT " X},
+    {"next statement: super member", {{279, 1}, {280, 1}}, "super", 1,
+     "BLOCKSTATEMENT " X},
+    BLOCK_START_CALLS("switch group", "BLOCKSTATEMENT", {{333, 1}}),
+    {"switch group: super .", {{333, 1}}, "super", 0, "BLOCKSTATEMENT " X},
+    {"switch group: super member", {{333, 1}}, "super", 1,
+     "BLOCKSTATEMENT " X},
+    BLOCK_START_CALLS("constructor body", "BLOCKSTATEMENT }",
+                      {{235, 1}, {236, 1}}),
+    {"constructor body: this", {{235, 1}, {236, 1}}, "this", 0,
+     "BLOCKSTATEMENT } " X},
+    {"constructor body: super", {{235, 1}, {236, 1}}, "super", 0,
+     "BLOCKSTATEMENT }"},
+    {"constructor body: <", {{235, 1}, {236, 1}}, "<", 0,
+     "BLOCKSTATEMENT } " U " Cpsym"},
+    BLOCK_START_CALLS("constructor statements", "BLOCKSTATEMENT }",
+                      {{235, 2}}),
+    {"constructor statements: super .", {{235, 2}}, "super", 0,
+     "BLOCKSTATEMENT } " X},
+    {"constructor statements: super member", {{235, 2}}, "super", 1,
+     "BLOCKSTATEMENT } " X},
+#undef BLOCK_START_CALLS
     {"block: try", {{277, 1}}, "try", 0, "BLOCKSTATEMENT }"},
     {"block: throw", {{277, 1}}, "throw", 0, "BLOCKSTATEMENT }"},
     {"block: return", {{277, 1}}, "return", 0, "BLOCKSTATEMENT }"},
@@ -686,6 +761,7 @@ const SetCase kSets[] = {
      "Casym Snsym"},
     {"final local declarators rest: ,", {{286, 3}, {200, 1}}, "Comma", 0, ""},
     {"declarator after ,: name rest", {{200, 2}}, "Identifiersym", -1, ""},
+    {"declarator after ,", {{200, 2}}, "match", 0, "Obsym Eqsym Identifiersym"},
     {"declarator after ,: VariableDeclaratorId", {{200, 2}},
      "VariableDeclaratorId", 0, ""},
     {"variable initializer: {", {{204, 1}}, "{", 0, ""},
@@ -800,6 +876,7 @@ const SetCase kSets[] = {
     {"constructor throws: throws", {{233, 2}}, "throws", 0, "{"},
     {"constructor throws: ThrowsOpt", {{233, 2}}, "ThrowsOpt", 0, ""},
     {"constructor body {", {{233, 3}}, "match", 0, "{"},
+    {"constructor body { call", {{233, 3}}, "{", 0, ""},
     {"constructor body entry", {{235, 1}, {236, 1}}, "entry", 0,
      "BLOCKSTATEMENT } <"},
     {"constructor body: nested {", {{235, 1}, {236, 1}}, "{", 0,
@@ -1049,6 +1126,71 @@ const SetCase kSets[] = {
      "Expression", 0, ""},
     {"while condition before else: Expression", {{336, 2}, {337, 2}},
      "Expression", 0, ""},
+    // The calls of the first position of a for header and of its update
+    // part, in both contexts: the statement starters, what can begin an
+    // expression and what can continue the called phrase there.
+#define FOR_PRIMARY                                                           \
+  "STATEMENT EXPRESSION Eqsym COMPOUND . < Obsym Cbsym Casym Cpsym"
+#define FOR_HEADER_CALLS(WHAT, ...)                                           \
+  {WHAT ": new", __VA_ARGS__, "new", 0, FOR_PRIMARY},                         \
+      {WHAT ": super .", __VA_ARGS__, "super", 0, FOR_PRIMARY},               \
+      {WHAT ": void .", __VA_ARGS__, "void", 0, FOR_PRIMARY},                 \
+      {WHAT ": void . class", __VA_ARGS__, "void", 1, FOR_PRIMARY " class"},  \
+      {WHAT ": OpenParen", __VA_ARGS__, "OpenParen", 0, FOR_PRIMARY},         \
+      {WHAT ": PrimaryNoNewArray", __VA_ARGS__, "PrimaryNoNewArray", 0,       \
+       FOR_PRIMARY},                                                          \
+      {WHAT ": FieldAccess", __VA_ARGS__, "FieldAccess", 0,                   \
+       "STATEMENT EXPRESSION Eqsym COMPOUND Casym Cpsym"},                    \
+      {WHAT ": ArrayAccess", __VA_ARGS__, "ArrayAccess", 0,                   \
+       "STATEMENT EXPRESSION Eqsym COMPOUND Casym Cpsym"},                    \
+      {WHAT ": Primary", __VA_ARGS__, "Primary", 0,                           \
+       "STATEMENT EXPRESSION Casym Cpsym"},                                   \
+      {WHAT ": ClassInstanceCreationExpression", __VA_ARGS__,                 \
+       "ClassInstanceCreationExpression", 0,                                  \
+       "STATEMENT EXPRESSION Casym Cpsym"},                                   \
+      {WHAT ": MethodInvocation", __VA_ARGS__, "MethodInvocation", 0,         \
+       "STATEMENT EXPRESSION Casym Cpsym"},                                   \
+      {WHAT ": StatementExpressionList", __VA_ARGS__,                         \
+       "StatementExpressionList", 0, "STATEMENT EXPRESSION Cpsym"},           \
+      {WHAT ": PrimitiveType", __VA_ARGS__, "PrimitiveType", 0,               \
+       "STATEMENT EXPRESSION : Cpsym"},                                       \
+      {WHAT ": ClassOrInterface", __VA_ARGS__, "ClassOrInterface", 0,         \
+       "STATEMENT EXPRESSION : Cpsym"},                                       \
+      {WHAT ": Name", __VA_ARGS__, "Name", 0,                                 \
+       "STATEMENT EXPRESSION . : < ? Obsym Cpsym"},                           \
+      {WHAT ": Type", __VA_ARGS__, "Type", 0, ""}
+#define FOR_UPDATE_CALLS(WHAT, ...)                                           \
+  {WHAT ": new", __VA_ARGS__, "new", 0, FOR_PRIMARY},                         \
+      {WHAT ": super .", __VA_ARGS__, "super", 0, FOR_PRIMARY},               \
+      {WHAT ": super member", __VA_ARGS__, "super", 1, FOR_PRIMARY},          \
+      {WHAT ": void .", __VA_ARGS__, "void", 0, FOR_PRIMARY},                 \
+      {WHAT ": void . class", __VA_ARGS__, "void", 1, FOR_PRIMARY " class"},  \
+      {WHAT ": PrimitiveType", __VA_ARGS__, "PrimitiveType", 0, FOR_PRIMARY}, \
+      {WHAT ": OpenParen", __VA_ARGS__, "OpenParen", 0, FOR_PRIMARY},         \
+      {WHAT ": PrimaryNoNewArray", __VA_ARGS__, "PrimaryNoNewArray", 0,       \
+       FOR_PRIMARY},                                                          \
+      {WHAT ": Name", __VA_ARGS__, "Name", 0,                                 \
+       "STATEMENT EXPRESSION Eqsym COMPOUND Casym Cpsym"},                    \
+      {WHAT ": FieldAccess", __VA_ARGS__, "FieldAccess", 0,                   \
+       "STATEMENT EXPRESSION Eqsym COMPOUND Casym Cpsym"},                    \
+      {WHAT ": ArrayAccess", __VA_ARGS__, "ArrayAccess", 0,                   \
+       "STATEMENT EXPRESSION Eqsym COMPOUND Casym Cpsym"},                    \
+      {WHAT ": Primary", __VA_ARGS__, "Primary", 0, "STATEMENT Casym Cpsym"}, \
+      {WHAT ": ClassInstanceCreationExpression", __VA_ARGS__,                 \
+       "ClassInstanceCreationExpression", 0, "STATEMENT Casym Cpsym"},        \
+      {WHAT ": MethodInvocation", __VA_ARGS__, "MethodInvocation", 0,         \
+       "STATEMENT Casym Cpsym"},                                              \
+      {WHAT ": -- and ++", __VA_ARGS__, "++", 0, "STATEMENT Casym Cpsym"},    \
+      {WHAT ": LeftHandSide", __VA_ARGS__, "LeftHandSide", 0,                 \
+       "STATEMENT Casym Cpsym"}
+    FOR_HEADER_CALLS("for header", {{339, 2}, {347, 2}}),
+    FOR_HEADER_CALLS("for header before else",
+                     {{339, 2}, {347, 2}, {346, 2}, {348, 2}}),
+    FOR_UPDATE_CALLS("for update", {{339, 6}}),
+    FOR_UPDATE_CALLS("for update before else", {{339, 6}, {346, 6}}),
+#undef FOR_HEADER_CALLS
+#undef FOR_UPDATE_CALLS
+#undef FOR_PRIMARY
     {"for header: super 1", {{339, 2}, {347, 2}}, "super", 1,
      "STATEMENT EXPRESSION Eqsym COMPOUND . < Obsym Cbsym Casym Cpsym"},
     {"for header: --", {{339, 2}, {347, 2}}, "--", 0,
@@ -1146,7 +1288,170 @@ const SetCase kSets[] = {
     {"further groups: SwitchBlockStatementGroup", {{331, 1}},
      "SwitchBlockStatementGroup", 0, ""},
 
-    // Statement bodies.
+    // Statement bodies. The calls of the statement start that read a
+    // statement expression hand on the body's context C and what can
+    // continue the called phrase in a statement expression.
+#define BODY_PRIMARY "EXPRESSION Eqsym COMPOUND { . < Obsym Cbsym Cpsym Snsym"
+#define BODY_START_CALLS(WHAT, C, ...)                                        \
+  {WHAT ": new", __VA_ARGS__, "new", 0, C BODY_PRIMARY},                      \
+      {WHAT ": super .", __VA_ARGS__, "super", 0, C BODY_PRIMARY},            \
+      {WHAT ": void .", __VA_ARGS__, "void", 0, C BODY_PRIMARY},              \
+      {WHAT ": void . class", __VA_ARGS__, "void", 1,                         \
+       C BODY_PRIMARY " class"},                                              \
+      {WHAT ": PrimitiveType", __VA_ARGS__, "PrimitiveType", 0,               \
+       C BODY_PRIMARY},                                                       \
+      {WHAT ": OpenParen", __VA_ARGS__, "OpenParen", 0, C BODY_PRIMARY},      \
+      {WHAT ": PrimaryNoNewArray", __VA_ARGS__, "PrimaryNoNewArray", 0,       \
+       C BODY_PRIMARY},                                                       \
+      {WHAT ": Name", __VA_ARGS__, "Name", 0,                                 \
+       C "EXPRESSION Eqsym COMPOUND Snsym"},                                  \
+      {WHAT ": FieldAccess", __VA_ARGS__, "FieldAccess", 0,                   \
+       C "EXPRESSION Eqsym COMPOUND Snsym"},                                  \
+      {WHAT ": ArrayAccess", __VA_ARGS__, "ArrayAccess", 0,                   \
+       C "EXPRESSION Eqsym COMPOUND Snsym"},                                  \
+      {WHAT ": Primary", __VA_ARGS__, "Primary", 0, C "-- ++ Snsym"},         \
+      {WHAT ": ClassInstanceCreationExpression", __VA_ARGS__,                 \
+       "ClassInstanceCreationExpression", 0, C "Snsym"},                      \
+      {WHAT ": MethodInvocation", __VA_ARGS__, "MethodInvocation", 0,         \
+       C "Snsym"},                                                            \
+      {WHAT ": PostIncrementExpression", __VA_ARGS__,                         \
+       "PostIncrementExpression", 0, C "Snsym"},                              \
+      {WHAT ": PostDecrementExpression", __VA_ARGS__,                         \
+       "PostDecrementExpression", 0, C "Snsym"}
+    BODY_START_CALLS("then body before else", "STATEMENT else ",
+                     {{326, 4}, {327, 4}, {328, 4}}),
+    {"then body before else: super member", {{326, 4}, {327, 4}, {328, 4}},
+     "super", 1, "STATEMENT else " BODY_PRIMARY},
+    {"then body before else: PostfixExpression",
+     {{326, 4}, {327, 4}, {328, 4}}, "PostfixExpression", 0,
+     "STATEMENT else -- ++ Snsym"},
+    {"then body before else: --", {{326, 4}, {327, 4}, {328, 4}}, "--", 0,
+     "STATEMENT else Snsym"},
+    {"then body before else: ++", {{326, 4}, {327, 4}, {328, 4}}, "++", 0,
+     "STATEMENT else Snsym"},
+    {"then body before else: LeftHandSide", {{326, 4}, {327, 4}, {328, 4}},
+     "LeftHandSide", 0, "STATEMENT else Snsym"},
+    {"then body before else: if", {{326, 4}, {327, 4}, {328, 4}}, "if", 0, ""},
+    {"then body before else: while", {{326, 4}, {327, 4}, {328, 4}}, "while",
+     0, ""},
+    {"then body before else: for", {{326, 4}, {327, 4}, {328, 4}}, "for", 0,
+     ""},
+    {"then body before else: StatementWithoutTrailingSubstatement",
+     {{326, 4}, {327, 4}, {328, 4}}, "StatementWithoutTrailingSubstatement", 0,
+     ""},
+    BODY_START_CALLS("else body before else", "", {{327, 6}, {328, 6}}),
+    {"else body before else: Identifiersym", {{327, 6}, {328, 6}},
+     "Identifiersym", 0, BODY_PRIMARY " class"},
+    BODY_START_CALLS("while body before else", "", {{336, 4}, {337, 4}}),
+    {"while body before else: Identifiersym", {{336, 4}, {337, 4}},
+     "Identifiersym", 0, BODY_PRIMARY " class"},
+    BODY_START_CALLS("for body before else", "", {{339, 8}, {346, 8}}),
+    {"for body before else: Identifiersym", {{339, 8}, {346, 8}},
+     "Identifiersym", 0, BODY_PRIMARY " class"},
+    BODY_START_CALLS("enhanced for body before else", "", {{347, 7}, {348, 7}}),
+    {"enhanced for body before else: Identifiersym", {{347, 7}, {348, 7}},
+     "Identifiersym", 0, BODY_PRIMARY " class"},
+    BODY_START_CALLS("for body", "", {{339, 8}}),
+    {"for body: Identifiersym", {{339, 8}}, "Identifiersym", 0,
+     BODY_PRIMARY " class"},
+    BODY_START_CALLS("else body", "", {{327, 6}}),
+    BODY_START_CALLS("label body before else", "", {{316, 2}, {317, 2}}),
+    BODY_START_CALLS("label body", "", {{316, 2}}),
+    BODY_START_CALLS("while body", "", {{336, 4}}),
+    BODY_START_CALLS("enhanced for body", "", {{347, 7}}),
+#define STATEMENT_EXPRESSION_ENDS(WHAT, ...)                                  \
+  {WHAT ": Identifiersym", __VA_ARGS__, "Identifiersym", 0,                   \
+   BODY_PRIMARY " class"},                                                    \
+      {WHAT ": super member", __VA_ARGS__, "super", 1, BODY_PRIMARY},         \
+      {WHAT ": PostfixExpression", __VA_ARGS__, "PostfixExpression", 0,       \
+       "-- ++ Snsym"},                                                        \
+      {WHAT ": --", __VA_ARGS__, "--", 0, "Snsym"},                           \
+      {WHAT ": ++", __VA_ARGS__, "++", 0, "Snsym"},                           \
+      {WHAT ": LeftHandSide", __VA_ARGS__, "LeftHandSide", 0, "Snsym"},       \
+      {WHAT ": StatementExpression", __VA_ARGS__, "StatementExpression", 0,   \
+       ""}
+    STATEMENT_EXPRESSION_ENDS("else body", {{327, 6}}),
+    STATEMENT_EXPRESSION_ENDS("label body before else", {{316, 2}, {317, 2}}),
+    STATEMENT_EXPRESSION_ENDS("label body", {{316, 2}}),
+    STATEMENT_EXPRESSION_ENDS("while body", {{336, 4}}),
+    STATEMENT_EXPRESSION_ENDS("enhanced for body", {{347, 7}}),
+#undef STATEMENT_EXPRESSION_ENDS
+    {"label body before else: StatementWithoutTrailingSubstatement",
+     {{316, 2}, {317, 2}}, "StatementWithoutTrailingSubstatement", 0, ""},
+
+    // Conditions and the iterable where an `else` may follow the statement:
+    // every call of the expression start hands on the statement's context K
+    // and what can continue the called phrase within the expression.
+#define FULL_INFIX "instanceof || && | ^ != == >= <= << % / * & >>> >> > <"
+#define FULL_PRIMARY_START                                                    \
+  "EXPRESSION Eqsym COMPOUND " FULL_INFIX " ? : { . Obsym Cbsym Cpsym "
+#define EXPRESSION_START_CALLS(WHAT, K, ...)                                  \
+  {WHAT ": new", __VA_ARGS__, "new", 0, FULL_PRIMARY_START K},                \
+      {WHAT ": super .", __VA_ARGS__, "super", 0, FULL_PRIMARY_START K},      \
+      {WHAT ": super member", __VA_ARGS__, "super", 1, FULL_PRIMARY_START K}, \
+      {WHAT ": void .", __VA_ARGS__, "void", 0, FULL_PRIMARY_START K},        \
+      {WHAT ": void . class", __VA_ARGS__, "void", 1,                         \
+       FULL_PRIMARY_START "class " K},                                        \
+      {WHAT ": PrimitiveType", __VA_ARGS__, "PrimitiveType", 0,               \
+       FULL_PRIMARY_START K},                                                 \
+      {WHAT ": OpenParen", __VA_ARGS__, "OpenParen", 0, FULL_PRIMARY_START K}, \
+      {WHAT ": PrimaryNoNewArray", __VA_ARGS__, "PrimaryNoNewArray", 0,       \
+       FULL_PRIMARY_START K},                                                 \
+      {WHAT ": !", __VA_ARGS__, "!", 0, "EXPRESSION " FULL_INFIX " ? : " K},  \
+      {WHAT ": ~", __VA_ARGS__, "~", 0, "EXPRESSION " FULL_INFIX " ? : " K},  \
+      {WHAT ": -", __VA_ARGS__, "-", 0, "EXPRESSION " FULL_INFIX " ? : " K},  \
+      {WHAT ": +", __VA_ARGS__, "+", 0, "EXPRESSION " FULL_INFIX " ? : " K},  \
+      {WHAT ": --", __VA_ARGS__, "--", 0, "EXPRESSION " FULL_INFIX " ? : " K}, \
+      {WHAT ": ++", __VA_ARGS__, "++", 0, "EXPRESSION " FULL_INFIX " ? : " K}, \
+      {WHAT ": Primary", __VA_ARGS__, "Primary", 0,                           \
+       "EXPRESSION " FULL_INFIX " ? : " K},                                   \
+      {WHAT ": PostfixExpression", __VA_ARGS__, "PostfixExpression", 0,       \
+       "EXPRESSION " FULL_INFIX " ? : " K},                                   \
+      {WHAT ": Name", __VA_ARGS__, "Name", 0, "EXPRESSION Eqsym COMPOUND " K}, \
+      {WHAT ": FieldAccess", __VA_ARGS__, "FieldAccess", 0,                   \
+       "EXPRESSION Eqsym COMPOUND " K},                                       \
+      {WHAT ": ArrayAccess", __VA_ARGS__, "ArrayAccess", 0,                   \
+       "EXPRESSION Eqsym COMPOUND " K},                                       \
+      {WHAT ": MultiplicativeExpression", __VA_ARGS__,                        \
+       "MultiplicativeExpression", 0,                                         \
+       "EXPRESSION instanceof || && | ^ != == >= <= << & >>> >> > < ? : " K}, \
+      {WHAT ": AdditiveExpression", __VA_ARGS__, "AdditiveExpression", 0,     \
+       "EXPRESSION instanceof || && | ^ != == >= <= << & >>> >> > < ? : " K}, \
+      {WHAT ": ShiftExpression", __VA_ARGS__, "ShiftExpression", 0,           \
+       "EXPRESSION || && | ^ != == & ? : " K},                                \
+      {WHAT ": EqualityExpression", __VA_ARGS__, "EqualityExpression", 0,     \
+       "EXPRESSION || && | ^ & ? : " K},                                      \
+      {WHAT ": AndExpression", __VA_ARGS__, "AndExpression", 0,               \
+       "EXPRESSION || && | ^ ? : " K},                                        \
+      {WHAT ": ExclusiveOrExpression", __VA_ARGS__, "ExclusiveOrExpression",  \
+       0, "EXPRESSION || && | ? : " K},                                       \
+      {WHAT ": InclusiveOrExpression", __VA_ARGS__, "InclusiveOrExpression",  \
+       0, "EXPRESSION || && ? : " K},                                         \
+      {WHAT ": ConditionalAndExpression", __VA_ARGS__,                        \
+       "ConditionalAndExpression", 0, "EXPRESSION || ? : " K},                \
+      {WHAT ": ConditionalOrExpression", __VA_ARGS__,                         \
+       "ConditionalOrExpression", 0, K},                                      \
+      {WHAT ": LeftHandSide", __VA_ARGS__, "LeftHandSide", 0, K}
+    EXPRESSION_START_CALLS("if condition before else", "Cpsym STATEMENT else",
+                           {{326, 2}, {327, 2}, {328, 2}}),
+    EXPRESSION_START_CALLS("while condition before else", "Cpsym STATEMENT",
+                           {{336, 2}, {337, 2}}),
+    EXPRESSION_START_CALLS("for condition before else", "Cpsym STATEMENT",
+                           {{339, 4}, {346, 4}}),
+    EXPRESSION_START_CALLS("for-each iterable before else", "Cpsym STATEMENT",
+                           {{347, 5}, {348, 5}}),
+    EXPRESSION_START_CALLS("if condition", "Cpsym STATEMENT else",
+                           {{326, 2}, {327, 2}}),
+    EXPRESSION_START_CALLS("while condition", "Cpsym STATEMENT", {{336, 2}}),
+    EXPRESSION_START_CALLS("switch selector", "Cpsym {", {{329, 2}}),
+    EXPRESSION_START_CALLS("synchronized lock", "Cpsym {", {{361, 2}}),
+    EXPRESSION_START_CALLS("for condition", "Cpsym STATEMENT", {{339, 4}}),
+    EXPRESSION_START_CALLS("for-each iterable", "Cpsym STATEMENT", {{347, 5}}),
+#undef EXPRESSION_START_CALLS
+#undef FULL_PRIMARY_START
+#undef FULL_INFIX
+#undef BODY_START_CALLS
+#undef BODY_PRIMARY
     {"then body before else entry", {{326, 4}, {327, 4}, {328, 4}}, "entry", 0,
      "STATEMENT"},
     {"then body before else: Identifiersym", {{326, 4}, {327, 4}, {328, 4}},
@@ -1408,13 +1713,47 @@ const SetCase kSets[] = {
      "Snsym"},
     {"qualified creation arguments entry", {{395, 7}}, "entry", 0,
      "EXPRESSION Cpsym"},
+    // Every call of the arguments of a qualified creation hands on one set,
+    // except that `class` after `void` `.` adds `class` and the assignment
+    // after a left-hand side leaves out the assignment operators.
+#define QUALIFIED_ARGUMENT                                                    \
+  "EXPRESSION instanceof || && | ^ != == >= <= << % / * & >>> >> > < : { ? "  \
+  ". Obsym Cbsym Casym Cpsym"
     {"qualified creation arguments: Primary", {{395, 7}}, "Primary", 0,
-     "EXPRESSION Eqsym COMPOUND instanceof || && | ^ != == >= <= << % / * & "
-     ">>> >> > < : { ? . Obsym Cbsym Casym Cpsym"},
+     "Eqsym COMPOUND " QUALIFIED_ARGUMENT},
     {"qualified creation arguments: PrimaryNoNewArray", {{395, 7}},
-     "PrimaryNoNewArray", 0,
-     "EXPRESSION Eqsym COMPOUND instanceof || && | ^ != == >= <= << % / * & "
-     ">>> >> > < : { ? . Obsym Cbsym Casym Cpsym"},
+     "PrimaryNoNewArray", 0, "Eqsym COMPOUND " QUALIFIED_ARGUMENT},
+    {"qualified creation arguments: new", {{395, 7}}, "new", 0,
+     "Eqsym COMPOUND " QUALIFIED_ARGUMENT},
+    {"qualified creation arguments: super .", {{395, 7}}, "super", 0,
+     "Eqsym COMPOUND " QUALIFIED_ARGUMENT},
+    {"qualified creation arguments: void .", {{395, 7}}, "void", 0,
+     "Eqsym COMPOUND " QUALIFIED_ARGUMENT},
+    {"qualified creation arguments: void . class", {{395, 7}}, "void", 1,
+     "Eqsym COMPOUND class " QUALIFIED_ARGUMENT},
+    {"qualified creation arguments: OpenParen", {{395, 7}}, "OpenParen", 0,
+     "Eqsym COMPOUND " QUALIFIED_ARGUMENT},
+    {"qualified creation arguments: PrimitiveType", {{395, 7}},
+     "PrimitiveType", 0, "Eqsym COMPOUND " QUALIFIED_ARGUMENT},
+    {"qualified creation arguments: -", {{395, 7}}, "-", 0,
+     "Eqsym COMPOUND " QUALIFIED_ARGUMENT},
+    {"qualified creation arguments: PostfixExpression", {{395, 7}},
+     "PostfixExpression", 0, "Eqsym COMPOUND " QUALIFIED_ARGUMENT},
+    {"qualified creation arguments: MultiplicativeExpression", {{395, 7}},
+     "MultiplicativeExpression", 0, "Eqsym COMPOUND " QUALIFIED_ARGUMENT},
+    {"qualified creation arguments: ConditionalOrExpression", {{395, 7}},
+     "ConditionalOrExpression", 0, "Eqsym COMPOUND " QUALIFIED_ARGUMENT},
+    {"qualified creation arguments: Name", {{395, 7}}, "Name", 0,
+     "Eqsym COMPOUND " QUALIFIED_ARGUMENT},
+    {"qualified creation arguments: ArrayAccess", {{395, 7}}, "ArrayAccess",
+     0, "Eqsym COMPOUND " QUALIFIED_ARGUMENT},
+    {"qualified creation arguments: LeftHandSide", {{395, 7}}, "LeftHandSide",
+     0, QUALIFIED_ARGUMENT},
+    {"qualified creation arguments: ArgumentList", {{395, 7}}, "ArgumentList",
+     0, "Eqsym COMPOUND " QUALIFIED_ARGUMENT},
+    {"qualified creation arguments: ArgumentListOpt", {{395, 7}},
+     "ArgumentListOpt", 0, "Eqsym COMPOUND " QUALIFIED_ARGUMENT},
+#undef QUALIFIED_ARGUMENT
     {"qualified creation ) after a primary", {{395, 8}}, "match", 0, "{ Cpsym"},
     {"qualified creation ) after a primary call", {{395, 8}}, "CloseParen", 0,
      ""},
