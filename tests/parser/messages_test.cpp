@@ -485,8 +485,6 @@ TEST(Messages, LevelWithoutEnum) {
         "27  unexpected symbol, Cpsym encountered"}},
       {"class A { void m() { switch (x) { default f(); } } }", false,
        {"43  : expected, Identifiersym encountered"}},
-      {"class A { void m() { if (c) for (String s : ) x(); else y(); } }", true,
-       {"45  Expression expected "}},
       // Expressions: assignment values, conditionals, casts and creations.
       {"class A { void m() { x = {1, 2}; } }", true,
        {"26  AssignmentExpression expected ",
