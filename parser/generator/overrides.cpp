@@ -2,6 +2,9 @@
 // where they differ from what the rules of stopsets.h give. Each entry names
 // the states by their kernel items (see StopSetOverride), so that it holds
 // at every language level whose grammar uses the same nonterminal names.
+// The lower levels' parsers take other sets in places: those entries stand
+// in tables of their own level (kLevel1Overrides, kLevel0Overrides), applied
+// after the shared table and only at that level.
 #include "parser/generator/stopsets.h"
 
 namespace quirma::parser::gen {
