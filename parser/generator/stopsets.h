@@ -5,7 +5,8 @@
 // Every set a state hands on is the set it received plus constant tokens;
 // this module computes those constants. They follow from the grammar by the
 // rules below, except where the override table (keyed by a state's kernel
-// items, so that it holds at every language level) gives other constants.
+// items, so that an entry can hold at every language level, or name the
+// levels it holds at) gives other constants.
 //
 // - Entry check of a state that begins with recoverToSet: its acceptable
 //   tokens (the tokens it shifts and the lookaheads of its reductions).
