@@ -3,8 +3,9 @@
 // the states by their kernel items (see StopSetOverride), so that it holds
 // at every language level whose grammar uses the same nonterminal names.
 // The lower levels' parsers take other sets in places: those entries stand
-// in tables of their own level (kLevel1Overrides, kLevel0Overrides), applied
-// after the shared table and only at that level.
+// in tables of their own (kLowerLevelOverrides for both lower levels,
+// kLevel1Overrides, kLevel0Overrides), applied after the shared table and
+// only at those levels.
 #include "parser/generator/stopsets.h"
 
 namespace quirma::parser::gen {
@@ -928,6 +929,150 @@ const std::vector<StopSetOverride> kOverrides = {
   "MarkerAnnotation -> @ _ Name; "                                          \
   "SingleElementAnnotation -> @ _ Name OpenParen MemberValue CloseParen"
 
+// Sets that both parsers below the default level take where they differ
+// from the default level.
+const std::vector<StopSetOverride> kLowerLevelOverrides = {
+    // Declarations, types, member values and local variables: sets that the
+    // rules would widen. The name of a package, the interface lists after
+    // `extends`, `implements` and `throws`, the method declarator after the
+    // type and the declarator lists of fields, constants and local variables
+    // hand on nothing; the calls that read a type inside type parameters,
+    // bounds, formal parameters and `final` locals hand on only what ends
+    // that type; the parts of an annotation's arguments hand on `)`, those
+    // of a member-value array what continues the array.
+    {"PackageDeclaration -> ModifiersOpt package _ Name Semicolon", "Name", 0,
+     ""},
+    {"FieldDeclaration -> ModifiersOpt Type _ VariableDeclarators Semicolon; "
+     "MethodHeader -> ModifiersOpt Type _ MethodDeclarator ThrowsOpt\n"
+     "MethodHeader -> ModifiersOpt TypeParameters Type _ MethodDeclarator "
+     "ThrowsOpt",
+     "MethodDeclarator", 0, ""},
+    {"LocalVariableDeclaration -> Type _ VariableDeclarators",
+     "VariableDeclaratorId", 0, "Casym Identifiersym"},
+    {"TypeParameters -> < _ TypeParameterList1",
+     "TypeVariable TypeParameterList", 0, ""},
+    {"FormalParameter -> FinalOpt _ Type EllipsisOpt VariableDeclaratorId",
+     "ClassOrInterface", 0, "... Identifiersym"},
+    {"ConstructorDeclarator -> SimpleName OpenParen _ FormalParameterListOpt "
+     "CloseParen",
+     "FormalParameterList", 0, "Cpsym"},
+    {"LocalVariableDeclaration -> final _ Type VariableDeclarators; "
+     "Modifier -> final _\n"
+     "LocalVariableDeclaration -> final _ Type VariableDeclarators",
+     "ClassOrInterface", 0, "Identifiersym"},
+    // A class type after `,` or after a wildcard's `extends` or `super` in
+    // a first- or second-level argument list hands on only the closing
+    // tokens of its level; the name after the `.` of a member type hands on
+    // nothing.
+    {"TypeArgumentList1Step -> TypeArgumentList Comma _ TypeArgument1; "
+     "TypeArgumentListStep -> TypeArgumentList Comma _ TypeArgument\n"
+     "Wildcard1 -> ? extends _ ReferenceType1; "
+     "Wildcard -> ? extends _ ReferenceType\n"
+     "Wildcard1 -> ? super _ ReferenceType1; "
+     "Wildcard -> ? super _ ReferenceType",
+     "ClassOrInterface", 0, ">"},
+    // The `:` after `default` in a further switch group is matched with
+    // what can begin the group's statements and the next label.
+    {"SwitchBlockStatementGroupsOpt -> SwitchBlockStatementGroup _ "
+     "SwitchBlockStatementGroupsOpt",
+     "default", 0, "BLOCKSTATEMENT case default :"},
+    // The `}` that closes a block is matched with what the state accepts.
+    {"Block -> { _ BlockStatementsOpt }", "BlockStatementsOpt", 0,
+     "BLOCKSTATEMENT }"},
+    // A name at a statement start hands nothing to its index; a name where
+    // an assignment may begin matches the `.` and `class` after its dims
+    // with the matched token.
+    {NAME_IN_EXPRESSION, "MOREDims", 0, "."},
+    {NAME_IN_EXPRESSION, "MOREDims", 1, "class"},
+    // The class created after `new` and type arguments, and explicit type
+    // arguments: a class type there ends at `(` or at the closing `>`.
+    {"ClassInstanceCreationExpression -> new TypeArguments _ "
+     "ClassOrInterfaceType OpenParen ArgumentListOpt CloseParen ClassBodyOpt",
+     "ClassOrInterface", 0, "EXPRESSION { Cpsym"},
+    {"TypeArguments -> < _ TypeArgumentList1", "ClassOrInterface", 0,
+     "PRIMITIVES ? Casym Identifiersym >"},
+    {"TypeArguments -> < _ TypeArgumentList1", "TypeArgumentList", 0, ""},
+    // The value after `default` in an annotation type hands on nothing; the
+    // type after `instanceof` hands nothing to its type arguments.
+    {"RelationalExpression -> ShiftExpression instanceof _ ReferenceType",
+     "ClassOrInterface", 0, ""},
+    // The variable after `for` `(` Type where a no-short-if enhanced `for`
+    // may stand too: as in the ordinary context.
+    {"EnhancedForStatement -> for OpenParen Type _ Identifiersym : Expression "
+     "CloseParen Statement; EnhancedForStatementNoShortIf -> for OpenParen "
+     "Type _ Identifiersym : Expression CloseParen StatementNoShortIf; "
+     "LocalVariableDeclaration -> Type _ VariableDeclarators",
+     "VariableDeclaratorId", 0, "Casym Identifiersym"},
+    {"EnhancedForStatement -> for OpenParen Type _ Identifiersym : Expression "
+     "CloseParen Statement; EnhancedForStatementNoShortIf -> for OpenParen "
+     "Type _ Identifiersym : Expression CloseParen StatementNoShortIf; "
+     "LocalVariableDeclaration -> Type _ VariableDeclarators",
+     "VariableDeclarators", 0, ""},
+    // The `:` after `default` in a switch block is matched with what can
+    // follow it.
+    {"SwitchBlock -> { _ SwitchBlockStatementGroupsOpt }", "default", 0,
+     "BLOCKSTATEMENT case default } :"},
+    // The member type of a qualified generic cast and its dims hand on what
+    // can continue the cast.
+    {"CastExpression -> OpenParen ShiftExpression < TypeArgumentList1 . _ "
+     "ClassOrInterfaceType DimsOpt CloseParen UnaryExpressionNotPlusMinus",
+     "Name", 0, "Identifiersym PRIMITIVES ? . < Obsym Cpsym new ! ~ Opsym"},
+    // Annotations, imports and bounds: the name after `@` or `import`, the
+    // `(` after an annotation name and the reference type of a bound hand on
+    // only the received set.
+    {"NormalAnnotation -> @ Name _ OpenParen MemberValuePairsOpt CloseParen; "
+     "MarkerAnnotation -> @ Name _; "
+     "SingleElementAnnotation -> @ Name _ OpenParen MemberValue CloseParen; "
+     "QualifiedName -> Name _ . Identifiersym",
+     "OpenParen", 0, ""},
+    {"SingleTypeImportDeclaration -> import StaticOpt _ Name Semicolon; "
+     "TypeImportOnDemandDeclaration -> import StaticOpt _ Name . * Semicolon",
+     "Name", 0, ""},
+    {"TypeBound1 -> extends _ ReferenceType1; "
+     "TypeBound1 -> extends _ ReferenceType AdditionalBoundList1; "
+     "TypeBound -> extends _ ReferenceType AdditionalBoundListOpt",
+     "ReferenceType", 0, ""},
+    // The dims of a class literal in a member value hand on only what ends
+    // the literal.
+    {"ExpressionName -> Name _; ClassLiteral -> Name _ . class; "
+     "ClassLiteral -> Name _ MOREDims . class; "
+     "QualifiedName -> Name _ . Identifiersym\n"
+     "ClassLiteral -> PrimitiveType _ . class; "
+     "ClassLiteral -> PrimitiveType _ MOREDims . class",
+     "Dim", 0, "class ."},
+    // The name of a further variable declarator is matched with what can
+    // follow it; the body of a constructor is entered with the received set.
+    {"VariableDeclaratorsStep -> VariableDeclarators Comma _ "
+     "VariableDeclarator",
+     "match", 0, "Obsym Eqsym Identifiersym"},
+    {"ConstructorDeclaration -> ModifiersOpt ConstructorDeclarator ThrowsOpt _ "
+     "ConstructorBody",
+     "{", 0, ""},
+    // A `do` in the body of a `do` hands on the received set: the body's own
+    // `while` and what follows it are already there.
+    {"DoStatement -> do _ Statement while OpenParen Expression CloseParen "
+     "Semicolon",
+     "do", 0, ""},
+    // The block-statement start shared by the states after the `{` of a
+    // block or of a constructor body, after an explicit constructor
+    // invocation, after a block statement and after a switch label: every
+    // call hands on what can begin a further block statement (and `}` where
+    // the state closes a block); a modifier adds what can follow it in a
+    // local class declaration, a primary what can continue it in a
+    // statement, a name what can continue it as a type or an expression, a
+    // field or array access the assignment and prefix operators.
+    {NEXT_BLOCK_STATEMENT, "ModifiersOpt", kEveryStep, "BLOCKSTATEMENT"},
+    {NEXT_BLOCK_STATEMENT, "void", 1, "BLOCKSTATEMENT " PRIMARY_IN_STATEMENT},
+    // The arguments of a qualified creation after a primary: every call
+    // hands on what can follow an argument or the list, `class` after
+    // `void` `.` adds `class`, and the assignment after a left-hand side
+    // has its operator already.
+    {QUALIFIED_CREATION_ARGUMENTS, "*", kEveryStep,
+     "Eqsym COMPOUND " QUALIFIED_CREATION_ARGUMENT},
+    {QUALIFIED_CREATION_ARGUMENTS, "void", 1,
+     "Eqsym COMPOUND class " QUALIFIED_CREATION_ARGUMENT},
+};
+
 // Sets that the parser without `enum` takes where it differs from the
 // default level.
 const std::vector<StopSetOverride> kLevel1Overrides = {
@@ -939,17 +1084,10 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
     // bounds, formal parameters and `final` locals hand on only what ends
     // that type; the parts of an annotation's arguments hand on `)`, those
     // of a member-value array what continues the array.
-    {"PackageDeclaration -> ModifiersOpt package _ Name Semicolon", "Name", 0,
-     ""},
     {"InterfacesOpt -> implements _ InterfaceTypeList\n"
      "ExtendsInterfacesOpt -> extends _ InterfaceTypeList\n"
      "ThrowsOpt -> throws _ InterfaceTypeList",
      "InterfaceTypeList", 0, ""},
-    {"FieldDeclaration -> ModifiersOpt Type _ VariableDeclarators Semicolon; "
-     "MethodHeader -> ModifiersOpt Type _ MethodDeclarator ThrowsOpt\n"
-     "MethodHeader -> ModifiersOpt TypeParameters Type _ MethodDeclarator "
-     "ThrowsOpt",
-     "MethodDeclarator", 0, ""},
     {"AnnotationTypeElementDeclaration -> ModifiersOpt Type _ Identifiersym "
      "OpenParen CloseParen DefaultValueOpt Semicolon; "
      "FieldDeclaration -> ModifiersOpt Type _ VariableDeclarators Semicolon\n"
@@ -959,10 +1097,6 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
      "CloseParen Statement; LocalVariableDeclaration -> Type _ "
      "VariableDeclarators",
      "VariableDeclarators", 0, ""},
-    {"LocalVariableDeclaration -> Type _ VariableDeclarators",
-     "VariableDeclaratorId", 0, "Casym Identifiersym"},
-    {"TypeParameters -> < _ TypeParameterList1",
-     "TypeVariable TypeParameterList", 0, ""},
     {"TypeBound1 -> extends ReferenceType _ AdditionalBoundList1; "
      "TypeBound -> extends ReferenceType _ AdditionalBoundListOpt; "
      "ReferenceType1 -> ReferenceType _ >\n"
@@ -976,15 +1110,6 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
     {"AdditionalBound1 -> & _ ReferenceType1; "
      "AdditionalBound -> & _ ClassOrInterfaceType",
      "ClassOrInterfaceType", 0, ""},
-    {"FormalParameter -> FinalOpt _ Type EllipsisOpt VariableDeclaratorId",
-     "ClassOrInterface", 0, "... Identifiersym"},
-    {"ConstructorDeclarator -> SimpleName OpenParen _ FormalParameterListOpt "
-     "CloseParen",
-     "FormalParameterList", 0, "Cpsym"},
-    {"LocalVariableDeclaration -> final _ Type VariableDeclarators; "
-     "Modifier -> final _\n"
-     "LocalVariableDeclaration -> final _ Type VariableDeclarators",
-     "ClassOrInterface", 0, "Identifiersym"},
     {"NormalAnnotation -> @ Name OpenParen _ MemberValuePairsOpt CloseParen; "
      "SingleElementAnnotation -> @ Name OpenParen _ MemberValue CloseParen",
      "Name MemberValuePairs MemberValuePairsOpt", 0, "Cpsym"},
@@ -999,13 +1124,6 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
     // a first- or second-level argument list hands on only the closing
     // tokens of its level; the name after the `.` of a member type hands on
     // nothing.
-    {"TypeArgumentList1Step -> TypeArgumentList Comma _ TypeArgument1; "
-     "TypeArgumentListStep -> TypeArgumentList Comma _ TypeArgument\n"
-     "Wildcard1 -> ? extends _ ReferenceType1; "
-     "Wildcard -> ? extends _ ReferenceType\n"
-     "Wildcard1 -> ? super _ ReferenceType1; "
-     "Wildcard -> ? super _ ReferenceType",
-     "ClassOrInterface", 0, ">"},
     {"TypeArgumentList2Step -> TypeArgumentList Comma _ TypeArgument2; "
      "TypeArgumentList1Step -> TypeArgumentList Comma _ TypeArgument1; "
      "TypeArgumentListStep -> TypeArgumentList Comma _ TypeArgument\n"
@@ -1020,11 +1138,6 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
      "ArrayType -> ClassOrInterface < TypeArgumentList1 . _ Name MOREDims; "
      "ClassOrInterface -> ClassOrInterface < TypeArgumentList1 . _ Name",
      "Name", 0, ""},
-    // The `:` after `default` in a further switch group is matched with
-    // what can begin the group's statements and the next label.
-    {"SwitchBlockStatementGroupsOpt -> SwitchBlockStatementGroup _ "
-     "SwitchBlockStatementGroupsOpt",
-     "default", 0, "BLOCKSTATEMENT case default :"},
     // The list of a `for` update hands on `)` and what can begin the body;
     // the argument list of a qualified generic superclass constructor
     // invocation hands on `)` and `;`.
@@ -1040,9 +1153,6 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
      "ExplicitConstructorInvocation -> Name . TypeArguments super OpenParen _ "
      "ArgumentListOpt CloseParen Semicolon",
      "ArgumentList", 0, "Cpsym Snsym"},
-    // The `}` that closes a block is matched with what the state accepts.
-    {"Block -> { _ BlockStatementsOpt }", "BlockStatementsOpt", 0,
-     "BLOCKSTATEMENT }"},
 
     // Full expressions that end at statement level (the operand of `return`
     // and `throw`, the condition of `assert`, the conditions of `if`,
@@ -1096,8 +1206,6 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
     // an assignment may begin matches the `.` and `class` after its dims
     // with the matched token.
     {NAME_IN_STATEMENT, "OpenBracket", 0, ""},
-    {NAME_IN_EXPRESSION, "MOREDims", 0, "."},
-    {NAME_IN_EXPRESSION, "MOREDims", 1, "class"},
 
     // After `new`, the type arguments of the created class end the type.
     {"ClassInstanceCreationExpression -> new _ ClassOrInterfaceType OpenParen "
@@ -1160,14 +1268,6 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
     // The name of an operand hands nothing to its index.
     {OPERAND_NAME, "OpenBracket", 0, ""},
 
-    // The class created after `new` and type arguments, and explicit type
-    // arguments: a class type there ends at `(` or at the closing `>`.
-    {"ClassInstanceCreationExpression -> new TypeArguments _ "
-     "ClassOrInterfaceType OpenParen ArgumentListOpt CloseParen ClassBodyOpt",
-     "ClassOrInterface", 0, "EXPRESSION { Cpsym"},
-    {"TypeArguments -> < _ TypeArgumentList1", "ClassOrInterface", 0,
-     "PRIMITIVES ? Casym Identifiersym >"},
-    {"TypeArguments -> < _ TypeArgumentList1", "TypeArgumentList", 0, ""},
     // The right operands of the infix operators: each successor gets the
     // operators that can still occur inside the operand (those of the
     // operand's level and the tighter ones, less those that the called
@@ -1378,8 +1478,6 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
     // The value after `default` in an annotation type hands on nothing; the
     // type after `instanceof` hands nothing to its type arguments.
     {"DefaultValue -> default _ MemberValue", "*", kEveryStep, ""},
-    {"RelationalExpression -> ShiftExpression instanceof _ ReferenceType",
-     "ClassOrInterface", 0, ""},
 
     // The size of an array dimension and an array initializer element after
     // `,`: full expressions closed by `]`, and by `,` or `}`.
@@ -1491,24 +1589,6 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
                          "Identifiersym : Expression CloseParen _ Statement",
                          ""),
 
-    // The variable after `for` `(` Type where a no-short-if enhanced `for`
-    // may stand too: as in the ordinary context.
-    {"EnhancedForStatement -> for OpenParen Type _ Identifiersym : Expression "
-     "CloseParen Statement; EnhancedForStatementNoShortIf -> for OpenParen "
-     "Type _ Identifiersym : Expression CloseParen StatementNoShortIf; "
-     "LocalVariableDeclaration -> Type _ VariableDeclarators",
-     "VariableDeclaratorId", 0, "Casym Identifiersym"},
-    {"EnhancedForStatement -> for OpenParen Type _ Identifiersym : Expression "
-     "CloseParen Statement; EnhancedForStatementNoShortIf -> for OpenParen "
-     "Type _ Identifiersym : Expression CloseParen StatementNoShortIf; "
-     "LocalVariableDeclaration -> Type _ VariableDeclarators",
-     "VariableDeclarators", 0, ""},
-
-    // The `:` after `default` in a switch block is matched with what can
-    // follow it.
-    {"SwitchBlock -> { _ SwitchBlockStatementGroupsOpt }", "default", 0,
-     "BLOCKSTATEMENT case default } :"},
-
     // The iterable of an enhanced `for`: a full expression followed by `)`
     // and the body.
     EXPRESSION_START_SETS("EnhancedForStatement -> for OpenParen Type "
@@ -1517,9 +1597,6 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
 
     // The member type of a qualified generic cast and its dims hand on what
     // can continue the cast.
-    {"CastExpression -> OpenParen ShiftExpression < TypeArgumentList1 . _ "
-     "ClassOrInterfaceType DimsOpt CloseParen UnaryExpressionNotPlusMinus",
-     "Name", 0, "Identifiersym PRIMITIVES ? . < Obsym Cpsym new ! ~ Opsym"},
     {"CastExpression -> OpenParen ShiftExpression < TypeArgumentList1 . _ "
      "ClassOrInterfaceType DimsOpt CloseParen UnaryExpressionNotPlusMinus",
      "ClassOrInterface", 0, "Obsym Cpsym new ! ~ Opsym Identifiersym"},
@@ -1538,40 +1615,7 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
      "AnnotationTypeDeclaration -> Modifiers @ _ interface Identifiersym "
      "AnnotationTypeBody; " AT_NAME "\n" AT_NAME,
      "Name", 0, ""},
-    {"NormalAnnotation -> @ Name _ OpenParen MemberValuePairsOpt CloseParen; "
-     "MarkerAnnotation -> @ Name _; "
-     "SingleElementAnnotation -> @ Name _ OpenParen MemberValue CloseParen; "
-     "QualifiedName -> Name _ . Identifiersym",
-     "OpenParen", 0, ""},
-    {"SingleTypeImportDeclaration -> import StaticOpt _ Name Semicolon; "
-     "TypeImportOnDemandDeclaration -> import StaticOpt _ Name . * Semicolon",
-     "Name", 0, ""},
-    {"TypeBound1 -> extends _ ReferenceType1; "
-     "TypeBound1 -> extends _ ReferenceType AdditionalBoundList1; "
-     "TypeBound -> extends _ ReferenceType AdditionalBoundListOpt",
-     "ReferenceType", 0, ""},
-    // The dims of a class literal in a member value hand on only what ends
-    // the literal.
-    {"ExpressionName -> Name _; ClassLiteral -> Name _ . class; "
-     "ClassLiteral -> Name _ MOREDims . class; "
-     "QualifiedName -> Name _ . Identifiersym\n"
-     "ClassLiteral -> PrimitiveType _ . class; "
-     "ClassLiteral -> PrimitiveType _ MOREDims . class",
-     "Dim", 0, "class ."},
-    // The name of a further variable declarator is matched with what can
-    // follow it; the body of a constructor is entered with the received set.
-    {"VariableDeclaratorsStep -> VariableDeclarators Comma _ "
-     "VariableDeclarator",
-     "match", 0, "Obsym Eqsym Identifiersym"},
-    {"ConstructorDeclaration -> ModifiersOpt ConstructorDeclarator ThrowsOpt _ "
-     "ConstructorBody",
-     "{", 0, ""},
 
-    // A `do` in the body of a `do` hands on the received set: the body's own
-    // `while` and what follows it are already there.
-    {"DoStatement -> do _ Statement while OpenParen Expression CloseParen "
-     "Semicolon",
-     "do", 0, ""},
     // After `(` x `<`: an operand with `*`, `/` or `%` and one with `+` or `-`
     // hand on what can begin an operand and the shift operators; type
     // arguments so far hand on what can continue or close them; a primitive
@@ -1595,7 +1639,6 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
     {CLOSED_BLOCKS, BLOCK_START_CALLS, 0, "BLOCKSTATEMENT }"},
     {NEXT_BLOCK_STATEMENT, BLOCK_START_CALLS, 0, "BLOCKSTATEMENT"},
     {CLOSED_BLOCKS, "ModifiersOpt", kEveryStep, "BLOCKSTATEMENT }"},
-    {NEXT_BLOCK_STATEMENT, "ModifiersOpt", kEveryStep, "BLOCKSTATEMENT"},
     {CLOSED_BLOCKS, "final @ Modifiers", 0,
      "BLOCKSTATEMENT } < extends implements"},
     {NEXT_BLOCK_STATEMENT, "final @ Modifiers", 0,
@@ -1605,7 +1648,6 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
     {CLOSED_BLOCKS, "void", 1, "BLOCKSTATEMENT } " PRIMARY_IN_STATEMENT},
     {NEXT_BLOCK_STATEMENT, "new void OpenParen PrimaryNoNewArray", 0,
      "BLOCKSTATEMENT " PRIMARY_IN_STATEMENT},
-    {NEXT_BLOCK_STATEMENT, "void", 1, "BLOCKSTATEMENT " PRIMARY_IN_STATEMENT},
     {CLOSED_BLOCKS, "Name", 0, "BLOCKSTATEMENT } . < ? Obsym"},
     {NEXT_BLOCK_STATEMENT, "Name", 0, "BLOCKSTATEMENT . < ? Obsym"},
     {CLOSED_BLOCKS, "FieldAccess ArrayAccess", 0,
@@ -1678,10 +1720,6 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
     // hands on what can follow an argument or the list, `class` after
     // `void` `.` adds `class`, and the assignment after a left-hand side
     // has its operator already.
-    {QUALIFIED_CREATION_ARGUMENTS, "*", kEveryStep,
-     "Eqsym COMPOUND " QUALIFIED_CREATION_ARGUMENT},
-    {QUALIFIED_CREATION_ARGUMENTS, "void", 1,
-     "Eqsym COMPOUND class " QUALIFIED_CREATION_ARGUMENT},
     {QUALIFIED_CREATION_ARGUMENTS, "LeftHandSide", 0,
      QUALIFIED_CREATION_ARGUMENT},
 
@@ -1727,10 +1765,6 @@ const std::vector<StopSetOverride> kLevel0Overrides = {
     // the parameter list, the annotation arguments add their `)`, and the
     // `}` and the names of a member-value array add what can follow them in
     // the array.
-    {"PackageDeclaration -> ModifiersOpt package _ Name Semicolon", "Name", 0,
-     ""},
-    {"TypeParameters -> < _ TypeParameterList1",
-     "TypeVariable TypeParameterList", 0, ""},
     {"ExtendsInterfacesOpt -> extends _ InterfaceTypeList\n"
      "InterfacesOpt -> implements _ InterfaceTypeList\n"
      "ThrowsOpt -> throws _ InterfaceTypeList",
@@ -1748,11 +1782,6 @@ const std::vector<StopSetOverride> kLevel0Overrides = {
     {"AdditionalBound -> & _ ClassOrInterfaceType; "
      "AdditionalBound1 -> & _ ReferenceType1",
      "ClassOrInterfaceType", 0, ""},
-    {"FieldDeclaration -> ModifiersOpt Type _ VariableDeclarators Semicolon; "
-     "MethodHeader -> ModifiersOpt Type _ MethodDeclarator ThrowsOpt\n"
-     "MethodHeader -> ModifiersOpt TypeParameters Type _ MethodDeclarator "
-     "ThrowsOpt",
-     "MethodDeclarator", 0, ""},
     {"AnnotationTypeElementDeclaration -> ModifiersOpt Type _ Identifiersym "
      "OpenParen CloseParen DefaultValueOpt Semicolon; "
      "FieldDeclaration -> ModifiersOpt Type _ VariableDeclarators Semicolon",
@@ -1780,9 +1809,7 @@ const std::vector<StopSetOverride> kLevel0Overrides = {
     {BLOCK_STATES, "void", 0, "BLOCKSTATEMENT } " PRIMARY_IN_STATEMENT},
     {BLOCK_STATES, "void", 1, "BLOCKSTATEMENT } " PRIMARY_IN_STATEMENT},
     {NEXT_BLOCK_STATEMENT, "void", 0, "BLOCKSTATEMENT " PRIMARY_IN_STATEMENT},
-    {NEXT_BLOCK_STATEMENT, "void", 1, "BLOCKSTATEMENT " PRIMARY_IN_STATEMENT},
     {BLOCK_STATES, "ModifiersOpt", kEveryStep, "BLOCKSTATEMENT }"},
-    {NEXT_BLOCK_STATEMENT, "ModifiersOpt", kEveryStep, "BLOCKSTATEMENT"},
     {BLOCK_STATES, "Modifiers synchronized final @", kLastStep,
      "BLOCKSTATEMENT } < extends implements"},
     {NEXT_BLOCK_STATEMENT, "Modifiers synchronized final @", kLastStep,
@@ -1797,8 +1824,6 @@ const std::vector<StopSetOverride> kLevel0Overrides = {
      "BLOCKSTATEMENT } " ACCESS_IN_STATEMENT},
     {NEXT_BLOCK_STATEMENT, "FieldAccess ArrayAccess", kLastStep,
      "BLOCKSTATEMENT " ACCESS_IN_STATEMENT},
-    {"Block -> { _ BlockStatementsOpt }", "BlockStatementsOpt", 0,
-     "BLOCKSTATEMENT }"},
     {"ConstructorBody -> { _ ExplicitConstructorInvocation BlockStatementsOpt "
      "}; ConstructorBody -> { _ BlockStatementsOpt }",
      "this", kLastStep, "BLOCKSTATEMENT } " PRIMARY_IN_STATEMENT},
@@ -1817,12 +1842,6 @@ const std::vector<StopSetOverride> kLevel0Overrides = {
 
     // Local variable declarations: the type after `final` hands the name on;
     // a declarator adds what can follow it; the rest of the list nothing.
-    {"LocalVariableDeclaration -> final _ Type VariableDeclarators; "
-     "Modifier -> final _\n"
-     "LocalVariableDeclaration -> final _ Type VariableDeclarators",
-     "ClassOrInterface", 0, "Identifiersym"},
-    {"LocalVariableDeclaration -> Type _ VariableDeclarators",
-     "VariableDeclaratorId", 0, "Casym Identifiersym"},
     {"LocalVariableDeclaration -> Type _ VariableDeclarators\n"
      "LocalVariableDeclaration -> final Type _ VariableDeclarators\n"
      "EnhancedForStatement -> for OpenParen Type _ Identifiersym : Expression "
@@ -1849,14 +1868,6 @@ const std::vector<StopSetOverride> kLevel0Overrides = {
     {INITIALIZER, "ConditionalAndExpression", 0, "EXPRESSION || : ?"},
     {INITIALIZER, "ConditionalOrExpression LeftHandSide {", kLastStep, ""},
 
-    // Formal parameters: the list of a constructor adds its `)`, the type of
-    // a parameter hands its class type what can follow the type.
-    {"ConstructorDeclarator -> SimpleName OpenParen _ FormalParameterListOpt "
-     "CloseParen",
-     "FormalParameterList", 0, "Cpsym"},
-    {"FormalParameter -> FinalOpt _ Type EllipsisOpt VariableDeclaratorId",
-     "ClassOrInterface", 0, "... Identifiersym"},
-
     // Type arguments: a member type name after the arguments hands on the
     // received set; the class type of an argument or of a wildcard's bound
     // adds only the `>` (or `>>` and `>`) that can close its list.
@@ -1864,13 +1875,6 @@ const std::vector<StopSetOverride> kLevel0Overrides = {
      "ArrayType -> ClassOrInterface < TypeArgumentList1 . _ Name MOREDims\n"
      "ClassOrInterface -> ClassOrInterface < TypeArgumentList1 . _ Name",
      "Name", 0, ""},
-    {"TypeArgumentList1Step -> TypeArgumentList Comma _ TypeArgument1; "
-     "TypeArgumentListStep -> TypeArgumentList Comma _ TypeArgument\n"
-     "Wildcard1 -> ? extends _ ReferenceType1; "
-     "Wildcard -> ? extends _ ReferenceType\n"
-     "Wildcard1 -> ? super _ ReferenceType1; "
-     "Wildcard -> ? super _ ReferenceType",
-     "ClassOrInterface", 0, ">"},
     {"TypeArgumentList2Step -> TypeArgumentList Comma _ TypeArgument2; "
      "TypeArgumentList1Step -> TypeArgumentList Comma _ TypeArgument1; "
      "TypeArgumentListStep -> TypeArgumentList Comma _ TypeArgument\n"
@@ -1948,11 +1952,6 @@ const std::vector<StopSetOverride> kLevel0Overrides = {
     {FOR_UPDATE, "Name", kLastStep, "Cpsym STATEMENT Casym " BODY_NAME},
     {FOR_UPDATE, "ForUpdateOpt", kLastStep, ""},
 
-    // Switch blocks: `default` matches its `:` with what can follow a label;
-    // the constant of a `case` is an expression up to the `:`.
-    {"SwitchBlockStatementGroupsOpt -> SwitchBlockStatementGroup _ "
-     "SwitchBlockStatementGroupsOpt",
-     "default", 0, "BLOCKSTATEMENT case default :"},
     EXPRESSION_CONTEXT("SwitchLabel -> case _ ConstantExpression :", ":"),
 
     // Arguments of explicit constructor invocations and qualified instance
@@ -1968,10 +1967,6 @@ const std::vector<StopSetOverride> kLevel0Overrides = {
      "ExplicitConstructorInvocation -> Name . TypeArguments super "
      "OpenParen _ ArgumentListOpt CloseParen Semicolon",
      "ArgumentList", kLastStep, "Cpsym Snsym"},
-    {QUALIFIED_CREATION_ARGUMENTS, "*", kEveryStep,
-     "Eqsym COMPOUND " QUALIFIED_CREATION_ARGUMENT},
-    {QUALIFIED_CREATION_ARGUMENTS, "void", 1,
-     "Eqsym COMPOUND class " QUALIFIED_CREATION_ARGUMENT},
     {QUALIFIED_CREATION_ARGUMENTS, "LeftHandSide", kLastStep,
      QUALIFIED_CREATION_ARGUMENT},
     // The states that read a complete expression: conditions of
@@ -2189,17 +2184,12 @@ const std::vector<StopSetOverride> kLevel0Overrides = {
      "{ * . < Obsym Cbsym Opsym Cpsym Identifiersym LITERALS class"},
     {OPERAND_AFTER_ADDITIVE, "! ~ - + -- ++ Name Primary PostfixExpression", 0,
      "new % / ! ~ - + -- ++ * Opsym Identifiersym"},
-    // The type after `instanceof`: a class type hands on nothing.
-    {"RelationalExpression -> ShiftExpression instanceof _ ReferenceType",
-     "ClassOrInterface", 0, ""},
     // A name where a declaration may begin hands nothing to its index or
     // `[` `]`; a name in an expression matches the `.` and `class` after
     // its dimensions with what they are.
     {NAME_IN_EXPRESSION "; ArrayType -> Name _ MOREDims; "
      "ClassOrInterface -> Name _",
      "OpenBracket", 0, ""},
-    {NAME_IN_EXPRESSION, "MOREDims", 0, "."},
-    {NAME_IN_EXPRESSION, "MOREDims", 1, "class"},
     // The class type after `new`: its type arguments are followed by what
     // can begin the arguments, a body or dimensions.
     {"ClassInstanceCreationExpression -> new _ ClassOrInterfaceType "
@@ -2238,16 +2228,6 @@ const std::vector<StopSetOverride> kLevel0Overrides = {
      "ArgumentListOpt CloseParen; "
      "ArrayAccess -> Name _ OpenBracket Expression CloseBracket",
      "OpenBracket", 0, ""},
-    // Explicit type arguments: a class type adds what continues or closes
-    // the list, the list itself nothing.
-    {"TypeArguments -> < _ TypeArgumentList1", "ClassOrInterface", 0,
-     "PRIMITIVES ? Casym Identifiersym >"},
-    {"TypeArguments -> < _ TypeArgumentList1", "TypeArgumentList", 0, ""},
-    // The class type after `new` and type arguments: what can begin the
-    // arguments or a body.
-    {"ClassInstanceCreationExpression -> new TypeArguments _ "
-     "ClassOrInterfaceType OpenParen ArgumentListOpt CloseParen ClassBodyOpt",
-     "ClassOrInterface", 0, "EXPRESSION { Cpsym"},
     // The size of a dimension is followed by `]` alone; after `,` in an
     // array initializer nothing follows the element in the state.
     {"DimExpr -> OpenBracket _ ExpressionOpt CloseBracket",
@@ -2258,9 +2238,6 @@ const std::vector<StopSetOverride> kLevel0Overrides = {
      "ConditionalOrExpression", 0, ""},
     // The body of `do`: what can follow the body (`while`) and continue a
     // statement expression; a nested `do` adds nothing.
-    {"DoStatement -> do _ Statement while OpenParen Expression CloseParen "
-     "Semicolon",
-     "do", 0, ""},
     {"DoStatement -> do _ Statement while OpenParen Expression CloseParen "
      "Semicolon",
      "-- ++ StatementExpression Primary ClassInstanceCreationExpression "
@@ -2318,24 +2295,6 @@ const std::vector<StopSetOverride> kLevel0Overrides = {
     {FOR_HEADER_LEVEL0, "FieldAccess ArrayAccess", 0,
      FOR_FOLLOWS " Casym " ASSIGNMENT_OPERATORS},
     {FOR_HEADER_LEVEL0, "Type ForInitOpt", 0, ""},
-    // `default` in a switch block: the `:` is followed by what can begin
-    // a block statement or close the group.
-    {"SwitchBlock -> { _ SwitchBlockStatementGroupsOpt }", "default", 0,
-     "BLOCKSTATEMENT case default } :"},
-    // The variable of a for header where no short if may stand: its
-    // dimensions and initializer, then `,` or a further name.
-    {"EnhancedForStatement -> for OpenParen Type _ Identifiersym : "
-     "Expression CloseParen Statement; "
-     "EnhancedForStatementNoShortIf -> for OpenParen Type _ Identifiersym : "
-     "Expression CloseParen StatementNoShortIf; "
-     "LocalVariableDeclaration -> Type _ VariableDeclarators",
-     "VariableDeclaratorId", 0, "Casym Identifiersym"},
-    {"EnhancedForStatement -> for OpenParen Type _ Identifiersym : "
-     "Expression CloseParen Statement; "
-     "EnhancedForStatementNoShortIf -> for OpenParen Type _ Identifiersym : "
-     "Expression CloseParen StatementNoShortIf; "
-     "LocalVariableDeclaration -> Type _ VariableDeclarators",
-     "VariableDeclarators", 0, ""},
     // The default value of an annotation element: a name hands on nothing.
     {"DefaultValue -> default _ MemberValue", "Name", 0, ""},
     // The elements of an array initializer: what can begin or close an
@@ -2384,9 +2343,6 @@ const std::vector<StopSetOverride> kLevel0Overrides = {
      "Dim", 0, "new ! ~ Opsym Cpsym Identifiersym"},
     {"CastExpression -> OpenParen ShiftExpression < TypeArgumentList1 . _ "
      "ClassOrInterfaceType DimsOpt CloseParen UnaryExpressionNotPlusMinus",
-     "Name", 0, "Identifiersym PRIMITIVES ? . < Obsym Cpsym new ! ~ Opsym"},
-    {"CastExpression -> OpenParen ShiftExpression < TypeArgumentList1 . _ "
-     "ClassOrInterfaceType DimsOpt CloseParen UnaryExpressionNotPlusMinus",
      "ClassOrInterface", 0, "new ! ~ Obsym Opsym Cpsym Identifiersym"},
     // A class type in a type argument list that `>>>` may close, after
     // `,` or in a wildcard bound: the closing tokens.
@@ -2418,41 +2374,11 @@ const std::vector<StopSetOverride> kLevel0Overrides = {
      "AnnotationTypeBody; " ANNOTATION_AFTER_AT "\n"
      ANNOTATION_AFTER_AT,
      "Name", 0, ""},
-    {"NormalAnnotation -> @ Name _ OpenParen MemberValuePairsOpt CloseParen; "
-     "MarkerAnnotation -> @ Name _; "
-     "SingleElementAnnotation -> @ Name _ OpenParen MemberValue CloseParen; "
-     "QualifiedName -> Name _ . Identifiersym",
-     "OpenParen", 0, ""},
-    {"ExpressionName -> Name _; ClassLiteral -> Name _ . class; "
-     "ClassLiteral -> Name _ MOREDims . class; "
-     "QualifiedName -> Name _ . Identifiersym\n"
-     "ClassLiteral -> PrimitiveType _ . class; "
-     "ClassLiteral -> PrimitiveType _ MOREDims . class",
-     "Dim", 0, "class ."},
-    // An import's name hands on the received set.
-    {"SingleTypeImportDeclaration -> import StaticOpt _ Name Semicolon; "
-     "TypeImportOnDemandDeclaration -> import StaticOpt _ Name . * Semicolon",
-     "Name", 0, ""},
-    // The first bound of a type parameter: a complete reference type
-    // hands on the received set.
-    {"TypeBound1 -> extends _ ReferenceType1; "
-     "TypeBound1 -> extends _ ReferenceType AdditionalBoundList1; "
-     "TypeBound -> extends _ ReferenceType AdditionalBoundListOpt",
-     "ReferenceType", 0, ""},
-    // The name after `,` in a declarator list is matched with the `[` and
-    // `=` that can follow it.
-    {"VariableDeclaratorsStep -> VariableDeclarators Comma _ "
-     "VariableDeclarator",
-     "match", 0, "Obsym Eqsym Identifiersym"},
     // A block statement that begins with `super`: the `.` is matched with
     // what the block state hands to a primary.
     {"Block -> { _ BlockStatementsOpt }", "super", 0,
      "BLOCKSTATEMENT } " PRIMARY_IN_STATEMENT},
     {NEXT_BLOCK_STATEMENT, "super", 0, "BLOCKSTATEMENT " PRIMARY_IN_STATEMENT},
-    // The body of a constructor, after its `{`, gets the received set.
-    {"ConstructorDeclaration -> ModifiersOpt ConstructorDeclarator ThrowsOpt _ "
-     "ConstructorBody",
-     "{", 0, ""},
 };
 
 #undef ANNOTATION_AFTER_AT
@@ -2564,6 +2490,10 @@ const std::vector<StopSetOverride> kLevel0Overrides = {
 const std::vector<StopSetOverride>& stopSetOverrides() {
   static const std::vector<StopSetOverride> table = [] {
     std::vector<StopSetOverride> all = kOverrides;
+    for (StopSetOverride o : kLowerLevelOverrides) {
+      o.levels = kAtLevel0 | kAtLevel1;
+      all.push_back(o);
+    }
     for (StopSetOverride o : kLevel1Overrides) {
       o.levels = kAtLevel1;
       all.push_back(o);
