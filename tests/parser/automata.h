@@ -228,4 +228,26 @@ inline bool actualSet(const Automaton& a, const StopSets& sets,
   return false;
 }
 
+// One row of a stop-set table: a state by its kernel items, the set the row
+// names (see actualSet) and the tokens the generator must give it.
+struct SetCase {
+  const char* what;
+  Kernel kernel;    // the state's kernel items (the level's production numbers)
+  const char* via;  // "entry", "match", or the symbol of a transition
+  int step;         // the step of the transition (-1: the last)
+  const char* tokens;
+};
+
+inline void checkSetCase(const Automaton& a, const StopSets& sets,
+                         const SetCase& c) {
+  SCOPED_TRACE(c.what);
+  const Grammar& g = *a.grammar;
+  TokenBits expected, actual;
+  std::string error;
+  ASSERT_TRUE(readTokenList(g, c.tokens, expected, error)) << error;
+  if (actualSet(a, sets, c.kernel, c.via, c.step, actual)) {
+    EXPECT_EQ(tokenList(g, actual), tokenList(g, expected));
+  }
+}
+
 }  // namespace quirma::parser::gen::testing

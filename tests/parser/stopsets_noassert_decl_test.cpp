@@ -15,6 +15,7 @@ namespace quirma::parser::gen {
 namespace {
 
 using testing::findState;
+using testing::SetCase;
 using testing::Kernel;
 using testing::kernelText;
 using testing::tokenList;
@@ -25,14 +26,6 @@ using testing::tokenList;
 // A transition listed for a call that ends in a reduction makes no call of
 // its own (the call follows the goto) and is passed over; every other
 // listed transition must exist and take the set at `step` (-1: the last).
-struct SetCase {
-  const char* what;
-  Kernel kernel;
-  const char* via;
-  int step;
-  const char* tokens;
-};
-
 const SetCase kSets[] = {
     // The compilation unit, package and imports.
     {"compilation unit entry", {{0, 0}},

@@ -16,17 +16,11 @@ namespace {
 
 using testing::actualSet;
 using testing::findState;
+using testing::SetCase;
+using testing::checkSetCase;
 using testing::Kernel;
 using testing::level;
 using testing::tokenList;
-
-struct SetCase {
-  const char* what;
-  Kernel kernel;    // the state's kernel items
-  const char* via;  // "entry", "match", or the symbol of a transition
-  int step;         // the step of the transition (-1: the last)
-  const char* tokens;
-};
 
 // TD: what begins a type declaration. F1 to F5: the sets of the member
 // lists of class, interface and annotation type bodies, here without the `}`
@@ -1777,20 +1771,14 @@ const SetCase kSets[] = {
 };
 
 // Checks one row; a row that cannot be looked up fails alone.
-void checkSet(const Grammar& g, const Automaton& a, const StopSets& sets,
-              const SetCase& c) {
-  SCOPED_TRACE(c.what);
-  TokenBits expected, actual;
-  std::string error;
-  ASSERT_TRUE(readTokenList(g, c.tokens, expected, error)) << error;
+void checkSet(const Automaton& a, const StopSets& sets, const SetCase& c) {
   if (std::string(c.via) == "entry") {
+    SCOPED_TRACE(c.what);
     int s = findState(a, c.kernel);
     ASSERT_GE(s, 0) << "no state with this kernel";
     ASSERT_EQ(a.states[s].kind, StateKind::Recover);
   }
-  if (actualSet(a, sets, c.kernel, c.via, c.step, actual)) {
-    EXPECT_EQ(tokenList(g, actual), tokenList(g, expected));
-  }
+  checkSetCase(a, sets, c);
 }
 
 TEST(ParserStopSetsNoEnumTest, SetsOfTheDeclarationAndStatementStates) {
@@ -1799,7 +1787,7 @@ TEST(ParserStopSetsNoEnumTest, SetsOfTheDeclarationAndStatementStates) {
   StopSets sets = computeStopSets(found->automaton);
   EXPECT_TRUE(sets.overrideErrors.empty());
   for (const SetCase& c : kSets) {
-    checkSet(found->grammar, found->automaton, sets, c);
+    checkSet(found->automaton, sets, c);
   }
 }
 

@@ -18,17 +18,11 @@ namespace {
 
 using testing::actualSet;
 using testing::findState;
+using testing::SetCase;
+using testing::checkSetCase;
 using testing::Kernel;
 using testing::level;
 using testing::tokenList;
-
-struct SetCase {
-  const char* what;
-  Kernel kernel;    // the state's kernel items (level-1 production numbers)
-  const char* via;  // "entry", "match", or the symbol of a transition
-  int step;         // the step of the transition (-1: the last)
-  const char* tokens;
-};
 
 // Token groups of the descriptions, in readTokenList's terms.
 #define ASSIGN "Eqsym COMPOUND"
@@ -1413,19 +1407,10 @@ const testing::Level& noEnumLevel() {
 }
 
 void checkSets(const SetCase* begin, const SetCase* end) {
-  const Grammar& g = noEnumLevel().grammar;
   const Automaton& a = noEnumLevel().automaton;
   StopSets sets = computeStopSets(a);
   EXPECT_TRUE(sets.overrideErrors.empty());
-  for (const SetCase* c = begin; c != end; ++c) {
-    SCOPED_TRACE(c->what);
-    TokenBits expected, actual;
-    std::string error;
-    EXPECT_TRUE(readTokenList(g, c->tokens, expected, error)) << error;
-    if (actualSet(a, sets, c->kernel, c->via, c->step, actual)) {
-      EXPECT_EQ(tokenList(g, actual), tokenList(g, expected));
-    }
-  }
+  for (const SetCase* c = begin; c != end; ++c) checkSetCase(a, sets, *c);
 }
 
 TEST(ParserNoEnumStopSetsTest, SetsOfTheExpressionStates) {

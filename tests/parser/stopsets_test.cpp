@@ -12,18 +12,12 @@ namespace quirma::parser::gen {
 namespace {
 
 using testing::actualSet;
+using testing::checkSetCase;
 using testing::defaultLevel;
+using testing::SetCase;
 using testing::findState;
 using testing::Kernel;
 using testing::tokenList;
-
-struct SetCase {
-  const char* what;
-  Kernel kernel;    // the state's kernel items
-  const char* via;  // "entry", "match", or the symbol of a transition
-  int step;         // the step of the transition (-1: the last)
-  const char* tokens;
-};
 
 // The token groups are those of readTokenList; F1 to F5 are the sets of the
 // member lists of class, interface and annotation type bodies.
@@ -700,19 +694,10 @@ const SetCase kSets[] = {
 };
 
 TEST(ParserStopSetsTest, SetsOfTheDescribedStates) {
-  const Grammar& g = defaultLevel().grammar;
   const Automaton& a = defaultLevel().automaton;
   StopSets sets = computeStopSets(a);
   EXPECT_TRUE(sets.overrideErrors.empty());
-  for (const SetCase& c : kSets) {
-    SCOPED_TRACE(c.what);
-    TokenBits expected, actual;
-    std::string error;
-    ASSERT_TRUE(readTokenList(g, c.tokens, expected, error)) << error;
-    if (actualSet(a, sets, c.kernel, c.via, c.step, actual)) {
-      EXPECT_EQ(tokenList(g, actual), tokenList(g, expected));
-    }
-  }
+  for (const SetCase& c : kSets) checkSetCase(a, sets, c);
 }
 
 TEST(ParserStopSetsTest, OverridesThatDoNotFitAreReported) {
