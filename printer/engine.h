@@ -224,6 +224,9 @@ void flushWriter();
 using layoutrules::applyRule;
 // Applies the rule and, when it is on, locks its kind's slot.
 int lockRule(int rule);
+// A rule read as a condition only: whether it is switched on. Nothing is
+// applied to the `Actions` table, so the rule writes nothing itself.
+inline bool isRuleOn(int rule) { return layoutrules::ruleAt(rule).set != 0; }
 // A wrap point: with the flag the rule is applied; when it is on the line is
 // wrapped there (maxColumn = 0) and, unless noCount, one continuation more.
 bool wrapPoint(bool wrap, bool noCount, int rule);
