@@ -150,6 +150,10 @@ TEST_F(PrinterTest, EachFileIsWrittenWithItsInputsFirstLineEnd) {
   useRules({{rule::statlineterm, "1"}});
   for (const Case& c : run) EXPECT_EQ(print(c.input, lineEndAfterFirstToken), c.expected) << c.input;
 
+  // The input's first line end decides also where a rule joins its line.
+  useRules({{rule::statlineterm, "0"}});
+  EXPECT_EQ(print("a\r\nb\nc", lineEndAfterFirstToken), "a b\r\nc");
+
   // lineterm still decides for every file.
   useRules({{rule::statlineterm, "1"}, {rule::lineterm, "1"}});
   EXPECT_EQ(print("a b\nc", lineEndAfterFirstToken), "a\rb\rc");
