@@ -85,12 +85,15 @@ struct PrinterState {
   bool wroteSinceToken;
 };
 
-// The line terminator of the output: fixed for the run by `lineterm`, else by
-// the first line end written for the file.
+// The line terminator of the output, written for every line end of a file,
+// those of the input and those the rules make alike. With `lineterm` it is
+// set for the whole run; otherwise each file takes the one of its input's
+// first line end when it starts, so that a file keeps its own convention
+// even where a rule makes a line end before any of the input's. A file
+// without any line end keeps the previous file's, LF for the first.
 struct OutputTerminator {
   const char* text;  // "\r\n", "\r" or "\n" (static)
   int length;
-  bool fixed;
 };
 
 extern PrinterSettings printerSettings;
@@ -103,11 +106,11 @@ extern bool measuring;
 // while the file is printed.
 const tree::LayoutItemArray& pendingLayout();
 
-// Everything a trial print restores, in O(1): the state record, the
-// terminator, and (through SaveActions/RestoreActions) the `Actions` table.
+// Everything a trial print restores, in O(1): the state record and (through
+// SaveActions/RestoreActions) the `Actions` table. The terminator needs no
+// saving: nothing changes it while a file is printed.
 struct PrinterSnapshot {
   PrinterState state;
-  OutputTerminator terminator;
 };
 PrinterSnapshot saveForTrial();
 // Puts the snapshot back; with keepMaxColumn the current maxColumn survives.
@@ -116,9 +119,9 @@ void restoreAfterTrial(const PrinterSnapshot& snapshot, bool keepMaxColumn);
 // The start-of-run values of the state, the terminator and the statistics
 // (set by `initPrint`; tests use it to begin a fresh run).
 void resetPrinterRun();
-// The per-file reset: terminator (unless `lineterm`), statistics, line and
-// column, the layout of the file attached and collected from the job's
-// location.
+// The per-file reset: statistics, line and column, the layout of the file
+// attached and collected from the job's location, and (unless `lineterm`)
+// the terminator taken from that layout.
 void resetPrinter(const tree::PrintJob* job);
 // The walk of one compilation unit (the tree walkers).
 void printCompilationUnit(Node* unit);
@@ -193,6 +196,11 @@ void emitChar(char c);
 // ---------------------------------------------------------------------------
 // Writer
 
+// The terminator of the first line end among the pieces, as the writer
+// writes it: CR LF for a CR directly followed by LF, else the CR or LF alone;
+// null when no piece holds a line end.
+const char* firstLineEndOf(const tree::LayoutItemArray& layout);
+
 void writeItem(const char* text, int n);
 void writeChunk(const char* text, int n);
 void writeChar(char c, std::int64_t columns);
@@ -216,6 +224,9 @@ void flushWriter();
 using layoutrules::applyRule;
 // Applies the rule and, when it is on, locks its kind's slot.
 int lockRule(int rule);
+// A rule read as a condition only: whether it is switched on. Nothing is
+// applied to the `Actions` table, so the rule writes nothing itself.
+inline bool isRuleOn(int rule) { return layoutrules::ruleAt(rule).set != 0; }
 // A wrap point: with the flag the rule is applied; when it is on the line is
 // wrapped there (maxColumn = 0) and, unless noCount, one continuation more.
 bool wrapPoint(bool wrap, bool noCount, int rule);

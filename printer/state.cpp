@@ -12,7 +12,7 @@ namespace rule = layoutrules::rule;
 
 PrinterSettings printerSettings{};
 PrinterState printerState{};
-OutputTerminator outputTerminator{"\r\n", 2, false};
+OutputTerminator outputTerminator{"\n", 1};
 bool measuring = false;
 
 namespace {
@@ -39,7 +39,8 @@ void resetPrinterRun() {
   printerState.outputLine = 1;
   printerState.lastTokenChar = -1;
   printerState.wroteSinceToken = true;
-  outputTerminator = OutputTerminator{"\r\n", 2, false};
+  // What a first file without any line end is written with.
+  outputTerminator = OutputTerminator{"\n", 1};
   measuring = false;
   printedInputBytes = 0;
   fileLayout = tree::LayoutItemArray{nullptr, 0};
@@ -48,10 +49,7 @@ void resetPrinterRun() {
 // ---------------------------------------------------------------------------
 // Initialisers
 
-void initTextPredicates() {
-  outputTerminator.text = "\r\n";
-  outputTerminator.length = 2;
-}
+void initTextPredicates() { outputTerminator = OutputTerminator{"\n", 1}; }
 
 void initJavadocHooks() {
   if (javadocInitialised) return;
@@ -71,8 +69,8 @@ void initPrint() {
   initTextPredicates();
   resetPrinterRun();
   stdinName = base::internString("<stdin>");
-  // Made while the terminator is still CR LF: CR LF, six '@', CR LF.
-  String crlf = outputTerminator.text;
+  // CR LF, six '@', CR LF, whatever the terminator of the output.
+  String crlf = "\r\n";
   String text = base::concatStrings(base::concatStrings(crlf, "@@@@@@"), crlf);
   makeEndOfFileSentinel(text, base::internString("-- End Of File --"));
 }
@@ -102,10 +100,13 @@ void loadPrinterRules(bool quiet) {
   s.lineTermOn = lineterm.set != 0;
   s.lineTermValue = lineterm.value;
   if (s.lineTermOn) {
-    if (lineterm.value == 1) outputTerminator = {"\r", 1, false};
-    if (lineterm.value == 2) outputTerminator = {"\n", 1, false};
-    if (lineterm.value == 3) outputTerminator = {"\r\n", 2, false};
-    outputTerminator.fixed = true;
+    if (lineterm.value == 1) {
+      outputTerminator = {"\r", 1};
+    } else if (lineterm.value == 2) {
+      outputTerminator = {"\n", 1};
+    } else {
+      outputTerminator = {"\r\n", 2};
+    }
   }
 
   s.blankLinesCommentOn = ruleOf(rule::blanklinescomment).set != 0;
@@ -163,7 +164,6 @@ bool printerQuiet() { return printerSettings.quiet; }
 const tree::LayoutItemArray& pendingLayout() { return fileLayout; }
 
 void resetPrinter(const tree::PrintJob* job) {
-  if (!printerSettings.lineTermOn) outputTerminator.fixed = false;
   printedInputBytes += job->inputLength;
   PrinterState& st = printerState;
   st.outputLine = 1;
@@ -175,6 +175,10 @@ void resetPrinter(const tree::PrintJob* job) {
   tree::attachComments();
   fileLayout = tree::collectLayoutItemArray(job->location);
   st.pendingIndex = 0;
+  if (!printerSettings.lineTermOn) {
+    const char* lineEnd = firstLineEndOf(fileLayout);
+    if (lineEnd != nullptr) outputTerminator = {lineEnd, base::stringLength(lineEnd)};
+  }
 }
 
 void printFile(const tree::PrintJob* job) {
@@ -228,14 +232,13 @@ bool printParsedFileNoAssert(const tree::PrintJob* job) { return printAndCollect
 
 PrinterSnapshot saveForTrial() {
   lr::SaveActions();
-  return PrinterSnapshot{printerState, outputTerminator};
+  return PrinterSnapshot{printerState};
 }
 
 void restoreAfterTrial(const PrinterSnapshot& snapshot, bool keepMaxColumn) {
   std::int64_t maxColumn = printerState.maxColumn;
   printerState = snapshot.state;
   if (keepMaxColumn) printerState.maxColumn = maxColumn;
-  outputTerminator = snapshot.terminator;
   lr::RestoreActions();
 }
 

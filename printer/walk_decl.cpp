@@ -8,6 +8,18 @@ namespace quirma::printer {
 namespace rule = layoutrules::rule;
 using namespace tree;
 
+namespace {
+
+// The declared name of a method, constructor or annotation element when
+// `returntypelineterm` or `linetermconstructor` is on: a line that the name
+// begins counts as no continuation. The rules only decide that; the line
+// ends before the name stay as the input has them.
+void nameLineIsNoContinuation(int rule) {
+  if (isRuleOn(rule)) printerState.statementEnded = true;
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // Brace sets: (pre p1, p2; post q1, q2; statement end; levels) of '{' and '}'
 
@@ -293,7 +305,7 @@ void printMethodHeader(Node* node) {
     emitKeyword("void");
   }
   applyRule(rule::typespace);
-  if (applyRule(rule::returntypelineterm) != 0) printerState.statementEnded = true;
+  nameLineIsNoContinuation(rule::returntypelineterm);
   printMethodDeclarator(declarator);
   if (throws != nullptr) printThrowsClause(throws);
 }
@@ -395,7 +407,7 @@ void printConstructor(Node* node, bool wrap) {
   auto* c = as<ConstructorDeclaration>(node);
   setPosition(c->location);
   printModifiers(c->modifiers);
-  if (applyRule(rule::linetermconstructor) != 0) printerState.statementEnded = true;
+  nameLineIsNoContinuation(rule::linetermconstructor);
   auto* d = as<ConstructorDeclarator>(c->declarator);
   setPosition(d->location);
   printName(d->name);
@@ -538,7 +550,7 @@ void printAnnotationTypeElement(Node* node, bool wrap) {
   printModifiers(e->modifiers);
   printType(e->type);
   applyRule(rule::typespace);
-  if (applyRule(rule::returntypelineterm) != 0) printerState.statementEnded = true;
+  nameLineIsNoContinuation(rule::returntypelineterm);
   emitIdentifier(e->name);
   applyRule(rule::methodnamespace);
   emitOpenParen(as<Separator>(e->openParen), false, rule::methodopenparenspace);

@@ -25,9 +25,6 @@ OutputSink sink = writeDestination;
 bool starExpected = false;
 bool afterStar = false;
 bool blankAfterStar = false;
-// The character after the one being written inside a block comment (-1 at
-// its end): a CR followed by LF fixes the terminator as CR LF.
-int commentNextChar = -1;
 
 void putBytes(const char* bytes, std::int64_t n) {
   if (n <= 0) return;
@@ -61,14 +58,6 @@ void putRepeated(char c, std::int64_t n) {
 void noteMaxColumn() {
   if (!printerState.writingComment) {
     printerState.maxColumn = std::max(printerState.maxColumn, printerState.column);
-  }
-}
-
-void fixTerminator(const char* text, int length) {
-  if (length == 2) {
-    outputTerminator = {"\r\n", 2, true};
-  } else {
-    outputTerminator = {text[0] == '\r' ? "\r" : "\n", 1, true};
   }
 }
 
@@ -213,6 +202,20 @@ void flushWriter() {
   bufferFill = 0;
 }
 
+const char* firstLineEndOf(const tree::LayoutItemArray& layout) {
+  // Only line ends, blank runs ending in one and block comments hold line
+  // ends, and a CR LF never spans two pieces; the search stops at the first.
+  for (int i = 0; i < layout.count; ++i) {
+    const char* text = layout.items[i].text;
+    int n = layout.items[i].length;
+    for (int k = 0; k < n; ++k) {
+      if (text[k] == '\n') return "\n";
+      if (text[k] == '\r') return k + 1 < n && text[k + 1] == '\n' ? "\r\n" : "\r";
+    }
+  }
+  return nullptr;
+}
+
 void writeChunk(const char* text, int n) {
   PrinterState& st = printerState;
   if (!endsWithLineTerminator(text, n)) {
@@ -220,10 +223,6 @@ void writeChunk(const char* text, int n) {
     st.column += n;
     noteMaxColumn();
     return;
-  }
-  if (!outputTerminator.fixed) {
-    int before = lengthBeforeLineEnd(text, n);
-    fixTerminator(text + before, n - before);
   }
   if (!printerSettings.dropBlanksBeforeLineEnd && isBlankChar(text[0])) {
     putBytes(text, lengthBeforeLineEnd(text, n));
@@ -234,10 +233,6 @@ void writeChunk(const char* text, int n) {
 void writeChar(char c, std::int64_t columns) {
   PrinterState& st = printerState;
   if (isLineTerminatorChar(c)) {
-    if (!outputTerminator.fixed) {
-      bool crlf = st.writingComment && c == '\r' && commentNextChar == '\n';
-      fixTerminator(crlf ? "\r\n" : &c, crlf ? 2 : 1);
-    }
     if (!(st.writingComment && st.lastCommentCharCR && c == '\n')) writeLineEnd();
     return;
   }
@@ -254,11 +249,7 @@ void writeComment(const char* text, int n) {
   starExpected = true;
   afterStar = false;
   blankAfterStar = false;
-  for (int i = 0; i < n; ++i) {
-    commentNextChar = i + 1 < n ? static_cast<unsigned char>(text[i + 1]) : -1;
-    writeOneChar(text[i]);
-  }
-  commentNextChar = -1;
+  for (int i = 0; i < n; ++i) writeOneChar(text[i]);
   st.writingComment = false;
 }
 

@@ -78,7 +78,9 @@ TEST_F(PrinterTest, EmittersApplyTheirOwnRules) {
       {{{rule::spacecolon, "0"}, {rule::colonspace, "2"}}, "l :x", "l:  x"},
       {{{rule::spacesemicolon, "0"}, {rule::semicolonspace, "1"}}, "a ;b", "a; b"},
       {{{rule::openbracespace, "0"}}, "{ x", "{x"},
-      {{{rule::openbracespace, "0"}, {rule::arrayinitopenbracespace, "2"}}, "[ x", "[  x"},
+      // '[' stands for a '{' whose first post rule is its own: only that
+      // rule speaks after it.
+      {{{rule::openbracespace, "0"}, {rule::arrayinitopenbracespace, "2"}}, "[ x", "{  x"},
       {{{rule::prefixopspace, "1"}}, "!x", "! x"},
       {{{rule::spacepostfixop, "1"}}, "x++", "x ++"},
   };
@@ -97,8 +99,7 @@ TEST_F(PrinterTest, EmittersApplyTheirOwnRules) {
       emitSemicolon(separatorAt(t), false, -1);
     } else if (s == "{") {
       emitOpenBrace(BraceRules{-1, -1, -1, -1, false, 0});
-    } else if (s == "[") {  // a brace whose first post rule is its own
-      setPositionOffset(t.offset);
+    } else if (s == "[") {
       emitOpenBrace(BraceRules{-1, -1, rule::arrayinitopenbracespace, -1, false, 0});
     } else if (s == "!") {
       emitPrefixOperator("!");
@@ -110,12 +111,7 @@ TEST_F(PrinterTest, EmittersApplyTheirOwnRules) {
   };
   for (const Case& c : cases) {
     useRules(c.rules);
-    std::string out = print(c.input, emit);
-    if (std::string(c.input).find('[') != std::string::npos) {
-      EXPECT_EQ(out, "{  x") << c.input;  // '[' stood in for a '{'
-    } else {
-      EXPECT_EQ(out, c.expected) << c.input;
-    }
+    EXPECT_EQ(print(c.input, emit), c.expected) << c.input;
   }
 }
 

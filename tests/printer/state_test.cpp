@@ -32,7 +32,7 @@ TEST_F(PrinterTest, RulesAreLoadedIntoTheSettings) {
   EXPECT_EQ(printerSettings.indentAmount, 4);
   EXPECT_EQ(printerSettings.indentBlockValue, 1);
   EXPECT_EQ(printerSettings.indentCommentValue, 1);
-  EXPECT_FALSE(outputTerminator.fixed);
+  EXPECT_EQ(std::string(outputTerminator.text, outputTerminator.length), "\n");
 
   // blanklinescomment and methodblanklines carry their offset.
   useRules({{rule::blanklinescomment, ""}, {rule::wrap, "60"}, {rule::insertbraces, ""}});
@@ -49,7 +49,6 @@ TEST_F(PrinterTest, LinetermFixesTheTerminatorForTheRun) {
   } cases[] = {{"1", "\r"}, {"2", "\n"}, {"3", "\r\n"}, {"7", "\r\n"}, {"", "\r\n"}};
   for (const Case& c : cases) {
     useRules({{rule::lineterm, c.value}});
-    EXPECT_TRUE(outputTerminator.fixed);
     EXPECT_EQ(std::string(outputTerminator.text, outputTerminator.length), c.text);
     // A file with other line ends does not change it.
     EXPECT_EQ(print("a\rb\nc"), std::string("a") + c.text + "b" + c.text + "c") << c.value;
@@ -58,9 +57,8 @@ TEST_F(PrinterTest, LinetermFixesTheTerminatorForTheRun) {
 
 TEST_F(PrinterTest, EachFileStartsAfreshExceptWhereTheRunCarriesOn) {
   useRules({{rule::indent, "4"}});
-  print("a\nb\r\nc");
+  print("a\r\nb\nc");
   EXPECT_EQ(printerState.outputLine, 3);
-  EXPECT_TRUE(outputTerminator.fixed);
   printerState.indentLevel = 2;
 
   startFile("x", 1);
@@ -68,8 +66,7 @@ TEST_F(PrinterTest, EachFileStartsAfreshExceptWhereTheRunCarriesOn) {
   EXPECT_EQ(printerState.column, 0);
   EXPECT_TRUE(printerState.atLineStart);
   EXPECT_TRUE(printerState.statementEnded);
-  EXPECT_FALSE(outputTerminator.fixed);
-  EXPECT_EQ(std::string(outputTerminator.text), "\n");  // kept from the last file
+  EXPECT_EQ(std::string(outputTerminator.text), "\r\n");  // no line end: kept from the last file
   EXPECT_EQ(printerState.indentLevel, 2);              // levels carry over
   printerState.indentLevel = 0;
 }
@@ -111,7 +108,6 @@ TEST_F(PrinterTest, TrialsLeaveNoTrace) {
   restoreAfterTrial(saveForTrial(), false);  // nested use keeps balance
   flushWriter();
   EXPECT_EQ(captured(), "a");
-  EXPECT_FALSE(outputTerminator.fixed);
   EXPECT_EQ(layoutrules::actionSlot(layoutrules::POST, layoutrules::HOR).value, 2);
   EXPECT_EQ(layoutrules::savedActionsDepth(), 0);
   for (int i = 1; i < s->count; ++i) plainEmit(i, s->tokens[i]);

@@ -113,7 +113,7 @@ TEST_F(PrinterTest, EveryLineEndIsWrittenWithTheFilesTerminator) {
       {{{rule::lineterm, "1"}}, "a\nb\r\nc", "a\rb\rc"},
       {{{rule::lineterm, "2"}}, "a\r\nb\rc", "a\nb\nc"},
       {{{rule::lineterm, "7"}}, "a\nb", "a\r\nb"},
-      // Without lineterm the first line end written decides.
+      // Without lineterm the input's first line end decides.
       {{}, "a\nb\r\nc\rd", "a\nb\nc\nd"},
       {{}, "a\rb\nc", "a\rb\rc"},
       {{}, "/* x\r\n */\nb", "/* x\r\n */\r\nb"},
@@ -126,18 +126,38 @@ TEST_F(PrinterTest, EveryLineEndIsWrittenWithTheFilesTerminator) {
   }
 }
 
-TEST_F(PrinterTest, TheTerminatorCarriesFromFileToFile) {
-  useRules({{rule::statlineterm, "1"}});
-  EXPECT_EQ(print("a\r\nb"), "a\r\nb");
-  // An LF file after a CR LF file is written with LF.
-  EXPECT_EQ(print("a\nb"), "a\nb");
-  // A line end made by a rule before any of the input's: the previous file's
-  // terminator, which then holds for this file.
-  std::string out = print("a b\r\nc", [](int i, const SnippetToken& t) {
+// Without lineterm each file keeps the convention of its input's first line
+// end, also for the line ends that rules make before it; a file without any
+// line end takes the previous file's, LF for the first one.
+TEST_F(PrinterTest, EachFileIsWrittenWithItsInputsFirstLineEnd) {
+  auto lineEndAfterFirstToken = [](int i, const SnippetToken& t) {
     plainEmit(i, t);
     if (i == 0) applyRule(rule::statlineterm);
-  });
-  EXPECT_EQ(out, "a\nb\nc");
+  };
+  struct Case {
+    const char* input;
+    const char* expected;
+  } run[] = {
+      {"a b", "a\nb"},  // the first file of a run without line ends: LF
+      {"a b\r\nc", "a\r\nb\r\nc"},
+      {"a b\nc", "a\nb\nc"},
+      {"a b\rc", "a\rb\rc"},
+      {"a b", "a\rb"},  // no line end: the previous file's
+      {"a b /* x\r\n */ c\nd", "a\r\nb /* x\r\n */ c\r\nd"},
+      {"a b /* x\n */ c\r\nd", "a\nb /* x\n */ c\nd"},
+      {"a b\r \nc", "a\rb\r \rc"},  // a CR, then a blank and LF: two line ends
+  };
+  useRules({{rule::statlineterm, "1"}});
+  for (const Case& c : run) EXPECT_EQ(print(c.input, lineEndAfterFirstToken), c.expected) << c.input;
+
+  // The input's first line end decides also where a rule joins its line.
+  useRules({{rule::statlineterm, "0"}});
+  EXPECT_EQ(print("a\r\nb\nc", lineEndAfterFirstToken), "a b\r\nc");
+
+  // lineterm still decides for every file.
+  useRules({{rule::statlineterm, "1"}, {rule::lineterm, "1"}});
+  EXPECT_EQ(print("a b\nc", lineEndAfterFirstToken), "a\rb\rc");
+  EXPECT_EQ(print("a b", lineEndAfterFirstToken), "a\rb");
 }
 
 TEST_F(PrinterTest, MeasuringWritesNothingButCountsAsIfItDid) {
