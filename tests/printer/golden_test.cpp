@@ -1,7 +1,9 @@
 // Golden files: tests/golden/<area>/<case>.java is printed under the rules
 // of <case>.cfg (one option a line, as in a configuration file; none when
 // there is no such file) and compared with <case>.out; a case without .out
-// must print back byte for byte. Where the rules make the layout stable the
+// must print back byte for byte. A line "-cfg=<file>" in <case>.cfg stands
+// for the lines of that file of the repository (ruz.cfg: the shipped
+// configuration itself, so that a change to it shows in the goldens). Where the rules make the layout stable the
 // output is printed again and must not change; a .cfg line "#unstable"
 // followed by the reason opts a case out of that second pass.
 //
@@ -70,6 +72,22 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
+// The rule lines of a case's configuration, with each "-cfg=<file>" line
+// replaced by the lines of that file of the repository, where it stands.
+RuleLines ruleLines(const std::string& config) {
+  RuleLines rules;
+  for (const std::string& line : lines(config)) {
+    if (line.rfind("-cfg=", 0) != 0) {
+      rules.push_back(line);
+      continue;
+    }
+    fs::path file = fs::path(QUIRMA_SOURCE_DIR) / line.substr(5);
+    EXPECT_TRUE(fs::exists(file)) << "no such configuration file: " << file;
+    for (const std::string& included : lines(readFile(file))) rules.push_back(included);
+  }
+  return rules;
+}
+
 // Line ends and tabs made visible.
 std::string visible(const std::string& text) {
   std::string out;
@@ -115,7 +133,7 @@ TEST_P(GoldenTest, PrintsAsTheGoldenFileSays) {
   fs::path out = fs::path(c.java).replace_extension(".out");
   std::string source = readFile(c.java);
   std::string config = fs::exists(cfg) ? readFile(cfg) : "";
-  RuleLines rules = lines(config);
+  RuleLines rules = ruleLines(config);
   bool stable = config.find("#unstable") == std::string::npos;
   bool hasOut = fs::exists(out);
   std::string expected = hasOut ? readFile(out) : source;

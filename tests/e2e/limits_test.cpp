@@ -1,0 +1,64 @@
+// What the README says the program does not do, each as a user meets it: when
+// one of these changes, the README's list changes with it.
+#include "tests/e2e/e2e.h"
+
+namespace quirma::testing {
+namespace {
+
+using Limits = ProgramTest;
+
+// Valid Java 5 that every level refuses, each beside a near twin that is
+// accepted, so that only the named construct makes the difference.
+TEST_F(Limits, ValidJava5ThatEveryLevelRefuses) {
+  struct Row {
+    const char* refused;
+    const char* accepted;
+  } rows[] = {
+      {"class A { void f(java.util.List<String> list) { for (final String s : list) {} } }",
+       "class A { void f(java.util.List<String> list) { for (String s : list) {} } }"},
+      {"class A { void f(@Deprecated String t) {} }", "class A { void f(final String t) {} }"},
+      {"class A { void f() { try {} catch (@Deprecated Exception e) {} } }",
+       "class A { void f() { try {} catch (final Exception e) {} } }"},
+      {"class A { void f() { @SuppressWarnings(\"unchecked\") String x = null; } }",
+       "class A { @SuppressWarnings(\"unchecked\") String x = null; }"},
+      {"class A { <T> A(T t) {} }", "class A { <T> void a(T t) {} }"},
+      {"class A { double d = 0x1p3; }", "class A { double d = 1e3; }"},
+      {"class A { int caf\xc3\xa9; }", "class A { String s = \"caf\xc3\xa9\"; /* caf\xc3\xa9 */ }"},
+      {"class A { int \\u0061b; }", "class A { char c = '\\u0061'; }"},
+  };
+  for (const Row& row : rows) {
+    write("Refused.java", std::string(row.refused) + "\n");
+    write("Accepted.java", std::string(row.accepted) + "\n");
+    for (const char* level : {"-quiet", "-noenum", "-noassert"}) {
+      SCOPED_TRACE(std::string(level) + " " + row.refused);
+      Result refused = quirma({"-quiet", level, "-stdout", "Refused.java"});
+      EXPECT_EQ(refused.status, 0);
+      EXPECT_EQ(refused.out, "");
+      EXPECT_NE(refused.err.find("Unable to beautify file 'Refused.java'"), std::string::npos);
+      Result accepted = quirma({"-quiet", level, "-stdout", "Accepted.java"});
+      EXPECT_EQ(accepted.err, "");
+      EXPECT_NE(accepted.out, "");
+    }
+  }
+}
+
+TEST_F(Limits, ABlockCommentLeftOpenEndsTheWholeRun) {
+  write("A.java", "class A {}\n");
+  write("Open.java", "class O {} /* no end\n");
+  write("B.java", "class B {}\n");
+  Result r = quirma({"-quiet", "-stdout", "A.java", "Open.java", "B.java"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "class A {}\n");
+  EXPECT_NE(r.err.find("?? fatalerror : token too long"), std::string::npos);
+}
+
+TEST_F(Limits, WildcardsAreLeftToTheShell) {
+  write("src/B.java", "class B {}\n");
+  Result r = quirma({"-quiet", "-stdout", "src/*.java"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("Cannot process 'src/*.java': no such file or directory."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quirma::testing
