@@ -354,9 +354,12 @@ const SetCase kSets[] = {
     {"block: first statement", {{295, 1}}, "if", 0, "BLOCKSTATEMENT }"},
     {"block: nested block", {{295, 1}}, "{", 0, "BLOCKSTATEMENT"},
     {"block: BlockStatement", {{295, 1}}, "BlockStatement", 0, "}"},
-    {"block: super .", {{295, 1}}, "super", 0, ". < Opsym Identifiersym"},
+    // the `.` after `super` is matched with what can begin a further block
+    // statement too, so that `super return;` keeps its `return`
+    {"block: super .", {{295, 1}}, "super", 0,
+     "BLOCKSTATEMENT } ! ~ + - Cpsym . < Obsym Cbsym Eqsym COMPOUND"},
     {"next block statement: super .", {{297, 1}, {298, 1}}, "super", 0,
-     ". < Opsym Identifiersym"},
+     "BLOCKSTATEMENT ! ~ + - Cpsym . < Obsym Cbsym Eqsym COMPOUND"},
     {"next block statement: if", {{297, 1}, {298, 1}}, "if", 0,
      "BLOCKSTATEMENT"},
     {"next block statement: itself", {{297, 1}, {298, 1}}, "BlockStatement",
