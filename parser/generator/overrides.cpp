@@ -1497,8 +1497,8 @@ const std::vector<StopSetOverride> kLevel1And2Overrides = {
      "FinalOpt", 0, "{ Cpsym"},
 
     // A name at the start of a constructor body and a name after `(` x `<`
-    // hand nothing to an index; the bracket pairs of a generic cast and the
-    // dims of a parameter name hand on what the descriptions give.
+    // hand nothing to an index; the bracket pairs of a generic cast hand on
+    // what can continue the cast.
     {"ExplicitConstructorInvocation -> Name _ . super OpenParen "
      "ArgumentListOpt CloseParen Semicolon; "
      "ExplicitConstructorInvocation -> Name _ . TypeArguments super OpenParen "

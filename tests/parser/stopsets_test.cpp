@@ -1,6 +1,7 @@
 // Stop sets: the tokens each state adds to the set it received, at its entry
 // check, at its matchToken and at every call and inline match. Each row is a
-// set that the descriptions of the states give for the default level.
+// set with which the recovery reproduces the known syntax messages of the
+// default level.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -696,7 +697,7 @@ const SetCase kSets[] = {
      "Cpsym new ! ~ Opsym Identifiersym"},
 };
 
-TEST(ParserStopSetsTest, SetsOfTheDescribedStates) {
+TEST(ParserStopSetsTest, SetsThatReproduceTheKnownMessages) {
   const Automaton& a = defaultLevel().automaton;
   StopSets sets = computeStopSets(a);
   EXPECT_TRUE(sets.overrideErrors.empty());
