@@ -11,8 +11,9 @@ the default level and with -noenum, and compares the messages file by file.
 One difference belongs to `enum` and is left out: after modifiers inside a
 block the default level can also read `enum`, so it announces a missing
 `class` ("class  expected ") where the other level reports the keyword
-missing with the symbol it met. Prints the counts (and with -v every case
-that differs); exits 1 when any case differs. BINARY defaults to
+missing with the symbol it met. One form is known to differ and is counted
+apart (KNOWN below). Prints the counts (and with -v every case that
+differs); exits 1 when any other case differs. BINARY defaults to
 build/quirma.
 """
 import collections
@@ -82,6 +83,13 @@ BLOCKS = [
     "class A { void m() { l: %s y = 2; } }",
     "class A { { %s y = 2; } }",
 ]
+# Forms whose messages differ between the levels by design, with the reason.
+KNOWN = {
+    "for (int i = 0, @; ;) ;":
+        "after the `,` of a declarator list (a state that fields and local "
+        "variables share) the default level matches the next name with the "
+        "name alone, the level without `enum` with `[` and `=` as well",
+}
 CLASS_MISSING = re.compile(r"class expected, \S+ encountered")
 
 
@@ -109,6 +117,7 @@ def main():
     try:
         open(os.path.join(work, "none.cfg"), "w").close()
         cases = {}
+        known = set()
         for block in BLOCKS:
             for form in FORMS:
                 for token in TOKENS:
@@ -117,21 +126,27 @@ def main():
                     with open(os.path.join(work, name), "w") as out:
                         out.write(text + "\n")
                     cases[name] = text
+                    if form in KNOWN:
+                        known.add(name)
         with open(os.path.join(work, "list"), "w") as out:
             out.write("\n".join(cases) + "\n")
         with_enum = messages(binary, work, [])
         without_enum = messages(binary, work, ["-noenum"])
-        differ = 0
+        differ = known_differ = 0
         for name, text in cases.items():
             a = [CLASS_MISSING.sub("class  expected ", m) for m in with_enum[name]]
             b = [CLASS_MISSING.sub("class  expected ", m) for m in without_enum[name]]
             if a != b:
+                if name in known:
+                    known_differ += 1
+                    continue
                 differ += 1
                 if verbose:
                     print(text)
                     print("  default:", *a, sep="\n    ")
                     print("  -noenum:", *b, sep="\n    ")
-        print("statements: %d, differ: %d" % (len(cases), differ))
+        print("statements: %d, differ: %d, known to differ: %d"
+              % (len(cases), differ, known_differ))
         return 1 if differ else 0
     finally:
         shutil.rmtree(work)
