@@ -788,15 +788,9 @@ const std::vector<StopSetOverride> kOverrides = {
     {OPERAND_STATES, "super void", 0, PRIMARY_START},
     {OPERAND_STATES, "void", 1, PRIMARY_START " class"},
 
-    // The operand of `||` and the value of an assignment: each call adds
-    // the operators of the levels between the called phrase and the
-    // operand's own level, and what can begin the operands that follow.
-    {"ConditionalOrExpression -> ConditionalOrExpression || _ "
-     "ConditionalAndExpression",
-     "new PrimitiveType OpenParen PrimaryNoNewArray", 0, OR_OPERAND_PRIMARY},
-    {"ConditionalOrExpression -> ConditionalOrExpression || _ "
-     "ConditionalAndExpression",
-     "super", kLastStep, OR_OPERAND_PRIMARY},
+    // The operand of `||`: each call adds the operators of the levels
+    // between the called phrase and the operand's own level, and what can
+    // begin the operands that follow.
     {"ConditionalOrExpression -> ConditionalOrExpression || _ "
      "ConditionalAndExpression",
      "! ~ - + -- ++ Name Primary PostfixExpression", 0, OR_OPERAND " * / %"},
@@ -821,9 +815,6 @@ const std::vector<StopSetOverride> kOverrides = {
     {"ConditionalOrExpression -> ConditionalOrExpression || _ "
      "ConditionalAndExpression",
      "ConditionalAndExpression", 0, ""},
-    {"Assignment -> LeftHandSide AssignmentOperator _ AssignmentExpression",
-     "MultiplicativeExpression AdditiveExpression", 0,
-     "EXPRESSION instanceof || && | ^ != == >= <= << - + & >>> >> > < ? :"},
 
     // Parenthesised expressions and casts: the sets their states hand on;
     // a call not named adds nothing.
