@@ -894,9 +894,8 @@ const std::vector<StopSetOverride> kOverrides = {
     // The `}` that closes a block is matched with what the state accepts.
     {"Block -> { _ BlockStatementsOpt }", "BlockStatementsOpt", 0,
      "BLOCKSTATEMENT }"},
-    // A name at a statement start hands nothing to its index; a name where
-    // an assignment may begin matches the `.` and `class` after its dims
-    // with the matched token.
+    // A name where an assignment may begin matches the `.` and `class`
+    // after its dims with the matched token.
     {NAME_IN_EXPRESSION, "MOREDims", 0, "."},
     {NAME_IN_EXPRESSION, "MOREDims", 1, "class"},
     // The class created after `new` and type arguments, and explicit type
@@ -1142,9 +1141,7 @@ const std::vector<StopSetOverride> kLevel1And2Overrides = {
     {"PrimaryNoNewArray -> OpenParen _ Expression CloseParen", "void", 1,
      PARENTHESIZED " class"},
 
-    // A name at a statement start hands nothing to its index; a name where
-    // an assignment may begin matches the `.` and `class` after its dims
-    // with the matched token.
+    // A name at a statement start hands nothing to its index.
     {NAME_IN_STATEMENT, "OpenBracket", 0, ""},
 
     // After `new`, the type arguments of the created class end the type.
