@@ -2,10 +2,12 @@
 // where they differ from what the rules of stopsets.h give. Each entry names
 // the states by their kernel items (see StopSetOverride), so that it holds
 // at every language level whose grammar uses the same nonterminal names.
-// The lower levels' parsers take other sets in places: those entries stand
-// in tables of their own (kLowerLevelOverrides for both lower levels,
-// kLevel1Overrides, kLevel0Overrides), applied after the shared table and
-// only at those levels.
+// The entries of kOverrides hold at every level. The others stand in
+// tables of the levels they hold at, applied after the shared table in
+// this order: kLowerLevelOverrides (both levels below the default level),
+// kLevel1And2Overrides (the statement and expression states, which the
+// default level and the level without `enum` share, so that both recover
+// alike inside blocks), kLevel1Overrides and kLevel0Overrides.
 #include "parser/generator/stopsets.h"
 
 namespace quirma::parser::gen {
@@ -786,15 +788,9 @@ const std::vector<StopSetOverride> kOverrides = {
     {OPERAND_STATES, "super void", 0, PRIMARY_START},
     {OPERAND_STATES, "void", 1, PRIMARY_START " class"},
 
-    // The operand of `||` and the value of an assignment: each call adds
-    // the operators of the levels between the called phrase and the
-    // operand's own level, and what can begin the operands that follow.
-    {"ConditionalOrExpression -> ConditionalOrExpression || _ "
-     "ConditionalAndExpression",
-     "new PrimitiveType OpenParen PrimaryNoNewArray", 0, OR_OPERAND_PRIMARY},
-    {"ConditionalOrExpression -> ConditionalOrExpression || _ "
-     "ConditionalAndExpression",
-     "super", kLastStep, OR_OPERAND_PRIMARY},
+    // The operand of `||`: each call adds the operators of the levels
+    // between the called phrase and the operand's own level, and what can
+    // begin the operands that follow.
     {"ConditionalOrExpression -> ConditionalOrExpression || _ "
      "ConditionalAndExpression",
      "! ~ - + -- ++ Name Primary PostfixExpression", 0, OR_OPERAND " * / %"},
@@ -819,9 +815,6 @@ const std::vector<StopSetOverride> kOverrides = {
     {"ConditionalOrExpression -> ConditionalOrExpression || _ "
      "ConditionalAndExpression",
      "ConditionalAndExpression", 0, ""},
-    {"Assignment -> LeftHandSide AssignmentOperator _ AssignmentExpression",
-     "MultiplicativeExpression AdditiveExpression", 0,
-     "EXPRESSION instanceof || && | ^ != == >= <= << - + & >>> >> > < ? :"},
 
     // Parenthesised expressions and casts: the sets their states hand on;
     // a call not named adds nothing.
@@ -883,6 +876,83 @@ const std::vector<StopSetOverride> kOverrides = {
      "ClassOrInterfaceType DimsOpt CloseParen UnaryExpressionNotPlusMinus",
      "match", 0,
      "Identifiersym PRIMITIVES ? . < Obsym Cpsym new ! ~ Opsym"},
+
+    // Statements and expressions: every level takes these sets.
+    // The name of a local variable and the type after `final` at a
+    // statement start hand on only what can follow them.
+    {"LocalVariableDeclaration -> Type _ VariableDeclarators",
+     "VariableDeclaratorId", 0, "Casym Identifiersym"},
+    {"LocalVariableDeclaration -> final _ Type VariableDeclarators; "
+     "Modifier -> final _\n"
+     "LocalVariableDeclaration -> final _ Type VariableDeclarators",
+     "ClassOrInterface", 0, "Identifiersym"},
+    // The `:` after `default` in a further switch group is matched with
+    // what can begin the group's statements and the next label.
+    {"SwitchBlockStatementGroupsOpt -> SwitchBlockStatementGroup _ "
+     "SwitchBlockStatementGroupsOpt",
+     "default", 0, "BLOCKSTATEMENT case default :"},
+    // The `}` that closes a block is matched with what the state accepts.
+    {"Block -> { _ BlockStatementsOpt }", "BlockStatementsOpt", 0,
+     "BLOCKSTATEMENT }"},
+    // A name where an assignment may begin matches the `.` and `class`
+    // after its dims with the matched token.
+    {NAME_IN_EXPRESSION, "MOREDims", 0, "."},
+    {NAME_IN_EXPRESSION, "MOREDims", 1, "class"},
+    // The class created after `new` and type arguments, and explicit type
+    // arguments: a class type there ends at `(` or at the closing `>`.
+    {"ClassInstanceCreationExpression -> new TypeArguments _ "
+     "ClassOrInterfaceType OpenParen ArgumentListOpt CloseParen ClassBodyOpt",
+     "ClassOrInterface", 0, "EXPRESSION { Cpsym"},
+    {"TypeArguments -> < _ TypeArgumentList1", "ClassOrInterface", 0,
+     "PRIMITIVES ? Casym Identifiersym >"},
+    {"TypeArguments -> < _ TypeArgumentList1", "TypeArgumentList", 0, ""},
+    // The type after `instanceof` hands nothing to its type arguments.
+    {"RelationalExpression -> ShiftExpression instanceof _ ReferenceType",
+     "ClassOrInterface", 0, ""},
+    // The variable after `for` `(` Type where a no-short-if enhanced `for`
+    // may stand too: as in the ordinary context.
+    {"EnhancedForStatement -> for OpenParen Type _ Identifiersym : Expression "
+     "CloseParen Statement; EnhancedForStatementNoShortIf -> for OpenParen "
+     "Type _ Identifiersym : Expression CloseParen StatementNoShortIf; "
+     "LocalVariableDeclaration -> Type _ VariableDeclarators",
+     "VariableDeclaratorId", 0, "Casym Identifiersym"},
+    {"EnhancedForStatement -> for OpenParen Type _ Identifiersym : Expression "
+     "CloseParen Statement; EnhancedForStatementNoShortIf -> for OpenParen "
+     "Type _ Identifiersym : Expression CloseParen StatementNoShortIf; "
+     "LocalVariableDeclaration -> Type _ VariableDeclarators",
+     "VariableDeclarators", 0, ""},
+    // The `:` after `default` in a switch block is matched with what can
+    // follow it.
+    {"SwitchBlock -> { _ SwitchBlockStatementGroupsOpt }", "default", 0,
+     "BLOCKSTATEMENT case default } :"},
+    // The member type of a qualified generic cast and its dims hand on what
+    // can continue the cast.
+    {"CastExpression -> OpenParen ShiftExpression < TypeArgumentList1 . _ "
+     "ClassOrInterfaceType DimsOpt CloseParen UnaryExpressionNotPlusMinus",
+     "Name", 0, "Identifiersym PRIMITIVES ? . < Obsym Cpsym new ! ~ Opsym"},
+    // A `do` in the body of a `do` hands on the received set: the body's own
+    // `while` and what follows it are already there.
+    {"DoStatement -> do _ Statement while OpenParen Expression CloseParen "
+     "Semicolon",
+     "do", 0, ""},
+    // The block-statement start shared by the states after the `{` of a
+    // block or of a constructor body, after an explicit constructor
+    // invocation, after a block statement and after a switch label: every
+    // call hands on what can begin a further block statement (and `}` where
+    // the state closes a block); a modifier adds what can follow it in a
+    // local class declaration, a primary what can continue it in a
+    // statement, a name what can continue it as a type or an expression, a
+    // field or array access the assignment and prefix operators.
+    {NEXT_BLOCK_STATEMENT, "ModifiersOpt", kEveryStep, "BLOCKSTATEMENT"},
+    {NEXT_BLOCK_STATEMENT, "void", 1, "BLOCKSTATEMENT " PRIMARY_IN_STATEMENT},
+    // The arguments of a qualified creation after a primary: every call
+    // hands on what can follow an argument or the list, `class` after
+    // `void` `.` adds `class`, and the assignment after a left-hand side
+    // has its operator already.
+    {QUALIFIED_CREATION_ARGUMENTS, "*", kEveryStep,
+     "Eqsym COMPOUND " QUALIFIED_CREATION_ARGUMENT},
+    {QUALIFIED_CREATION_ARGUMENTS, "void", 1,
+     "Eqsym COMPOUND class " QUALIFIED_CREATION_ARGUMENT},
 };
 
 // The states at the start of a constructor body and of any other block that
@@ -932,14 +1002,11 @@ const std::vector<StopSetOverride> kOverrides = {
 // Sets that both parsers below the default level take where they differ
 // from the default level.
 const std::vector<StopSetOverride> kLowerLevelOverrides = {
-    // Declarations, types, member values and local variables: sets that the
-    // rules would widen. The name of a package, the interface lists after
-    // `extends`, `implements` and `throws`, the method declarator after the
-    // type and the declarator lists of fields, constants and local variables
-    // hand on nothing; the calls that read a type inside type parameters,
-    // bounds, formal parameters and `final` locals hand on only what ends
-    // that type; the parts of an annotation's arguments hand on `)`, those
-    // of a member-value array what continues the array.
+    // Declarations, types and member values: sets that the rules would
+    // widen. The name of a package and the method declarator after the
+    // type hand on nothing; the calls that read a type inside type
+    // parameters, bounds and formal parameters hand on only what ends that
+    // type.
     {"PackageDeclaration -> ModifiersOpt package _ Name Semicolon", "Name", 0,
      ""},
     {"FieldDeclaration -> ModifiersOpt Type _ VariableDeclarators Semicolon; "
@@ -947,8 +1014,6 @@ const std::vector<StopSetOverride> kLowerLevelOverrides = {
      "MethodHeader -> ModifiersOpt TypeParameters Type _ MethodDeclarator "
      "ThrowsOpt",
      "MethodDeclarator", 0, ""},
-    {"LocalVariableDeclaration -> Type _ VariableDeclarators",
-     "VariableDeclaratorId", 0, "Casym Identifiersym"},
     {"TypeParameters -> < _ TypeParameterList1",
      "TypeVariable TypeParameterList", 0, ""},
     {"FormalParameter -> FinalOpt _ Type EllipsisOpt VariableDeclaratorId",
@@ -956,10 +1021,6 @@ const std::vector<StopSetOverride> kLowerLevelOverrides = {
     {"ConstructorDeclarator -> SimpleName OpenParen _ FormalParameterListOpt "
      "CloseParen",
      "FormalParameterList", 0, "Cpsym"},
-    {"LocalVariableDeclaration -> final _ Type VariableDeclarators; "
-     "Modifier -> final _\n"
-     "LocalVariableDeclaration -> final _ Type VariableDeclarators",
-     "ClassOrInterface", 0, "Identifiersym"},
     // A class type after `,` or after a wildcard's `extends` or `super` in
     // a first- or second-level argument list hands on only the closing
     // tokens of its level; the name after the `.` of a member type hands on
@@ -971,52 +1032,6 @@ const std::vector<StopSetOverride> kLowerLevelOverrides = {
      "Wildcard1 -> ? super _ ReferenceType1; "
      "Wildcard -> ? super _ ReferenceType",
      "ClassOrInterface", 0, ">"},
-    // The `:` after `default` in a further switch group is matched with
-    // what can begin the group's statements and the next label.
-    {"SwitchBlockStatementGroupsOpt -> SwitchBlockStatementGroup _ "
-     "SwitchBlockStatementGroupsOpt",
-     "default", 0, "BLOCKSTATEMENT case default :"},
-    // The `}` that closes a block is matched with what the state accepts.
-    {"Block -> { _ BlockStatementsOpt }", "BlockStatementsOpt", 0,
-     "BLOCKSTATEMENT }"},
-    // A name at a statement start hands nothing to its index; a name where
-    // an assignment may begin matches the `.` and `class` after its dims
-    // with the matched token.
-    {NAME_IN_EXPRESSION, "MOREDims", 0, "."},
-    {NAME_IN_EXPRESSION, "MOREDims", 1, "class"},
-    // The class created after `new` and type arguments, and explicit type
-    // arguments: a class type there ends at `(` or at the closing `>`.
-    {"ClassInstanceCreationExpression -> new TypeArguments _ "
-     "ClassOrInterfaceType OpenParen ArgumentListOpt CloseParen ClassBodyOpt",
-     "ClassOrInterface", 0, "EXPRESSION { Cpsym"},
-    {"TypeArguments -> < _ TypeArgumentList1", "ClassOrInterface", 0,
-     "PRIMITIVES ? Casym Identifiersym >"},
-    {"TypeArguments -> < _ TypeArgumentList1", "TypeArgumentList", 0, ""},
-    // The value after `default` in an annotation type hands on nothing; the
-    // type after `instanceof` hands nothing to its type arguments.
-    {"RelationalExpression -> ShiftExpression instanceof _ ReferenceType",
-     "ClassOrInterface", 0, ""},
-    // The variable after `for` `(` Type where a no-short-if enhanced `for`
-    // may stand too: as in the ordinary context.
-    {"EnhancedForStatement -> for OpenParen Type _ Identifiersym : Expression "
-     "CloseParen Statement; EnhancedForStatementNoShortIf -> for OpenParen "
-     "Type _ Identifiersym : Expression CloseParen StatementNoShortIf; "
-     "LocalVariableDeclaration -> Type _ VariableDeclarators",
-     "VariableDeclaratorId", 0, "Casym Identifiersym"},
-    {"EnhancedForStatement -> for OpenParen Type _ Identifiersym : Expression "
-     "CloseParen Statement; EnhancedForStatementNoShortIf -> for OpenParen "
-     "Type _ Identifiersym : Expression CloseParen StatementNoShortIf; "
-     "LocalVariableDeclaration -> Type _ VariableDeclarators",
-     "VariableDeclarators", 0, ""},
-    // The `:` after `default` in a switch block is matched with what can
-    // follow it.
-    {"SwitchBlock -> { _ SwitchBlockStatementGroupsOpt }", "default", 0,
-     "BLOCKSTATEMENT case default } :"},
-    // The member type of a qualified generic cast and its dims hand on what
-    // can continue the cast.
-    {"CastExpression -> OpenParen ShiftExpression < TypeArgumentList1 . _ "
-     "ClassOrInterfaceType DimsOpt CloseParen UnaryExpressionNotPlusMinus",
-     "Name", 0, "Identifiersym PRIMITIVES ? . < Obsym Cpsym new ! ~ Opsym"},
     // Annotations, imports and bounds: the name after `@` or `import`, the
     // `(` after an annotation name and the reference type of a bound hand on
     // only the received set.
@@ -1048,96 +1063,20 @@ const std::vector<StopSetOverride> kLowerLevelOverrides = {
     {"ConstructorDeclaration -> ModifiersOpt ConstructorDeclarator ThrowsOpt _ "
      "ConstructorBody",
      "{", 0, ""},
-    // A `do` in the body of a `do` hands on the received set: the body's own
-    // `while` and what follows it are already there.
-    {"DoStatement -> do _ Statement while OpenParen Expression CloseParen "
-     "Semicolon",
-     "do", 0, ""},
-    // The block-statement start shared by the states after the `{` of a
-    // block or of a constructor body, after an explicit constructor
-    // invocation, after a block statement and after a switch label: every
-    // call hands on what can begin a further block statement (and `}` where
-    // the state closes a block); a modifier adds what can follow it in a
-    // local class declaration, a primary what can continue it in a
-    // statement, a name what can continue it as a type or an expression, a
-    // field or array access the assignment and prefix operators.
-    {NEXT_BLOCK_STATEMENT, "ModifiersOpt", kEveryStep, "BLOCKSTATEMENT"},
-    {NEXT_BLOCK_STATEMENT, "void", 1, "BLOCKSTATEMENT " PRIMARY_IN_STATEMENT},
-    // The arguments of a qualified creation after a primary: every call
-    // hands on what can follow an argument or the list, `class` after
-    // `void` `.` adds `class`, and the assignment after a left-hand side
-    // has its operator already.
-    {QUALIFIED_CREATION_ARGUMENTS, "*", kEveryStep,
-     "Eqsym COMPOUND " QUALIFIED_CREATION_ARGUMENT},
-    {QUALIFIED_CREATION_ARGUMENTS, "void", 1,
-     "Eqsym COMPOUND class " QUALIFIED_CREATION_ARGUMENT},
 };
 
-// Sets that the parser without `enum` takes where it differs from the
-// default level.
-const std::vector<StopSetOverride> kLevel1Overrides = {
-    // Declarations, types, member values and local variables: sets that the
-    // rules would widen. The name of a package, the interface lists after
-    // `extends`, `implements` and `throws`, the method declarator after the
-    // type and the declarator lists of fields, constants and local variables
-    // hand on nothing; the calls that read a type inside type parameters,
-    // bounds, formal parameters and `final` locals hand on only what ends
-    // that type; the parts of an annotation's arguments hand on `)`, those
-    // of a member-value array what continues the array.
-    {"InterfacesOpt -> implements _ InterfaceTypeList\n"
-     "ExtendsInterfacesOpt -> extends _ InterfaceTypeList\n"
-     "ThrowsOpt -> throws _ InterfaceTypeList",
-     "InterfaceTypeList", 0, ""},
-    {"AnnotationTypeElementDeclaration -> ModifiersOpt Type _ Identifiersym "
-     "OpenParen CloseParen DefaultValueOpt Semicolon; "
-     "FieldDeclaration -> ModifiersOpt Type _ VariableDeclarators Semicolon\n"
-     "LocalVariableDeclaration -> Type _ VariableDeclarators\n"
+// Statement and expression sets that the default level and the level
+// without `enum` take alike where they differ from the rules and the
+// shared table; the level without `assert` and `enum` has its own
+// (kLevel0Overrides).
+const std::vector<StopSetOverride> kLevel1And2Overrides = {
+    // The declarator lists of local variables hand on nothing.
+    {"LocalVariableDeclaration -> Type _ VariableDeclarators\n"
      "LocalVariableDeclaration -> final Type _ VariableDeclarators\n"
      "EnhancedForStatement -> for OpenParen Type _ Identifiersym : Expression "
      "CloseParen Statement; LocalVariableDeclaration -> Type _ "
      "VariableDeclarators",
      "VariableDeclarators", 0, ""},
-    {"TypeBound1 -> extends ReferenceType _ AdditionalBoundList1; "
-     "TypeBound -> extends ReferenceType _ AdditionalBoundListOpt; "
-     "ReferenceType1 -> ReferenceType _ >\n"
-     "AdditionalBoundList1Step -> AdditionalBound _ AdditionalBoundList1; "
-     "AdditionalBoundList -> AdditionalBound _; "
-     "AdditionalBoundListStep -> AdditionalBound _ AdditionalBoundList",
-     "&", 0, ""},
-    {"AdditionalBound1 -> & _ ReferenceType1; "
-     "AdditionalBound -> & _ ClassOrInterfaceType",
-     "ClassOrInterface", 0, ">"},
-    {"AdditionalBound1 -> & _ ReferenceType1; "
-     "AdditionalBound -> & _ ClassOrInterfaceType",
-     "ClassOrInterfaceType", 0, ""},
-    {"NormalAnnotation -> @ Name OpenParen _ MemberValuePairsOpt CloseParen; "
-     "SingleElementAnnotation -> @ Name OpenParen _ MemberValue CloseParen",
-     "Name MemberValuePairs MemberValuePairsOpt", 0, "Cpsym"},
-    {"MemberValuePair -> SimpleName EqualsSign _ MemberValue\n"
-     "MemberValuesStep -> MemberValues Comma _ MemberValue; "
-     "CommaOpt -> Comma _",
-     "Name", 0, ""},
-    {"MemberValueArray -> { _ CommaOpt }; "
-     "MemberValueArray -> { _ MemberValues CommaOpt }",
-     "Name CommaOpt", 0, "MEMBERVALUE Casym }"},
-    // A class type after `,` or after a wildcard's `extends` or `super` in
-    // a first- or second-level argument list hands on only the closing
-    // tokens of its level; the name after the `.` of a member type hands on
-    // nothing.
-    {"TypeArgumentList2Step -> TypeArgumentList Comma _ TypeArgument2; "
-     "TypeArgumentList1Step -> TypeArgumentList Comma _ TypeArgument1; "
-     "TypeArgumentListStep -> TypeArgumentList Comma _ TypeArgument\n"
-     "Wildcard2 -> ? extends _ ReferenceType2; "
-     "Wildcard1 -> ? extends _ ReferenceType1; "
-     "Wildcard -> ? extends _ ReferenceType\n"
-     "Wildcard2 -> ? super _ ReferenceType2; "
-     "Wildcard1 -> ? super _ ReferenceType1; "
-     "Wildcard -> ? super _ ReferenceType",
-     "ClassOrInterface", 0, "> >>"},
-    {"ClassOrInterface -> ClassOrInterface < TypeArgumentList1 . _ Name\n"
-     "ArrayType -> ClassOrInterface < TypeArgumentList1 . _ Name MOREDims; "
-     "ClassOrInterface -> ClassOrInterface < TypeArgumentList1 . _ Name",
-     "Name", 0, ""},
     // The list of a `for` update hands on `)` and what can begin the body;
     // the argument list of a qualified generic superclass constructor
     // invocation hands on `)` and `;`.
@@ -1202,9 +1141,7 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
     {"PrimaryNoNewArray -> OpenParen _ Expression CloseParen", "void", 1,
      PARENTHESIZED " class"},
 
-    // A name at a statement start hands nothing to its index; a name where
-    // an assignment may begin matches the `.` and `class` after its dims
-    // with the matched token.
+    // A name at a statement start hands nothing to its index.
     {NAME_IN_STATEMENT, "OpenBracket", 0, ""},
 
     // After `new`, the type arguments of the created class end the type.
@@ -1475,10 +1412,6 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
                           ": new ! ~ - + -- ++ Opsym Identifiersym"),
     {CONDITIONAL_THEN, "ConditionalOrExpression", 0, ""},
 
-    // The value after `default` in an annotation type hands on nothing; the
-    // type after `instanceof` hands nothing to its type arguments.
-    {"DefaultValue -> default _ MemberValue", "*", kEveryStep, ""},
-
     // The size of an array dimension and an array initializer element after
     // `,`: full expressions closed by `]`, and by `,` or `}`.
     EXPRESSION_START_SETS("DimExpr -> OpenBracket _ ExpressionOpt CloseBracket",
@@ -1488,22 +1421,6 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
         "VariableInitializers -> VariableInitializers Comma _ "
         "VariableInitializer",
         ""),
-
-    // Third-level type arguments after `,` and the bounds of third-level
-    // wildcards: a class type there hands on only the closing brackets.
-    {"TypeArgumentList3Step -> TypeArgumentList Comma _ TypeArgument3; "
-     "TypeArgumentList2Step -> TypeArgumentList Comma _ TypeArgument2; "
-     "TypeArgumentList1Step -> TypeArgumentList Comma _ TypeArgument1; "
-     "TypeArgumentListStep -> TypeArgumentList Comma _ TypeArgument\n"
-     "Wildcard3 -> ? extends _ ReferenceType3; "
-     "Wildcard2 -> ? extends _ ReferenceType2; "
-     "Wildcard1 -> ? extends _ ReferenceType1; "
-     "Wildcard -> ? extends _ ReferenceType\n"
-     "Wildcard3 -> ? super _ ReferenceType3; "
-     "Wildcard2 -> ? super _ ReferenceType2; "
-     "Wildcard1 -> ? super _ ReferenceType1; "
-     "Wildcard -> ? super _ ReferenceType",
-     "ClassOrInterface", 0, "> >> >>>"},
 
     // The condition of `for` and of `do`, an argument after `,`, the
     // arguments of an explicit constructor invocation and the else operand
@@ -1568,8 +1485,8 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
      "FinalOpt", 0, "{ Cpsym"},
 
     // A name at the start of a constructor body and a name after `(` x `<`
-    // hand nothing to an index; the bracket pairs of a generic cast and the
-    // dims of a parameter name hand on what the descriptions give.
+    // hand nothing to an index; the bracket pairs of a generic cast hand on
+    // what can continue the cast.
     {"ExplicitConstructorInvocation -> Name _ . super OpenParen "
      "ArgumentListOpt CloseParen Semicolon; "
      "ExplicitConstructorInvocation -> Name _ . TypeArguments super OpenParen "
@@ -1580,8 +1497,6 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
      "new ! ~ Obsym Opsym Cpsym Identifiersym"},
     {GENERIC_CAST_AFTER_ARGUMENTS, "Dim", 0,
      "new ! ~ Opsym Cpsym Identifiersym"},
-    {"FormalParameter -> FinalOpt Type EllipsisOpt _ VariableDeclaratorId",
-     "VariableDeclaratorId", 0, ""},
 
     // The body of an enhanced `for`: what begins a statement expression gets
     // what can continue it at a statement start.
@@ -1606,15 +1521,6 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
     {"CastExpression -> OpenParen ShiftExpression < TypeArgumentList1 . "
      "ClassOrInterfaceType _ DimsOpt CloseParen UnaryExpressionNotPlusMinus",
      "Dim", 0, "Cpsym new ! ~ Opsym Identifiersym"},
-
-    // Annotations, imports and bounds: the name after `@` or `import`, the
-    // `(` after an annotation name and the reference type of a bound hand on
-    // only the received set.
-    {"AnnotationTypeDeclaration -> @ _ interface Identifiersym "
-     "AnnotationTypeBody; " AT_NAME "\n"
-     "AnnotationTypeDeclaration -> Modifiers @ _ interface Identifiersym "
-     "AnnotationTypeBody; " AT_NAME "\n" AT_NAME,
-     "Name", 0, ""},
 
     // After `(` x `<`: an operand with `*`, `/` or `%` and one with `+` or `-`
     // hand on what can begin an operand and the shift operators; type
@@ -1747,6 +1653,97 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
         "OpenParen Type Identifiersym : _ Expression CloseParen "
         "StatementNoShortIf",
         "Cpsym STATEMENT"),
+};
+
+// Sets that the parser without `enum` takes where it differs from the
+// default level.
+const std::vector<StopSetOverride> kLevel1Overrides = {
+    // Declarations, types and member values: sets that the rules would
+    // widen. The interface lists after `extends`, `implements` and
+    // `throws` and the declarator lists of fields and constants hand on
+    // nothing; the calls that read a type inside bounds hand on only what
+    // ends that type; the parts of an annotation's arguments hand on `)`,
+    // those of a member-value array what continues the array.
+    {"InterfacesOpt -> implements _ InterfaceTypeList\n"
+     "ExtendsInterfacesOpt -> extends _ InterfaceTypeList\n"
+     "ThrowsOpt -> throws _ InterfaceTypeList",
+     "InterfaceTypeList", 0, ""},
+    {"AnnotationTypeElementDeclaration -> ModifiersOpt Type _ Identifiersym "
+     "OpenParen CloseParen DefaultValueOpt Semicolon; "
+     "FieldDeclaration -> ModifiersOpt Type _ VariableDeclarators Semicolon",
+     "VariableDeclarators", 0, ""},
+    {"TypeBound1 -> extends ReferenceType _ AdditionalBoundList1; "
+     "TypeBound -> extends ReferenceType _ AdditionalBoundListOpt; "
+     "ReferenceType1 -> ReferenceType _ >\n"
+     "AdditionalBoundList1Step -> AdditionalBound _ AdditionalBoundList1; "
+     "AdditionalBoundList -> AdditionalBound _; "
+     "AdditionalBoundListStep -> AdditionalBound _ AdditionalBoundList",
+     "&", 0, ""},
+    {"AdditionalBound1 -> & _ ReferenceType1; "
+     "AdditionalBound -> & _ ClassOrInterfaceType",
+     "ClassOrInterface", 0, ">"},
+    {"AdditionalBound1 -> & _ ReferenceType1; "
+     "AdditionalBound -> & _ ClassOrInterfaceType",
+     "ClassOrInterfaceType", 0, ""},
+    {"NormalAnnotation -> @ Name OpenParen _ MemberValuePairsOpt CloseParen; "
+     "SingleElementAnnotation -> @ Name OpenParen _ MemberValue CloseParen",
+     "Name MemberValuePairs MemberValuePairsOpt", 0, "Cpsym"},
+    {"MemberValuePair -> SimpleName EqualsSign _ MemberValue\n"
+     "MemberValuesStep -> MemberValues Comma _ MemberValue; "
+     "CommaOpt -> Comma _",
+     "Name", 0, ""},
+    {"MemberValueArray -> { _ CommaOpt }; "
+     "MemberValueArray -> { _ MemberValues CommaOpt }",
+     "Name CommaOpt", 0, "MEMBERVALUE Casym }"},
+    // A class type after `,` or after a wildcard's `extends` or `super` in
+    // a first- or second-level argument list hands on only the closing
+    // tokens of its level; the name after the `.` of a member type hands on
+    // nothing.
+    {"TypeArgumentList2Step -> TypeArgumentList Comma _ TypeArgument2; "
+     "TypeArgumentList1Step -> TypeArgumentList Comma _ TypeArgument1; "
+     "TypeArgumentListStep -> TypeArgumentList Comma _ TypeArgument\n"
+     "Wildcard2 -> ? extends _ ReferenceType2; "
+     "Wildcard1 -> ? extends _ ReferenceType1; "
+     "Wildcard -> ? extends _ ReferenceType\n"
+     "Wildcard2 -> ? super _ ReferenceType2; "
+     "Wildcard1 -> ? super _ ReferenceType1; "
+     "Wildcard -> ? super _ ReferenceType",
+     "ClassOrInterface", 0, "> >>"},
+    {"ClassOrInterface -> ClassOrInterface < TypeArgumentList1 . _ Name\n"
+     "ArrayType -> ClassOrInterface < TypeArgumentList1 . _ Name MOREDims; "
+     "ClassOrInterface -> ClassOrInterface < TypeArgumentList1 . _ Name",
+     "Name", 0, ""},
+
+    // The value after `default` in an annotation type hands on nothing.
+    {"DefaultValue -> default _ MemberValue", "*", kEveryStep, ""},
+
+    // Third-level type arguments after `,` and the bounds of third-level
+    // wildcards: a class type there hands on only the closing brackets.
+    {"TypeArgumentList3Step -> TypeArgumentList Comma _ TypeArgument3; "
+     "TypeArgumentList2Step -> TypeArgumentList Comma _ TypeArgument2; "
+     "TypeArgumentList1Step -> TypeArgumentList Comma _ TypeArgument1; "
+     "TypeArgumentListStep -> TypeArgumentList Comma _ TypeArgument\n"
+     "Wildcard3 -> ? extends _ ReferenceType3; "
+     "Wildcard2 -> ? extends _ ReferenceType2; "
+     "Wildcard1 -> ? extends _ ReferenceType1; "
+     "Wildcard -> ? extends _ ReferenceType\n"
+     "Wildcard3 -> ? super _ ReferenceType3; "
+     "Wildcard2 -> ? super _ ReferenceType2; "
+     "Wildcard1 -> ? super _ ReferenceType1; "
+     "Wildcard -> ? super _ ReferenceType",
+     "ClassOrInterface", 0, "> >> >>>"},
+
+    // The name of a formal parameter hands on nothing.
+    {"FormalParameter -> FinalOpt Type EllipsisOpt _ VariableDeclaratorId",
+     "VariableDeclaratorId", 0, ""},
+
+    // The name after the `@` of an annotation hands on only the received
+    // set.
+    {"AnnotationTypeDeclaration -> @ _ interface Identifiersym "
+     "AnnotationTypeBody; " AT_NAME "\n"
+     "AnnotationTypeDeclaration -> Modifiers @ _ interface Identifiersym "
+     "AnnotationTypeBody; " AT_NAME "\n" AT_NAME,
+     "Name", 0, ""},
 };
 
 #undef AT_NAME
@@ -2492,6 +2489,10 @@ const std::vector<StopSetOverride>& stopSetOverrides() {
     std::vector<StopSetOverride> all = kOverrides;
     for (StopSetOverride o : kLowerLevelOverrides) {
       o.levels = kAtLevel0 | kAtLevel1;
+      all.push_back(o);
+    }
+    for (StopSetOverride o : kLevel1And2Overrides) {
+      o.levels = kAtLevel1 | kAtLevel2;
       all.push_back(o);
     }
     for (StopSetOverride o : kLevel1Overrides) {

@@ -79,8 +79,8 @@ struct StopSetOverride {
 constexpr int kLastStep = -1;
 constexpr int kEveryStep = -2;
 
-// The override table: the sets that the descriptions of the states give
-// where they differ from the rules above.
+// The override table: where the rules above give other sets than those with
+// which the recovery reproduces the known syntax messages of each level.
 const std::vector<StopSetOverride>& stopSetOverrides();
 
 StopSets computeStopSets(const Automaton& automaton);

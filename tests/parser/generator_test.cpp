@@ -177,7 +177,7 @@ TEST(ParserGeneratorTest, AnnouncedSymbolsOfTheDefaultLevel) {
 
 // What a state does with a token that has no action of its own.
 struct StateCase {
-  const char* name;  // the state's name in the descriptions of the states
+  const char* name;  // the state's name, after the position it parses
   Kernel kernel;
   const char* expected;  // "reduce N", "announce X" or "match T"
 };

@@ -1,6 +1,7 @@
 // Syntax messages: input -> the exact message lines of the parse, the
 // announcements, matchToken reports and recovery reports, with the repair that
 // decides what comes after them.
+#include <regex>
 #include <sstream>
 
 #include "parse_support.h"
@@ -398,6 +399,114 @@ TEST(Messages, DefaultLevel) {
        {"17  Cpsym expected, { encountered"}},
   };
   checkCases(cases, scanner::kLevelDefault);
+}
+
+// Inside a block, skipping after a syntax error stops at every token that
+// can begin a block statement: the statement after the error is read as a
+// statement, not swallowed. The default level and the level without `enum`
+// report these alike.
+TEST(Messages, RecoveryInsideABlockKeepsTheNextStatement) {
+  const std::vector<MessageCase> cases = {
+      {"class A { void m() { x = 1 return; } }", true,
+       {"28  Snsym expected, return encountered"}},
+      {"class A { void m() { f(a, return); } }", true,
+       {"27  Expression expected ",
+        "27  Cpsym expected, return encountered",
+        "27  Snsym expected, return encountered",
+        "33  unexpected symbol, Cpsym encountered"}},
+      {"class A { void m() { this.f(return); } }", true,
+       {"29  Cpsym expected, return encountered",
+        "29  Snsym expected, return encountered",
+        "35  unexpected symbol, Cpsym encountered"}},
+      {"class A { void m() { x = new A(return); } }", true,
+       {"32  Cpsym expected, return encountered",
+        "32  Snsym expected, return encountered",
+        "38  unexpected symbol, Cpsym encountered"}},
+      {"class A { void m() { x = c ? a : return; } }", true,
+       {"34  ConditionalExpression expected ",
+        "34  Snsym expected, return encountered"}},
+      {"class A { void m() { x = (int) return; } }", true,
+       {"32  UnaryExpression expected ",
+        "32  Snsym expected, return encountered"}},
+      {"class A { void m() { x = (String[]) return; } }", true,
+       {"37  UnaryExpressionNotPlusMinus expected ",
+        "37  Snsym expected, return encountered"}},
+      {"class A { void m() { x = a + return; } }", true,
+       {"30  MultiplicativeExpression expected ",
+        "30  Snsym expected, return encountered"}},
+      {"class A { void m() { x = super. 1; } }", true,
+       {"33  SimpleName expected ",
+        "33  AssignmentOperator expected "}},
+      {"class A { void m() { x = a[1](2); } }", true,
+       {"30  AssignmentOperator expected "}},
+      {"class A { void m() { super return; } }", true,
+       {"28  . expected, return encountered",
+        "28  SimpleName expected ",
+        "28  AssignmentOperator expected ",
+        "28  AssignmentExpression expected ",
+        "28  Snsym expected, return encountered"}},
+      {"class A { A() { x = 1 try {} finally {} } }", true,
+       {"23  Snsym expected, try encountered"}},
+      {"class A { void m() { switch (k) { case 1: x = a + while (c) ; } } }", true,
+       {"51  MultiplicativeExpression expected ",
+        "51  Snsym expected, while encountered"}},
+  };
+  checkCases(cases, scanner::kLevelDefault);
+  checkCases(cases, scanner::kLevelNoEnum);
+}
+
+// Erroneous statements made from a table of statement forms, each with an
+// error token put in its gap, in several kinds of block: the default level
+// writes exactly the messages of the level without `enum`. One difference
+// belongs to `enum` and is left out of the comparison: after modifiers
+// inside a block the default level can also read `enum`, so it announces a
+// missing `class` ("class  expected ") where the other level reports the
+// keyword missing with the symbol encountered.
+TEST(Messages, ErroneousStatementsReadAlikeWithAndWithoutEnum) {
+  const char* const forms[] = {
+      "x = 1 #;",          "f(a, #);",           "this.f(#);",
+      "x = new A(#);",     "x = c ? a : #;",     "x = c ? # : b;",
+      "x = (int) #;",      "x = (String[]) #;",  "x = a + #;",
+      "x = a && #;",       "x = a == #;",        "x = !#;",
+      "x = super. #;",     "x = a[#];",          "a[#] = 1;",
+      "x = new int[#];",   "int[] a = {1, #};",  "if (#) y();",
+      "while (a #) ;",     "do y(); while (#);", "for (i = 0; #; i++) ;",
+      "for (T s : #) ;",   "return a #;",        "throw #;",
+      "switch (#) {}",     "synchronized (#) {}", "assert a : #;",
+      "super #;",          "this #;",            "(a) #;",
+      "new A() #;",        "a.b #;",             "x++ #;",
+      "int x = #;",        "label: #",           "if (a) # else y();",
+  };
+  const char* const tokens[] = {
+      "return", "try", "do", "if", "while", "break", "throw", "1", "\"s\"",
+      "null", "(", ")", "[", "]", "{", "}", ";", "new", "this", "super", "++",
+      "=", "+", ".", ",", ":", "?", "int", "void", "y", "else", "case",
+      "class", "static", "",
+  };
+  const char* const blocks[] = {
+      "class A { void m() { # z(); } }",
+      "class A { A() { # z(); } }",
+      "class A { void m() { switch (k) { case 1: # z(); } } }",
+      "class A { void m() { if (c) # z(); } }",
+      "class A { { w(); { # } z(); } }",
+  };
+  auto comparable = [](std::string messages) {
+    static const std::regex kClassMissing("class expected, \\S+ encountered");
+    return std::regex_replace(messages, kClassMissing, "class  expected ");
+  };
+  for (const char* block : blocks) {
+    for (const char* form : forms) {
+      for (const char* token : tokens) {
+        std::string statement = form;
+        statement.replace(statement.find('#'), 1, token);
+        std::string text = block;
+        text.replace(text.find('#'), 1, statement);
+        std::string withEnum = parseText(text, scanner::kLevelDefault).messages;
+        std::string withoutEnum = parseText(text, scanner::kLevelNoEnum).messages;
+        EXPECT_EQ(comparable(withEnum), comparable(withoutEnum)) << text;
+      }
+    }
+  }
 }
 
 TEST(Messages, LowerLevels) {

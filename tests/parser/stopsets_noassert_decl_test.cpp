@@ -1,8 +1,8 @@
 // Stop sets at level 0 (no `assert`, no `enum`): the tokens that the states
 // of compilation units, declarations, types and statements add to the set
 // they received, at their entry check, at their matchToken, at their inline
-// matches and at their calls. Each row is a set that the descriptions of the
-// level-0 states give.
+// matches and at their calls. Each row is a set with which the recovery
+// reproduces the known syntax messages of level 0.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -2383,7 +2383,7 @@ void checkRow(const Grammar& g, const Automaton& a, const StopSets& sets,
   EXPECT_GT(checked, 0) << "no call on " << via;
 }
 
-TEST(ParserStopSetsNoAssertTest, SetsOfTheDescribedStates) {
+TEST(ParserStopSetsNoAssertTest, SetsThatReproduceTheKnownMessages) {
   const testing::Level* level = testing::level(0);
   ASSERT_NE(level, nullptr);
   StopSets sets = computeStopSets(level->automaton);

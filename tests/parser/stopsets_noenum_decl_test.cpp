@@ -1,8 +1,9 @@
 // Stop sets of level 1 (without enum): the tokens that the states of
 // compilation units, declarations, types and statements add to the set they
 // received, at their entry check, at their matchToken and at every call and
-// inline match. Each row is a set that the descriptions of the level-1 states
-// give; kernels use the production numbers of the level-1 grammar file.
+// inline match. Each row is a set with which the recovery reproduces the
+// known syntax messages of level 1; kernels use the production numbers of the
+// level-1 grammar file.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,8 +1,8 @@
 // Stop sets of the level-1 (no enum) parser in expressions and in the
 // statement heads and ends among them: the tokens each state adds to the
 // set it received, at its entry check, at its matchToken and at every call
-// and inline match. Each row is a set that the descriptions of the level-1
-// states give.
+// and inline match. Each row is a set with which the recovery reproduces the
+// known syntax messages of level 1.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,7 +24,7 @@ using testing::Kernel;
 using testing::level;
 using testing::tokenList;
 
-// Token groups of the descriptions, in readTokenList's terms.
+// Token groups of the rows, in readTokenList's terms.
 #define ASSIGN "Eqsym COMPOUND"
 #define INFIX "instanceof || && | ^ != == >= <= << % / * & >>> >> > <"
 // What a full expression hands to the states that read a primary, and what

@@ -1,6 +1,7 @@
 // Stop sets: the tokens each state adds to the set it received, at its entry
 // check, at its matchToken and at every call and inline match. Each row is a
-// set that the descriptions of the states give for the default level.
+// set with which the recovery reproduces the known syntax messages of the
+// default level.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -354,9 +355,12 @@ const SetCase kSets[] = {
     {"block: first statement", {{295, 1}}, "if", 0, "BLOCKSTATEMENT }"},
     {"block: nested block", {{295, 1}}, "{", 0, "BLOCKSTATEMENT"},
     {"block: BlockStatement", {{295, 1}}, "BlockStatement", 0, "}"},
-    {"block: super .", {{295, 1}}, "super", 0, ". < Opsym Identifiersym"},
+    // the `.` after `super` is matched with what can begin a further block
+    // statement too, so that `super return;` keeps its `return`
+    {"block: super .", {{295, 1}}, "super", 0,
+     "BLOCKSTATEMENT } ! ~ + - Cpsym . < Obsym Cbsym Eqsym COMPOUND"},
     {"next block statement: super .", {{297, 1}, {298, 1}}, "super", 0,
-     ". < Opsym Identifiersym"},
+     "BLOCKSTATEMENT ! ~ + - Cpsym . < Obsym Cbsym Eqsym COMPOUND"},
     {"next block statement: if", {{297, 1}, {298, 1}}, "if", 0,
      "BLOCKSTATEMENT"},
     {"next block statement: itself", {{297, 1}, {298, 1}}, "BlockStatement",
@@ -693,7 +697,7 @@ const SetCase kSets[] = {
      "Cpsym new ! ~ Opsym Identifiersym"},
 };
 
-TEST(ParserStopSetsTest, SetsOfTheDescribedStates) {
+TEST(ParserStopSetsTest, SetsThatReproduceTheKnownMessages) {
   const Automaton& a = defaultLevel().automaton;
   StopSets sets = computeStopSets(a);
   EXPECT_TRUE(sets.overrideErrors.empty());
