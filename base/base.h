@@ -49,6 +49,18 @@ T* make(Args&&... args) {
 // off.
 void disableAutomaticCollection();
 void forceCollection();
+// Memory allocated since the last collection after which the next file
+// boundary collects.
+constexpr std::size_t kCollectionThreshold = std::size_t{4} << 20;
+// Called between files: collects (as `forceCollection`) when at least
+// kCollectionThreshold bytes were allocated since the last collection, so
+// that a run's heap stays within its live data, one file's garbage and the
+// threshold, while the data that outlives files is marked once per few files
+// rather than after every one. A large file always exceeds the threshold.
+// True when it collected.
+bool collectIfDue();
+// Bytes allocated since the last collection.
+std::size_t bytesSinceCollection();
 // Bytes the collector currently holds in use (for tests and benchmarks).
 std::size_t collectorHeapInUse();
 

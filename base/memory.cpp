@@ -11,8 +11,8 @@
 namespace quirma::base {
 
 void startCollector() {
-  // A run collects once after every file. Blocks freed by one file are
-  // wanted again by the next: returning them to the system after a few idle
+  // A run collects between files. Blocks freed by one file are wanted again
+  // by the next: returning them to the system after a few idle
   // collections (the collector's default) only makes the next file fault
   // them in again. An explicit GC_UNMAP_THRESHOLD in the environment wins.
   setenv("GC_UNMAP_THRESHOLD", "0", 0);
@@ -55,6 +55,14 @@ void forceCollection() {
   if (disabled) GC_enable();
   GC_gcollect();
   if (disabled) GC_disable();
+}
+
+std::size_t bytesSinceCollection() { return GC_get_bytes_since_gc(); }
+
+bool collectIfDue() {
+  if (bytesSinceCollection() < kCollectionThreshold) return false;
+  forceCollection();
+  return true;
 }
 
 std::size_t collectorHeapInUse() {

@@ -211,9 +211,11 @@ bool printJob(const tree::PrintJob* job) {
   return true;
 }
 
+// The file's tree and records are garbage from here on; they are collected
+// with those of the files before once enough has piled up.
 bool printAndCollect(const tree::PrintJob* job) {
   bool printed = printJob(job);
-  base::forceCollection();
+  base::collectIfDue();
   return printed;
 }
 
