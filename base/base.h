@@ -50,10 +50,16 @@ T* make(Args&&... args) {
 void disableAutomaticCollection();
 void forceCollection();
 // Memory allocated since the last collection after which the next file
-// boundary collects.
+// boundary collects: kCollectionThreshold, or the heap's size divided by
+// kHeapShareBetweenCollections when that is more. A collection costs in
+// proportion to the heap (its mark bits and blocks are gone over), so a heap
+// grown for a large file collects less often; the garbage between two
+// collections fits in what that heap already holds.
 constexpr std::size_t kCollectionThreshold = std::size_t{4} << 20;
+constexpr std::size_t kHeapShareBetweenCollections = 4;
+std::size_t collectionThreshold();
 // Called between files: collects (as `forceCollection`) when at least
-// kCollectionThreshold bytes were allocated since the last collection, so
+// `collectionThreshold()` bytes were allocated since the last collection, so
 // that a run's heap stays within its live data, one file's garbage and the
 // threshold, while the data that outlives files is marked once per few files
 // rather than after every one. A large file always exceeds the threshold.

@@ -6,6 +6,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace quirma::base {
@@ -59,8 +60,12 @@ void forceCollection() {
 
 std::size_t bytesSinceCollection() { return GC_get_bytes_since_gc(); }
 
+std::size_t collectionThreshold() {
+  return std::max(kCollectionThreshold, GC_get_heap_size() / kHeapShareBetweenCollections);
+}
+
 bool collectIfDue() {
-  if (bytesSinceCollection() < kCollectionThreshold) return false;
+  if (bytesSinceCollection() < collectionThreshold()) return false;
   forceCollection();
   return true;
 }

@@ -101,7 +101,7 @@ TEST_F(EntryTest, FilesAreCollectedOnceEnoughIsAllocatedAndTheHeapStaysBounded) 
   ASSERT_EQ(GC_get_gc_no(), collections + 4);
   GC_invoke_finalizers();
   EXPECT_GT(files, 8) << "collections come every few megabytes, not after every file";
-  EXPECT_LT(most, start + 2 * base::kCollectionThreshold);
+  EXPECT_LT(most, start + 2 * base::collectionThreshold());
   // Conservative scanning may keep a stray tree; most are gone.
   EXPECT_GE(finalizedUnits, files / 2);
 
@@ -119,7 +119,7 @@ TEST_F(EntryTest, ALargeFileIsCollectedRightAfterIt) {
   base::disableAutomaticCollection();
   useRules({});
   std::string source;
-  while (source.size() < base::kCollectionThreshold) source += "// a line of layout\n";
+  while (source.size() < base::collectionThreshold()) source += "// a line of layout\n";
   base::forceCollection();
   GC_word collections = GC_get_gc_no();
   printLayoutOnlyFile(source.c_str());
