@@ -61,7 +61,8 @@ void forceCollection() {
 std::size_t bytesSinceCollection() { return GC_get_bytes_since_gc(); }
 
 std::size_t collectionThreshold() {
-  return std::max(kCollectionThreshold, GC_get_heap_size() / kHeapShareBetweenCollections);
+  return std::clamp(GC_get_heap_size() / kHeapShareBetweenCollections, kCollectionThreshold,
+                    kLargeFileBytes);
 }
 
 bool collectIfDue() {
