@@ -164,7 +164,8 @@ String outputPathFor(String inputName) {
   pendingBackupOf = nullptr;
   if (outputDirectory != nullptr) {
     outputPath = canonicalPath(joinPath(outputDirectory->name, pathInside(inputName)));
-    ensureOutputDirectory(parentOfCanonical(canonicalPath(outputPath)));
+    // A canonical form is its own canonical form.
+    ensureOutputDirectory(parentOfCanonical(outputPath));
   } else if (overwriteInput) {
     outputPath = inputName;
     if (backupInput) pendingBackupOf = inputName;
