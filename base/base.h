@@ -49,6 +49,25 @@ T* make(Args&&... args) {
 // off.
 void disableAutomaticCollection();
 void forceCollection();
+// Memory allocated since the last collection after which the next file
+// boundary collects: the heap's size divided by kHeapShareBetweenCollections,
+// but at least kCollectionThreshold and at most kLargeFileBytes. A collection
+// costs in proportion to the heap (its mark bits and blocks are gone over),
+// so a heap grown for a large file collects less often; the garbage between
+// two collections fits in what that heap already holds.
+constexpr std::size_t kCollectionThreshold = std::size_t{4} << 20;
+constexpr std::size_t kHeapShareBetweenCollections = 4;
+constexpr std::size_t kLargeFileBytes = std::size_t{16} << 20;
+std::size_t collectionThreshold();
+// Called between files: collects (as `forceCollection`) when at least
+// `collectionThreshold()` bytes were allocated since the last collection, so
+// that a run's heap stays within its live data, one file's garbage and the
+// threshold, while the data that outlives files is marked once per few files
+// rather than after every one. A file that allocates kLargeFileBytes or more
+// is always collected right after it. True when it collected.
+bool collectIfDue();
+// Bytes allocated since the last collection.
+std::size_t bytesSinceCollection();
 // Bytes the collector currently holds in use (for tests and benchmarks).
 std::size_t collectorHeapInUse();
 

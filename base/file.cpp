@@ -115,23 +115,29 @@ void reportCannotProcess(String name) {
   writeStringToMessages("': no such file or directory.\n");
 }
 
-void walk(String name, NameFilter filter, StringList* list, WalkTrail& trail);
+void walk(String name, const FileStatus* status, NameFilter filter, StringList* list,
+          WalkTrail& trail);
 
+// Each entry is looked at once: its status decides whether it is a file to
+// take or a directory to enter, and goes with it into the walk.
 void walkDirectory(String name, DirectoryListing* listing, NameFilter filter, StringList* list,
                    WalkTrail& trail) {
   while (const DirectoryEntry* entry = readDirectory(listing)) {
     String entryNameText = entryName(entry);
     if (isPiece(entryNameText, ".") || isPiece(entryNameText, "..")) continue;
-    PathInfo* path = makePath(joinPath(name, entryNameText));
-    bool acceptedFile = isRegularFile(path) && filter(path->baseName);
-    bool leadsBack = isDirectory(path) && isOnTrail(trail, path->status);
-    if (acceptedFile || (isDirectory(path) && !leadsBack)) walk(path->name, filter, list, trail);
+    // The entry's name is the last piece of the joined path as it stands.
+    String entryPath = joinPath(name, entryNameText);
+    const FileStatus* status = statPath(entryPath);
+    bool acceptedFile = isRegularFileStat(status) && filter(entryNameText);
+    bool isDirectoryEntry = isDirectoryStat(status);
+    bool leadsBack = isDirectoryEntry && isOnTrail(trail, status);
+    if (acceptedFile || (isDirectoryEntry && !leadsBack)) walk(entryPath, status, filter, list, trail);
   }
 }
 
-void walk(String name, NameFilter filter, StringList* list, WalkTrail& trail) {
-  PathInfo* path = makePath(name);
-  if (isRegularFile(path)) {
+void walk(String name, const FileStatus* status, NameFilter filter, StringList* list,
+          WalkTrail& trail) {
+  if (isRegularFileStat(status)) {
     if (filter(name)) *list = cons(name, *list);
     return;
   }
@@ -140,7 +146,7 @@ void walk(String name, NameFilter filter, StringList* list, WalkTrail& trail) {
     reportCannotProcess(name);
     return;
   }
-  trail.push_back(path->status != nullptr ? *path->status : FileStatus{});
+  trail.push_back(status != nullptr ? *status : FileStatus{});
   walkDirectory(name, listing, filter, list, trail);
   trail.pop_back();
   closeDirectory(listing);
@@ -150,7 +156,7 @@ void walk(String name, NameFilter filter, StringList* list, WalkTrail& trail) {
 
 void collectFiles(String name, NameFilter filter, StringList* list) {
   WalkTrail trail;
-  walk(name, filter, list, trail);
+  walk(name, statPath(name), filter, list, trail);
 }
 
 }  // namespace quirma::base

@@ -6,13 +6,14 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace quirma::base {
 
 void startCollector() {
-  // A run collects once after every file. Blocks freed by one file are
-  // wanted again by the next: returning them to the system after a few idle
+  // A run collects between files. Blocks freed by one file are wanted again
+  // by the next: returning them to the system after a few idle
   // collections (the collector's default) only makes the next file fault
   // them in again. An explicit GC_UNMAP_THRESHOLD in the environment wins.
   setenv("GC_UNMAP_THRESHOLD", "0", 0);
@@ -55,6 +56,19 @@ void forceCollection() {
   if (disabled) GC_enable();
   GC_gcollect();
   if (disabled) GC_disable();
+}
+
+std::size_t bytesSinceCollection() { return GC_get_bytes_since_gc(); }
+
+std::size_t collectionThreshold() {
+  return std::clamp(GC_get_heap_size() / kHeapShareBetweenCollections, kCollectionThreshold,
+                    kLargeFileBytes);
+}
+
+bool collectIfDue() {
+  if (bytesSinceCollection() < collectionThreshold()) return false;
+  forceCollection();
+  return true;
 }
 
 std::size_t collectorHeapInUse() {

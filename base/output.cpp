@@ -56,17 +56,18 @@ String directoryPartOf(String path) {
 }
 
 // Creates a new file beside `target` that no one else uses; the file gets the
-// permissions of the target it will replace. Null when none can be created.
-FILE* createTemporaryFile(String target) {
+// permissions of the target it will replace (`permissions`, -1 when there is
+// no such regular file). Null when none can be created.
+FILE* createTemporaryFile(String target, int permissions) {
+  static const std::int64_t processId = ::getpid();
   String prefix = concatStrings(directoryPartOf(target), ".quirma-");
-  prefix = concatStrings(appendInt(prefix, static_cast<std::int64_t>(::getpid())), "-");
+  prefix = concatStrings(appendInt(prefix, processId), "-");
   for (int attempt = 0; attempt < 100; ++attempt) {
     String candidate = concatStrings(appendInt(prefix, ++temporaryCounter), ".tmp");
     int fd = ::open(candidate, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return nullptr;
-    struct stat st;
-    if (::stat(target, &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
+    if (permissions >= 0) ::fchmod(fd, static_cast<mode_t>(permissions));
     FILE* file = ::fdopen(fd, "wb");
     if (file == nullptr) {
       ::close(fd);
@@ -85,6 +86,36 @@ bool isBackupOfThisRun(String backupName) {
     if (sameFileStat(&made, existing)) return true;
   }
   return false;
+}
+
+// The directory of the previous output under the output directory: made or
+// found there once, it is not looked at again while the outputs stay in it.
+String ensuredDirectory = nullptr;
+
+// The canonical form without its last component, as a path record's parent
+// has it ("/" for a top-level absolute path); null when there is none.
+String parentOfCanonical(String canonical) {
+  int last = findCharBackward(canonical, pathSeparator, 0, stringLength(canonical) - 1);
+  bool isRoot = canonical[0] == pathSeparator && canonical[1] == '\0';
+  if (last < 0 || isRoot) return nullptr;
+  return last == 0 ? "/" : substring(canonical, 0, last - 1);
+}
+
+// The directory (a canonical name) exists or was made, missing ancestors
+// first; each ancestor is looked at only until one exists.
+bool ensureDirectoryNamed(String name) {
+  if (name == nullptr || name[0] == '\0' || isDirectoryStat(statPath(name))) return true;
+  return ensureDirectoryNamed(parentOfCanonical(name)) && makeDirectory(name);
+}
+
+void ensureOutputDirectory(String directory) {
+  if (directory == nullptr) return;
+  if (ensuredDirectory != nullptr && compareStrings(directory, ensuredDirectory) == 0) return;
+  if (!ensureDirectoryNamed(directory)) {
+    putMessage("Failed to create directory '", directory, "'; aborted.\n");
+    exitProgram(1);
+  }
+  ensuredDirectory = directory;
 }
 
 void makeBackup(String input) {
@@ -113,6 +144,7 @@ void initOutput() {
   outputPath = "";
   outputExtension = ".quirma";
   outputDirectory = nullptr;
+  ensuredDirectory = nullptr;
   outputOpened = false;
   overwriteInput = false;
   backupInput = true;
@@ -125,18 +157,15 @@ void setBackup(bool backup) { backupInput = backup; }
 void setOutputExtension(String text) { outputExtension = concatStrings(".", text); }
 void setOutputDirectory(String directory) {
   outputDirectory = directory != nullptr ? makePath(directory) : nullptr;
+  ensuredDirectory = nullptr;
 }
 
 String outputPathFor(String inputName) {
   pendingBackupOf = nullptr;
   if (outputDirectory != nullptr) {
-    String joined = joinPath(outputDirectory->name, pathInside(inputName));
-    PathInfo* path = makePath(canonicalPath(joined));
-    if (!ensureDirectory(path->parent)) {
-      putMessage("Failed to create directory '", path->parent->name, "'; aborted.\n");
-      exitProgram(1);
-    }
-    outputPath = path->name;
+    outputPath = canonicalPath(joinPath(outputDirectory->name, pathInside(inputName)));
+    // A canonical form is its own canonical form.
+    ensureOutputDirectory(parentOfCanonical(outputPath));
   } else if (overwriteInput) {
     outputPath = inputName;
     if (backupInput) pendingBackupOf = inputName;
@@ -152,8 +181,12 @@ void openOutput(String inputName) {
     return;
   }
   outputPathFor(inputName);
-  bool isDirectoryAlready = isDirectoryStat(statPath(outputPath));
-  FILE* file = isDirectoryAlready ? nullptr : createTemporaryFile(outputPath);
+  // The target is looked at once: a directory cannot be replaced, and a
+  // regular file passes its permissions on to the new one.
+  struct stat target;
+  bool exists = ::stat(outputPath, &target) == 0;
+  int permissions = exists && S_ISREG(target.st_mode) ? static_cast<int>(target.st_mode & 07777) : -1;
+  FILE* file = exists && S_ISDIR(target.st_mode) ? nullptr : createTemporaryFile(outputPath, permissions);
   if (file == nullptr) {
     putMessage("Failed to open file '", outputPath, "' for output; aborted.\n");
     exitProgram(1);

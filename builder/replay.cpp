@@ -27,8 +27,13 @@ namespace quirma::builder {
 
 namespace {
 
+// Entries a growable array keeps across files; an array grown beyond for a
+// large file is given back when it is cleared, so that the collections
+// between files do not scan it.
+constexpr int kKeptCapacity = 16384;
+
 // A growable array in collector memory, so that the collector sees the
-// texts and nodes it holds. Kept across files; only grows.
+// texts and nodes it holds. Kept across files up to kKeptCapacity entries.
 template <typename T>
 struct GrowableArray {
   T* items = nullptr;
@@ -54,6 +59,11 @@ struct GrowableArray {
   // also those above `count` that a stack left behind when it shrank (they
   // would keep an earlier file's tree alive).
   void clear() {
+    if (capacity > kKeptCapacity) {
+      base::releaseRecord(items);
+      *this = GrowableArray{};
+      return;
+    }
     if (highWater > 0) std::memset(items, 0, sizeof(T) * static_cast<std::size_t>(highWater));
     count = 0;
     highWater = 0;

@@ -33,17 +33,33 @@ struct Pending {
 
 }  // namespace
 
+namespace {
+
+// The lowest address of the calling thread's stack, learnt once per thread:
+// asking the thread library each time costs system calls (it also reports
+// the thread's processors). Zero when it cannot be learnt.
+std::uintptr_t stackLowEnd() {
+  thread_local std::uintptr_t low = 0;
+  thread_local bool known = false;
+  if (known) return low;
+  known = true;
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return low;
+  void* bottom = nullptr;
+  std::size_t size = 0;
+  int got = pthread_attr_getstack(&attributes, &bottom, &size);
+  pthread_attr_destroy(&attributes);
+  if (got == 0) low = reinterpret_cast<std::uintptr_t>(bottom);
+  return low;
+}
+
+}  // namespace
+
 std::size_t stackBytesLeft() {
   char here = 0;
-  pthread_attr_t attributes;
-  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return kAssumedStack / 2;
-  void* low = nullptr;
-  std::size_t size = 0;
-  int got = pthread_attr_getstack(&attributes, &low, &size);
-  pthread_attr_destroy(&attributes);
-  if (got != 0 || low == nullptr) return kAssumedStack / 2;
+  std::uintptr_t bottom = stackLowEnd();
+  if (bottom == 0) return kAssumedStack / 2;
   auto top = reinterpret_cast<std::uintptr_t>(&here);
-  auto bottom = reinterpret_cast<std::uintptr_t>(low);
   return top > bottom ? static_cast<std::size_t>(top - bottom) : 0;
 }
 

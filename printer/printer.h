@@ -4,8 +4,9 @@
 // every source location its layout pieces, opens the output, walks the tree
 // writing every token itself, decides each gap between two tokens from the
 // rules applied around them (through `Actions`) and the input's own layout,
-// closes the output, and forces one full collection. Where no rule speaks the
-// input's layout is written as it was.
+// closes the output, and collects the heap when enough has been allocated
+// since the last collection. Where no rule speaks the input's layout is
+// written as it was.
 //
 // This header is what other modules use: the per-run setup, the entries of
 // the three front ends, the statistics, the end-of-unit text and the hooks of
@@ -37,8 +38,8 @@ void loadPrinterRules(bool quiet);
 // The printer's copy of the quiet switch.
 bool printerQuiet();
 
-// The entries of the three front ends: print the job, then force one full
-// collection. A tree nested deeper than the printer's stack can hold is not
+// The entries of the three front ends: print the job, then collect when
+// due (`base::collectIfDue`). A tree nested deeper than the printer's stack can hold is not
 // printed: a message says so, nothing is written, and the result is false
 // (the front end then reports the file as not beautified).
 bool printParsedFile(const tree::PrintJob* job);

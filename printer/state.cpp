@@ -200,9 +200,17 @@ void reportTooDeep(int limit) {
   base::flushStream(base::messageStream());
 }
 
+// Nodes made when the previous job was done. A job's tree is built after the
+// previous job (the front ends parse, build and print one file at a time), so
+// it holds at most the nodes made since: no deeper than that, and its depth
+// needs no walk unless that count exceeds the limit.
+std::uint64_t nodesBeforeJob = 0;
+
 bool printJob(const tree::PrintJob* job) {
   int limit = printerDepthLimit();
-  if (treeDepth(job->unit, limit) > limit) {
+  std::uint64_t made = tree::nodesMade() - nodesBeforeJob;
+  nodesBeforeJob = tree::nodesMade();
+  if (made > static_cast<std::uint64_t>(limit) && treeDepth(job->unit, limit) > limit) {
     reportTooDeep(limit);
     return false;
   }
@@ -212,12 +220,15 @@ bool printJob(const tree::PrintJob* job) {
   flushWriter();
   closeDestination();
   fileLayout = tree::LayoutItemArray{nullptr, 0};
+  nodesBeforeJob = tree::nodesMade();
   return true;
 }
 
+// The file's tree and records are garbage from here on; they are collected
+// with those of the files before once enough has piled up.
 bool printAndCollect(const tree::PrintJob* job) {
   bool printed = printJob(job);
-  base::forceCollection();
+  base::collectIfDue();
   return printed;
 }
 

@@ -15,7 +15,9 @@ namespace quirma::printer {
 namespace {
 
 constexpr int kBufferSize = 1 << 16;
-char buffer[kBufferSize];
+// Ordinary heap memory, not a global array: globals are roots that every
+// collection scans word by word, and the buffer holds only bytes.
+char* const buffer = new char[kBufferSize];
 int bufferFill = 0;
 OutputSink sink = writeDestination;
 

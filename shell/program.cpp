@@ -21,9 +21,9 @@ Ident* standardInputName = nullptr;
 StringList pendingInputs = nullptr;
 
 // Names packed one after another, each with its terminator, into one block
-// of pointer-free memory. A collection follows every file: it marks the
-// block without reading it, where a list of thousands of names would be
-// thousands of records to mark each time.
+// of pointer-free memory. Collections between files mark the block without
+// reading it, where a list of thousands of names would be thousands of
+// records to mark each time.
 struct PackedNames {
   const char* bytes;
   int count;
@@ -157,6 +157,9 @@ int beautifyFile(String name, int level) {
   openInput(name);
   if (runFrontEnd(level) != 0) return 1;
   reportUnableToBeautify(name);
+  // A printed file leaves the collection to the printer; the records of a
+  // refused one count towards the next collection all the same.
+  base::collectIfDue();
   return 0;
 }
 

@@ -101,8 +101,11 @@ constexpr TypeTable makeTypeTable() {
 
 constexpr TypeTable kTypeTable = makeTypeTable();
 
+std::uint64_t nodeCount = 0;
+
 template <typename K>
 K* allocNode(SourceLocation* location) {
+  ++nodeCount;
   const NodeKindInfo& info = kKindInfos[static_cast<int>(K::kKind)];
   K* node = new (base::allocRecord(sizeof(K))) K();
   node->kind = K::kKind;
@@ -115,6 +118,7 @@ K* allocNode(SourceLocation* location) {
 }
 
 Node* allocNodeOfKind(NodeKind kind, SourceLocation* location) {
+  ++nodeCount;
   const NodeKindInfo& info = kKindInfos[static_cast<int>(kind)];
   auto* node = static_cast<Node*>(base::allocRecord(info.size));
   node->kind = kind;
@@ -131,6 +135,8 @@ char* fieldAddress(const Node* node, const FieldInfo& field) {
 }
 
 }  // namespace
+
+std::uint64_t nodesMade() { return nodeCount; }
 
 // ---------------------------------------------------------------------------
 // Constructors

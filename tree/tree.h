@@ -244,6 +244,9 @@ struct FieldValue {
 // Builds a node of `kind` from values[0 .. fieldCount-1] in field order,
 // exactly as the kind's constructor does.
 Node* makeNode(NodeKind kind, SourceLocation* location, const FieldValue* values);
+// Nodes made so far in the run, of every kind: a tree made after the count
+// was read holds at most as many more, and is at most that deep.
+std::uint64_t nodesMade();
 FieldValue nodeField(const Node* node, int index);
 void setNodeField(Node* node, int index, const FieldValue& value);
 

@@ -25,7 +25,11 @@ TEST(Paths, CanonicalForms) {
       {"//x/./y//", "/x/y"}, {"/../x", "/x"},          {"a\\b", "a\\b"},
       {"c:/x", "c:/x"},      {"x/y/../../../z", "../z"},
   };
-  for (const Case& c : cases) EXPECT_STREQ(canonicalPath(c.name), c.canonical) << c.name;
+  for (const Case& c : cases) {
+    EXPECT_STREQ(canonicalPath(c.name), c.canonical) << c.name;
+    // The output paths rely on it: a canonical form stays as it is.
+    EXPECT_STREQ(canonicalPath(c.canonical), c.canonical) << c.canonical;
+  }
 }
 
 TEST(Paths, RecordsCarryTheirAncestors) {

@@ -58,6 +58,28 @@ TEST(Collector, ListsLiveInCollectorMemory) {
   EXPECT_EQ(listLength(list), 5);
 }
 
+// Between files a collection comes after a quarter of the heap was
+// allocated, never after less than a few megabytes, and always after a file
+// that allocated the most a threshold can be.
+TEST(Collector, TheThresholdBetweenFilesFollowsTheHeapWithinItsBounds) {
+  EXPECT_GE(collectionThreshold(), kCollectionThreshold);
+  EXPECT_LE(collectionThreshold(), kLargeFileBytes);
+  ASSERT_NE(GC_expand_hp(std::size_t{40} << 20), 0);
+  EXPECT_EQ(collectionThreshold(), GC_get_heap_size() / kHeapShareBetweenCollections);
+  ASSERT_NE(GC_expand_hp(std::size_t{100} << 20), 0);
+  EXPECT_EQ(collectionThreshold(), kLargeFileBytes);
+
+  disableAutomaticCollection();
+  forceCollection();
+  GC_word collections = GC_get_gc_no();
+  for (int i = 0; i < 64; ++i) allocAtomic(64 << 10);
+  EXPECT_FALSE(collectIfDue()) << "4 MB of a heap of 140 MB";
+  for (std::size_t n = 0; n < kLargeFileBytes; n += 64 << 10) allocAtomic(64 << 10);
+  EXPECT_TRUE(collectIfDue());
+  EXPECT_EQ(GC_get_gc_no(), collections + 1);
+  EXPECT_LT(bytesSinceCollection(), kCollectionThreshold);
+}
+
 // Recurses `depth` levels, each frame holding a collector record that only
 // the stack refers to, forces a collection at the bottom and checks on the
 // way back that every record survived.

@@ -87,6 +87,21 @@ TEST_F(OutputTest, OutputDirectoryKeepsEveryOutputInside) {
                                    "out/src/deeper/D.java"}));
 }
 
+// The directory of one output is made or found once and remembered; outputs
+// that move to another directory, and back, still find theirs.
+TEST_F(OutputTest, OutputsMovingBetweenDirectoriesFindEachOfThem) {
+  setOutputDirectory(text(tmp / "out"));
+  const char* inputs[] = {"a/A.java", "a/B.java", "b/C.java", "a/D.java", "a/x/E.java", "/F.java"};
+  for (const char* input : inputs) writeOutputFor(input, input);
+  for (const char* input : inputs) {
+    EXPECT_EQ(readFile(tmp / ("out/" + std::string(input[0] == '/' ? input + 1 : input))), input);
+  }
+  // A new output directory is made afresh, though its inputs are the same.
+  setOutputDirectory(text(tmp / "other"));
+  writeOutputFor("a/A.java", "again");
+  EXPECT_EQ(readFile(tmp / "other/a/A.java"), "again");
+}
+
 TEST_F(OutputTest, UncreatableDirectoryEndsTheRun) {
   writeFile(tmp / "out", "a file, not a directory");
   setOutputDirectory(text(tmp / "out"));

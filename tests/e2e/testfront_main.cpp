@@ -58,7 +58,7 @@ int printWithMarker(const char* marker) {
   quirma::base::closeOutput();
   bytesPrinted += static_cast<std::int64_t>(text.size());
   for (char c : text) linesPassed += c == '\n';
-  quirma::base::forceCollection();
+  quirma::base::collectIfDue();
   return 1;
 }
 

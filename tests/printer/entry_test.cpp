@@ -1,5 +1,6 @@
 #include <gc/gc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,22 +73,58 @@ TEST_F(EntryTest, TheOutputGoesToTheDestinationOfTheInput) {
   EXPECT_EQ(written(), "// to the file\n");
 }
 
-// One forced collection follows every printed file: it really collects,
-// although automatic collection is off, and leaves what later files use.
-TEST_F(EntryTest, EachFileEndsWithACollectionThatFreesEarlierTrees) {
+// Between files the heap is collected once enough has been allocated since
+// the last collection: a small file alone leaves the heap as it is, a run of
+// them is collected every few megabytes, so the heap in use stays within the
+// live data, the threshold and one file; the collections really collect
+// although automatic collection is off, and leave what later files use.
+TEST_F(EntryTest, FilesAreCollectedOnceEnoughIsAllocatedAndTheHeapStaysBounded) {
   base::disableAutomaticCollection();
   useRules({});
+  std::string source;
+  for (int i = 0; i < 200; ++i) source += "// a line of layout\n";
+  base::forceCollection();
+  GC_word collections = GC_get_gc_no();
+  printLayoutOnlyFile("/* one */\n");
+  EXPECT_EQ(GC_get_gc_no(), collections) << "a small file is not collected at once";
+
   finalizedUnits = 0;
-  for (int i = 0; i < 20; ++i) printLayoutOnlyFile("/* one */\n");
+  std::size_t start = base::collectorHeapInUse();
+  std::size_t most = start;
+  int files = 0;
+  while (GC_get_gc_no() < collections + 4 && files < 100000) {
+    captured().clear();
+    printLayoutOnlyFile(source.c_str());
+    most = std::max(most, base::collectorHeapInUse());
+    ++files;
+  }
+  ASSERT_EQ(GC_get_gc_no(), collections + 4);
+  GC_invoke_finalizers();
+  EXPECT_GT(files, 8) << "collections come every few megabytes, not after every file";
+  EXPECT_LT(most, start + 2 * base::collectionThreshold());
+  // Conservative scanning may keep a stray tree; most are gone.
+  EXPECT_GE(finalizedUnits, files / 2);
+
   captured().clear();
   printLayoutOnlyFile("// two\n");
-  GC_invoke_finalizers();
   EXPECT_EQ(captured(), "// two\n");
-  // Conservative scanning may keep a stray tree; most are gone.
-  EXPECT_GE(finalizedUnits, 15);
   const EndOfFileSentinel* eof = endOfFileSentinel();
   EXPECT_EQ(std::string(eof->text, eof->length), "\r\n@@@@@@\r\n");
   EXPECT_EQ(std::string(standardInputName()->text), "<stdin>");
+}
+
+// A file that allocates more than the threshold on its own is collected
+// right after it is written.
+TEST_F(EntryTest, ALargeFileIsCollectedRightAfterIt) {
+  base::disableAutomaticCollection();
+  useRules({});
+  std::string source;
+  while (source.size() < base::collectionThreshold()) source += "// a line of layout\n";
+  base::forceCollection();
+  GC_word collections = GC_get_gc_no();
+  printLayoutOnlyFile(source.c_str());
+  EXPECT_EQ(GC_get_gc_no(), collections + 1);
+  EXPECT_LT(base::bytesSinceCollection(), std::size_t{64} << 10);
 }
 
 }  // namespace

@@ -53,8 +53,12 @@ TEST(NestingTest, ATreeDeeperThanTheStackHoldsIsReportedAndNotWritten) {
 
   std::string source = testsupport::findNestingShape("parentheses")->make(2500);
   tree::PrintJob* job = nullptr;
+  std::uint64_t nodesBefore = tree::nodesMade();
   onStack(kLargeStack, [&] { job = parseUnit(source).job; });
   ASSERT_NE(job, nullptr);
+  // The depth is measured only when the file made more nodes than the limit:
+  // every node the front end makes is counted.
+  EXPECT_GE(tree::nodesMade() - nodesBefore, static_cast<std::uint64_t>(treeDepth(job->unit, 1 << 30)));
   std::int64_t bytesBefore = inputByteCount();
   bool printed = true;
   int smallLimit = 0;

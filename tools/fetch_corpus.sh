@@ -1,0 +1,28 @@
+#!/bin/sh
+# Makes the benchmark corpus of tools/bench_peer.sh: real Java 5-era library
+# sources, unpacked from Debian source packages with `apt-get source` (needs
+# a deb-src entry, for instance in /etc/apt/sources.list.d/debian-src.sources:
+#   Types: deb-src
+#   URIs: http://deb.debian.org/debian
+#   Suites: bookworm
+#   Components: main
+# followed by `apt-get update`).
+#
+#   sh tools/fetch_corpus.sh [DIRECTORY]
+#
+# DIRECTORY defaults to $QUIRMA_CORPUS or ~/.cache/quirma/corpus; only the
+# unpacked source trees stay there.
+set -eu
+target=${1:-${QUIRMA_CORPUS:-$HOME/.cache/quirma/corpus}}
+packages="ant apache-log4j1.2 commons-io libcommons-lang-java libcommons-collections3-java junit4
+libjdom1-java libjfreechart-java hsqldb1.8.0 libitext-java libxerces2-java"
+mkdir -p "$target"
+cd "$target"
+for package in $packages; do
+  apt-get source --download-only "$package"
+done
+for dsc in *.dsc; do
+  dpkg-source --no-check -x "$dsc"
+done
+rm -f ./*.dsc ./*.tar.* ./*.diff.gz
+echo "corpus: $target: $(find . -name '*.java' -type f | wc -l) .java files"
