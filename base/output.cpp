@@ -187,6 +187,12 @@ void openOutput(String inputName) {
   bool exists = ::stat(outputPath, &target) == 0;
   int permissions = exists && S_ISREG(target.st_mode) ? static_cast<int>(target.st_mode & 07777) : -1;
   FILE* file = exists && S_ISDIR(target.st_mode) ? nullptr : createTemporaryFile(outputPath, permissions);
+  if (file == nullptr && errno == ENOENT && ensuredDirectory != nullptr) {
+    // The remembered directory went away during the run: make it again.
+    ensuredDirectory = nullptr;
+    ensureOutputDirectory(parentOfCanonical(outputPath));
+    file = createTemporaryFile(outputPath, permissions);
+  }
   if (file == nullptr) {
     putMessage("Failed to open file '", outputPath, "' for output; aborted.\n");
     exitProgram(1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <set>
@@ -100,6 +101,16 @@ TEST_F(OutputTest, OutputsMovingBetweenDirectoriesFindEachOfThem) {
   setOutputDirectory(text(tmp / "other"));
   writeOutputFor("a/A.java", "again");
   EXPECT_EQ(readFile(tmp / "other/a/A.java"), "again");
+}
+
+// A remembered directory that someone removes during the run is made again.
+TEST_F(OutputTest, RemovedOutputDirectoryIsMadeAgain) {
+  setOutputDirectory(text(tmp / "out"));
+  writeOutputFor("a/A.java", "first");
+  std::remove((tmp / "out/a/A.java").c_str());
+  ASSERT_EQ(::rmdir((tmp / "out/a").c_str()), 0);
+  writeOutputFor("a/B.java", "second");
+  EXPECT_EQ(readFile(tmp / "out/a/B.java"), "second");
 }
 
 TEST_F(OutputTest, UncreatableDirectoryEndsTheRun) {
