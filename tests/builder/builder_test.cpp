@@ -487,12 +487,12 @@ TEST(BuilderTest, LayoutBeforeTheFirstTokenBelongsToThePrintJob) {
   ASSERT_NE(job, nullptr);
   tree::attachComments();
   std::string pieces;
-  for (tree::CommentRecord* c = job->location->pre_comment; c != nullptr; c = c->next) {
-    pieces += std::string(c->text, c->length) + "|";
+  for (const tree::CommentRecord& c : tree::commentsBefore(job->location)) {
+    pieces += std::string(c.text, c.length) + "|";
   }
   EXPECT_EQ(pieces, "// head|\n|\n|");
   auto* cls = tree::as<tree::ClassDeclaration>(testing::typesOf(job->unit)->head);
-  EXPECT_EQ(cls->location->pre_comment, nullptr);
+  EXPECT_TRUE(tree::commentsBefore(cls->location).empty());
 }
 
 TEST(BuilderTest, ReplayEndsOnTheEndOfFileRecordAndForcingIsDoneOnce) {
@@ -629,11 +629,20 @@ int watchNodes(tree::Node* node) {
   return job == nullptr ? 0 : watchNodes(job->unit);
 }
 
+// Overwrites the stack below the caller, where the building of the earlier
+// file may have left a stray pointer to its tree: the test is about what the
+// builder keeps, not about the conservative scan of dead stack slots.
+[[gnu::noinline]] void scrubStack() {
+  volatile char junk[1 << 16];
+  for (std::size_t i = 0; i < sizeof(junk); ++i) junk[i] = 0;
+}
+
 TEST(BuilderTest, TheNextFileLeavesNothingOfAnEarlierTreeReachable) {
   reclaimedNodes = 0;
   int watched = buildWatchedFile();
   ASSERT_GT(watched, 1000);
   ASSERT_NE(buildJava("class B { }"), nullptr);
+  scrubStack();
   base::forceCollection();
   GC_invoke_finalizers();
   // Conservative scanning may keep a stray node; nearly all are gone.
