@@ -1,14 +1,14 @@
 // The layout queue, the location registry and the printer's layout items.
 //
-// Both per-file stores hold no pointer into the collected heap, so they live
-// outside it and cost the collector nothing: the queue is one growable array
-// of items (the printer reads it in place), with the piece texts copied into
-// a byte store of the file; the registry is a store of small fixed records
-// linked by index. Both are reused by the next file; memory beyond a first
-// block is given back when a file is done with it.
+// Both per-file stores are pointer-free collector memory, which a collection
+// neither marks nor scans: the queue is one growable array of items (the
+// printer reads it in place), with the piece texts copied into blocks of the
+// file; the registry is a store of small fixed records linked by index. The
+// blocks are kept alive by a list of them (the records point only into
+// them). Both stores are reused by the next file; memory beyond a first block
+// is given back explicitly when a file is done with it. (Memory from malloc
+// would be scanned as a root by the collector.)
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -18,16 +18,9 @@ namespace quirma::tree {
 
 namespace {
 
-[[noreturn]] void outOfMemory() {
-  std::fputs("Out of memory; aborted.\n", stderr);
-  std::exit(1);
-}
-
-void* allocPlain(std::size_t bytes) {
-  void* p = std::malloc(bytes);
-  if (p == nullptr) outOfMemory();
-  return p;
-}
+// The blocks of both stores, so that a collection keeps them while in use.
+base::Cell<void*>* textBlockList = nullptr;
+base::Cell<void*>* locationBlockList = nullptr;
 
 // ---------------------------------------------------------------------------
 // Piece texts: copied into blocks that live until the queue is reset. A
@@ -56,7 +49,8 @@ String storeText(const char* text, int length) {
   std::size_t need = static_cast<std::size_t>(length) + 1;
   if (textBlocks == nullptr || textBlocks->size - textBlocks->used < need) {
     std::size_t size = need > kTextBlockBytes ? need : kTextBlockBytes;
-    auto* block = static_cast<TextBlock*>(allocPlain(sizeof(TextBlock) + size));
+    auto* block = static_cast<TextBlock*>(base::allocAtomic(sizeof(TextBlock) + size));
+    textBlockList = base::cons<void*>(block, textBlockList);
     block->size = size;
     block->used = 0;
     block->next = textBlocks;
@@ -75,10 +69,11 @@ void resetTexts() {
   TextBlock* b = textBlocks;
   while (b != nullptr && b->next != nullptr) {
     TextBlock* next = b->next;
-    std::free(b);
+    base::releaseRecord(b);
     b = next;
   }
   textBlocks = b;
+  textBlockList = b == nullptr ? nullptr : base::cons<void*>(b, nullptr);
   if (b != nullptr) {
     std::memset(b->bytes, 0xA5, b->used);
     b->used = 0;
@@ -101,8 +96,9 @@ int attachEnd = 0;
 
 void growQueue() {
   int capacity = queueCapacity == 0 ? 1024 : queueCapacity * 2;
-  auto* grown = static_cast<LayoutItem*>(std::realloc(queue, sizeof(LayoutItem) * static_cast<std::size_t>(capacity)));
-  if (grown == nullptr) outOfMemory();
+  auto* grown = static_cast<LayoutItem*>(base::allocAtomic(sizeof(LayoutItem) * static_cast<std::size_t>(capacity)));
+  if (queueCount > 0) std::memcpy(static_cast<void*>(grown), queue, sizeof(LayoutItem) * static_cast<std::size_t>(queueCount));
+  if (queue != nullptr) base::releaseRecord(queue);
   queue = grown;
   queueCapacity = capacity;
 }
@@ -154,7 +150,7 @@ void resetCommentQueue() {
   attached = false;
   attachBegin = attachEnd = 0;
   if (queueCapacity > kRetainedQueueItems) {
-    std::free(queue);
+    base::releaseRecord(queue);
     queue = nullptr;
     queueCapacity = 0;
   }
@@ -176,7 +172,9 @@ CommentRange takeCommentsUpTo(int p) {
 SourceLocation* newLocation(int offset) {
   int index = locationCount;
   if ((index >> kLocationShift) == static_cast<int>(locationBlocks.size())) {
-    locationBlocks.push_back(static_cast<SourceLocation*>(allocPlain(sizeof(SourceLocation) * kLocationsPerBlock)));
+    void* block = base::allocAtomic(sizeof(SourceLocation) * kLocationsPerBlock);
+    locationBlockList = base::cons(block, locationBlockList);
+    locationBlocks.push_back(static_cast<SourceLocation*>(block));
   }
   ++locationCount;
   SourceLocation* location = locationAt(index);
@@ -222,8 +220,9 @@ void releaseLocations() {
   if (!locationBlocks.empty()) {
     int inFirst = locationCount < kLocationsPerBlock ? locationCount : kLocationsPerBlock;
     std::memset(static_cast<void*>(locationBlocks[0]), 0xA5, sizeof(SourceLocation) * static_cast<std::size_t>(inFirst));
-    for (std::size_t b = 1; b < locationBlocks.size(); ++b) std::free(locationBlocks[b]);
+    for (std::size_t b = 1; b < locationBlocks.size(); ++b) base::releaseRecord(locationBlocks[b]);
     locationBlocks.resize(1);
+    locationBlockList = base::cons<void*>(locationBlocks[0], nullptr);
   }
   locationCount = 0;
   registryHead = -1;
