@@ -143,17 +143,20 @@ bool attachedRange(const SourceLocation* location, int* begin, int* end) {
 
 }  // namespace
 
+// A kept array is overwritten, so that an item of an earlier file read by
+// mistake shows at once.
 void resetCommentQueue() {
-  if (queueCount > 0) std::memset(static_cast<void*>(queue), 0xA5, sizeof(LayoutItem) * static_cast<std::size_t>(queueCount));
-  queueCount = 0;
-  queueHead = 0;
-  attached = false;
-  attachBegin = attachEnd = 0;
   if (queueCapacity > kRetainedQueueItems) {
     base::releaseRecord(queue);
     queue = nullptr;
     queueCapacity = 0;
+  } else if (queueCount > 0) {
+    std::memset(static_cast<void*>(queue), 0xA5, sizeof(LayoutItem) * static_cast<std::size_t>(queueCount));
   }
+  queueCount = 0;
+  queueHead = 0;
+  attached = false;
+  attachBegin = attachEnd = 0;
   resetTexts();
 }
 
