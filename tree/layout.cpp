@@ -6,8 +6,8 @@
 // file; the registry is a store of small fixed records linked by index. The
 // blocks are kept alive by a list of them (the records point only into
 // them). Both stores are reused by the next file; memory beyond a first block
-// is given back explicitly when a file is done with it. (Memory from malloc
-// would be scanned as a root by the collector.)
+// is given back explicitly when a file is done with it, and what is given
+// back serves the collector's next allocations (the tree of the same file).
 #include <array>
 #include <cstring>
 #include <vector>
