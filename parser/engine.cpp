@@ -103,7 +103,7 @@ int tokenCapacity = 0;
 
 int* reductionCounts = nullptr;
 
-Entry* stack = nullptr;  // collector memory, so set-aside lists stay alive
+Entry* stack = nullptr;  // pointer-free collector memory
 int stackCapacity = 0;
 int top = -1;
 
@@ -134,12 +134,9 @@ void push(int state, const TokenSet& set, Phase phase) {
 }
 
 // After a parse: a stack that deep nesting made large is given back; a
-// small one is kept, cleared so that it keeps no old list alive.
+// small one is kept as it is (its entries hold indices, no pointers).
 void releaseStack() {
-  if (stackCapacity <= kRetainedCapacity) {
-    std::memset(static_cast<void*>(stack), 0, sizeof(Entry) * static_cast<std::size_t>(stackCapacity));
-    return;
-  }
+  if (stackCapacity <= kRetainedCapacity) return;
   base::releaseRecord(stack);
   stack = nullptr;
   stackCapacity = 0;
