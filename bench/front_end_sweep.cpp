@@ -42,7 +42,7 @@ double secondsSince(Clock::time_point start) {
 
 long countLocations() {
   long n = 0;
-  for (auto* l = quirma::tree::firstLocation(); l != nullptr; l = l->next) ++n;
+  for (auto* l = quirma::tree::firstLocation(); l != nullptr; l = quirma::tree::nextLocation(l)) ++n;
   return n;
 }
 

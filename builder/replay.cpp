@@ -54,6 +54,15 @@ struct GrowableArray {
     items = fresh;
     capacity = bigger;
   }
+  // Forgets the contents and gives back an array that a large file made
+  // large; a small one is kept.
+  void release(int keptCapacity) {
+    clear();
+    if (capacity <= keptCapacity) return;
+    base::releaseRecord(items);
+    items = nullptr;
+    capacity = 0;
+  }
   // Forgets the contents, clearing them so that the collector does not keep
   // what they pointed to alive: every entry written since the last clear,
   // also those above `count` that a stack left behind when it shrank (they
@@ -70,16 +79,50 @@ struct GrowableArray {
   }
 };
 
+// A growable array for records without pointers, in pointer-free collector
+// memory, which a collection neither marks nor scans. Kept across files
+// while small.
+template <typename T>
+struct PlainArray {
+  T* items = nullptr;
+  int count = 0;
+  int capacity = 0;
+
+  void push(const T& value) {
+    if (count == capacity) grow();
+    items[count++] = value;
+  }
+  void grow() {
+    int bigger = capacity == 0 ? 4096 : capacity * 2;
+    auto* fresh = static_cast<T*>(base::allocAtomic(sizeof(T) * static_cast<std::size_t>(bigger)));
+    if (count > 0) std::memcpy(fresh, items, sizeof(T) * static_cast<std::size_t>(count));
+    if (items != nullptr) base::releaseRecord(items);
+    items = fresh;
+    capacity = bigger;
+  }
+  void release(int keptCapacity) {
+    count = 0;
+    if (capacity <= keptCapacity) return;
+    base::releaseRecord(items);
+    items = nullptr;
+    capacity = 0;
+  }
+};
+
 // One step of the replay. `op` is a production number (a node, a list cell
-// or a constant) or one of the two token steps.
+// or a constant) or one of the two token steps. The texts of the text steps
+// stand apart, in step order, so that the steps hold no pointer.
 constexpr std::int32_t kTextStep = -1;
 constexpr std::int32_t kCharStep = -2;
 
 struct BuildStep {
   std::int32_t op;
   std::int32_t number;  // node: saved offset; text: length; char: the character
-  base::String text;    // text step
 };
+
+// Arrays up to these sizes stay from file to file.
+constexpr int kKeptSteps = 64 * 1024;
+constexpr int kKeptValues = 16 * 1024;
 
 // A value on the evaluation stack: a node, a list, or a text (pointer and
 // length), a flag or a character (number).
@@ -88,7 +131,8 @@ struct Value {
   std::int64_t number;
 };
 
-GrowableArray<BuildStep> steps;
+PlainArray<BuildStep> steps;
+GrowableArray<base::String> stepTexts;  // the text of every text step, in step order
 GrowableArray<Value> values;
 std::vector<std::uint16_t> pendingSymbols;  // indices into the level's symbols
 
@@ -108,22 +152,24 @@ bool replayBroken = false;
 // The token cursor. currentOffset always holds the start offset of the
 // record under it.
 void advanceCursor() {
-  if (cursor->next == nullptr) {
+  parser::TokenRecord* next = parser::nextTokenRecord(cursor);
+  if (next == nullptr) {
     replayBroken = true;
     return;
   }
-  cursor = cursor->next;
+  cursor = next;
   scanner::currentOffset = cursor->start;
 }
 
 void takeTokenText() {
-  steps.push(BuildStep{kTextStep, cursor->length, cursor->value});
+  steps.push(BuildStep{kTextStep, cursor->length});
+  stepTexts.push(cursor->value);
   advanceCursor();
 }
 
 void takeTokenChar() {
   char c = cursor->value == nullptr ? '\0' : cursor->value[0];
-  steps.push(BuildStep{kCharStep, static_cast<unsigned char>(c), nullptr});
+  steps.push(BuildStep{kCharStep, static_cast<unsigned char>(c)});
   advanceCursor();
 }
 
@@ -142,9 +188,9 @@ void replayNonterminal(int nonterminal) {
   }
   const ProductionAction& action = actions->productions[production];
   if (action.form == kNode) {
-    steps.push(BuildStep{production, scanner::currentOffset, nullptr});
+    steps.push(BuildStep{production, scanner::currentOffset});
   } else if (action.form != kChain) {
-    steps.push(BuildStep{production, 0, nullptr});
+    steps.push(BuildStep{production, 0});
   }
   for (int i = action.length - 1; i >= 0; --i) {
     pendingSymbols.push_back(static_cast<std::uint16_t>(action.firstSymbol + i));
@@ -164,7 +210,8 @@ void replayRecords(const LevelActions& level, parser::TokenRecord* first) {
   actions = &level;
   cursor = first;
   replayBroken = cursor == nullptr;
-  steps.clear();
+  steps.count = 0;
+  stepTexts.clear();
   pendingSymbols.clear();
   if (replayBroken) return;
   scanner::currentOffset = cursor->start;
@@ -176,7 +223,7 @@ void replayRecords(const LevelActions& level, parser::TokenRecord* first) {
   }
   // Both records must be used up: the cursor on the last token record (the
   // symbol after the unit), every recorded production read.
-  if (cursor->next != nullptr || parser::nextProduction() >= 0) replayBroken = true;
+  if (parser::nextTokenRecord(cursor) != nullptr || parser::nextProduction() >= 0) replayBroken = true;
 }
 
 tree::FieldValue fieldValue(tree::FieldKind kind, const Value& v) {
@@ -210,9 +257,9 @@ void evaluateNode(const LevelActions& level, const ProductionAction& action, int
   values.push(Value{node, 0});
 }
 
-void evaluateStep(const LevelActions& level, const BuildStep& step) {
+void evaluateStep(const LevelActions& level, const BuildStep& step, int& textIndex) {
   if (step.op == kTextStep) {
-    values.push(Value{const_cast<char*>(step.text), step.number});
+    values.push(Value{const_cast<char*>(stepTexts.items[textIndex--]), step.number});
     return;
   }
   if (step.op == kCharStep) {
@@ -243,11 +290,13 @@ void evaluateStep(const LevelActions& level, const BuildStep& step) {
 
 tree::Node* evaluateSteps(const LevelActions& level) {
   values.clear();
-  for (int i = steps.count - 1; i >= 0; --i) evaluateStep(level, steps.items[i]);
+  int textIndex = stepTexts.count - 1;
+  for (int i = steps.count - 1; i >= 0; --i) evaluateStep(level, steps.items[i], textIndex);
   if (values.count != 1) internalError(__LINE__, "Value stack out of balance");
   auto* unit = static_cast<tree::Node*>(values.items[0].pointer);
-  values.clear();
-  steps.clear();
+  values.release(kKeptValues);
+  steps.release(kKeptSteps);
+  stepTexts.release(kKeptSteps);
   return unit;
 }
 
@@ -278,6 +327,7 @@ RootAttribute* buildRootAttribute(int level) {
   replayRecords(level_actions, first);
   root->endOffset = scanner::currentOffset;
   root->broken = replayBroken;
+  parser::releaseParseRecords();
   return root;
 }
 

@@ -5,8 +5,8 @@
 // The procedures of the method call one another once per state on the LR
 // stack and once per nested recovery phrase, so their depth grows with the
 // nesting of the input and with the length of right-recursive lists. The
-// engine keeps those activations on an explicit stack of entries in collector
-// memory (the entries hold set-aside production lists), so the depth is
+// engine keeps those activations on an explicit stack of entries (the
+// entries hold set-aside production lists, as indices), so the depth is
 // bounded only by memory. Every entry records where its activation stopped
 // (`phase`); the driver loop resumes the top entry until the bottom entry is
 // reached again.
@@ -43,8 +43,8 @@ enum Phase : std::uint8_t {
 
 struct Entry {
   TokenSet set;  // state frame: the received set; recovery entry: its set
-  ProductionNode* savedHead;  // the list set aside by the goto loop
-  ProductionNode* savedTail;
+  std::int32_t savedHead;  // the list set aside by the goto loop (-1: none)
+  std::int32_t savedTail;
   std::int32_t state;  // a state, kRecoveryEntry or kBottomEntry
   std::int32_t edge;   // the edge entered last
   std::uint8_t phase;
@@ -61,16 +61,10 @@ enum class Walk {
 constexpr TokenSet kEndOfFileSet = {{2u, 0u, 0u, 0u}};
 constexpr int kEndOfFileCode = 1;
 constexpr int kInitialCapacity = 256;
-// Records are carved from blocks of this many, one collector allocation per
-// block (a record keeps its block alive; interior pointers are recognised).
-constexpr int kRecordsPerBlock = 64;
-// Production records hold no pointer the collector needs to follow, only
-// links to one another: their blocks are pointer-free memory, which a
-// collection marks without reading, and `productionBlocks` keeps every block
-// of the current parse alive, so no link leads into freed memory. A block
-// just fills one heap block of the collector (which adds a byte to every
-// request).
-constexpr int kProductionsPerBlock = (4096 - 16) / sizeof(ProductionNode);
+// Record arrays up to these sizes stay from parse to parse; larger ones are
+// given back once replayed.
+constexpr int kRetainedTokens = 16 * 1024;
+constexpr int kRetainedProductions = 64 * 1024;
 constexpr int kRetainedCapacity = 4096;
 
 void addToken(TokenSet& set, int code) { set.w[code >> 5] |= 1u << (code & 31); }
@@ -91,25 +85,25 @@ int pendingProduction = -1;
 int popCount = 0;
 bool parseFinished = false;
 
-ProductionNode* productionHead = nullptr;
-ProductionNode* productionTail = nullptr;
-ProductionNode* productionRead = nullptr;
+// The production nodes of the parse, linked by index; head and tail of the
+// list under construction (-1: empty).
+ProductionNode* productions = nullptr;
+int productionCount = 0;
+int productionCapacity = 0;
+int productionHead = -1;
+int productionTail = -1;
+int productionRead = -1;
 // The finished list of the last parse (the working list above is reused by
 // the recovery phrases of expectEndOfInput).
-ProductionNode* productionFirst = nullptr;
-TokenRecord* tokenHead = nullptr;
-TokenRecord* tokenTail = nullptr;
+int productionFirst = -1;
 
-// The unused rest of the current record blocks.
-TokenRecord* freeTokens = nullptr;
-int freeTokenCount = 0;
-ProductionNode* freeNodes = nullptr;
-int freeNodeCount = 0;
-base::Cell<void*>* productionBlocks = nullptr;
+TokenRecord* tokens = nullptr;  // collector memory: the values are texts
+int tokenCount = 0;
+int tokenCapacity = 0;
 
 int* reductionCounts = nullptr;
 
-Entry* stack = nullptr;  // collector memory, so set-aside lists stay alive
+Entry* stack = nullptr;  // pointer-free collector memory
 int stackCapacity = 0;
 int top = -1;
 
@@ -118,7 +112,7 @@ inline bool currentIn(const TokenSet& set) { return tokenSetHas(set, currentToke
 
 void growStack() {
   int capacity = stackCapacity == 0 ? kInitialCapacity : stackCapacity * 2;
-  auto* grown = static_cast<Entry*>(base::allocRecord(sizeof(Entry) * static_cast<std::size_t>(capacity)));
+  auto* grown = static_cast<Entry*>(base::allocAtomic(sizeof(Entry) * static_cast<std::size_t>(capacity)));
   if (stack != nullptr) {
     std::memcpy(grown, stack, sizeof(Entry) * static_cast<std::size_t>(top + 1));
     base::releaseRecord(stack);
@@ -131,8 +125,8 @@ void push(int state, const TokenSet& set, Phase phase) {
   if (top + 1 == stackCapacity) growStack();
   Entry& e = stack[++top];
   e.set = set;
-  e.savedHead = nullptr;
-  e.savedTail = nullptr;
+  e.savedHead = -1;
+  e.savedTail = -1;
   e.state = state;
   e.edge = -1;
   e.phase = phase;
@@ -140,12 +134,9 @@ void push(int state, const TokenSet& set, Phase phase) {
 }
 
 // After a parse: a stack that deep nesting made large is given back; a
-// small one is kept, cleared so that it keeps no old list alive.
+// small one is kept as it is (its entries hold indices, no pointers).
 void releaseStack() {
-  if (stackCapacity <= kRetainedCapacity) {
-    std::memset(static_cast<void*>(stack), 0, sizeof(Entry) * static_cast<std::size_t>(stackCapacity));
-    return;
-  }
+  if (stackCapacity <= kRetainedCapacity) return;
   base::releaseRecord(stack);
   stack = nullptr;
   stackCapacity = 0;
@@ -154,56 +145,37 @@ void releaseStack() {
 // ---------------------------------------------------------------------------
 // Records
 
-TokenRecord* newTokenRecord() {
-  if (freeTokenCount == 0) {
-    freeTokens = static_cast<TokenRecord*>(base::allocRecord(sizeof(TokenRecord) * kRecordsPerBlock));
-    freeTokenCount = kRecordsPerBlock;
-  }
-  --freeTokenCount;
-  return freeTokens++;
-}
-
-ProductionNode* newProductionNode() {
-  if (freeNodeCount == 0) {
-    freeNodes = static_cast<ProductionNode*>(base::allocAtomic(sizeof(ProductionNode) * kProductionsPerBlock));
-    productionBlocks = base::cons<void*>(freeNodes, productionBlocks);
-    freeNodeCount = kProductionsPerBlock;
-  }
-  --freeNodeCount;
-  return freeNodes++;
-}
-
 void recordToken() {
   if (scanner::recoveryMode != 0) return;
-  TokenRecord* record = newTokenRecord();
-  record->start = scanner::tokenStartOffset();
-  record->value = scanner::tokenValue;
-  record->length = scanner::tokenLength;
-  if (tokenTail == nullptr) {
-    tokenHead = record;
-  } else {
-    tokenTail->next = record;
+  if (tokenCount == tokenCapacity) {
+    int capacity = tokenCapacity == 0 ? 1024 : tokenCapacity * 2;
+    auto* grown = static_cast<TokenRecord*>(base::allocRecord(sizeof(TokenRecord) * static_cast<std::size_t>(capacity)));
+    if (tokenCount > 0) std::memcpy(grown, tokens, sizeof(TokenRecord) * static_cast<std::size_t>(tokenCount));
+    if (tokens != nullptr) base::releaseRecord(tokens);
+    tokens = grown;
+    tokenCapacity = capacity;
   }
-  tokenTail = record;
+  tokens[tokenCount++] = TokenRecord{scanner::tokenStartOffset(), scanner::tokenLength, scanner::tokenValue};
 }
 
 void recordProduction() {
   if (scanner::recoveryMode != 0) return;
-  ProductionNode* node = newProductionNode();
-  node->production = pendingProduction;
-  node->next = productionHead;
-  if (productionHead == nullptr) productionTail = node;
+  if (productionCount == productionCapacity) {
+    int capacity = productionCapacity == 0 ? 4096 : productionCapacity * 2;
+    auto* grown = static_cast<ProductionNode*>(base::allocAtomic(sizeof(ProductionNode) * static_cast<std::size_t>(capacity)));
+    if (productionCount > 0) std::memcpy(grown, productions, sizeof(ProductionNode) * static_cast<std::size_t>(productionCount));
+    if (productions != nullptr) base::releaseRecord(productions);
+    productions = grown;
+    productionCapacity = capacity;
+  }
+  int node = productionCount++;
+  productions[node] = ProductionNode{pendingProduction, productionHead};
+  if (productionHead < 0) productionTail = node;
   productionHead = node;
 }
 
 void resetParseState() {
-  productionHead = productionTail = productionRead = productionFirst = nullptr;
-  tokenHead = tokenTail = nullptr;
-  freeTokens = nullptr;
-  freeTokenCount = 0;
-  freeNodes = nullptr;
-  freeNodeCount = 0;
-  productionBlocks = nullptr;
+  releaseParseRecords();
   recognized = 0;
   pendingProduction = -1;
   popCount = 0;
@@ -212,13 +184,13 @@ void resetParseState() {
 
 // The current list becomes the set-aside list followed by itself.
 void joinSavedList(const Entry& e) {
-  if (e.savedHead == nullptr) return;
-  if (productionHead == nullptr) {
+  if (e.savedHead < 0) return;
+  if (productionHead < 0) {
     productionHead = e.savedHead;
     productionTail = e.savedTail;
     return;
   }
-  e.savedTail->next = productionHead;
+  productions[e.savedTail].next = productionHead;
   productionHead = e.savedHead;
 }
 
@@ -227,7 +199,7 @@ void reduce(int production, int count) {
   if (reductionCounts != nullptr) ++reductionCounts[production];
   recognized = p.lhs;
   pendingProduction = p.recorded != 0 ? production : -1;
-  productionHead = productionTail = nullptr;
+  productionHead = productionTail = -1;
   popCount = count;
   if (production == 0) parseFinished = true;
 }
@@ -381,7 +353,7 @@ void takeTokenAction() {
       writeAnnouncement(state);
       recognized = state.announced;
       pendingProduction = -1;
-      productionHead = productionTail = nullptr;
+      productionHead = productionTail = -1;
       popCount = 0;
       continueFrame();
       return;
@@ -547,16 +519,42 @@ void expectEndOfInput(int level) {
   endParse();
 }
 
-TokenRecord* firstTokenRecord() { return tokenHead; }
+TokenRecord* firstTokenRecord() { return tokenCount == 0 ? nullptr : tokens; }
+
+TokenRecord* nextTokenRecord(const TokenRecord* record) {
+  return record + 1 < tokens + tokenCount ? const_cast<TokenRecord*>(record + 1) : nullptr;
+}
 
 int nextProduction() {
-  if (productionRead == nullptr) return -1;
-  int production = productionRead->production;
-  productionRead = productionRead->next;
+  if (productionRead < 0) return -1;
+  int production = productions[productionRead].production;
+  productionRead = productions[productionRead].next;
   return production;
 }
 
-ProductionNode* firstProductionNode() { return productionFirst; }
+ProductionNode* firstProductionNode() { return productionFirst < 0 ? nullptr : productions + productionFirst; }
+
+ProductionNode* nextProductionNode(const ProductionNode* node) {
+  return node->next < 0 ? nullptr : productions + node->next;
+}
+
+void releaseParseRecords() {
+  productionHead = productionTail = productionRead = productionFirst = -1;
+  productionCount = 0;
+  if (productionCapacity > kRetainedProductions) {
+    base::releaseRecord(productions);
+    productions = nullptr;
+    productionCapacity = 0;
+  }
+  // Cleared, so that a kept array holds no text of the file alive.
+  if (tokenCount > 0) std::memset(static_cast<void*>(tokens), 0, sizeof(TokenRecord) * static_cast<std::size_t>(tokenCount));
+  tokenCount = 0;
+  if (tokenCapacity > kRetainedTokens) {
+    base::releaseRecord(tokens);
+    tokens = nullptr;
+    tokenCapacity = 0;
+  }
+}
 
 void setReductionCounter(int* counts) { reductionCounts = counts; }
 

@@ -213,18 +213,23 @@ int gotoEdge(const LevelTables& tables, int state, int nonterminal);
 // syntax-error flag clear, so the builders run over it. A token or
 // nonterminal announced by an error branch is not recorded at all, and
 // nothing is recorded in recovery mode; both set the syntax-error flag.
+//
+// The records of a parse are one array in input order (collector memory: the
+// values are texts of the collector); the next record is the one behind.
 struct TokenRecord {
-  TokenRecord* next;
   int start;
-  base::String value;
   int length;
+  base::String value;
 };
 
 // One recorded production: the production chosen for a nonterminal with
-// several productions, in pre-order of the parse tree.
+// several productions, in pre-order of the parse tree. The nodes are linked
+// by index (-1: the last) in one array of pointer-free collector memory,
+// which a collection neither marks nor scans; the parse splices lists
+// together by index.
 struct ProductionNode {
   int production;
-  ProductionNode* next;
+  int next;
 };
 
 // Parses one compilation unit at `level` (0, 1 or 2) from the scanner, which
@@ -242,14 +247,21 @@ void expectEndOfInput(int level);
 
 // The replay side. The records belong to the last parse, whatever its level
 // (one parse runs at a time); a new parse discards them.
-// The head of the token records.
+// The head of the token records, and the record behind `record` (null after
+// the last).
 TokenRecord* firstTokenRecord();
+TokenRecord* nextTokenRecord(const TokenRecord* record);
 // The production at the production read position; moves the position on.
 // Only as many calls as productions were recorded.
 int nextProduction();
 // The head of the production records (for tests and tools; the read
 // position is not moved).
 ProductionNode* firstProductionNode();
+ProductionNode* nextProductionNode(const ProductionNode* node);
+
+// Forgets the records of the last parse once they are replayed; large record
+// arrays are given back. The next parse does the same first.
+void releaseParseRecords();
 
 // For coverage tests and tools: while `counts` is set, every reduction the
 // parser makes by production p adds one to counts[p] (the array has the

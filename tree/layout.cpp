@@ -1,104 +1,266 @@
+// The layout queue, the location registry and the printer's layout items.
+//
+// Both per-file stores are pointer-free collector memory, which a collection
+// neither marks nor scans: the queue is one growable array of items (the
+// printer reads it in place), with the piece texts copied into blocks of the
+// file; the registry is a store of small fixed records linked by index. The
+// blocks are kept alive by a list of them (the records point only into
+// them). Both stores are reused by the next file; memory beyond a first block
+// is given back explicitly when a file is done with it, and what is given
+// back serves the collector's next allocations (the tree of the same file).
+#include <array>
+#include <cstring>
+#include <vector>
+
 #include "tree/tree.h"
 
 namespace quirma::tree {
 
 namespace {
 
-CommentRecord* queueHead = nullptr;
-CommentRecord** queueTail = &queueHead;
+// The blocks of both stores, so that a collection keeps them while in use.
+base::Cell<void*>* textBlockList = nullptr;
+base::Cell<void*>* locationBlockList = nullptr;
 
-SourceLocation* registry = nullptr;
+// ---------------------------------------------------------------------------
+// Piece texts: copied into blocks that live until the queue is reset. A
+// piece of one byte (a blank, a tab, a line end) is not copied: it points at
+// a constant text of that byte.
+
+constexpr std::array<char, 512> makeSingleBytes() {
+  std::array<char, 512> bytes{};
+  for (int c = 0; c < 256; ++c) bytes[static_cast<std::size_t>(2 * c)] = static_cast<char>(c);
+  return bytes;
+}
+constexpr std::array<char, 512> kSingleBytes = makeSingleBytes();
+
+struct TextBlock {
+  TextBlock* next;
+  std::size_t size;
+  std::size_t used;
+  char bytes[];
+};
+
+constexpr std::size_t kTextBlockBytes = 64 * 1024;
+TextBlock* textBlocks = nullptr;  // the block filled now first
+
+String storeText(const char* text, int length) {
+  if (length == 1) return kSingleBytes.data() + 2 * static_cast<unsigned char>(text[0]);
+  std::size_t need = static_cast<std::size_t>(length) + 1;
+  if (textBlocks == nullptr || textBlocks->size - textBlocks->used < need) {
+    std::size_t size = need > kTextBlockBytes ? need : kTextBlockBytes;
+    auto* block = static_cast<TextBlock*>(base::allocAtomic(sizeof(TextBlock) + size));
+    textBlockList = base::cons<void*>(block, textBlockList);
+    block->size = size;
+    block->used = 0;
+    block->next = textBlocks;
+    textBlocks = block;
+  }
+  char* copy = textBlocks->bytes + textBlocks->used;
+  std::memcpy(copy, text, static_cast<std::size_t>(length));
+  copy[length] = '\0';
+  textBlocks->used += need;
+  return copy;
+}
+
+// Keeps the oldest block (the first one filled), overwritten, and gives back
+// the others.
+void resetTexts() {
+  TextBlock* b = textBlocks;
+  while (b != nullptr && b->next != nullptr) {
+    TextBlock* next = b->next;
+    base::releaseRecord(b);
+    b = next;
+  }
+  textBlocks = b;
+  textBlockList = b == nullptr ? nullptr : base::cons<void*>(b, nullptr);
+  if (b != nullptr) {
+    std::memset(b->bytes, 0xA5, b->used);
+    b->used = 0;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The queue
+
+constexpr int kRetainedQueueItems = 16 * 1024;
+
+LayoutItem* queue = nullptr;
+int queueCount = 0;
+int queueCapacity = 0;
+int queueHead = 0;  // the first piece not yet taken
+// What attachComments handed out: queue[attachBegin .. attachEnd).
+bool attached = false;
+int attachBegin = 0;
+int attachEnd = 0;
+
+void growQueue() {
+  int capacity = queueCapacity == 0 ? 1024 : queueCapacity * 2;
+  auto* grown = static_cast<LayoutItem*>(base::allocAtomic(sizeof(LayoutItem) * static_cast<std::size_t>(capacity)));
+  if (queueCount > 0) std::memcpy(static_cast<void*>(grown), queue, sizeof(LayoutItem) * static_cast<std::size_t>(queueCount));
+  if (queue != nullptr) base::releaseRecord(queue);
+  queue = grown;
+  queueCapacity = capacity;
+}
+
+// ---------------------------------------------------------------------------
+// The registry: records in blocks of kLocationsPerBlock, found by index.
+
+constexpr int kLocationShift = 14;
+constexpr int kLocationsPerBlock = 1 << kLocationShift;
+
+std::vector<SourceLocation*> locationBlocks;
+int locationCount = 0;
+int registryHead = -1;
 // The location registered last: every location in front of it has a smaller
 // offset, so an insertion behind it may start its walk there. Registering
 // in rising order (as a hand-built tree may) stays linear.
-SourceLocation* lastRegistered = nullptr;
+int lastRegistered = -1;
+int largestOffset = 0;
+
+inline SourceLocation* locationAt(int index) {
+  return locationBlocks[static_cast<std::size_t>(index >> kLocationShift)] + (index & (kLocationsPerBlock - 1));
+}
+
+// The first piece that attachComments gave to `location`, and the end of its
+// pieces; false when the location is not registered.
+bool attachedRange(const SourceLocation* location, int* begin, int* end) {
+  int taken = attachBegin;
+  for (int i = registryHead; i >= 0;) {
+    const SourceLocation* l = locationAt(i);
+    int stop = taken;
+    while (stop < attachEnd && queue[stop].position - 1 <= l->loc - 1) ++stop;
+    if (l == location) {
+      *begin = taken;
+      *end = stop;
+      return true;
+    }
+    taken = stop;
+    i = l->next;
+  }
+  return false;
+}
 
 }  // namespace
 
+// A kept array is overwritten, so that an item of an earlier file read by
+// mistake shows at once.
 void resetCommentQueue() {
-  queueHead = nullptr;
-  queueTail = &queueHead;
+  if (queueCapacity > kRetainedQueueItems) {
+    base::releaseRecord(queue);
+    queue = nullptr;
+    queueCapacity = 0;
+  } else if (queueCount > 0) {
+    std::memset(static_cast<void*>(queue), 0xA5, sizeof(LayoutItem) * static_cast<std::size_t>(queueCount));
+  }
+  queueCount = 0;
+  queueHead = 0;
+  attached = false;
+  attachBegin = attachEnd = 0;
+  resetTexts();
 }
 
 void queueComment(int position, const char* text, int length) {
-  auto* record = base::make<CommentRecord>(position, base::copyBytes(text, length), length, nullptr);
-  *queueTail = record;
-  queueTail = &record->next;
+  if (queueCount == queueCapacity) growQueue();
+  queue[queueCount++] = LayoutItem{position + 1, length, storeText(text, length)};
 }
 
-CommentRecord* takeCommentsUpTo(int p) {
-  if (queueHead == nullptr || queueHead->position > p) return nullptr;
-  CommentRecord* taken = queueHead;
-  CommentRecord* last = queueHead;
-  while (last->next != nullptr && last->next->position <= p) last = last->next;
-  queueHead = last->next;
-  last->next = nullptr;
-  if (queueHead == nullptr) queueTail = &queueHead;
-  return taken;
+CommentRange takeCommentsUpTo(int p) {
+  int start = queueHead;
+  while (queueHead < queueCount && queue[queueHead].position - 1 <= p) ++queueHead;
+  if (queueHead == start) return CommentRange{};
+  return CommentRange{queue + start, queueHead - start};
 }
 
 SourceLocation* newLocation(int offset) {
-  auto* location = base::make<SourceLocation>(offset, nullptr, nullptr, nullptr);
-  SourceLocation** link = &registry;
-  if (lastRegistered != nullptr && lastRegistered->loc < offset) link = &lastRegistered->next;
-  while (*link != nullptr && (*link)->loc < offset) link = &(*link)->next;
+  int index = locationCount;
+  if ((index >> kLocationShift) == static_cast<int>(locationBlocks.size())) {
+    void* block = base::allocAtomic(sizeof(SourceLocation) * kLocationsPerBlock);
+    locationBlockList = base::cons(block, locationBlockList);
+    locationBlocks.push_back(static_cast<SourceLocation*>(block));
+  }
+  ++locationCount;
+  SourceLocation* location = locationAt(index);
+  location->loc = offset;
+  int* link = &registryHead;
+  if (lastRegistered >= 0 && locationAt(lastRegistered)->loc < offset) link = &locationAt(lastRegistered)->next;
+  while (*link >= 0 && locationAt(*link)->loc < offset) link = &locationAt(*link)->next;
   location->next = *link;
-  *link = location;
-  lastRegistered = location;
+  *link = index;
+  lastRegistered = index;
+  if (locationCount == 1 || offset > largestOffset) largestOffset = offset;
   return location;
 }
 
 SourceLocation* newDetachedLocation(int offset) {
-  return base::make<SourceLocation>(offset, nullptr, nullptr, nullptr);
+  return base::make<SourceLocation>(offset, -1);
 }
 
-SourceLocation* firstLocation() { return registry; }
+SourceLocation* firstLocation() { return registryHead < 0 ? nullptr : locationAt(registryHead); }
 
+SourceLocation* nextLocation(const SourceLocation* location) {
+  return location->next < 0 ? nullptr : locationAt(location->next);
+}
+
+// Walking the registry, each location would take the pieces up to its own
+// offset from the head of the queue; together they take every piece up to
+// the largest offset, in queue order.
 void attachComments() {
-  for (SourceLocation* l = registry; l != nullptr; l = l->next) {
-    l->pre_comment = takeCommentsUpTo(l->loc - 1);
-    l->post_comment = nullptr;
-  }
+  attachBegin = queueHead;
+  if (registryHead >= 0) takeCommentsUpTo(largestOffset - 1);
+  attachEnd = queueHead;
+  attached = true;
+}
+
+CommentRange commentsBefore(const SourceLocation* location) {
+  int begin = 0;
+  int end = 0;
+  if (!attached || !attachedRange(location, &begin, &end) || begin == end) return CommentRange{};
+  return CommentRange{queue + begin, end - begin};
 }
 
 void releaseLocations() {
-  SourceLocation* l = registry;
-  registry = nullptr;
-  lastRegistered = nullptr;
-  while (l != nullptr) {
-    SourceLocation* next = l->next;
-    base::releaseRecord(l);
-    l = next;
+  if (!locationBlocks.empty()) {
+    int inFirst = locationCount < kLocationsPerBlock ? locationCount : kLocationsPerBlock;
+    std::memset(static_cast<void*>(locationBlocks[0]), 0xA5, sizeof(SourceLocation) * static_cast<std::size_t>(inFirst));
+    for (std::size_t b = 1; b < locationBlocks.size(); ++b) base::releaseRecord(locationBlocks[b]);
+    locationBlocks.resize(1);
+    locationBlockList = base::cons<void*>(locationBlocks[0], nullptr);
   }
+  locationCount = 0;
+  registryHead = -1;
+  lastRegistered = -1;
+  largestOffset = 0;
+  attached = false;
 }
 
 LayoutItem* makeLayoutItem(int position, String text, int length) {
-  return base::make<LayoutItem>(position, text, length);
-}
-
-LayoutItemList collectLayoutItems(SourceLocation* location) {
-  LayoutItemList items = nullptr;
-  for (SourceLocation* l = location; l != nullptr; l = l->next) {
-    for (CommentRecord* c = l->pre_comment; c != nullptr; c = c->next) {
-      items = base::cons(makeLayoutItem(c->position + 1, c->text, c->length), items);
-    }
-  }
-  return base::reverseList(items);
+  return base::make<LayoutItem>(position, length, text);
 }
 
 LayoutItemArray collectLayoutItemArray(SourceLocation* location) {
-  int count = 0;
-  for (SourceLocation* l = location; l != nullptr; l = l->next) {
-    for (CommentRecord* c = l->pre_comment; c != nullptr; c = c->next) ++count;
+  int begin = 0;
+  int end = 0;
+  if (!attached || location == nullptr) return LayoutItemArray{nullptr, 0};
+  if (location == firstLocation()) {
+    begin = attachBegin;
+    end = attachEnd;
+  } else if (!attachedRange(location, &begin, &end)) {
+    return LayoutItemArray{nullptr, 0};
+  } else {
+    end = attachEnd;
   }
-  auto* items = static_cast<LayoutItem*>(base::allocRecord(sizeof(LayoutItem) * (count + 1)));
-  int i = 0;
-  for (SourceLocation* l = location; l != nullptr; l = l->next) {
-    for (CommentRecord* c = l->pre_comment; c != nullptr; c = c->next) {
-      items[i++] = LayoutItem{c->position + 1, c->text, c->length};
-    }
+  return LayoutItemArray{queue + begin, end - begin};
+}
+
+LayoutItemList collectLayoutItems(SourceLocation* location) {
+  LayoutItemArray array = collectLayoutItemArray(location);
+  LayoutItemList items = nullptr;
+  for (int i = array.count - 1; i >= 0; --i) {
+    const LayoutItem& p = array.items[i];
+    items = base::cons(makeLayoutItem(p.position, p.text, p.length), items);
   }
-  return LayoutItemArray{items, count};
+  return items;
 }
 
 void initLayoutItemModule() {}

@@ -26,31 +26,39 @@ using base::String;
 // ---------------------------------------------------------------------------
 // Layout pieces and source locations
 
-// One queued piece of layout. `position` is the number of input characters in
-// front of the piece (its 0-based index); `text` holds exactly `length` bytes
-// (NUL bytes included) followed by a terminator.
-struct CommentRecord {
+// A piece of layout as the printer handles it: from the input (position =
+// 1-based offset of its first character) or made by the printer (position 0).
+// `text` holds exactly `length` bytes (NUL bytes included) followed by a
+// terminator.
+struct LayoutItem {
   int position;
-  String text;
   int length;
-  CommentRecord* next;
+  String text;
+};
+
+// One queued piece of layout, kept the way the printer will read it: its
+// position is the 1-based offset of its first character. The queue is one
+// array (outside the collected heap) and the texts live in a byte store of
+// the current file; both are reused by the next file.
+using CommentRecord = LayoutItem;
+
+// Consecutive queued pieces, in queue order.
+struct CommentRange {
+  const CommentRecord* first = nullptr;
+  int count = 0;
+  const CommentRecord* begin() const { return first; }
+  const CommentRecord* end() const { return first + count; }
+  bool empty() const { return count == 0; }
 };
 
 // The position of a node's first token (1-based; -1 for the synthetic
-// location of wrapper blocks) and the layout standing in front of it.
+// location of wrapper blocks). Registered locations live in a store of the
+// current file that `releaseLocations` gives back; `next` is the index of the
+// next location of the registry (-1: none). The layout in front of a
+// location is found through `commentsBefore`.
 struct SourceLocation {
   int loc;
-  CommentRecord* pre_comment;
-  CommentRecord* post_comment;  // always empty
-  SourceLocation* next;
-};
-
-// A piece of layout as the printer handles it: from the input (position =
-// 1-based offset of its first character) or made by the printer (position 0).
-struct LayoutItem {
-  int position;
-  String text;
-  int length;
+  int next;
 };
 
 using LayoutItemList = base::Cell<LayoutItem*>*;
@@ -60,10 +68,11 @@ void resetCommentQueue();
 // Appends a copy of `length` bytes at `text`, which begin after `position`
 // input characters.
 void queueComment(int position, const char* text, int length);
-// Detaches and returns (in queue order) every record whose position is <= p.
-CommentRecord* takeCommentsUpTo(int p);
+// Detaches and returns (in queue order) every record that begins after at
+// most p input characters. The range stays valid until the queue is reset.
+CommentRange takeCommentsUpTo(int p);
 inline String commentText(const CommentRecord* c) { return c->text; }
-inline int commentLocation(const CommentRecord* c) { return c->position + 1; }
+inline int commentLocation(const CommentRecord* c) { return c->position; }
 
 // The location registry of the current file, sorted by `loc`; a location
 // registered later goes in front of earlier ones with the same `loc`.
@@ -71,18 +80,25 @@ SourceLocation* newLocation(int offset);
 // A location outside the registry; it survives `releaseLocations`.
 SourceLocation* newDetachedLocation(int offset);
 SourceLocation* firstLocation();
+SourceLocation* nextLocation(const SourceLocation* location);
 // Gives every registered location the queued pieces in front of its token.
 void attachComments();
-// Releases the registered locations and empties the registry.
+// The pieces that `attachComments` gave to a registered location (empty
+// before it ran). Walks the registry: for tests and tools.
+CommentRange commentsBefore(const SourceLocation* location);
+// Gives back the registered locations and empties the registry. The store is
+// overwritten with kReleasedLocation first, so that a location of an earlier
+// file read by mistake shows at once.
 void releaseLocations();
+constexpr int kReleasedLocation = static_cast<int>(0xA5A5A5A5u);
 
 LayoutItem* makeLayoutItem(int position, String text, int length);
 // The pieces attached to `location` and every later location, in order.
 LayoutItemList collectLayoutItems(SourceLocation* location);
 
-// The same pieces as one array (collector memory, never changed afterwards):
-// the printer walks it by index, so a trial print saves and restores its
-// place in O(1).
+// The same pieces as one array, never changed afterwards: the printer walks
+// it by index, so a trial print saves and restores its place in O(1). It is
+// the queue itself, valid until the queue is reset.
 struct LayoutItemArray {
   const LayoutItem* items;
   int count;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "builder/actions.h"
+#include "parser/parser.h"
 #include "tests/builder/java_fixture.h"
 
 namespace quirma::builder {
@@ -487,12 +488,12 @@ TEST(BuilderTest, LayoutBeforeTheFirstTokenBelongsToThePrintJob) {
   ASSERT_NE(job, nullptr);
   tree::attachComments();
   std::string pieces;
-  for (tree::CommentRecord* c = job->location->pre_comment; c != nullptr; c = c->next) {
-    pieces += std::string(c->text, c->length) + "|";
+  for (const tree::CommentRecord& c : tree::commentsBefore(job->location)) {
+    pieces += std::string(c.text, c.length) + "|";
   }
   EXPECT_EQ(pieces, "// head|\n|\n|");
   auto* cls = tree::as<tree::ClassDeclaration>(testing::typesOf(job->unit)->head);
-  EXPECT_EQ(cls->location->pre_comment, nullptr);
+  EXPECT_TRUE(tree::commentsBefore(cls->location).empty());
 }
 
 TEST(BuilderTest, ReplayEndsOnTheEndOfFileRecordAndForcingIsDoneOnce) {
@@ -506,6 +507,9 @@ TEST(BuilderTest, ReplayEndsOnTheEndOfFileRecordAndForcingIsDoneOnce) {
   int chain = static_cast<int>(java.size()) + scanner::kEndOfUnitTextLength;
   EXPECT_EQ(scanner::currentOffset, chain);
   EXPECT_EQ(tree::firstLocation(), nullptr);  // nothing built yet
+  // The parse records are used up: forgotten, so they do not outlive the replay.
+  EXPECT_EQ(parser::firstTokenRecord(), nullptr);
+  EXPECT_EQ(parser::firstProductionNode(), nullptr);
   ASSERT_TRUE(parseSucceeded());
   tree::PrintJob* job = buildPrintJob(root);
   EXPECT_EQ(job->inputLength, static_cast<std::int64_t>(java.size()));
@@ -513,6 +517,34 @@ TEST(BuilderTest, ReplayEndsOnTheEndOfFileRecordAndForcingIsDoneOnce) {
   std::size_t registered = registeredLocations().size();
   EXPECT_EQ(buildPrintJob(root), job);
   EXPECT_EQ(registeredLocations().size(), registered);
+}
+
+// Enough tokens, productions and steps that every record array grows several
+// times while earlier entries are linked to by index.
+TEST(BuilderTest, LargeFilesReplayWhileTheRecordArraysGrow) {
+  std::string java = "class A {\n";
+  for (int i = 0; i < 4000; ++i) java += "  int f" + std::to_string(i) + " = a[" + std::to_string(i) + "] + (b * c);\n";
+  java += "}\n";
+  for (int round = 0; round < 2; ++round) {
+    tree::PrintJob* job = buildJava(java);
+    ASSERT_NE(job, nullptr);
+    auto* cls = tree::as<tree::ClassDeclaration>(testing::typesOf(job->unit)->head);
+    std::vector<tree::Node*> members;
+    for (tree::NodeList m = tree::as<tree::ClassBody>(cls->body)->declarations; m != nullptr; m = m->tail) {
+      members.push_back(m->head);
+    }
+    ASSERT_EQ(members.size(), 4000u);
+    for (int i : {0, 1234, 3999}) {
+      auto* field = tree::as<tree::FieldDeclaration>(members[static_cast<std::size_t>(i)]);
+      std::string n = std::to_string(i);
+      EXPECT_EQ(std::string(tree::dumpNode(field->declarators)),
+                "VariableDeclarator(VariableDeclaratorId(\"f" + n +
+                    "\"), InitializerPart('=', ExpressionInitializer(AddExpression(ArrayAccessExpression("
+                    "NameArrayAccess(SimpleName(\"a\"), '[', ExpressionInitializer(DecimalIntegerLiteral(\"" + n +
+                    "\")), ']')), ParenthesizedExpression('(', ExpressionInitializer(MultiplyExpression("
+                    "NameExpression(SimpleName(\"b\")), NameExpression(SimpleName(\"c\")))), ')')))))");
+    }
+  }
 }
 
 TEST(BuilderTest, TokenTextsKeepNulBytes) {
@@ -629,11 +661,20 @@ int watchNodes(tree::Node* node) {
   return job == nullptr ? 0 : watchNodes(job->unit);
 }
 
+// Overwrites the stack below the caller, where the building of the earlier
+// file may have left a stray pointer to its tree: the test is about what the
+// builder keeps, not about the conservative scan of dead stack slots.
+[[gnu::noinline]] void scrubStack() {
+  volatile char junk[1 << 16];
+  for (std::size_t i = 0; i < sizeof(junk); ++i) junk[i] = 0;
+}
+
 TEST(BuilderTest, TheNextFileLeavesNothingOfAnEarlierTreeReachable) {
   reclaimedNodes = 0;
   int watched = buildWatchedFile();
   ASSERT_GT(watched, 1000);
   ASSERT_NE(buildJava("class B { }"), nullptr);
+  scrubStack();
   base::forceCollection();
   GC_invoke_finalizers();
   // Conservative scanning may keep a stray node; nearly all are gone.

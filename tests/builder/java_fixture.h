@@ -52,7 +52,7 @@ inline tree::NodeList methodStatements(const tree::PrintJob* job) {
 // The registered locations, in registry order.
 inline std::vector<tree::SourceLocation*> registeredLocations() {
   std::vector<tree::SourceLocation*> list;
-  for (tree::SourceLocation* l = tree::firstLocation(); l != nullptr; l = l->next) list.push_back(l);
+  for (tree::SourceLocation* l = tree::firstLocation(); l != nullptr; l = tree::nextLocation(l)) list.push_back(l);
   return list;
 }
 

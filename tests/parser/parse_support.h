@@ -41,7 +41,7 @@ inline void startText(std::string_view text, const char* name = "T.java") {
 
 inline std::vector<int> productionList() {
   std::vector<int> out;
-  for (ProductionNode* n = firstProductionNode(); n != nullptr; n = n->next) out.push_back(n->production);
+  for (ProductionNode* n = firstProductionNode(); n != nullptr; n = nextProductionNode(n)) out.push_back(n->production);
   return out;
 }
 
@@ -60,7 +60,7 @@ inline ParseResult parseText(std::string_view text, int level = scanner::kLevelD
   ParseResult result;
   result.messages = ::testing::internal::GetCapturedStderr();
   result.productions = productionList();
-  for (TokenRecord* r = firstTokenRecord(); r != nullptr; r = r->next) {
+  for (TokenRecord* r = firstTokenRecord(); r != nullptr; r = nextTokenRecord(r)) {
     result.tokens.push_back(recordText(r));
     result.starts.push_back(r->start);
   }

@@ -117,7 +117,7 @@ TEST(Records, TextAfterTheUnitLeavesTheRecords) {
 TEST(Records, ReplayFromTheHeads) {
   parseText("class A { void m() { ; } }");
   ProductionNode* head = firstProductionNode();
-  for (ProductionNode* n = head; n != nullptr; n = n->next) EXPECT_EQ(nextProduction(), n->production);
+  for (ProductionNode* n = head; n != nullptr; n = nextProductionNode(n)) EXPECT_EQ(nextProduction(), n->production);
   EXPECT_EQ(nextProduction(), -1);
   EXPECT_EQ(firstTokenRecord()->start, 1);
 }

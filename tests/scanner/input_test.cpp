@@ -31,8 +31,8 @@ void expectTiling(const std::string& chain) {
     }
     parts.emplace_back(tokenStartOffset(), text);
   }
-  for (tree::CommentRecord* c = tree::takeCommentsUpTo(INT_MAX); c != nullptr; c = c->next) {
-    parts.emplace_back(c->position + 1, std::string(c->text, static_cast<std::size_t>(c->length)));
+  for (const tree::CommentRecord& c : tree::takeCommentsUpTo(INT_MAX)) {
+    parts.emplace_back(c.position, std::string(c.text, static_cast<std::size_t>(c.length)));
   }
   std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   int next = 1;

@@ -112,9 +112,9 @@ inline std::string scanAll(int level = kLevelDefault) {
 // Every queued layout piece as position:'text', in queue order.
 inline std::string takeLayout() {
   std::string out;
-  for (tree::CommentRecord* c = tree::takeCommentsUpTo(INT_MAX); c != nullptr; c = c->next) {
+  for (const tree::CommentRecord& c : tree::takeCommentsUpTo(INT_MAX)) {
     if (!out.empty()) out += ' ';
-    out += std::to_string(c->position) + ":'" + escape(c->text, c->length) + "'";
+    out += std::to_string(c.position - 1) + ":'" + escape(c.text, c.length) + "'";
   }
   return out;
 }

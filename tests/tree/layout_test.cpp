@@ -16,9 +16,9 @@ class LayoutTest : public ::testing::Test {
   }
 };
 
-std::vector<std::string> texts(CommentRecord* c) {
+std::vector<std::string> texts(CommentRange range) {
   std::vector<std::string> out;
-  for (; c != nullptr; c = c->next) out.emplace_back(c->text, c->length);
+  for (const CommentRecord& c : range) out.emplace_back(c.text, c.length);
   return out;
 }
 
@@ -28,7 +28,7 @@ TEST_F(LayoutTest, LaterRegistrationGoesFirstAmongEqualOffsets) {
   SourceLocation* outer = newLocation(5);
   SourceLocation* job = newLocation(1);
   std::vector<SourceLocation*> order;
-  for (SourceLocation* l = firstLocation(); l != nullptr; l = l->next) order.push_back(l);
+  for (SourceLocation* l = firstLocation(); l != nullptr; l = nextLocation(l)) order.push_back(l);
   EXPECT_EQ(order, (std::vector<SourceLocation*>{job, outer, inner, other}));
 }
 
@@ -44,9 +44,9 @@ TEST_F(LayoutTest, PiecesGoToTheFirstLocationAfterThem) {
   SourceLocation* x = newLocation(7);
   SourceLocation* ySecond = newLocation(17);
   attachComments();
-  EXPECT_EQ(texts(x->pre_comment), (std::vector<std::string>{"/*a*/", " "}));
-  EXPECT_EQ(texts(ySecond->pre_comment), (std::vector<std::string>{" ", "/*b*/", " ", " "}));
-  EXPECT_EQ(y->pre_comment, nullptr);
+  EXPECT_EQ(texts(commentsBefore(x)), (std::vector<std::string>{"/*a*/", " "}));
+  EXPECT_EQ(texts(commentsBefore(ySecond)), (std::vector<std::string>{" ", "/*b*/", " ", " "}));
+  EXPECT_TRUE(commentsBefore(y).empty());
 
   std::vector<int> positions;
   for (LayoutItemList i = collectLayoutItems(firstLocation()); i != nullptr; i = i->tail) {
@@ -66,17 +66,22 @@ TEST_F(LayoutTest, PiecesAfterTheLastTokenStayQueued) {
   queueComment(3, "\n", 1);
   newLocation(1);
   attachComments();
-  EXPECT_EQ(firstLocation()->pre_comment, nullptr);
+  EXPECT_TRUE(commentsBefore(firstLocation()).empty());
+  EXPECT_EQ(collectLayoutItemArray(firstLocation()).count, 0);
   EXPECT_EQ(texts(takeCommentsUpTo(100)), (std::vector<std::string>{"\n"}));
-  EXPECT_EQ(takeCommentsUpTo(100), nullptr);
+  EXPECT_TRUE(takeCommentsUpTo(100).empty());
 }
 
 TEST_F(LayoutTest, PieceTextKeepsNulBytes) {
   const char raw[] = {'/', '/', '\0', 'x'};
   queueComment(0, raw, 4);
-  CommentRecord* c = takeCommentsUpTo(0);
-  ASSERT_NE(c, nullptr);
-  EXPECT_EQ(std::string(c->text, c->length), std::string(raw, 4));
+  queueComment(4, "\0", 1);
+  CommentRange c = takeCommentsUpTo(4);
+  ASSERT_EQ(c.count, 2);
+  EXPECT_EQ(std::string(c.first[0].text, c.first[0].length), std::string(raw, 4));
+  EXPECT_EQ(c.first[0].text[4], '\0');
+  EXPECT_EQ(std::string(c.first[1].text, c.first[1].length), std::string(1, '\0'));
+  EXPECT_EQ(c.first[1].position, 5);
 }
 
 TEST_F(LayoutTest, DetachedLocationSurvivesRelease) {
@@ -87,6 +92,39 @@ TEST_F(LayoutTest, DetachedLocationSurvivesRelease) {
   EXPECT_EQ(synthetic->loc, -1);
   base::forceCollection();
   EXPECT_EQ(synthetic->loc, -1);
+}
+
+TEST_F(LayoutTest, ReleasedLocationsAndPiecesAreOverwritten) {
+  // A node of an earlier file that is still reachable must not show a
+  // plausible offset or layout text.
+  SourceLocation* old = newLocation(3);
+  queueComment(0, "/* c */", 7);
+  attachComments();
+  const LayoutItem* item = collectLayoutItemArray(old).items;
+  const char* text = item->text;
+  releaseLocations();
+  resetCommentQueue();
+  EXPECT_EQ(old->loc, kReleasedLocation);
+  EXPECT_EQ(item->position, kReleasedLocation);
+  EXPECT_NE(text[0], '/');
+}
+
+TEST_F(LayoutTest, ManyFilesAndLargeFilesReuseTheStores) {
+  for (int file = 0; file < 3; ++file) {
+    releaseLocations();
+    resetCommentQueue();
+    int n = file == 1 ? 100000 : 10;
+    for (int i = 0; i < n; ++i) queueComment(2 * i, i % 2 == 0 ? " " : "/**/", i % 2 == 0 ? 1 : 4);
+    for (int i = n; i >= 1; --i) newLocation(2 * i);
+    attachComments();
+    LayoutItemArray array = collectLayoutItemArray(firstLocation());
+    ASSERT_EQ(array.count, n);
+    EXPECT_EQ(array.items[n - 1].position, 2 * n - 1);
+    EXPECT_EQ(std::string(array.items[n - 1].text), n % 2 == 0 ? "/**/" : " ");
+    int count = 0;
+    for (SourceLocation* l = firstLocation(); l != nullptr; l = nextLocation(l)) ++count;
+    EXPECT_EQ(count, n);
+  }
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ struct Piece {
 
 std::vector<Piece> queuedPieces() {
   std::vector<Piece> out;
-  for (CommentRecord* c = tree::takeCommentsUpTo(1 << 30); c != nullptr; c = c->next) {
-    out.push_back({c->position, std::string(c->text, c->length)});
+  for (const CommentRecord& c : tree::takeCommentsUpTo(1 << 30)) {
+    out.push_back({c.position - 1, std::string(c.text, c.length)});
   }
   return out;
 }
@@ -89,8 +89,9 @@ TEST(SnippetTest, LocationsComeFromTokensAndChildren) {
   tree::attachComments();
   tree::SourceLocation* first = tree::firstLocation();
   EXPECT_EQ(first, node->location);
-  ASSERT_NE(first->pre_comment, nullptr);
-  EXPECT_EQ(std::string(first->pre_comment->text), " ");
+  tree::CommentRange before = tree::commentsBefore(first);
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(std::string(before.first->text), " ");
 }
 
 }  // namespace

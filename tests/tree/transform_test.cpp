@@ -102,5 +102,20 @@ TEST(TransformTest, WrapperBlocksAreSyntheticRecycledAndForgetTheirStatements) {
   releaseBlock(d);
 }
 
+// A released wrapper outlives the file; what it still points to must not be
+// in the file's location store, which the next file overwrites.
+TEST(TransformTest, AReleasedWrapperKeepsNoLocationOfItsFile) {
+  initTransform();
+  releaseLocations();
+  SourceLocation* at = newLocation(7);
+  Block* a = wrapInBlock(newEmptyStatement(at, newSemicolon(at, ';')));
+  EXPECT_EQ(as<BlockStatements>(a->statements)->location, at);
+  releaseBlock(a);
+  releaseLocations();
+  EXPECT_EQ(at->loc, kReleasedLocation);
+  EXPECT_EQ(a->location->loc, -1);
+  EXPECT_EQ(as<BlockStatements>(a->statements)->location->loc, -1);
+}
+
 }  // namespace
 }  // namespace quirma::tree
