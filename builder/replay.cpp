@@ -54,15 +54,6 @@ struct GrowableArray {
     items = fresh;
     capacity = bigger;
   }
-  // Forgets the contents and gives back an array that a large file made
-  // large; a small one is kept.
-  void release(int keptCapacity) {
-    clear();
-    if (capacity <= keptCapacity) return;
-    base::releaseRecord(items);
-    items = nullptr;
-    capacity = 0;
-  }
   // Forgets the contents, clearing them so that the collector does not keep
   // what they pointed to alive: every entry written since the last clear,
   // also those above `count` that a stack left behind when it shrank (they
@@ -120,9 +111,8 @@ struct BuildStep {
   std::int32_t number;  // node: saved offset; text: length; char: the character
 };
 
-// Arrays up to these sizes stay from file to file.
+// Steps up to this many stay from file to file.
 constexpr int kKeptSteps = 64 * 1024;
-constexpr int kKeptValues = 16 * 1024;
 
 // A value on the evaluation stack: a node, a list, or a text (pointer and
 // length), a flag or a character (number).
@@ -294,9 +284,9 @@ tree::Node* evaluateSteps(const LevelActions& level) {
   for (int i = steps.count - 1; i >= 0; --i) evaluateStep(level, steps.items[i], textIndex);
   if (values.count != 1) internalError(__LINE__, "Value stack out of balance");
   auto* unit = static_cast<tree::Node*>(values.items[0].pointer);
-  values.release(kKeptValues);
+  values.clear();
   steps.release(kKeptSteps);
-  stepTexts.release(kKeptSteps);
+  stepTexts.clear();
   return unit;
 }
 
