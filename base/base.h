@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -42,6 +43,25 @@ T* make(Args&&... args) {
   static_assert(std::is_trivially_destructible_v<T>,
                 "collector records must not need destructors");
   return new (allocRecord(sizeof(T))) T{std::forward<Args>(args)...};
+}
+
+// Memory for an array that grows: records the collector must see, or
+// pointer-free records that a collection neither marks nor scans.
+enum class ArrayMemory { kRecords, kPointerFree };
+
+// Gives an array room for more: a new block of twice `*capacity` entries
+// (`first` when there is none yet) in memory of the given kind, the first
+// `count` entries copied over and the old block given back at once.
+// `*capacity` becomes the new size.
+template <typename T>
+T* growArray(T* items, int count, int* capacity, int first, ArrayMemory memory) {
+  int bigger = *capacity == 0 ? first : *capacity * 2;
+  std::size_t bytes = sizeof(T) * static_cast<std::size_t>(bigger);
+  auto* grown = static_cast<T*>(memory == ArrayMemory::kRecords ? allocRecord(bytes) : allocAtomic(bytes));
+  if (count > 0) std::memcpy(static_cast<void*>(grown), items, sizeof(T) * static_cast<std::size_t>(count));
+  if (items != nullptr) releaseRecord(items);
+  *capacity = bigger;
+  return grown;
 }
 
 // Automatic collection stays off for a whole run; memory is reclaimed only by

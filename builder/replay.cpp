@@ -46,14 +46,7 @@ struct GrowableArray {
     items[count++] = value;
     if (count > highWater) highWater = count;
   }
-  void grow() {
-    int bigger = capacity == 0 ? 4096 : capacity * 2;
-    T* fresh = static_cast<T*>(base::allocRecord(sizeof(T) * static_cast<std::size_t>(bigger)));
-    if (count > 0) std::memcpy(fresh, items, sizeof(T) * static_cast<std::size_t>(count));
-    if (items != nullptr) base::releaseRecord(items);
-    items = fresh;
-    capacity = bigger;
-  }
+  void grow() { items = base::growArray(items, count, &capacity, 4096, base::ArrayMemory::kRecords); }
   // Forgets the contents, clearing them so that the collector does not keep
   // what they pointed to alive: every entry written since the last clear,
   // also those above `count` that a stack left behind when it shrank (they
@@ -83,14 +76,7 @@ struct PlainArray {
     if (count == capacity) grow();
     items[count++] = value;
   }
-  void grow() {
-    int bigger = capacity == 0 ? 4096 : capacity * 2;
-    auto* fresh = static_cast<T*>(base::allocAtomic(sizeof(T) * static_cast<std::size_t>(bigger)));
-    if (count > 0) std::memcpy(fresh, items, sizeof(T) * static_cast<std::size_t>(count));
-    if (items != nullptr) base::releaseRecord(items);
-    items = fresh;
-    capacity = bigger;
-  }
+  void grow() { items = base::growArray(items, count, &capacity, 4096, base::ArrayMemory::kPointerFree); }
   void release(int keptCapacity) {
     count = 0;
     if (capacity <= keptCapacity) return;

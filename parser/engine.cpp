@@ -111,14 +111,7 @@ inline int currentToken() { return scanner::levelState[parseLevel].currentSymbol
 inline bool currentIn(const TokenSet& set) { return tokenSetHas(set, currentToken()); }
 
 void growStack() {
-  int capacity = stackCapacity == 0 ? kInitialCapacity : stackCapacity * 2;
-  auto* grown = static_cast<Entry*>(base::allocAtomic(sizeof(Entry) * static_cast<std::size_t>(capacity)));
-  if (stack != nullptr) {
-    std::memcpy(grown, stack, sizeof(Entry) * static_cast<std::size_t>(top + 1));
-    base::releaseRecord(stack);
-  }
-  stack = grown;
-  stackCapacity = capacity;
+  stack = base::growArray(stack, top + 1, &stackCapacity, kInitialCapacity, base::ArrayMemory::kPointerFree);
 }
 
 void push(int state, const TokenSet& set, Phase phase) {
@@ -148,12 +141,7 @@ void releaseStack() {
 void recordToken() {
   if (scanner::recoveryMode != 0) return;
   if (tokenCount == tokenCapacity) {
-    int capacity = tokenCapacity == 0 ? 1024 : tokenCapacity * 2;
-    auto* grown = static_cast<TokenRecord*>(base::allocRecord(sizeof(TokenRecord) * static_cast<std::size_t>(capacity)));
-    if (tokenCount > 0) std::memcpy(grown, tokens, sizeof(TokenRecord) * static_cast<std::size_t>(tokenCount));
-    if (tokens != nullptr) base::releaseRecord(tokens);
-    tokens = grown;
-    tokenCapacity = capacity;
+    tokens = base::growArray(tokens, tokenCount, &tokenCapacity, 1024, base::ArrayMemory::kRecords);
   }
   tokens[tokenCount++] = TokenRecord{scanner::tokenStartOffset(), scanner::tokenLength, scanner::tokenValue};
 }
@@ -161,12 +149,8 @@ void recordToken() {
 void recordProduction() {
   if (scanner::recoveryMode != 0) return;
   if (productionCount == productionCapacity) {
-    int capacity = productionCapacity == 0 ? 4096 : productionCapacity * 2;
-    auto* grown = static_cast<ProductionNode*>(base::allocAtomic(sizeof(ProductionNode) * static_cast<std::size_t>(capacity)));
-    if (productionCount > 0) std::memcpy(grown, productions, sizeof(ProductionNode) * static_cast<std::size_t>(productionCount));
-    if (productions != nullptr) base::releaseRecord(productions);
-    productions = grown;
-    productionCapacity = capacity;
+    productions = base::growArray(productions, productionCount, &productionCapacity, 4096,
+                                  base::ArrayMemory::kPointerFree);
   }
   int node = productionCount++;
   productions[node] = ProductionNode{pendingProduction, productionHead};

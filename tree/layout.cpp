@@ -95,12 +95,7 @@ int attachBegin = 0;
 int attachEnd = 0;
 
 void growQueue() {
-  int capacity = queueCapacity == 0 ? 1024 : queueCapacity * 2;
-  auto* grown = static_cast<LayoutItem*>(base::allocAtomic(sizeof(LayoutItem) * static_cast<std::size_t>(capacity)));
-  if (queueCount > 0) std::memcpy(static_cast<void*>(grown), queue, sizeof(LayoutItem) * static_cast<std::size_t>(queueCount));
-  if (queue != nullptr) base::releaseRecord(queue);
-  queue = grown;
-  queueCapacity = capacity;
+  queue = base::growArray(queue, queueCount, &queueCapacity, 1024, base::ArrayMemory::kPointerFree);
 }
 
 // ---------------------------------------------------------------------------
