@@ -18,11 +18,15 @@ packages="ant apache-log4j1.2 commons-io libcommons-lang-java libcommons-collect
 libjdom1-java libjfreechart-java hsqldb1.8.0 libitext-java libxerces2-java"
 mkdir -p "$target"
 cd "$target"
+# Only the upstream tarballs are unpacked, each into a directory of its own
+# name: the sources as their authors wrote them (a package whose Debian part
+# the mirror no longer has still brings its upstream tarball).
 for package in $packages; do
-  apt-get source --download-only "$package"
+  apt-get source --download-only "$package" || echo "incomplete download of $package" >&2
 done
-for dsc in *.dsc; do
-  dpkg-source --no-check -x "$dsc"
+for orig in *.orig.tar.*; do
+  name=${orig%%.orig.tar.*}
+  mkdir -p "$name" && tar xf "$orig" -C "$name"
 done
 rm -f ./*.dsc ./*.tar.* ./*.diff.gz
 echo "corpus: $target: $(find . -name '*.java' -type f | wc -l) .java files"
