@@ -38,7 +38,7 @@ struct LayoutItem {
 
 // One queued piece of layout, kept the way the printer will read it: its
 // position is the 1-based offset of its first character. The queue is one
-// array (outside the collected heap) and the texts live in a byte store of
+// array in pointer-free collector memory and the texts live in a byte store of
 // the current file; both are reused by the next file.
 using CommentRecord = LayoutItem;
 
