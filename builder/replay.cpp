@@ -17,6 +17,7 @@
 #include "builder/builder.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "builder/actions.h"
@@ -221,11 +222,19 @@ tree::FieldValue fieldValue(tree::FieldKind kind, const Value& v) {
 void evaluateNode(const LevelActions& level, const ProductionAction& action, int offset) {
   const Value* top = values.items + values.count;
   const tree::NodeKindInfo& info = tree::nodeKindInfo(action.kind);
-  tree::FieldValue fields[kMaxNodeFields];
+  // Room for the most fields a kind may have, of which the node's kind uses
+  // fieldCount (every one of its fields, as the generator checks). The
+  // union leaves the room uninitialised: value-initialising all of it for
+  // every node would cost more than making the node.
+  union FieldRoom {
+    FieldRoom() {}
+    tree::FieldValue items[kMaxNodeFields];
+  } room;
+  tree::FieldValue* fields = room.items;
   for (int i = 0; i < action.fieldCount; ++i) {
     const FieldSource& source = level.fields[action.firstField + i];
     Value v = source.child >= 0 ? top[-1 - source.child] : Value{nullptr, source.constant};
-    fields[i] = fieldValue(info.fields[i].kind, v);
+    std::construct_at(&fields[i], fieldValue(info.fields[i].kind, v));
   }
   tree::SourceLocation* location = tree::newLocation(offset);
   tree::Node* node = tree::makeNode(action.kind, location, fields);
