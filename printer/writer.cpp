@@ -251,7 +251,27 @@ void writeComment(const char* text, int n) {
   starExpected = true;
   afterStar = false;
   blankAfterStar = false;
-  for (int i = 0; i < n; ++i) writeOneChar(text[i]);
+  int i = 0;
+  while (i < n) {
+    // Inside a line, with no star just written, every character up to the
+    // next line end or the next star the reformatting looks for is written
+    // as it stands: those runs go out at once rather than one by one. A
+    // comment's column never counts towards maxColumn, and none of them is
+    // a CR.
+    if (!st.atLineStart && !afterStar) {
+      int j = i;
+      while (j < n && !isLineTerminatorChar(text[j]) && !(starExpected && text[j] == '*')) ++j;
+      if (j > i) {
+        putBytes(text + i, j - i);
+        st.column += j - i;
+        st.lastCommentCharCR = false;
+        i = j;
+        continue;
+      }
+    }
+    writeOneChar(text[i]);
+    ++i;
+  }
   st.writingComment = false;
 }
 
