@@ -43,6 +43,15 @@ void putBytes(const char* bytes, std::int64_t n) {
   }
 }
 
+// One byte: most tokens and every character of a comment's line start are
+// written alone, and a call to memcpy for each costs more than the copy.
+void putByte(char c) {
+  printerState.wroteSinceToken = true;
+  if (measuring) return;
+  if (bufferFill == kBufferSize) flushWriter();
+  buffer[bufferFill++] = c;
+}
+
 void putRepeated(char c, std::int64_t n) {
   if (n <= 0) return;
   printerState.wroteSinceToken = true;
@@ -238,7 +247,7 @@ void writeChar(char c, std::int64_t columns) {
     if (!(st.writingComment && st.lastCommentCharCR && c == '\n')) writeLineEnd();
     return;
   }
-  putBytes(&c, 1);
+  putByte(c);
   st.column += columns;
   noteMaxColumn();
 }
