@@ -4,60 +4,32 @@
 
 namespace quirma::layoutrules {
 
+namespace detail {
+ActionTable currentActions = resetActionTable;
+}  // namespace detail
+
 namespace {
 
-constexpr ActionSlot resetSlot{defaultRule.set, defaultRule.value, defaultRule.kind,
-                               defaultRule.position, 0};
-constexpr ActionTable resetTable{{resetSlot, resetSlot}};
+using detail::currentActions;
 
-ActionTable current = resetTable;
 // The save stack of trial printing. It holds plain records only, so its
 // storage may live outside the collector; popped entries keep their capacity
 // for the next save.
 std::vector<ActionTable> saved;
 bool actionsInitialised = false;
 
-ActionSlot& slotOf(RuleKind kind) { return current.slots[kind == VERT ? VERT : HOR]; }
-
 }  // namespace
 
 void initActions() {
   if (actionsInitialised) return;
   actionsInitialised = true;
-  current = resetTable;
+  currentActions = resetActionTable;
   saved.reserve(64);
 }
 
-void newActions() { current = resetTable; }
+void newActions() { currentActions = resetActionTable; }
 
-void resetActions() { current = resetTable; }
-
-int applyRule(int n) {
-  if (n == -1) return 0;
-  const Rule& rule = ruleAt(n);
-  // Global rules (every rule of kind NA among them) are read by the printer
-  // directly and never fill a gap slot.
-  if (rule.position == GL) return rule.set;
-  ActionSlot& slot = slotOf(rule.kind);
-  bool applies = rule.set != 0 && slot.lock == 0;
-  if (applies) {
-    slot.set = rule.set;
-    slot.value = rule.value;
-    slot.kind = rule.kind;
-    slot.position = rule.position;
-  }
-  return rule.set;
-}
-
-const ActionSlot& actionSlot(RulePosition position, RuleKind kind) { return slotOf(kind); }
-
-const ActionSlot& lockActionSlot(RulePosition position, RuleKind kind) {
-  ActionSlot& slot = slotOf(kind);
-  slot.lock = -1;
-  return slot;
-}
-
-void SaveActions() { saved.push_back(current); }
+void SaveActions() { saved.push_back(currentActions); }
 
 void RestoreActions() {
   if (saved.empty()) {
@@ -65,7 +37,7 @@ void RestoreActions() {
     base::writeStringToMessages("nesting of SaveActions/RestoreActions unbalanced\n");
     return;
   }
-  current = saved.back();
+  currentActions = saved.back();
   saved.pop_back();
 }
 

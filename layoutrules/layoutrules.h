@@ -67,8 +67,15 @@ void initRuleTable();
 void buildRuleTable();
 
 Rule makeRule(int set, int value, RuleKind kind, RulePosition position);
+
+namespace detail {
+// The table itself; read through `ruleAt`, which the printer calls for every
+// rule of every token and so is inline.
+extern Rule ruleTable[ruleCount + 1];
+}  // namespace detail
+
 // Entry n, 1 <= n <= ruleCount.
-const Rule& ruleAt(int n);
+inline const Rule& ruleAt(int n) { return detail::ruleTable[n]; }
 void ruleSetAndValue(int n, int* set, int* value);
 String ruleKeyword(int n);
 Ident* ruleKeywordIdent(int n);
@@ -114,19 +121,51 @@ struct ActionTable {
   ActionSlot slots[2];
 };
 
+inline constexpr ActionSlot resetActionSlot{defaultRule.set, defaultRule.value, defaultRule.kind,
+                                             defaultRule.position, 0};
+inline constexpr ActionTable resetActionTable{{resetActionSlot, resetActionSlot}};
+
+namespace detail {
+// The pending decision. The functions below run around every token of every
+// file, several times each, and are inline for that reason.
+extern ActionTable currentActions;
+inline ActionSlot& slotOf(RuleKind kind) { return currentActions.slots[kind == VERT ? VERT : HOR]; }
+}  // namespace detail
+
 void initActions();
 // Fresh slots for the current table.
 void newActions();
 // Every slot back to the reset content, unlocked; called after every gap.
-void resetActions();
+inline void resetActions() { detail::currentActions = resetActionTable; }
 // Applies rule n (HOR or VERT, PRE or POST) unless its kind's slot is locked
 // or the rule is off; returns the rule's set flag. n = -1 means no rule: 0.
 // A global rule returns its set flag and fills no slot.
-int applyRule(int n);
+inline int applyRule(int n) {
+  if (n == -1) return 0;
+  const Rule& rule = ruleAt(n);
+  // Global rules (every rule of kind NA among them) are read by the printer
+  // directly and never fill a gap slot.
+  if (rule.position == GL) return rule.set;
+  ActionSlot& slot = detail::slotOf(rule.kind);
+  bool applies = rule.set != 0 && slot.lock == 0;
+  if (applies) {
+    slot.set = rule.set;
+    slot.value = rule.value;
+    slot.kind = rule.kind;
+    slot.position = rule.position;
+  }
+  return rule.set;
+}
 // The slot of the kind; the position only says which gap side is meant.
-const ActionSlot& actionSlot(RulePosition position, RuleKind kind);
+inline const ActionSlot& actionSlot(RulePosition position, RuleKind kind) {
+  return detail::slotOf(kind);
+}
 // Locks the slot of the kind against later `applyRule`s until the next reset.
-const ActionSlot& lockActionSlot(RulePosition position, RuleKind kind);
+inline const ActionSlot& lockActionSlot(RulePosition position, RuleKind kind) {
+  ActionSlot& slot = detail::slotOf(kind);
+  slot.lock = -1;
+  return slot;
+}
 // Pushes a copy of the current table; `RestoreActions` pops it back, locks
 // included. A restore without a save reports an internal error and changes
 // nothing. Saving and restoring copy two small records and allocate only when

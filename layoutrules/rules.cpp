@@ -62,11 +62,14 @@ constexpr bool sectionsAreDisjoint() {
 
 static_assert(sectionsAreDisjoint(), "a rule may lie in one section only");
 
-Rule table[ruleCount + 1];
+using detail::ruleTable;
+
 Ident* keywordIdents[ruleCount + 1];  // a global: visible to the collector
 bool ruleTableInitialised = false;
 
 }  // namespace
+
+Rule detail::ruleTable[ruleCount + 1];
 
 void initRuleTable() {
   if (ruleTableInitialised) return;
@@ -76,11 +79,11 @@ void initRuleTable() {
 
 void buildRuleTable() {
   initRuleTable();
-  table[0] = defaultRule;
+  ruleTable[0] = defaultRule;
   for (int n = 1; n <= ruleCount; ++n) {
     const RuleRow& row = ruleRows[n];
     keywordIdents[n]->property = n;
-    table[n] = Rule{0, row.value, row.kind, row.position, row.offset, row.minimum};
+    ruleTable[n] = Rule{0, row.value, row.kind, row.position, row.offset, row.minimum};
   }
 }
 
@@ -88,11 +91,9 @@ Rule makeRule(int set, int value, RuleKind kind, RulePosition position) {
   return Rule{set, value, kind, position, 0, 0};
 }
 
-const Rule& ruleAt(int n) { return table[n]; }
-
 void ruleSetAndValue(int n, int* set, int* value) {
-  *set = table[n].set;
-  *value = table[n].value;
+  *set = ruleTable[n].set;
+  *value = ruleTable[n].value;
 }
 
 String ruleKeyword(int n) { return ruleRows[n].keyword; }
@@ -155,7 +156,7 @@ bool parseRuleOption(String name, String value, int* number) {
   if (!ruleNumberOf(name + 1, &n)) return false;
   int v = 0;
   bool hasValue = value != nullptr && value[0] != '\0';
-  if (hasValue && !readRuleValue(table[n], value, &v)) return false;
+  if (hasValue && !readRuleValue(ruleTable[n], value, &v)) return false;
   *number = n;
   return true;
 }
@@ -175,6 +176,6 @@ bool setRule(Rule& rule, String value) {
   return !belowMinimum;
 }
 
-bool setRuleValue(int n, String value) { return setRule(table[n], value); }
+bool setRuleValue(int n, String value) { return setRule(ruleTable[n], value); }
 
 }  // namespace quirma::layoutrules

@@ -183,8 +183,10 @@ GapDecision decideGap(int begin, int end);
 void layOutGap(int begin, int end);
 
 // The input offset of the coming token.
-void setPosition(const tree::SourceLocation* location);
-void setPositionOffset(int offset);
+inline void setPosition(const tree::SourceLocation* location) {
+  printerState.position = location->loc;
+}
+inline void setPositionOffset(int offset) { printerState.position = offset; }
 // Lays out the gap before the token, writes indentation and the token,
 // advances the position. An empty text (the end of a file) lays out the gap
 // and writes nothing, no indentation either.

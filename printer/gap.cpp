@@ -290,8 +290,6 @@ void layOutGap(int begin, int end) {
   lr::resetActions();
 }
 
-void setPosition(const tree::SourceLocation* location) { printerState.position = location->loc; }
-void setPositionOffset(int offset) { printerState.position = offset; }
 
 void emitText(const char* text, int length) { emitToken(text, length, false); }
 void emitChar(char c) { emitToken(&c, 1, true); }

@@ -43,6 +43,15 @@ void putBytes(const char* bytes, std::int64_t n) {
   }
 }
 
+// One byte: most tokens and every character of a comment's line start are
+// written alone, and a call to memcpy for each costs more than the copy.
+void putByte(char c) {
+  printerState.wroteSinceToken = true;
+  if (measuring) return;
+  if (bufferFill == kBufferSize) flushWriter();
+  buffer[bufferFill++] = c;
+}
+
 void putRepeated(char c, std::int64_t n) {
   if (n <= 0) return;
   printerState.wroteSinceToken = true;
@@ -238,7 +247,7 @@ void writeChar(char c, std::int64_t columns) {
     if (!(st.writingComment && st.lastCommentCharCR && c == '\n')) writeLineEnd();
     return;
   }
-  putBytes(&c, 1);
+  putByte(c);
   st.column += columns;
   noteMaxColumn();
 }
@@ -251,7 +260,27 @@ void writeComment(const char* text, int n) {
   starExpected = true;
   afterStar = false;
   blankAfterStar = false;
-  for (int i = 0; i < n; ++i) writeOneChar(text[i]);
+  int i = 0;
+  while (i < n) {
+    // Inside a line, with no star just written, every character up to the
+    // next line end or the next star the reformatting looks for is written
+    // as it stands: those runs go out at once rather than one by one. A
+    // comment's column never counts towards maxColumn, and none of them is
+    // a CR.
+    if (!st.atLineStart && !afterStar) {
+      int j = i;
+      while (j < n && !isLineTerminatorChar(text[j]) && !(starExpected && text[j] == '*')) ++j;
+      if (j > i) {
+        putBytes(text + i, j - i);
+        st.column += j - i;
+        st.lastCommentCharCR = false;
+        i = j;
+        continue;
+      }
+    }
+    writeOneChar(text[i]);
+    ++i;
+  }
   st.writingComment = false;
 }
 

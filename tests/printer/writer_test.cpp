@@ -95,6 +95,9 @@ TEST_F(PrinterTest, CommentsAreReformatted) {
       {{{rule::indent, "4"}, {rule::commentstarspace, "0"}},
        "a {\n /**\n   *   // x\n   * /y\n   */\nb;\n}", "a {\n    /**\n     * // x\n     * /y\n     */\n    b;\n}"},
       {{{rule::opencommentspace, "1"}}, "a /*  /x */ b", "a /* /x */ b"},
+      // Stars inside a line's text are text; a CR LF stays one line end.
+      {{{rule::indent, "4"}, {rule::commentstarspace, "1"}},
+       "a {\r\n /** x*y\r\n   *a**b */\r\nb;\r\n}", "a {\r\n    /** x*y\r\n     * a**b */\r\n    b;\r\n}"},
       // A comment in front of a dedented '}' keeps the inner level.
       {{{rule::indent, "4"}}, "a {\n  b;\n  // c\n   /* d */\n}", "a {\n    b;\n    // c\n    /* d */\n}"},
   };
