@@ -1063,6 +1063,21 @@ const std::vector<StopSetOverride> kLowerLevelOverrides = {
     {"ConstructorDeclaration -> ModifiersOpt ConstructorDeclarator ThrowsOpt _ "
      "ConstructorBody",
      "{", 0, ""},
+    // A class type in a type argument list that `>>>` may close, after
+    // `,` or in a wildcard bound: the closing tokens.
+    {"TypeArgumentList3Step -> TypeArgumentList Comma _ TypeArgument3; "
+     "TypeArgumentList2Step -> TypeArgumentList Comma _ TypeArgument2; "
+     "TypeArgumentList1Step -> TypeArgumentList Comma _ TypeArgument1; "
+     "TypeArgumentListStep -> TypeArgumentList Comma _ TypeArgument\n"
+     "Wildcard3 -> ? extends _ ReferenceType3; "
+     "Wildcard2 -> ? extends _ ReferenceType2; "
+     "Wildcard1 -> ? extends _ ReferenceType1; "
+     "Wildcard -> ? extends _ ReferenceType\n"
+     "Wildcard3 -> ? super _ ReferenceType3; "
+     "Wildcard2 -> ? super _ ReferenceType2; "
+     "Wildcard1 -> ? super _ ReferenceType1; "
+     "Wildcard -> ? super _ ReferenceType",
+     "ClassOrInterface", 0, "> >> >>>"},
 };
 
 // Statement and expression sets that the default level and the level
@@ -1717,21 +1732,6 @@ const std::vector<StopSetOverride> kLevel1Overrides = {
     // The value after `default` in an annotation type hands on nothing.
     {"DefaultValue -> default _ MemberValue", "*", kEveryStep, ""},
 
-    // Third-level type arguments after `,` and the bounds of third-level
-    // wildcards: a class type there hands on only the closing brackets.
-    {"TypeArgumentList3Step -> TypeArgumentList Comma _ TypeArgument3; "
-     "TypeArgumentList2Step -> TypeArgumentList Comma _ TypeArgument2; "
-     "TypeArgumentList1Step -> TypeArgumentList Comma _ TypeArgument1; "
-     "TypeArgumentListStep -> TypeArgumentList Comma _ TypeArgument\n"
-     "Wildcard3 -> ? extends _ ReferenceType3; "
-     "Wildcard2 -> ? extends _ ReferenceType2; "
-     "Wildcard1 -> ? extends _ ReferenceType1; "
-     "Wildcard -> ? extends _ ReferenceType\n"
-     "Wildcard3 -> ? super _ ReferenceType3; "
-     "Wildcard2 -> ? super _ ReferenceType2; "
-     "Wildcard1 -> ? super _ ReferenceType1; "
-     "Wildcard -> ? super _ ReferenceType",
-     "ClassOrInterface", 0, "> >> >>>"},
 
     // The name of a formal parameter hands on nothing.
     {"FormalParameter -> FinalOpt Type EllipsisOpt _ VariableDeclaratorId",
@@ -2341,21 +2341,6 @@ const std::vector<StopSetOverride> kLevel0Overrides = {
     {"CastExpression -> OpenParen ShiftExpression < TypeArgumentList1 . _ "
      "ClassOrInterfaceType DimsOpt CloseParen UnaryExpressionNotPlusMinus",
      "ClassOrInterface", 0, "new ! ~ Obsym Opsym Cpsym Identifiersym"},
-    // A class type in a type argument list that `>>>` may close, after
-    // `,` or in a wildcard bound: the closing tokens.
-    {"TypeArgumentList3Step -> TypeArgumentList Comma _ TypeArgument3; "
-     "TypeArgumentList2Step -> TypeArgumentList Comma _ TypeArgument2; "
-     "TypeArgumentList1Step -> TypeArgumentList Comma _ TypeArgument1; "
-     "TypeArgumentListStep -> TypeArgumentList Comma _ TypeArgument\n"
-     "Wildcard3 -> ? extends _ ReferenceType3; "
-     "Wildcard2 -> ? extends _ ReferenceType2; "
-     "Wildcard1 -> ? extends _ ReferenceType1; "
-     "Wildcard -> ? extends _ ReferenceType\n"
-     "Wildcard3 -> ? super _ ReferenceType3; "
-     "Wildcard2 -> ? super _ ReferenceType2; "
-     "Wildcard1 -> ? super _ ReferenceType1; "
-     "Wildcard -> ? super _ ReferenceType",
-     "ClassOrInterface", 0, ">>> >> >"},
     // The arguments of a constructor invocation: `,` and `;` follow an
     // argument, `)` and `;` the list.
     COMPLETE_EXPRESSION(CONSTRUCTOR_INVOCATION_ARGUMENTS,
