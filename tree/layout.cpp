@@ -124,7 +124,7 @@ bool attachedRange(const SourceLocation* location, int* begin, int* end) {
   for (int i = registryHead; i >= 0;) {
     const SourceLocation* l = locationAt(i);
     int stop = taken;
-    while (stop < attachEnd && queue[stop].position - 1 <= l->loc - 1) ++stop;
+    while (stop < attachEnd && queue[stop].position <= l->loc) ++stop;
     if (l == location) {
       *begin = taken;
       *end = stop;
