@@ -1,32 +1,68 @@
 #!/bin/sh
 # Makes the benchmark corpus of tools/bench_peer.sh: real Java 5-era library
-# sources, unpacked from Debian source packages with `apt-get source` (needs
-# a deb-src entry, for instance in /etc/apt/sources.list.d/debian-src.sources:
-#   Types: deb-src
-#   URIs: http://deb.debian.org/debian
-#   Suites: bookworm
-#   Components: main
-# followed by `apt-get update`).
+# sources, unpacked from Debian source packages with `apt-get source`.
 #
 #   sh tools/fetch_corpus.sh [DIRECTORY]
 #
 # DIRECTORY defaults to $QUIRMA_CORPUS or ~/.cache/quirma/corpus; only the
-# unpacked source trees stay there.
+# unpacked source trees stay there. `apt-get source` needs a deb-src entry:
+# when apt has none, the script adds one for the running release
+# (/etc/apt/sources.list.d/quirma-debian-src.sources) and updates the package
+# lists, which needs root; otherwise it stops at once and says what to do.
 set -eu
 target=${1:-${QUIRMA_CORPUS:-$HOME/.cache/quirma/corpus}}
 packages="ant apache-log4j1.2 commons-io libcommons-lang-java libcommons-collections3-java junit4
 libjdom1-java libjfreechart-java hsqldb1.8.0 libitext-java libxerces2-java"
+
+command -v apt-get > /dev/null || { echo "fetch_corpus: needs apt-get (a Debian machine)" >&2; exit 2; }
+command -v dpkg-source > /dev/null || {
+  [ "$(id -u)" -eq 0 ] || { echo "fetch_corpus: needs dpkg-dev (as root: apt-get install -y dpkg-dev)" >&2; exit 2; }
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends dpkg-dev > /dev/null
+}
+
+hasDebSrc() {
+  grep -rqsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' \
+    /etc/apt/sources.list /etc/apt/sources.list.d/
+}
+if ! hasDebSrc; then
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  if [ "$(id -u)" -ne 0 ] || [ -z "$codename" ]; then
+    echo "fetch_corpus: apt has no deb-src entry; as root add one for your release to /etc/apt/sources.list.d/ (Types: deb-src, URIs: http://deb.debian.org/debian, Suites: <release>, Components: main) and run apt-get update" >&2
+    exit 2
+  fi
+  cat > /etc/apt/sources.list.d/quirma-debian-src.sources <<EOF
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: $codename
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+  echo "fetch_corpus: added a deb-src entry for $codename; updating the package lists" >&2
+  apt-get update -qq
+fi
+
 mkdir -p "$target"
-cd "$target"
+target=$(realpath "$target")
+# Downloads go to a directory of their own, so that only what this run
+# fetched is unpacked and removed again.
+downloads=$(mktemp -d "$target/.download-XXXXXX")
+trap 'rm -rf "$downloads"' EXIT
+for package in $packages; do
+  (cd "$downloads" && apt-get source --download-only "$package") || echo "incomplete download of $package" >&2
+done
 # Only the upstream tarballs are unpacked, each into a directory of its own
 # name: the sources as their authors wrote them (a package whose Debian part
 # the mirror no longer has still brings its upstream tarball).
-for package in $packages; do
-  apt-get source --download-only "$package" || echo "incomplete download of $package" >&2
+found=0
+for orig in "$downloads"/*.orig.tar.*; do
+  [ -f "$orig" ] || continue
+  found=$((found + 1))
+  name=$(basename "$orig")
+  name=${name%%.orig.tar.*}
+  mkdir -p "$target/$name" && tar xf "$orig" -C "$target/$name"
 done
-for orig in *.orig.tar.*; do
-  name=${orig%%.orig.tar.*}
-  mkdir -p "$name" && tar xf "$orig" -C "$name"
-done
-rm -f ./*.dsc ./*.tar.* ./*.diff.gz
-echo "corpus: $target: $(find . -name '*.java' -type f | wc -l) .java files"
+if [ "$found" -eq 0 ]; then
+  echo "fetch_corpus: nothing was downloaded (see apt-get's messages above)" >&2
+  exit 1
+fi
+echo "corpus: $target: $(find "$target" -name '*.java' -type f | wc -l) .java files"
