@@ -457,7 +457,8 @@ void printEnumConstants(Node* node, bool wrap) {
   if (node->kind == NodeKind::EnumConstantList) {
     auto* l = as<EnumConstantList>(node);
     printEnumConstants(l->list, wrap);
-    emitListComma(as<Separator>(l->comma), false);
+    // Like declarators: a line that a constant begins is no continuation.
+    emitDeclaratorComma(as<Separator>(l->comma), false);
     printEnumConstants(l->last, wrap);
     return;
   }
@@ -485,7 +486,7 @@ void printEnumBody(Node* node, bool wrap) {
   BraceSet braces = classBraces();
   emitOpenBrace(braces.open);
   if (constants != nullptr) printEnumConstants(constants, wrap);
-  if (comma != nullptr) emitListComma(as<Separator>(comma), false);
+  if (comma != nullptr) emitDeclaratorComma(as<Separator>(comma), false);
   if (declarations != nullptr) {
     auto* d = as<EnumBodyDeclarations>(declarations);
     setPosition(d->location);
@@ -683,18 +684,33 @@ void printModifier(Node* node) {
   }
 }
 
+bool isAnnotation(const Node* modifier) {
+  return modifier->kind == NodeKind::NormalAnnotation || modifier->kind == NodeKind::MarkerAnnotation ||
+         modifier->kind == NodeKind::SingleElementAnnotation;
+}
+
+// A modifier of a declaration. A line that begins after an annotation (as
+// after `@Override` on a line of its own) belongs to the declaration itself,
+// not to a continued statement, so it stands at the declaration's
+// indentation. An annotation inside another annotation's arguments goes
+// through `printModifier` directly and is not affected.
+void printDeclarationModifier(Node* node) {
+  printModifier(node);
+  if (isAnnotation(node)) printerState.statementEnded = true;
+}
+
 void printModifierSequence(Node* node) {
   if (node->kind == NodeKind::ModifierList) {
     printModifierSequence(as<ModifierList>(node)->rest);
-    printModifier(as<ModifierList>(node)->last);
+    printDeclarationModifier(as<ModifierList>(node)->last);
     return;
   }
-  printModifier(node);
+  printDeclarationModifier(node);
 }
 
 void printAnnotationList(NodeList annotations) {
   if (annotations == nullptr) return;
-  for (NodeList c = annotations; c != nullptr; c = c->tail) printModifier(c->head);
+  for (NodeList c = annotations; c != nullptr; c = c->tail) printDeclarationModifier(c->head);
   applyRule(rule::modifierslineterm);
   applyRule(rule::modifiersspace);
 }

@@ -46,5 +46,73 @@ TEST(DeclarationsTest, NameRulesDecideContinuationOnly) {
   }
 }
 
+// A line that begins after an annotation of a declaration, or with an enum
+// constant, stands at the declaration's own indentation; every other line
+// that continues a declaration or statement keeps its continuation.
+TEST(DeclarationsTest, AnnotationLinesAndEnumConstantsAreNoContinuation) {
+  // The wrap point applies only where `wrap` is on (the last case).
+  const RuleLines base = {"--indent=4", "--continuationindent=8", "--wraplineterminfixop"};
+  struct Case {
+    const char* what;
+    const char* rule;  // "" for none
+    const char* input;
+    const char* expected;
+  } cases[] = {
+      {"package", "", "@Deprecated\npackage p;\n", "@Deprecated\npackage p;\n"},
+      {"class", "", "@Deprecated\nclass T {}\n", "@Deprecated\nclass T {}\n"},
+      {"annotation type", "", "@Deprecated\n@interface N {}\n", "@Deprecated\n@interface N {}\n"},
+      {"field", "", "class T {\n@Deprecated\nint x;\n}\n", "class T {\n    @Deprecated\n    int x;\n}\n"},
+      {"method", "", "class T {\n@Override\npublic String toString() {}\n}\n",
+       "class T {\n    @Override\n    public String toString() {}\n}\n"},
+      {"constructor", "", "class T {\n@Deprecated\nT() {}\n}\n", "class T {\n    @Deprecated\n    T() {}\n}\n"},
+      {"member class", "", "class T {\n@Deprecated\nstatic class U {}\n}\n",
+       "class T {\n    @Deprecated\n    static class U {}\n}\n"},
+      {"local class", "", "class T {\nvoid m() {\n@Deprecated\nclass L {}\n}\n}\n",
+       "class T {\n    void m() {\n        @Deprecated\n        class L {}\n    }\n}\n"},
+      {"interface members", "", "interface I {\n@Deprecated\nint C = 1;\n@Deprecated\nvoid m();\n}\n",
+       "interface I {\n    @Deprecated\n    int C = 1;\n    @Deprecated\n    void m();\n}\n"},
+      {"annotation type element", "", "@interface N {\n@Deprecated\nint value();\n}\n",
+       "@interface N {\n    @Deprecated\n    int value();\n}\n"},
+      {"arguments", "", "class T {\n@SuppressWarnings({\"a\", \"b\"})\n@A(x = 1, y = @B)\nint x;\n}\n",
+       "class T {\n    @SuppressWarnings({\"a\", \"b\"})\n    @A(x = 1, y = @B)\n    int x;\n}\n"},
+      {"two annotations, two lines", "", "class T {\n@Override\n@Deprecated\npublic void m() {}\n}\n",
+       "class T {\n    @Override\n    @Deprecated\n    public void m() {}\n}\n"},
+      {"comment after the annotation", "", "class T {\n@Override // why\npublic void m() {}\n}\n",
+       "class T {\n    @Override // why\n    public void m() {}\n}\n"},
+      // Unchanged: one line; a keyword modifier's line end; an annotation
+      // that is a member value inside another one's arguments.
+      {"one line", "", "class T {\n@Override public void m() {}\n}\n", "class T {\n    @Override public void m() {}\n}\n"},
+      {"keyword modifier", "", "class T {\n@Override public\nvoid m() {}\n}\n",
+       "class T {\n    @Override public\n            void m() {}\n}\n"},
+      {"member value", "", "class T {\n@A(b = @B,\nc = 1)\nint x;\n}\n",
+       "class T {\n    @A(b = @B,\n            c = 1)\n    int x;\n}\n"},
+      {"single member value", "", "class T {\n@A(@B\n)\nint x;\n}\n", "class T {\n    @A(@B\n            )\n    int x;\n}\n"},
+      // Enum constants.
+      {"constants", "", "enum E {\nA,\nB,\nC\n}\n", "enum E {\n    A,\n    B,\n    C\n}\n"},
+      {"constants on one line", "", "enum E { A, B,\nC }\n", "enum E { A, B,\n    C }\n"},
+      {"annotated constants", "", "enum E {\n@Deprecated\nA,\n@Deprecated @Documented\nB\n}\n",
+       "enum E {\n    @Deprecated\n    A,\n    @Deprecated @Documented\n    B\n}\n"},
+      {"constants with bodies", "", "enum E {\nA(1) {\nvoid f() {}\n},\nB(2),\nC;\nvoid g() {}\n}\n",
+       "enum E {\n    A(1) {\n        void f() {}\n    },\n    B(2),\n    C;\n    void g() {}\n}\n"},
+      {"trailing comma", "", "enum E {\nA,\nB,\n;\nvoid g() {}\n}\n",
+       "enum E {\n    A,\n    B,\n    ;\n    void g() {}\n}\n"},
+      {"constant arguments continued", "", "enum E {\nA(1,\n2),\nB\n}\n", "enum E {\n    A(1,\n            2),\n    B\n}\n"},
+      // A wrapped expression keeps its continuation, by the input and by the
+      // wrap rules.
+      {"input line end", "", "class T {\n@Deprecated\nint x = 1 +\n2;\n}\n",
+       "class T {\n    @Deprecated\n    int x = 1 +\n            2;\n}\n"},
+      {"wrapped", "--wrap=40",
+       "class T {\n@Deprecated\nint total = alpha + beta + gamma + delta + epsilon;\n}\n",
+       "class T {\n    @Deprecated\n    int total = alpha + beta + gamma\n            + delta + epsilon;\n}\n"},
+  };
+  for (const Case& c : cases) {
+    RuleLines rules = base;
+    rules.push_back(c.rule);
+    std::string error;
+    EXPECT_EQ(printJava(c.input, rules, &error), c.expected) << c.what;
+    EXPECT_EQ(error, "") << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace quirma::printer
