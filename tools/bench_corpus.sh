@@ -26,8 +26,9 @@
 #   hyperfine -w 1 'sh tools/bench_corpus.sh --run none /tmp/jdk' \
 #                  'sh tools/bench_corpus.sh --run ruz /tmp/jdk'
 set -eu
-cd "$(dirname "$0")/.."
-root=$(pwd)
+# Paths given are resolved where the script was started; the build and the
+# configuration are the repository's.
+root=$(cd "$(dirname "$0")/.." && pwd)
 
 # configFor MODE WORK: the configuration file of a mode.
 configFor() {
@@ -40,11 +41,12 @@ configFor() {
 
 if [ "${1:-}" = --run ]; then
   [ $# -ge 3 ] || { echo "usage: $0 --run none|ruz DIRECTORY [BINARY]" >&2; exit 2; }
-  binary=${4:-$root/build/quirma}
+  tree=$(realpath -e "$3")
+  binary=$(realpath -e "${4:-$root/build/quirma}")
   work=$(mktemp -d "${TMPDIR:-/tmp}/quirma-bench-XXXXXX")
   trap 'rm -rf "$work"' EXIT
   cfg=$(configFor "$2" "$work")
-  cd "$3"
+  cd "$tree"
   status=0
   "$binary" -cfg="$cfg" -quiet -outdir="$work/out" . > /dev/null 2>&1 || status=$?
   exit $status
@@ -62,19 +64,20 @@ while [ $# -gt 0 ]; do
     *) break ;;
   esac
 done
-source=${1:-/usr/lib/jvm/openjdk-17/lib/src.zip}
+source=$(realpath -e "${1:-/usr/lib/jvm/openjdk-17/lib/src.zip}")
+[ -z "$binary" ] || binary=$(realpath -e "$binary")
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (apt-get install -y time)" >&2; exit 2; }
+cd "$root"
 if [ -z "$binary" ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build --target quirma >/dev/null
   binary=$root/build/quirma
 fi
-case $binary in /*) ;; *) binary=$root/$binary ;; esac
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quirma-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 if [ -d "$source" ]; then
-  tree=$(cd "$source" && pwd)
+  tree=$source
 else
   mkdir "$work/src"
   unzip -q "$source" '*.java' -d "$work/src"

@@ -10,8 +10,9 @@
 #
 #   sh tools/bench_growth.sh [--binary PATH] [--base PATH] [--max-lines N]
 set -eu
-cd "$(dirname "$0")/.."
-root=$(pwd)
+# Paths given are resolved where the script was started, before it moves to
+# the repository's root.
+root=$(cd "$(dirname "$0")/.." && pwd)
 
 binary=
 base=
@@ -24,14 +25,15 @@ while [ $# -gt 0 ]; do
     *) echo "unknown option '$1'" >&2; exit 2 ;;
   esac
 done
+[ -z "$binary" ] || binary=$(realpath -e "$binary")
+[ -z "$base" ] || base=$(realpath -e "$base")
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (apt-get install -y time)" >&2; exit 2; }
+cd "$root"
 if [ -z "$binary" ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
   cmake --build build --target quirma > /dev/null
-  binary=build/quirma
+  binary=$root/build/quirma
 fi
-binary=$(realpath "$binary")
-[ -z "$base" ] || base=$(realpath "$base")
 
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then ram=/dev/shm; else ram=${TMPDIR:-/tmp}; fi
 work=$(mktemp -d "$ram/quirma-growth-XXXXXX")

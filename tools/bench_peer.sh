@@ -17,9 +17,15 @@
 # a third contestant and prints the ratio of the two builds too. The program
 # runs with the shipped ruz.cfg (--rules none: an empty configuration);
 # astyle with the options below.
+#
+# A run that fails stops the script with its messages and no figures: an
+# astyle run with any exit status but 0, a run of the program that ends with
+# the program's fatal status 1 or by a signal (a run that goes to its end
+# with some inputs refused still counts: the corpus has files it refuses).
 set -eu
-cd "$(dirname "$0")/.."
-root=$(pwd)
+# Paths given are resolved where the script was started, before it moves to
+# the repository's root.
+root=$(cd "$(dirname "$0")/.." && pwd)
 
 astyleOptions="--mode=java --style=java --indent=spaces=4 --pad-oper --pad-comma --pad-header \
 --unpad-paren --max-code-length=100 --suffix=none --quiet"
@@ -42,15 +48,17 @@ while [ $# -gt 0 ]; do
 done
 source=${1:-${QUIRMA_CORPUS:-$HOME/.cache/quirma/corpus}}
 [ -d "$source" ] || { echo "no corpus at $source (sh tools/fetch_corpus.sh makes one)" >&2; exit 2; }
+source=$(realpath "$source")
+[ -z "$binary" ] || binary=$(realpath -e "$binary")
+[ -z "$base" ] || base=$(realpath -e "$base")
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (apt-get install -y time)" >&2; exit 2; }
 command -v astyle > /dev/null || { echo "needs astyle (apt-get install -y astyle)" >&2; exit 2; }
+cd "$root"
 if [ -z "$binary" ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
   cmake --build build --target quirma > /dev/null
-  binary=build/quirma
+  binary=$root/build/quirma
 fi
-binary=$(realpath "$binary")
-[ -z "$base" ] || base=$(realpath "$base")
 
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then ram=/dev/shm; else ram=${TMPDIR:-/tmp}; fi
 work=$(mktemp -d "$ram/quirma-peer-XXXXXX")
@@ -79,18 +87,36 @@ echo "program: $binary ($rules)"
 [ -z "$base" ] || echo "base: $base ($rules)"
 echo "astyle: $(astyle --version 2>&1 | head -n 1)"
 
-# timed NAME COMMAND...: runs COMMAND in the corpus copy and appends
-# "NAME elapsed user system peak-KB" to the results.
+# timed NAME FATAL COMMAND...: runs COMMAND and appends "NAME elapsed user
+# system peak-KB" to the results. FATAL is the test of an exit status that
+# makes the run a failure: the script then stops with the command's last
+# messages.
 timed() {
   name=$1
-  shift
-  /usr/bin/time -f "$name %e %U %S %M" -a -o "$work/results" "$@" > /dev/null 2>> "$work/messages" ||
-    true
+  fatal=$2
+  shift 2
+  status=0
+  /usr/bin/time -f "$name %e %U %S %M" -o "$work/time" "$@" > /dev/null 2> "$work/messages" ||
+    status=$?
+  if $fatal "$status"; then
+    how="exit status $status"
+    [ "$status" -le 128 ] || how="$how (signal $((status - 128)))"
+    echo "$name failed with $how: $*" >&2
+    tail -n 5 "$work/messages" >&2
+    exit 1
+  fi
+  # time puts a line about a non-zero status before its figures.
+  tail -n 1 "$work/time" >> "$work/results"
 }
+
+# A status of the program that stops the script: 1, the fatal status, or
+# above 125 (not started, or ended by a signal).
+programFailed() { [ "$1" -eq 1 ] || [ "$1" -gt 125 ]; }
+astyleFailed() { [ "$1" -ne 0 ]; }
 
 runProgram() {
   rm -rf "$work/out"
-  (cd "$work/src" && timed "$1" "$2" -cfg="$cfg" -quiet -outdir="$work/out" @"$work/list")
+  (cd "$work/src" && timed "$1" programFailed "$2" -cfg="$cfg" -quiet -outdir="$work/out" @"$work/list")
 }
 
 runAstyle() {
@@ -98,7 +124,7 @@ runAstyle() {
   rm -rf "$work/astyle"
   cp -r "$work/src" "$work/astyle"
   # shellcheck disable=SC2086
-  (cd "$work/astyle" && timed astyle astyle $astyleOptions --recursive './*.java')
+  (cd "$work/astyle" && timed astyle astyleFailed astyle $astyleOptions --recursive './*.java')
 }
 
 : > "$work/results"

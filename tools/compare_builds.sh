@@ -14,12 +14,19 @@
 # difference and prints the first few.
 set -eu
 [ $# -ge 3 ] || { echo "usage: $0 OLD_BINARY NEW_BINARY DIRECTORY [CONFIG ...]" >&2; exit 2; }
+# Paths given are resolved where the script was started, before it moves to
+# the repository's root.
+old=$(realpath -e "$1")
+new=$(realpath -e "$2")
+tree=$(realpath -e "$3")
+shift 3
+for cfg in "$@"; do
+  shift
+  cfg=$(realpath -e "$cfg")
+  set -- "$@" "$cfg"
+done
 cd "$(dirname "$0")/.."
 root=$(pwd)
-old=$(realpath "$1")
-new=$(realpath "$2")
-tree=$(realpath "$3")
-shift 3
 jobs=$(nproc)
 work=$(mktemp -d "${TMPDIR:-/tmp}/quirma-compare-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -54,8 +61,8 @@ for cfg in "$@"; do
   for level in "" -noenum -noassert; do
     label="$(basename "$cfg") ${level:-default}"
     rm -rf "$work/old" "$work/new"
-    run "$old" "$work/old" "$(realpath "$cfg")" "$level"
-    run "$new" "$work/new" "$(realpath "$cfg")" "$level"
+    run "$old" "$work/old" "$cfg" "$level"
+    run "$new" "$work/new" "$cfg" "$level"
     if diff -r "$work/old" "$work/new" > "$work/diff" 2>&1; then
       echo "$label: same ($(find "$work/old/out" -type f 2>/dev/null | wc -l) outputs)"
     else

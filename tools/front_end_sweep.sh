@@ -18,8 +18,10 @@
 # was built, with no rule switched on, and every output must equal its input
 # byte for byte.
 set -eu
+# The source given is resolved where the script was started, before it moves
+# to the repository's root.
+source=$(realpath -e "${1:-/usr/lib/jvm/openjdk-17/lib/src.zip}")
 cd "$(dirname "$0")/.."
-source=${1:-/usr/lib/jvm/openjdk-17/lib/src.zip}
 level=${2:-2}
 limit=${SWEEP_TIME_LIMIT:-1800}
 

@@ -19,10 +19,14 @@
 # a hang, a message for a file that parses, or a lost or changed token.
 # SWEEP_KEEP=DIR keeps the work directory (inputs, outputs, lists) there.
 set -eu
-cd "$(dirname "$0")/.."
-root=$(pwd)
-source=${1:-/usr/lib/jvm/openjdk-17/lib/src.zip}
-config=$(realpath "${2:-ruz.cfg}")
+# Paths given (SWEEP_KEEP too) are resolved where the script was started,
+# before it moves to the repository's root.
+root=$(cd "$(dirname "$0")/.." && pwd)
+source=$(realpath -e "${1:-/usr/lib/jvm/openjdk-17/lib/src.zip}")
+config=$(realpath -e "${2:-$root/ruz.cfg}")
+keep=
+[ -z "${SWEEP_KEEP:-}" ] || keep=$(realpath -m "$SWEEP_KEEP")
+cd "$root"
 every=${SWEEP_EVERY:-1}
 limit=${SWEEP_TIME_LIMIT:-1800}
 jobs=$(nproc)
@@ -33,7 +37,7 @@ cmake --build build --target quirma quirma_tokencmp >/dev/null
 work=$(mktemp -d "${TMPDIR:-/tmp}/quirma-layout-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 if [ -d "$source" ]; then
-  tree=$(realpath "$source")
+  tree=$source
 else
   mkdir "$work/src"
   unzip -q "$source" '*.java' -d "$work/src"
@@ -124,8 +128,8 @@ while IFS= read -r file; do
   fi
 done < "$work/built"
 echo "pass 2: $stable stable, $unstable changed again"
-if [ -n "${SWEEP_KEEP:-}" ]; then
-  rm -rf "$SWEEP_KEEP" && cp -r "$work" "$SWEEP_KEEP"
-  echo "work kept in $SWEEP_KEEP"
+if [ -n "$keep" ]; then
+  rm -rf "$keep" && cp -r "$work" "$keep"
+  echo "work kept in $keep"
 fi
 exit $status

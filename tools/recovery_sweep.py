@@ -13,8 +13,14 @@ block the default level can also read `enum`, so it announces a missing
 `class` ("class  expected ") where the other level reports the keyword
 missing with the symbol it met. One form is known to differ and is counted
 apart (KNOWN below). Prints the counts (and with -v every case that
-differs); exits 1 when any other case differs. BINARY defaults to
-build/quirma.
+differs); exits 1 when any other case differs. BINARY (a path from the
+current directory) defaults to the repository's build/quirma.
+
+Every case is a file with a syntax error, so a run goes to its end with
+inputs refused: a run that stops (the program's fatal status 1, say an open
+comment that ends the whole run), ends by a signal, or leaves a case neither
+written nor reported stops the sweep with exit status 2 and says which,
+since the messages it did not write would count as alike on both levels.
 """
 import collections
 import os
@@ -91,28 +97,55 @@ KNOWN = {
         "name alone, the level without `enum` with `[` and `=` as well",
 }
 CLASS_MISSING = re.compile(r"class expected, \S+ encountered")
+REFUSED = re.compile(r"Unable to beautify file '(.*)'$")
 
 
-def messages(binary, work, options):
+class RunFailed(Exception):
+    """A run of the program that did not report every case."""
+
+
+def messages(binary, work, options, cases):
     """The message lines of every case, by file name."""
-    run = subprocess.run(
-        [binary, "-quiet", "-cfg=none.cfg", "-outdir=out"] + options + ["@list"],
-        cwd=work, capture_output=True, text=True, check=False)
+    command = [binary, "-quiet", "-cfg=none.cfg", "-outdir=out"] + options + ["@list"]
+    shutil.rmtree(os.path.join(work, "out"), ignore_errors=True)
+    try:
+        run = subprocess.run(command, cwd=work, capture_output=True, text=True, check=False)
+    except OSError as error:
+        raise RunFailed("cannot run %s: %s" % (binary, error.strerror)) from None
+    # 1 is the program's fatal status; a negative code is a signal.
+    if run.returncode == 1 or run.returncode < 0:
+        last = run.stderr.splitlines()[-3:]
+        raise RunFailed("%s ended with exit status %d; its last messages:\n%s"
+                        % (" ".join(command), run.returncode, "\n".join(last)))
     found = collections.defaultdict(list)
+    refused = set()
     current = None
     for line in run.stderr.splitlines():
+        match = REFUSED.match(line)
+        if match:
+            refused.add(match.group(1))
         if line.startswith('"'):
             name = line[1:line.index('"', 1)]
             if name.startswith("C"):
                 current = name
             found[current].append(line)
+    # A case that parses is written; every other one is reported refused.
+    silent = [name for name in cases
+              if name not in refused and not os.path.exists(os.path.join(work, "out", name))]
+    if silent:
+        raise RunFailed("%s: %d cases neither written nor reported, the first %s"
+                        % (" ".join(command), len(silent), silent[0]))
     return found
 
 
 def main():
     args = [a for a in sys.argv[1:] if a != "-v"]
     verbose = "-v" in sys.argv[1:]
-    binary = os.path.realpath(args[0] if args else "build/quirma")
+    root = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
+    binary = os.path.realpath(args[0] if args else os.path.join(root, "build", "quirma"))
+    if not os.access(binary, os.X_OK) or os.path.isdir(binary):
+        print("recovery_sweep: no program at %s (build it, or name it)" % binary, file=sys.stderr)
+        return 2
     work = tempfile.mkdtemp(prefix="quirma-recovery-")
     try:
         open(os.path.join(work, "none.cfg"), "w").close()
@@ -130,8 +163,12 @@ def main():
                         known.add(name)
         with open(os.path.join(work, "list"), "w") as out:
             out.write("\n".join(cases) + "\n")
-        with_enum = messages(binary, work, [])
-        without_enum = messages(binary, work, ["-noenum"])
+        try:
+            with_enum = messages(binary, work, [], cases)
+            without_enum = messages(binary, work, ["-noenum"], cases)
+        except RunFailed as error:
+            print("recovery_sweep: %s" % error, file=sys.stderr)
+            return 2
         differ = known_differ = 0
         for name, text in cases.items():
             a = [CLASS_MISSING.sub("class  expected ", m) for m in with_enum[name]]
