@@ -991,6 +991,24 @@ void printClassBody(Node* node, bool wrap) {
   emitCloseBrace(braces.close);
 }
 
+// The members stand at their own block indentation, so no break in the
+// construct around the body can shorten one of their lines: they leave that
+// construct's width as the '{' left it, and only the braces count. They wrap
+// by their own measure in the real print, as in any class body; a trial
+// passes on the flag it received, so that the members' trials are not run
+// again inside every enclosing trial.
+void printAnonymousClassBody(Node* node, bool wrap) {
+  auto* b = as<ClassBody>(node);
+  setPosition(b->location);
+  BraceSet braces = classBraces();
+  emitOpenBrace(braces.open);
+  if (b->declarations == nullptr) lockEmptyBraces();
+  const std::int64_t widthBeforeMembers = printerState.maxColumn;
+  printMembers(b->declarations, measuring ? wrap : true);
+  printerState.maxColumn = widthBeforeMembers;
+  emitCloseBrace(braces.close);
+}
+
 bool printModifiers(Node* modifiers) {
   if (modifiers == nullptr) return false;
   printModifierSequence(modifiers);
