@@ -999,7 +999,7 @@ void printClassBody(Node* node, bool wrap) {
 // around the body prints them without wrapping: the states it would find
 // there are never read, and finding them would measure every class nested
 // further in once more for each class around it.
-void printAnonymousClassBody(Node* node, bool wrap) {
+void printAnonymousClassBody(Node* node) {
   auto* b = as<ClassBody>(node);
   setPosition(b->location);
   BraceSet braces = classBraces();
