@@ -7,8 +7,9 @@
 // The growth that line wrapping's algorithm implies: linear for ordinary
 // code and for blocks, parentheses, left-nested chains and lists; quadratic
 // in the depth of right-nested conditionals, assignments and calls (each
-// level that wraps measures the rest of the chain again); cubic for classes
-// nested in calls (each level trial-prints the rest, which measures again).
+// level that wraps measures the rest of the chain again), and in the depth of
+// anonymous classes nested in calls (the members of each class trial-print
+// the rest, without wrapping it).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -131,7 +132,11 @@ QUIRMA_NESTING(BM_NestedClasses, "classes", 2048)
 QUIRMA_NESTING(BM_ConditionalChain, "conditionals", 1024)
 QUIRMA_NESTING(BM_AssignmentChain, "assignments", 1024)
 QUIRMA_NESTING(BM_NestedCalls, "calls", 1024)
-QUIRMA_NESTING(BM_AnonymousClassesInCalls, "anonymous-classes", 128)
+
+// Anonymous classes nested 10 to 160 deep, each one the second argument of a
+// call in a field initializer of the one around it.
+void BM_AnonymousClassesInCalls(benchmark::State& state) { printNested(state, "anonymous-classes"); }
+BENCHMARK(BM_AnonymousClassesInCalls)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Arg(160)->Complexity()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

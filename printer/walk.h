@@ -72,6 +72,9 @@ void lockEmptyBraces();
 void printEndOfFile(Node* end);
 void printTypeDeclaration(Node* declaration, bool wrap);
 void printClassBody(Node* body, bool wrap);
+// The body of an anonymous class, inside an expression: its members do not
+// count towards the width of the constructs around it.
+void printAnonymousClassBody(Node* body);
 // Modifiers in source order and the rules after the last; false when there
 // are none.
 bool printModifiers(Node* modifiers);

@@ -1007,6 +1007,26 @@ void printClassBody(Node* node, bool wrap) {
   emitCloseBrace(braces.close);
 }
 
+// The members stand at their own block indentation, so no break in the
+// construct around the body can shorten one of their lines: they leave that
+// construct's width as the '{' left it, and only the braces count. In the
+// real print they wrap by their own measure, as in any class body: each of
+// their wrappable constructs runs its own trials. A trial of the construct
+// around the body prints them without wrapping: the states it would find
+// there are never read, and finding them would measure every class nested
+// further in once more for each class around it.
+void printAnonymousClassBody(Node* node) {
+  auto* b = as<ClassBody>(node);
+  setPosition(b->location);
+  BraceSet braces = classBraces();
+  emitOpenBrace(braces.open);
+  if (b->declarations == nullptr) lockEmptyBraces();
+  const std::int64_t widthBeforeMembers = printerState.maxColumn;
+  printMembers(b->declarations, !measuring);
+  printerState.maxColumn = widthBeforeMembers;
+  emitCloseBrace(braces.close);
+}
+
 bool printModifiers(Node* modifiers) {
   if (modifiers == nullptr) return false;
   printModifierSequence(modifiers);

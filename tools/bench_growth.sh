@@ -2,8 +2,10 @@
 # Growth of time and peak memory with the size of one file and with its
 # nesting, so that any stage that grows faster than linear shows: one
 # generated file of 1k, 10k, 100k and 1M lines (a class of ordinary methods),
-# and nesting of 100, 1k and 10k levels (blocks of if statements, and
-# parenthesised expressions). Each file is beautified under the shipped
+# nesting of 100, 1k and 10k levels (blocks of if statements, and
+# parenthesised expressions), and anonymous classes nested 10 to 160 deep in
+# calls (each level trial-prints what it holds, so this grows faster than
+# the others). Each file is beautified under the shipped
 # ruz.cfg; the table gives seconds, microseconds per line or level, and peak
 # resident memory (from /usr/bin/time), and with --base a second build of
 # the program side by side.
@@ -90,6 +92,18 @@ makeParens() {
   }' > "$1"
 }
 
+# anonymous FILE N: N anonymous classes, each one line inside the argument
+# list of a call in the initializer of a field of the one around it.
+makeAnonymous() {
+  awk -v n="$2" 'BEGIN {
+    printf "class Deep {\n    Object x = "
+    for (i = 0; i < n; i++) printf "call(new Object() { Object y = call(alpha, "
+    printf "1"
+    for (i = 0; i < n; i++) printf "); })"
+    printf ";\n}\n"
+  }' > "$1"
+}
+
 # measure LABEL UNITS FILE BINARY NAME: one run, one table line.
 measure() {
   rm -rf "$work/out"
@@ -123,4 +137,8 @@ for n in 100 1000 10000; do
   both "blocks $n" "$n" "$work/Deep.java"
   makeParens "$work/Deep.java" "$n"
   both "parens $n" "$n" "$work/Deep.java"
+done
+for n in 10 20 40 80 160; do
+  makeAnonymous "$work/Deep.java" "$n"
+  both "anonymous $n" "$n" "$work/Deep.java"
 done

@@ -91,6 +91,144 @@ TEST(WrapTest, AWrapInsideAnArgumentWrapsTheEnclosingNodes) {
   EXPECT_EQ(call(statements->tail->head)->arguments->wrapState, 0);
 }
 
+// The shipped configuration's rule lines (the others are ignored).
+RuleLines shippedRules() {
+  std::ifstream in(std::filesystem::path(QUIRMA_SOURCE_DIR) / "ruz.cfg");
+  RuleLines rules;
+  for (std::string line; std::getline(in, line);) rules.push_back(line);
+  return rules;
+}
+
+// The members of an anonymous class stand at their own block indentation,
+// so their lines do not make the constructs around the class wrap; the
+// braces still count, and the members wrap by their own measure wherever the
+// class stands. Each row: the statements of a method, and what the shipped
+// configuration makes of them.
+struct AnonymousBodyCase {
+  const char* what;
+  const char* statements;
+  const char* expected;
+};
+
+const AnonymousBodyCase kAnonymousBodyCases[] = {
+    {"a long line inside leaves the call on one line",
+     "createInjector(new AbstractModule() {\n"
+     "public void configure() {\n"
+     "assertEquals(\"Provider<java.lang.Integer>\", getProvider(Integer.class).toString(), x);\n"
+     "}\n"
+     "});\n",
+     "        createInjector(new AbstractModule() {\n"
+     "            public void configure() {\n"
+     "                assertEquals(\"Provider<java.lang.Integer>\", getProvider(Integer.class).toString(), x);\n"
+     "            }\n"
+     "        });\n"},
+    {"an argument list past the limit before the body still wraps",
+     "createInjectorWithAVeryLongName(someLongArgumentExpression, anotherLongArgument, new AbstractModule() {\n"
+     "public void configure() {\n"
+     "bind(x);\n"
+     "}\n"
+     "});\n",
+     "        createInjectorWithAVeryLongName(someLongArgumentExpression, anotherLongArgument,\n"
+     "                new AbstractModule() {\n"
+     "            public void configure() {\n"
+     "                bind(x);\n"
+     "            }\n"
+     "        });\n"},
+    {"an argument list past the limit after the body wraps after the body",
+     "createInjector(new AbstractModule() {\n"
+     "public void configure() {\n"
+     "assertEquals(\"Provider<java.lang.Integer>\", getProvider(Integer.class).toString(), x);\n"
+     "}\n"
+     "}, \"a long second argument that pushes the list itself past the limit of the line\", moreStuff);\n",
+     "        createInjector(new AbstractModule() {\n"
+     "            public void configure() {\n"
+     "                assertEquals(\"Provider<java.lang.Integer>\", getProvider(Integer.class).toString(), x);\n"
+     "            }\n"
+     "        }, \"a long second argument that pushes the list itself past the limit of the line\",\n"
+     "                moreStuff);\n"},
+    {"an anonymous class inside an anonymous class",
+     "outer(new Object() {\n"
+     "void f() {\n"
+     "inner(new Object() {\n"
+     "void g() {\n"
+     "assertEquals(\"Provider<java.lang.Integer>\", getProvider(Integer.class).toString(), x);\n"
+     "}\n"
+     "});\n"
+     "}\n"
+     "});\n",
+     "        outer(new Object() {\n"
+     "            void f() {\n"
+     "                inner(new Object() {\n"
+     "                    void g() {\n"
+     "                        assertEquals(\"Provider<java.lang.Integer>\",\n"
+     "                                getProvider(Integer.class).toString(), x);\n"
+     "                    }\n"
+     "                });\n"
+     "            }\n"
+     "        });\n"},
+    {"the second argument after a short first one",
+     "register(name, new Listener() {\n"
+     "public void changed() {\n"
+     "assertEquals(\"Provider<java.lang.Integer>\", getProvider(Integer.class).toString(), xyz);\n"
+     "}\n"
+     "});\n",
+     "        register(name, new Listener() {\n"
+     "            public void changed() {\n"
+     "                assertEquals(\"Provider<java.lang.Integer>\", getProvider(Integer.class).toString(),\n"
+     "                        xyz);\n"
+     "            }\n"
+     "        });\n"},
+    {"the second argument after a long first one",
+     "register(\"a long first argument that takes up much of the line already\", new Listener() {\n"
+     "public void changed() {\n"
+     "assertEquals(\"Provider<java.lang.Integer>\", getProvider(Integer.class).toString(), xyz);\n"
+     "}\n"
+     "});\n",
+     "        register(\"a long first argument that takes up much of the line already\", new Listener() {\n"
+     "            public void changed() {\n"
+     "                assertEquals(\"Provider<java.lang.Integer>\", getProvider(Integer.class).toString(),\n"
+     "                        xyz);\n"
+     "            }\n"
+     "        });\n"},
+    {"a primary before '.' that is never wrapped",
+     "new Thread(new Runnable() {\n"
+     "public void run() {\n"
+     "System.out.println(\"a fairly long message that goes on and on\" + someValue + anotherValue + more);\n"
+     "}\n"
+     "}).start();\n",
+     "        new Thread(new Runnable() {\n"
+     "            public void run() {\n"
+     "                System.out.println(\n"
+     "                        \"a fairly long message that goes on and on\" + someValue + anotherValue\n"
+     "                        + more);\n"
+     "            }\n"
+     "        }).start();\n"},
+    {"an initializer",
+     "Runnable r = new Runnable() {\n"
+     "public void run() {\n"
+     "System.out.println(\"a fairly long message that goes on and on\" + someValue + anotherValue + more);\n"
+     "}\n"
+     "};\n",
+     "        Runnable r = new Runnable() {\n"
+     "            public void run() {\n"
+     "                System.out.println(\n"
+     "                        \"a fairly long message that goes on and on\" + someValue + anotherValue\n"
+     "                        + more);\n"
+     "            }\n"
+     "        };\n"},
+};
+
+TEST(WrapTest, AnAnonymousClassBodyDoesNotWidenTheConstructAroundIt) {
+  const RuleLines rules = shippedRules();
+  for (const AnonymousBodyCase& c : kAnonymousBodyCases) {
+    std::string error;
+    std::string printed =
+        printJava(std::string("class A {\n    void m() {\n") + c.statements + "    }\n}\n", rules, &error);
+    ASSERT_TRUE(error.empty()) << c.what << ": " << error;
+    EXPECT_EQ(printed, std::string("class A {\n    void m() {\n") + c.expected + "    }\n}\n") << c.what;
+  }
+}
+
 // The walkers take no memory per token: once a unit has been printed (which
 // may move array dimensions and grow the reused buffers), printing it again
 // and again with every rule that makes trials or wrapper blocks leaves the
