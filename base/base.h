@@ -337,6 +337,9 @@ PathInfo* makePath(String name);
 String canonicalPath(String name);
 // Fills baseName, parent and absolute from the canonical form.
 void splitPath(PathInfo* path);
+// A canonical form without its last component ("/" for a top-level absolute
+// path); null when there is none.
+String parentOfCanonical(String canonical);
 // The directory without one trailing '/', then '/', then the name.
 String joinPath(String directory, String name);
 // The canonical form of a name with a leading '/' and leading ".." pieces
@@ -347,6 +350,9 @@ bool isDirectory(const PathInfo* path);
 // The directory exists or was created, missing ancestors first. Null and the
 // empty name (the current directory) count as existing.
 bool ensureDirectory(const PathInfo* path);
+// The same for a canonical name; each ancestor is looked at only until one
+// exists.
+bool ensureDirectoryNamed(String canonical);
 
 using NameFilter = bool (*)(String name);
 // Prepends every file under `name` that the filter accepts to *list: a

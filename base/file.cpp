@@ -52,15 +52,20 @@ String canonicalPath(String name) {
   return joinStrings(kept, "/");
 }
 
+String parentOfCanonical(String canonical) {
+  int last = findCharBackward(canonical, pathSeparator, 0, stringLength(canonical) - 1);
+  bool isRoot = canonical[0] == pathSeparator && canonical[1] == '\0';
+  if (last < 0 || isRoot) return nullptr;
+  return last == 0 ? "/" : substring(canonical, 0, last - 1);
+}
+
 void splitPath(PathInfo* path) {
   String c = path->canonical;
   int last = findCharBackward(c, pathSeparator, 0, stringLength(c) - 1);
   path->baseName = substring(c, last + 1, stringLength(c) - 1);
   path->absolute = c[0] == pathSeparator;
-  path->parent = nullptr;
-  bool isRoot = path->absolute && c[1] == '\0';
-  if (last < 0 || isRoot) return;
-  path->parent = makePath(last == 0 ? "/" : substring(c, 0, last - 1));
+  String parent = parentOfCanonical(c);
+  path->parent = parent != nullptr ? makePath(parent) : nullptr;
 }
 
 PathInfo* makePath(String name) {
@@ -90,9 +95,13 @@ bool isRegularFile(const PathInfo* path) { return isRegularFileStat(path->status
 
 bool isDirectory(const PathInfo* path) { return isDirectoryStat(path->status); }
 
+bool ensureDirectoryNamed(String canonical) {
+  if (canonical == nullptr || canonical[0] == '\0' || isDirectoryStat(statPath(canonical))) return true;
+  return ensureDirectoryNamed(parentOfCanonical(canonical)) && makeDirectory(canonical);
+}
+
 bool ensureDirectory(const PathInfo* path) {
-  if (path == nullptr || path->name[0] == '\0' || isDirectory(path)) return true;
-  return ensureDirectory(path->parent) && makeDirectory(path->name);
+  return path == nullptr || isDirectory(path) || ensureDirectoryNamed(path->canonical);
 }
 
 namespace {

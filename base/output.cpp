@@ -57,19 +57,22 @@ String directoryPartOf(String path) {
 
 // Creates a new file beside `target` that no one else uses; the file gets the
 // permissions of the target it will replace (`permissions`, -1 when there is
-// no such regular file). Null when none can be created.
-FILE* createTemporaryFile(String target, int permissions) {
+// no such regular file). Null when none can be created, with the reason in
+// *failure (an errno value).
+FILE* createTemporaryFile(String target, int permissions, int* failure) {
   static const std::int64_t processId = ::getpid();
   String prefix = concatStrings(directoryPartOf(target), ".quirma-");
   prefix = concatStrings(appendInt(prefix, processId), "-");
   for (int attempt = 0; attempt < 100; ++attempt) {
     String candidate = concatStrings(appendInt(prefix, ++temporaryCounter), ".tmp");
     int fd = ::open(candidate, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) continue;
+    *failure = fd < 0 ? errno : 0;
+    if (*failure == EEXIST) continue;
     if (fd < 0) return nullptr;
     if (permissions >= 0) ::fchmod(fd, static_cast<mode_t>(permissions));
     FILE* file = ::fdopen(fd, "wb");
     if (file == nullptr) {
+      *failure = errno;
       ::close(fd);
       removeFile(candidate);
       return nullptr;
@@ -91,22 +94,6 @@ bool isBackupOfThisRun(String backupName) {
 // The directory of the previous output under the output directory: made or
 // found there once, it is not looked at again while the outputs stay in it.
 String ensuredDirectory = nullptr;
-
-// The canonical form without its last component, as a path record's parent
-// has it ("/" for a top-level absolute path); null when there is none.
-String parentOfCanonical(String canonical) {
-  int last = findCharBackward(canonical, pathSeparator, 0, stringLength(canonical) - 1);
-  bool isRoot = canonical[0] == pathSeparator && canonical[1] == '\0';
-  if (last < 0 || isRoot) return nullptr;
-  return last == 0 ? "/" : substring(canonical, 0, last - 1);
-}
-
-// The directory (a canonical name) exists or was made, missing ancestors
-// first; each ancestor is looked at only until one exists.
-bool ensureDirectoryNamed(String name) {
-  if (name == nullptr || name[0] == '\0' || isDirectoryStat(statPath(name))) return true;
-  return ensureDirectoryNamed(parentOfCanonical(name)) && makeDirectory(name);
-}
 
 void ensureOutputDirectory(String directory) {
   if (directory == nullptr) return;
@@ -186,12 +173,14 @@ void openOutput(String inputName) {
   struct stat target;
   bool exists = ::stat(outputPath, &target) == 0;
   int permissions = exists && S_ISREG(target.st_mode) ? static_cast<int>(target.st_mode & 07777) : -1;
-  FILE* file = exists && S_ISDIR(target.st_mode) ? nullptr : createTemporaryFile(outputPath, permissions);
-  if (file == nullptr && errno == ENOENT && ensuredDirectory != nullptr) {
+  int failure = EISDIR;
+  FILE* file = exists && S_ISDIR(target.st_mode) ? nullptr
+                                                 : createTemporaryFile(outputPath, permissions, &failure);
+  if (file == nullptr && failure == ENOENT && ensuredDirectory != nullptr) {
     // The remembered directory went away during the run: make it again.
     ensuredDirectory = nullptr;
     ensureOutputDirectory(parentOfCanonical(outputPath));
-    file = createTemporaryFile(outputPath, permissions);
+    file = createTemporaryFile(outputPath, permissions, &failure);
   }
   if (file == nullptr) {
     putMessage("Failed to open file '", outputPath, "' for output; aborted.\n");

@@ -146,5 +146,19 @@ TEST_F(Outputs, UnopenableOutputEndsTheRun) {
                                                           "A.java.quirma/x"}));
 }
 
+// A directory where the output file should go, below an output directory
+// whose other outputs were written first.
+TEST_F(Outputs, DirectoryAtTheOutputPathEndsTheRunWithTheOpenFailure) {
+  write("src/a/A.java", "a\n");
+  write("src/b/B.java", "b\n");
+  write("out/src/b/B.java/x", "a directory where the output should go");
+  Result r = copier({"-quiet", "-outdir=out", "src/a/A.java", "src/b/B.java"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Failed to open file 'out/src/b/B.java' for output; aborted.\n");
+  EXPECT_EQ(listTree(dir / "out"),
+            (std::set<std::string>{"src/", "src/a/", "src/a/A.java", "src/b/", "src/b/B.java/",
+                                   "src/b/B.java/x"}));
+}
+
 }  // namespace
 }  // namespace quirma::testing
