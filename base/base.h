@@ -361,6 +361,8 @@ using NameFilter = bool (*)(String name);
 // followed again). A name that is neither prints "Cannot process '<name>':
 // no such file or directory." on the message stream.
 void collectFiles(String name, NameFilter filter, StringList* list);
+// How many "Cannot process" lines the walks of this run have printed.
+int namesNotProcessed();
 
 // ---------------------------------------------------------------------------
 // Output: where the beautified text of an input goes

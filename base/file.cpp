@@ -7,6 +7,7 @@ namespace quirma::base {
 namespace {
 
 bool fileInitialised = false;
+int namesNotProcessedCount = 0;
 
 bool isPiece(String piece, String text) { return compareStrings(piece, text) == 0; }
 
@@ -119,6 +120,7 @@ bool isOnTrail(const WalkTrail& trail, const FileStatus* status) {
 }
 
 void reportCannotProcess(String name) {
+  ++namesNotProcessedCount;
   writeStringToMessages("Cannot process '");
   writeStringToMessages(name);
   writeStringToMessages("': no such file or directory.\n");
@@ -162,6 +164,8 @@ void walk(String name, const FileStatus* status, NameFilter filter, StringList* 
 }
 
 }  // namespace
+
+int namesNotProcessed() { return namesNotProcessedCount; }
 
 void collectFiles(String name, NameFilter filter, StringList* list) {
   WalkTrail trail;

@@ -19,6 +19,8 @@ Ident* standardInputName = nullptr;
 // per-file loop; held here rather than in a local of the run's body, which
 // could leave the list reachable from the stack for the whole run.
 StringList pendingInputs = nullptr;
+// The exit status of a run that went to its end.
+int runStatus = kStatusAllBeautified;
 
 // Names packed one after another, each with its terminator, into one block
 // of pointer-free memory. Collections between files mark the block without
@@ -97,7 +99,7 @@ void runProgram(int argc, char** argv) {
   // Parsing, tree building and printing follow the nesting of the Java text;
   // the body gets a stack far beyond the usual default for that.
   if (!base::runAloneOnLargeStack(kProgramStackBytes, runBeautifier)) runBeautifier();
-  base::exitProgram(0);
+  base::exitProgram(runStatus);
 }
 
 // Every module's one-time initialiser, in a fixed order; each also runs the
@@ -140,6 +142,8 @@ void runBeautifier() {
   int beautified = beautifyAll(takePendingInputs());
   printStatistics(inputCount, beautified, fe.inputByteCount(), fe.inputLineCount(), start);
   fe.closeInput();
+  bool someRefused = beautified < inputCount || base::namesNotProcessed() > 0;
+  runStatus = someRefused ? kStatusSomeInputsRefused : kStatusAllBeautified;
 }
 
 int beautifyAll(StringList inputs) {
