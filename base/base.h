@@ -393,10 +393,15 @@ void openOutput(String inputName);
 void writeOutputText(String text);
 void writeOutputChar(char c);
 void writeOutputBytes(const char* bytes, int n);
-// Flushes; a file is closed and moved into place, after the input has been
-// moved to its backup name when the settings ask for one. Only the first
-// backup of an input in a run is kept: naming an input twice does not
-// replace its original text in the backup by beautified text.
+// Flushes; a file is closed and moved into place. When the settings ask for a
+// backup, the input's file first gets the backup name as well (a hard link,
+// or a copy where the file system cannot link), replacing an older backup in
+// one step; then the new text replaces the input's name in one step, so that
+// name holds the old or the new text at every moment. A backup that cannot
+// be made ends the run ("Failed to rename file '<input>' to '<backup>';
+// aborted.", status 1) with the input untouched. Only the first backup of an
+// input in a run is kept: naming an input twice does not replace its
+// original text in the backup by beautified text.
 void closeOutput();
 // Removes the file being written, if any, without putting it in place; a run
 // that ends in the middle of a file leaves no partial output behind.

@@ -24,7 +24,7 @@ bool backupInput = true;
 Ident* inputName = nullptr;
 
 // The file being written: a temporary file beside `outputPath`, and the
-// input that is moved to its backup name once the text is complete.
+// input that gets its backup name once the text is complete.
 String temporaryPath = nullptr;
 String pendingBackupOf = nullptr;
 // The backups made in this run, by file identity, so that a second pass
@@ -55,16 +55,21 @@ String directoryPartOf(String path) {
   return last < 0 ? "" : substring(path, 0, last);
 }
 
+// A name beside `target` for a file of this run's own, not used before.
+String nextTemporaryName(String target) {
+  static const std::int64_t processId = ::getpid();
+  String prefix = concatStrings(directoryPartOf(target), ".quirma-");
+  prefix = concatStrings(appendInt(prefix, processId), "-");
+  return concatStrings(appendInt(prefix, ++temporaryCounter), ".tmp");
+}
+
 // Creates a new file beside `target` that no one else uses; the file gets the
 // permissions of the target it will replace (`permissions`, -1 when there is
 // no such regular file). Null when none can be created, with the reason in
 // *failure (an errno value).
 FILE* createTemporaryFile(String target, int permissions, int* failure) {
-  static const std::int64_t processId = ::getpid();
-  String prefix = concatStrings(directoryPartOf(target), ".quirma-");
-  prefix = concatStrings(appendInt(prefix, processId), "-");
   for (int attempt = 0; attempt < 100; ++attempt) {
-    String candidate = concatStrings(appendInt(prefix, ++temporaryCounter), ".tmp");
+    String candidate = nextTemporaryName(target);
     int fd = ::open(candidate, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     *failure = fd < 0 ? errno : 0;
     if (*failure == EEXIST) continue;
@@ -81,6 +86,75 @@ FILE* createTemporaryFile(String target, int permissions, int* failure) {
     return file;
   }
   return nullptr;
+}
+
+bool writeAll(int fd, const char* bytes, ssize_t n) {
+  while (n > 0) {
+    ssize_t written = ::write(fd, bytes, static_cast<std::size_t>(n));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes += written;
+    n -= written;
+  }
+  return true;
+}
+
+bool copyContents(int from, int to) {
+  char buffer[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(from, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n == 0;
+    if (!writeAll(to, buffer, n)) return false;
+  }
+}
+
+// A copy of `source` as the new file `target`: its bytes, permissions and
+// times; a symbolic link is copied as a link. 0 or the errno of the failure.
+int copyFile(String source, String target) {
+  struct stat st;
+  if (::lstat(source, &st) != 0) return errno;
+  if (S_ISLNK(st.st_mode)) {
+    std::vector<char> link(static_cast<std::size_t>(st.st_size) + 1);
+    ssize_t n = ::readlink(source, link.data(), link.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= link.size()) return n < 0 ? errno : EIO;
+    link[static_cast<std::size_t>(n)] = '\0';
+    return ::symlink(link.data(), target) == 0 ? 0 : errno;
+  }
+  int from = ::open(source, O_RDONLY | O_CLOEXEC);
+  if (from < 0) return errno;
+  int to = ::open(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (to < 0) {
+    int failure = errno;
+    ::close(from);
+    return failure;
+  }
+  bool copied = ::fchmod(to, st.st_mode & 07777) == 0 && copyContents(from, to);
+  const struct timespec times[2] = {st.st_atim, st.st_mtim};
+  copied = copied && ::futimens(to, times) == 0;
+  copied = ::close(to) == 0 && copied;
+  ::close(from);
+  if (copied) return 0;
+  removeFile(target);
+  return EIO;
+}
+
+// Gives the input's file the backup name as well, without taking the input's
+// name away: a hard link (a copy where the file system cannot link) under a
+// temporary name, which then replaces an older backup in one step. False,
+// with nothing left behind, when that cannot be done.
+bool makeBackupName(String input, String backupName) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    String candidate = nextTemporaryName(backupName);
+    int failure = ::linkat(AT_FDCWD, input, AT_FDCWD, candidate, 0) == 0 ? 0 : errno;
+    if (failure != 0 && failure != EEXIST) failure = copyFile(input, candidate);
+    if (failure == EEXIST) continue;
+    if (failure != 0) return false;
+    if (renameFile(candidate, backupName)) return true;
+    removeFile(candidate);
+    return false;
+  }
+  return false;
 }
 
 bool isBackupOfThisRun(String backupName) {
@@ -108,7 +182,12 @@ void ensureOutputDirectory(String directory) {
 void makeBackup(String input) {
   String backupName = concatStrings(input, outputExtension);
   if (isBackupOfThisRun(backupName)) return;
-  replaceFile(input, backupName);
+  if (!makeBackupName(input, backupName)) {
+    removeFile(temporaryPath);
+    std::fprintf(messageStream(), "Failed to rename file '%s' to '%s'; aborted.\n", input,
+                 backupName);
+    exitProgram(1);
+  }
   if (const FileStatus* made = statPath(backupName)) backupsMade.push_back(*made);
 }
 

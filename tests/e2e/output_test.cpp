@@ -146,6 +146,82 @@ TEST_F(Outputs, UnopenableOutputEndsTheRun) {
                                                           "A.java.quirma/x"}));
 }
 
+// The program with calls that fail or a kill at a chosen point, through the
+// preloaded library.
+Invocation withFailures(Invocation call, std::vector<std::string> settings) {
+  call.environment.push_back(std::string("LD_PRELOAD=") + QUIRMA_FAILCALLS);
+  for (std::string& setting : settings) call.environment.push_back(std::move(setting));
+  return call;
+}
+
+// Killed at any step of writing over it, the input's name holds its text.
+TEST_F(Outputs, AKillWhileWritingOverTheInputNeverTakesItsNameAway) {
+  for (const char* killAt : {"1", "2"}) {
+    for (bool olderBackup : {false, true}) {
+      SCOPED_TRACE(std::string("rename ") + killAt + (olderBackup ? " over an older backup" : ""));
+      write("A.java", kJava);
+      std::remove((dir / "A.java.quirma").c_str());
+      if (olderBackup) write("A.java.quirma", "older");
+      Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}),
+                                         {std::string("QUIRMA_KILL_AT_RENAME=") + killAt}));
+      EXPECT_EQ(r.status, -1);  // killed
+      EXPECT_EQ(read("A.java"), kJava);
+    }
+  }
+  // Not killed, the same run writes both.
+  Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}),
+                                     {"QUIRMA_KILL_AT_RENAME=3"}));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(read("A.java"), "[noenum]\n" + kJava);
+  EXPECT_EQ(read("A.java.quirma"), kJava);
+}
+
+// Where the file system cannot link, the backup is a copy with the input's
+// bytes and permissions.
+TEST_F(Outputs, BackupIsACopyWhereLinkingFails) {
+  write("A.java", kJava);
+  write("A.java.quirma", "older");
+  ::chmod((dir / "A.java").c_str(), 0640);
+  Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}),
+                                     {"QUIRMA_FAIL_LINK=1"}));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read("A.java"), "[noenum]\n" + kJava);
+  EXPECT_EQ(read("A.java.quirma"), kJava);
+  struct stat st;
+  ASSERT_EQ(::stat((dir / "A.java.quirma").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "A.java.quirma"}));
+}
+
+// A backup that cannot be made, by a link or a copy, ends the run before the
+// input is touched, and leaves nothing behind.
+TEST_F(Outputs, ABackupThatCannotBeMadeLeavesTheInputAsItWas) {
+  write("A.java", kJava);
+  write("A.java.quirma/x", "a directory where the backup should go");
+  Result r = copier({"-quiet", "-overwrite", "A.java"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Failed to rename file 'A.java' to 'A.java.quirma'; aborted.\n");
+  EXPECT_EQ(read("A.java"), kJava);
+  EXPECT_EQ(listTree(dir.path()),
+            (std::set<std::string>{"ruz.cfg", "A.java", "A.java.quirma/", "A.java.quirma/x"}));
+
+  // No link, and the copy fails part way: a file-size limit that the output
+  // (many blank lines joined into one) stays under and the copy does not.
+  std::string spacious = "class A {\n" + std::string(6000, '\n') + "}\n";
+  write("B.java", spacious);
+  Invocation call = withFailures(this->call(QUIRMA_PROGRAM, {"-quiet", "-cfg=" + std::string(QUIRMA_DEFAULT_CFG),
+                                                        "-overwrite", "B.java"}),
+                                 {"QUIRMA_FAIL_LINK=1"});
+  call.fileSizeLimit = 4096;
+  r = runProgram(call);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Failed to rename file 'B.java' to 'B.java.quirma'; aborted.\n");
+  EXPECT_EQ(read("B.java"), spacious);
+  EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "A.java.quirma/",
+                                                         "A.java.quirma/x", "B.java"}));
+}
+
 // A directory where the output file should go, below an output directory
 // whose other outputs were written first.
 TEST_F(Outputs, DirectoryAtTheOutputPathEndsTheRunWithTheOpenFailure) {
