@@ -292,6 +292,9 @@ struct FileStatus {
 };
 
 FileStatus* statPath(String path);  // null when the path has no status
+// The same, and whether the path itself is a symbolic link; a path that is
+// none is looked at once.
+FileStatus* statPathNoticingLink(String path, bool* isLink);
 bool isRegularFileStat(const FileStatus* status);  // false for null
 bool isDirectoryStat(const FileStatus* status);    // false for null
 bool sameFileStat(const FileStatus* a, const FileStatus* b);
@@ -363,6 +366,8 @@ using NameFilter = bool (*)(String name);
 void collectFiles(String name, NameFilter filter, StringList* list);
 // How many "Cannot process" lines the walks of this run have printed.
 int namesNotProcessed();
+// True when the file was collected through a symbolic link of that name.
+bool collectedThroughLink(String name);
 
 // ---------------------------------------------------------------------------
 // Output: where the beautified text of an input goes
@@ -408,6 +413,17 @@ void closeOutput();
 void discardUnfinishedOutput();
 // The path of the file opened last.
 String currentOutputPath();
+
+// A run never writes an output or a backup over a file that it reads as an
+// input (the input's own name under -overwrite aside), nor over an output or
+// backup that it wrote for another input. Paths are compared in their
+// canonical form, with "." and ".." pieces and symbolic links resolved.
+// `noteInputsOfRun` takes the inputs of the run once collected;
+// `mayWriteOutputFor` is true when the input's output may be written, and
+// otherwise prints "Cannot write '<path>' for '<input>': it is an input of
+// this run." or "...: it was written for '<other input>' in this run.".
+void noteInputsOfRun(StringList inputs);
+bool mayWriteOutputFor(String inputName);
 
 // The name of the input being beautified ("<stdin>" for standard input); the
 // printer opens the output for it.

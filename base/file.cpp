@@ -1,5 +1,7 @@
 #include "base/base.h"
 
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace quirma::base {
@@ -8,6 +10,9 @@ namespace {
 
 bool fileInitialised = false;
 int namesNotProcessedCount = 0;
+// The files collected through a symbolic link of their name; the output
+// checks follow such a link to the file it reads.
+std::unordered_set<std::string> linkedInputs;
 
 bool isPiece(String piece, String text) { return compareStrings(piece, text) == 0; }
 
@@ -126,7 +131,7 @@ void reportCannotProcess(String name) {
   writeStringToMessages("': no such file or directory.\n");
 }
 
-void walk(String name, const FileStatus* status, NameFilter filter, StringList* list,
+void walk(String name, const FileStatus* status, bool isLink, NameFilter filter, StringList* list,
           WalkTrail& trail);
 
 // Each entry is looked at once: its status decides whether it is a file to
@@ -138,18 +143,23 @@ void walkDirectory(String name, DirectoryListing* listing, NameFilter filter, St
     if (isPiece(entryNameText, ".") || isPiece(entryNameText, "..")) continue;
     // The entry's name is the last piece of the joined path as it stands.
     String entryPath = joinPath(name, entryNameText);
-    const FileStatus* status = statPath(entryPath);
+    bool isLink = false;
+    const FileStatus* status = statPathNoticingLink(entryPath, &isLink);
     bool acceptedFile = isRegularFileStat(status) && filter(entryNameText);
     bool isDirectoryEntry = isDirectoryStat(status);
     bool leadsBack = isDirectoryEntry && isOnTrail(trail, status);
-    if (acceptedFile || (isDirectoryEntry && !leadsBack)) walk(entryPath, status, filter, list, trail);
+    if (acceptedFile || (isDirectoryEntry && !leadsBack)) {
+      walk(entryPath, status, isLink, filter, list, trail);
+    }
   }
 }
 
-void walk(String name, const FileStatus* status, NameFilter filter, StringList* list,
+void walk(String name, const FileStatus* status, bool isLink, NameFilter filter, StringList* list,
           WalkTrail& trail) {
   if (isRegularFileStat(status)) {
-    if (filter(name)) *list = cons(name, *list);
+    if (!filter(name)) return;
+    *list = cons(name, *list);
+    if (isLink) linkedInputs.insert(name);
     return;
   }
   DirectoryListing* listing = openDirectory(name);
@@ -167,9 +177,13 @@ void walk(String name, const FileStatus* status, NameFilter filter, StringList* 
 
 int namesNotProcessed() { return namesNotProcessedCount; }
 
+bool collectedThroughLink(String name) { return linkedInputs.count(name) != 0; }
+
 void collectFiles(String name, NameFilter filter, StringList* list) {
   WalkTrail trail;
-  walk(name, statPath(name), filter, list, trail);
+  bool isLink = false;
+  const FileStatus* status = statPathNoticingLink(name, &isLink);
+  walk(name, status, isLink, filter, list, trail);
 }
 
 }  // namespace quirma::base

@@ -6,6 +6,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace quirma::base {
@@ -179,6 +183,8 @@ void ensureOutputDirectory(String directory) {
   ensuredDirectory = directory;
 }
 
+void noteWritten(String path);
+
 void makeBackup(String input) {
   String backupName = concatStrings(input, outputExtension);
   if (isBackupOfThisRun(backupName)) return;
@@ -189,11 +195,120 @@ void makeBackup(String input) {
     exitProgram(1);
   }
   if (const FileStatus* made = statPath(backupName)) backupsMade.push_back(*made);
+  noteWritten(backupName);
+}
+
+// Canonical names, for telling when two paths name one file. A name's
+// directory is resolved piece by piece, each directory once per run: a
+// symbolic link is followed to its real path, "." and ".." are taken as they
+// come; a directory that does not exist yet (an output directory) keeps its
+// name under its resolved parent. The last piece is kept as it is: writing
+// replaces a name, never the file a link at that name leads to.
+std::unordered_map<std::string, std::string> resolvedPieces;       // "<real dir>/<piece>"
+std::unordered_map<std::string, std::string> resolvedDirectories;  // as named
+std::string workingDirectory;
+
+std::string resolveDirectory(const std::string& name) {
+  std::string current;  // "" is the root
+  if (name.empty() || name[0] != pathSeparator) {
+    if (workingDirectory.empty()) {
+      char* cwd = ::getcwd(nullptr, 0);
+      workingDirectory = cwd != nullptr ? cwd : ".";
+      std::free(cwd);
+      if (workingDirectory == "/") workingDirectory.clear();
+    }
+    current = workingDirectory;
+  }
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find(pathSeparator, start);
+    if (end == std::string::npos) end = name.size();
+    std::string piece = name.substr(start, end - start);
+    start = end + 1;
+    if (piece.empty() || piece == ".") continue;
+    if (piece == "..") {
+      current.erase(std::min(current.rfind(pathSeparator), current.size()));
+      continue;
+    }
+    std::string candidate = current + pathSeparator + piece;
+    auto known = resolvedPieces.find(candidate);
+    if (known != resolvedPieces.end()) {
+      current = known->second;
+      continue;
+    }
+    std::string resolved = candidate;
+    struct stat st;
+    if (::lstat(candidate.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+      if (char* real = ::realpath(candidate.c_str(), nullptr)) {
+        resolved = std::string(real) == "/" ? "" : real;
+        std::free(real);
+      }
+    }
+    resolvedPieces.emplace(candidate, resolved);
+    current = resolved;
+  }
+  return current;
+}
+
+std::string canonicalName(String name) {
+  std::string text = name;
+  std::size_t last = text.rfind(pathSeparator);
+  std::string directory = last == std::string::npos ? "" : text.substr(0, last == 0 ? 1 : last);
+  auto known = resolvedDirectories.find(directory);
+  if (known == resolvedDirectories.end()) {
+    known = resolvedDirectories.emplace(directory, resolveDirectory(directory)).first;
+  }
+  return known->second + pathSeparator + text.substr(last == std::string::npos ? 0 : last + 1);
+}
+
+// The inputs of the run and the files it wrote, by canonical name; a file
+// written keeps the name of the input it was written for.
+bool checkingOutputs = false;
+std::unordered_set<std::string> inputsOfRun;
+struct WrittenFile {
+  std::string forInput;  // canonical
+  std::string inputName;  // as passed
+};
+std::unordered_map<std::string, WrittenFile> writtenFiles;
+std::string inputBeingWritten;
+std::string inputNameBeingWritten;
+
+void noteWritten(String path) {
+  if (checkingOutputs) writtenFiles[canonicalName(path)] = {inputBeingWritten, inputNameBeingWritten};
+}
+
+void reportCannotWrite(String path, String inputName, String reason, String other, String end) {
+  putMessage("Cannot write '", path, "' for '");
+  putMessage(inputName, reason, other);
+  writeStringToMessages(end);
+}
+
+bool mayReplace(String path, const std::string& input, String inputName) {
+  std::string name = canonicalName(path);
+  if (inputsOfRun.count(name) != 0) {
+    reportCannotWrite(path, inputName, "': it is an input of this run.", "", "\n");
+    return false;
+  }
+  auto written = writtenFiles.find(name);
+  if (written == writtenFiles.end() || written->second.forInput == input) return true;
+  reportCannotWrite(path, inputName, "': it was written for '", written->second.inputName.c_str(),
+                    "' in this run.\n");
+  return false;
+}
+
+String plannedOutputPath(String inputName) {
+  if (outputDirectory != nullptr) {
+    return canonicalPath(joinPath(outputDirectory->name, pathInside(inputName)));
+  }
+  return overwriteInput ? inputName : concatStrings(inputName, outputExtension);
 }
 
 void commitFile() {
   if (pendingBackupOf != nullptr) makeBackup(pendingBackupOf);
-  if (renameFile(temporaryPath, outputPath)) return;
+  if (renameFile(temporaryPath, outputPath)) {
+    noteWritten(outputPath);
+    return;
+  }
   removeFile(temporaryPath);
   std::fprintf(messageStream(), "Failed to rename file '%s' to '%s'; aborted.\n", temporaryPath,
                outputPath);
@@ -227,18 +342,38 @@ void setOutputDirectory(String directory) {
 }
 
 String outputPathFor(String inputName) {
-  pendingBackupOf = nullptr;
-  if (outputDirectory != nullptr) {
-    outputPath = canonicalPath(joinPath(outputDirectory->name, pathInside(inputName)));
-    // A canonical form is its own canonical form.
-    ensureOutputDirectory(parentOfCanonical(outputPath));
-  } else if (overwriteInput) {
-    outputPath = inputName;
-    if (backupInput) pendingBackupOf = inputName;
-  } else {
-    outputPath = concatStrings(inputName, outputExtension);
+  outputPath = plannedOutputPath(inputName);
+  pendingBackupOf = outputDirectory == nullptr && overwriteInput && backupInput ? inputName : nullptr;
+  // A canonical form is its own canonical form.
+  if (outputDirectory != nullptr) ensureOutputDirectory(parentOfCanonical(outputPath));
+  if (checkingOutputs) {
+    inputBeingWritten = canonicalName(inputName);
+    inputNameBeingWritten = inputName;
   }
   return outputPath;
+}
+
+void noteInputsOfRun(StringList inputs) {
+  if (outputToStdout) return;
+  checkingOutputs = true;
+  for (StringList p = inputs; p != nullptr; p = p->tail) {
+    if (p->head[0] == '-') continue;  // standard input
+    inputsOfRun.insert(canonicalName(p->head));
+    if (!collectedThroughLink(p->head)) continue;
+    if (char* real = ::realpath(p->head, nullptr)) {
+      inputsOfRun.insert(real);
+      std::free(real);
+    }
+  }
+}
+
+bool mayWriteOutputFor(String inputName) {
+  if (outputToStdout || !checkingOutputs) return true;
+  std::string input = canonicalName(inputName);
+  if (outputDirectory == nullptr && overwriteInput) {
+    return !backupInput || mayReplace(concatStrings(inputName, outputExtension), input, inputName);
+  }
+  return mayReplace(plannedOutputPath(inputName), input, inputName);
 }
 
 void openOutput(String inputName) {

@@ -146,6 +146,69 @@ TEST_F(Outputs, UnopenableOutputEndsTheRun) {
                                                           "A.java.quirma/x"}));
 }
 
+// An output or backup that would replace another input of the run, or a file
+// the run wrote for another input, is not written: the input is refused with
+// a message naming both, the run goes on and ends with status 2.
+TEST_F(Outputs, NoOutputOrBackupReplacesAnInputOrAnEarlierOutput) {
+  write("A.java", "class A {int a;}\n");
+  write("A.java.java", "class Other {int keepme;}\n");
+  Result r = quirma({"-quiet", "-overwrite", "-outext=java", "A.java", "A.java.java"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "Cannot write 'A.java.java' for 'A.java': it is an input of this run.\n");
+  EXPECT_EQ(read("A.java"), "class A {int a;}\n");
+  EXPECT_EQ(read("A.java.java.java"), "class Other {int keepme;}\n");
+  EXPECT_NE(read("A.java.java").find("keepme"), std::string::npos);
+
+  write("src/A.java", "class A {int b;}\n");
+  r = quirma({"-quiet", "-outdir=.", "src/A.java"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "Cannot write 'src/A.java' for 'src/A.java': it is an input of this run.\n");
+  EXPECT_EQ(read("src/A.java"), "class A {int b;}\n");
+
+  // Two inputs with one output: the first is written, the second refused.
+  Invocation call = this->call(QUIRMA_TESTFRONT, {"-quiet", "--indent", "-outdir=O", "../A.java", "A.java"});
+  call.directory = dir / "src";
+  r = runProgram(call);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "Cannot write 'O/A.java' for 'A.java': it was written for '../A.java' in this "
+                   "run.\n");
+  EXPECT_EQ(read("src/O/A.java"), "class A {int a;}\n");
+}
+
+// "./", ".." and symbolic links do not hide a clash; the same input named
+// twice is written twice.
+TEST_F(Outputs, ClashesAreFoundThroughEverySpellingOfAPath) {
+  write("src/A.java", "a\n");
+  write("out/src/A.java", "an earlier output, an input now\n");
+  ASSERT_EQ(::symlink("out", (dir / "o2").c_str()), 0);
+  ASSERT_EQ(::symlink("out/src/A.java", (dir / "L.java").c_str()), 0);
+  struct Row {
+    std::vector<std::string> args;
+    std::string message;
+  } rows[] = {
+      {{"-outdir=./x/../out", "src/A.java", "o2/src/A.java"},
+       "Cannot write 'out/src/A.java' for 'src/A.java': it is an input of this run.\n"},
+      {{"-outdir=out", "L.java", "./src/A.java"},
+       "Cannot write 'out/src/A.java' for './src/A.java': it is an input of this run.\n"},
+      {{"-outdir=o2/..", "o2/../src/A.java"},
+       "Cannot write 'src/A.java' for 'o2/../src/A.java': it is an input of this run.\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args[0]);
+    std::vector<std::string> args{"-quiet"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    Result r = copier(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, row.message);
+    EXPECT_EQ(read("src/A.java"), "a\n");
+    EXPECT_EQ(read("out/src/A.java"), "an earlier output, an input now\n");
+  }
+  Result r = copier({"-quiet", "-outdir=elsewhere", "src/A.java", "./src/../src/A.java"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read("elsewhere/src/A.java"), "a\n");
+}
+
 // The program with calls that fail or a kill at a chosen point, through the
 // preloaded library.
 Invocation withFailures(Invocation call, std::vector<std::string> settings) {
