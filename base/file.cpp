@@ -102,7 +102,8 @@ bool isRegularFile(const PathInfo* path) { return isRegularFileStat(path->status
 bool isDirectory(const PathInfo* path) { return isDirectoryStat(path->status); }
 
 bool ensureDirectoryNamed(String canonical) {
-  if (canonical == nullptr || canonical[0] == '\0' || isDirectoryStat(statPath(canonical))) return true;
+  if (canonical == nullptr || canonical[0] == '\0' || isDirectoryStat(statPath(canonical)))
+    return true;
   return ensureDirectoryNamed(parentOfCanonical(canonical)) && makeDirectory(canonical);
 }
 

@@ -267,7 +267,7 @@ std::string canonicalName(String name) {
 bool checkingOutputs = false;
 std::unordered_set<std::string> inputsOfRun;
 struct WrittenFile {
-  std::string forInput;  // canonical
+  std::string forInput;   // canonical
   std::string inputName;  // as passed
 };
 std::unordered_map<std::string, WrittenFile> writtenFiles;
@@ -275,7 +275,8 @@ std::string inputBeingWritten;
 std::string inputNameBeingWritten;
 
 void noteWritten(String path) {
-  if (checkingOutputs) writtenFiles[canonicalName(path)] = {inputBeingWritten, inputNameBeingWritten};
+  if (checkingOutputs)
+    writtenFiles[canonicalName(path)] = {inputBeingWritten, inputNameBeingWritten};
 }
 
 void reportCannotWrite(String path, String inputName, String reason, String other, String end) {
@@ -344,7 +345,8 @@ void setOutputDirectory(String directory) {
 
 String outputPathFor(String inputName) {
   outputPath = plannedOutputPath(inputName);
-  pendingBackupOf = outputDirectory == nullptr && overwriteInput && backupInput ? inputName : nullptr;
+  pendingBackupOf =
+      outputDirectory == nullptr && overwriteInput && backupInput ? inputName : nullptr;
   // A canonical form is its own canonical form.
   if (outputDirectory != nullptr) ensureOutputDirectory(parentOfCanonical(outputPath));
   if (checkingOutputs) {
@@ -389,8 +391,9 @@ void openOutput(String inputName) {
   bool exists = ::stat(outputPath, &target) == 0;
   int permissions = exists && S_ISREG(target.st_mode) ? static_cast<int>(target.st_mode & 07777) : -1;
   int failure = EISDIR;
-  FILE* file = exists && S_ISDIR(target.st_mode) ? nullptr
-                                                 : createTemporaryFile(outputPath, permissions, &failure);
+  FILE* file = exists && S_ISDIR(target.st_mode)
+                   ? nullptr
+                   : createTemporaryFile(outputPath, permissions, &failure);
   if (file == nullptr && failure == ENOENT && ensuredDirectory != nullptr) {
     // The remembered directory went away during the run: make it again.
     ensuredDirectory = nullptr;

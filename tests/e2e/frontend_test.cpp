@@ -61,8 +61,9 @@ TEST_F(FrontEnds, TheExitStatusTellsRefusedInputsFromAStoppedRun) {
   // The good inputs among bad ones are written all the same.
   Result r = quirma({"-quiet", "-stdout", "A.java", "Bad.java", "B.java"});
   EXPECT_EQ(r.out, "class A {}\nclass B {}\n");
-  EXPECT_EQ(r.err, "\"Bad.java\", line 1  21  VariableInitializer expected \n"
-                   "Unable to beautify file 'Bad.java'\n");
+  EXPECT_EQ(r.err,
+            "\"Bad.java\", line 1  21  VariableInitializer expected \n"
+            "Unable to beautify file 'Bad.java'\n");
   // Standard input that does not parse writes nothing.
   r = quirma({"-quiet", "-"}, "class C { int y = ; }\n");
   EXPECT_EQ(r.out, "");

@@ -166,12 +166,14 @@ TEST_F(Outputs, NoOutputOrBackupReplacesAnInputOrAnEarlierOutput) {
   EXPECT_EQ(read("src/A.java"), "class A {int b;}\n");
 
   // Two inputs with one output: the first is written, the second refused.
-  Invocation call = this->call(QUIRMA_TESTFRONT, {"-quiet", "--indent", "-outdir=O", "../A.java", "A.java"});
+  Invocation call =
+      this->call(QUIRMA_TESTFRONT, {"-quiet", "--indent", "-outdir=O", "../A.java", "A.java"});
   call.directory = dir / "src";
   r = runProgram(call);
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "Cannot write 'O/A.java' for 'A.java': it was written for '../A.java' in this "
-                   "run.\n");
+  EXPECT_EQ(r.err,
+            "Cannot write 'O/A.java' for 'A.java': it was written for '../A.java' in this "
+            "run.\n");
   EXPECT_EQ(read("src/O/A.java"), "class A {int a;}\n");
 }
 
@@ -225,15 +227,17 @@ TEST_F(Outputs, AKillWhileWritingOverTheInputNeverTakesItsNameAway) {
       write("A.java", kJava);
       std::remove((dir / "A.java.quirma").c_str());
       if (olderBackup) write("A.java.quirma", "older");
-      Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}),
-                                         {std::string("QUIRMA_KILL_AT_RENAME=") + killAt}));
+      Result r = runProgram(
+          withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}),
+                       {std::string("QUIRMA_KILL_AT_RENAME=") + killAt}));
       EXPECT_EQ(r.status, -1);  // killed
       EXPECT_EQ(read("A.java"), kJava);
     }
   }
   // Not killed, the same run writes both.
-  Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}),
-                                     {"QUIRMA_KILL_AT_RENAME=3"}));
+  Result r =
+      runProgram(withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}),
+                              {"QUIRMA_KILL_AT_RENAME=3"}));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(read("A.java"), "[noenum]\n" + kJava);
   EXPECT_EQ(read("A.java.quirma"), kJava);
@@ -245,8 +249,9 @@ TEST_F(Outputs, BackupIsACopyWhereLinkingFails) {
   write("A.java", kJava);
   write("A.java.quirma", "older");
   ::chmod((dir / "A.java").c_str(), 0640);
-  Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}),
-                                     {"QUIRMA_FAIL_LINK=1"}));
+  Result r =
+      runProgram(withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}),
+                              {"QUIRMA_FAIL_LINK=1"}));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(read("A.java"), "[noenum]\n" + kJava);
@@ -273,9 +278,10 @@ TEST_F(Outputs, ABackupThatCannotBeMadeLeavesTheInputAsItWas) {
   // (many blank lines joined into one) stays under and the copy does not.
   std::string spacious = "class A {\n" + std::string(6000, '\n') + "}\n";
   write("B.java", spacious);
-  Invocation call = withFailures(this->call(QUIRMA_PROGRAM, {"-quiet", "-cfg=" + std::string(QUIRMA_DEFAULT_CFG),
-                                                        "-overwrite", "B.java"}),
-                                 {"QUIRMA_FAIL_LINK=1"});
+  Invocation call = withFailures(
+      this->call(QUIRMA_PROGRAM,
+                 {"-quiet", "-cfg=" + std::string(QUIRMA_DEFAULT_CFG), "-overwrite", "B.java"}),
+      {"QUIRMA_FAIL_LINK=1"});
   call.fileSizeLimit = 4096;
   r = runProgram(call);
   EXPECT_EQ(r.status, 1);
