@@ -162,7 +162,10 @@ int beautifyFile(String name, int level) {
   openInput(name);
   // An output that would replace another input, or what the run wrote for
   // another input, is not written; the message names both.
-  if (!base::mayWriteOutputFor(name)) return 0;
+  if (!base::mayWriteOutputFor(name)) {
+    frontEnd().closeInput();
+    return 0;
+  }
   if (runFrontEnd(level) != 0) return 1;
   reportUnableToBeautify(name);
   // A printed file leaves the collection to the printer; the records of a
