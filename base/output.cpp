@@ -356,8 +356,25 @@ String outputPathFor(String inputName) {
   return outputPath;
 }
 
+namespace {
+
+// Beside its input, or over it with a backup beside it, an output is named by
+// its input's name and the extension. Every input's name ends in ".java", so
+// such a name can be another input's only when the extension ends in "java"
+// too, or through a link; and the outputs of two inputs have one name only
+// when the inputs do.
+bool outputsMayMeetInputs(StringList inputs) {
+  if (outputDirectory != nullptr || endsWithIgnoreCase(outputExtension, "java")) return true;
+  for (StringList p = inputs; p != nullptr; p = p->tail) {
+    if (collectedThroughLink(p->head)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void noteInputsOfRun(StringList inputs) {
-  if (outputToStdout) return;
+  if (outputToStdout || !outputsMayMeetInputs(inputs)) return;
   checkingOutputs = true;
   for (StringList p = inputs; p != nullptr; p = p->tail) {
     if (p->head[0] == '-') continue;  // standard input

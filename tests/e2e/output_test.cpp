@@ -205,7 +205,16 @@ TEST_F(Outputs, ClashesAreFoundThroughEverySpellingOfAPath) {
     EXPECT_EQ(read("src/A.java"), "a\n");
     EXPECT_EQ(read("out/src/A.java"), "an earlier output, an input now\n");
   }
-  Result r = copier({"-quiet", "-outdir=elsewhere", "src/A.java", "./src/../src/A.java"});
+  // Beside the input too: the link's file would be the output.
+  write("src/A.java.quirma", "an earlier output, an input now\n");
+  ASSERT_EQ(::symlink("src/A.java.quirma", (dir / "M.java").c_str()), 0);
+  Result r = copier({"-quiet", "M.java", "src/A.java"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "Cannot write 'src/A.java.quirma' for 'src/A.java': it is an input of this run.\n");
+  EXPECT_EQ(read("src/A.java.quirma"), "an earlier output, an input now\n");
+
+  r = copier({"-quiet", "-outdir=elsewhere", "src/A.java", "./src/../src/A.java"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(read("elsewhere/src/A.java"), "a\n");
