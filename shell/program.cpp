@@ -58,7 +58,7 @@ int runFrontEnd(int level) {
   if (pendingInputs == nullptr) {
     printNotice("Failed to find any .java input files; aborted.");
     printUsage();
-    base::exitProgram(1);
+    base::exitProgram(kStatusFatal);
   }
   base::noteInputsOfRun(pendingInputs);
   return base::listLength(pendingInputs);
