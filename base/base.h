@@ -292,6 +292,9 @@ struct FileStatus {
 };
 
 FileStatus* statPath(String path);  // null when the path has no status
+// The same, and whether the path itself is a symbolic link; a path that is
+// none is looked at once.
+FileStatus* statPathNoticingLink(String path, bool* isLink);
 bool isRegularFileStat(const FileStatus* status);  // false for null
 bool isDirectoryStat(const FileStatus* status);    // false for null
 bool sameFileStat(const FileStatus* a, const FileStatus* b);
@@ -337,6 +340,9 @@ PathInfo* makePath(String name);
 String canonicalPath(String name);
 // Fills baseName, parent and absolute from the canonical form.
 void splitPath(PathInfo* path);
+// A canonical form without its last component ("/" for a top-level absolute
+// path); null when there is none.
+String parentOfCanonical(String canonical);
 // The directory without one trailing '/', then '/', then the name.
 String joinPath(String directory, String name);
 // The canonical form of a name with a leading '/' and leading ".." pieces
@@ -347,6 +353,9 @@ bool isDirectory(const PathInfo* path);
 // The directory exists or was created, missing ancestors first. Null and the
 // empty name (the current directory) count as existing.
 bool ensureDirectory(const PathInfo* path);
+// The same for a canonical name; each ancestor is looked at only until one
+// exists.
+bool ensureDirectoryNamed(String canonical);
 
 using NameFilter = bool (*)(String name);
 // Prepends every file under `name` that the filter accepts to *list: a
@@ -355,6 +364,10 @@ using NameFilter = bool (*)(String name);
 // followed again). A name that is neither prints "Cannot process '<name>':
 // no such file or directory." on the message stream.
 void collectFiles(String name, NameFilter filter, StringList* list);
+// How many "Cannot process" lines the walks of this run have printed.
+int namesNotProcessed();
+// True when the file was collected through a symbolic link of that name.
+bool collectedThroughLink(String name);
 
 // ---------------------------------------------------------------------------
 // Output: where the beautified text of an input goes
@@ -385,16 +398,32 @@ void openOutput(String inputName);
 void writeOutputText(String text);
 void writeOutputChar(char c);
 void writeOutputBytes(const char* bytes, int n);
-// Flushes; a file is closed and moved into place, after the input has been
-// moved to its backup name when the settings ask for one. Only the first
-// backup of an input in a run is kept: naming an input twice does not
-// replace its original text in the backup by beautified text.
+// Flushes; a file is closed and moved into place. When the settings ask for a
+// backup, the input's file first gets the backup name as well (a hard link,
+// or a copy where the file system cannot link), replacing an older backup in
+// one step; then the new text replaces the input's name in one step, so that
+// name holds the old or the new text at every moment. A backup that cannot
+// be made ends the run ("Failed to rename file '<input>' to '<backup>';
+// aborted.", status 1) with the input untouched. Only the first backup of an
+// input in a run is kept: naming an input twice does not replace its
+// original text in the backup by beautified text.
 void closeOutput();
 // Removes the file being written, if any, without putting it in place; a run
 // that ends in the middle of a file leaves no partial output behind.
 void discardUnfinishedOutput();
 // The path of the file opened last.
 String currentOutputPath();
+
+// A run never writes an output or a backup over a file that it reads as an
+// input (the input's own name under -overwrite aside), nor over an output or
+// backup that it wrote for another input. Paths are compared in their
+// canonical form, with "." and ".." pieces and symbolic links resolved.
+// `noteInputsOfRun` takes the inputs of the run once collected;
+// `mayWriteOutputFor` is true when the input's output may be written, and
+// otherwise prints "Cannot write '<path>' for '<input>': it is an input of
+// this run." or "...: it was written for '<other input>' in this run.".
+void noteInputsOfRun(StringList inputs);
+bool mayWriteOutputFor(String inputName);
 
 // The name of the input being beautified ("<stdin>" for standard input); the
 // printer opens the output for it.

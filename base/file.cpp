@@ -1,5 +1,7 @@
 #include "base/base.h"
 
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace quirma::base {
@@ -7,6 +9,10 @@ namespace quirma::base {
 namespace {
 
 bool fileInitialised = false;
+int namesNotProcessedCount = 0;
+// The files collected through a symbolic link of their name; the output
+// checks follow such a link to the file it reads.
+std::unordered_set<std::string> linkedInputs;
 
 bool isPiece(String piece, String text) { return compareStrings(piece, text) == 0; }
 
@@ -52,15 +58,20 @@ String canonicalPath(String name) {
   return joinStrings(kept, "/");
 }
 
+String parentOfCanonical(String canonical) {
+  int last = findCharBackward(canonical, pathSeparator, 0, stringLength(canonical) - 1);
+  bool isRoot = canonical[0] == pathSeparator && canonical[1] == '\0';
+  if (last < 0 || isRoot) return nullptr;
+  return last == 0 ? "/" : substring(canonical, 0, last - 1);
+}
+
 void splitPath(PathInfo* path) {
   String c = path->canonical;
   int last = findCharBackward(c, pathSeparator, 0, stringLength(c) - 1);
   path->baseName = substring(c, last + 1, stringLength(c) - 1);
   path->absolute = c[0] == pathSeparator;
-  path->parent = nullptr;
-  bool isRoot = path->absolute && c[1] == '\0';
-  if (last < 0 || isRoot) return;
-  path->parent = makePath(last == 0 ? "/" : substring(c, 0, last - 1));
+  String parent = parentOfCanonical(c);
+  path->parent = parent != nullptr ? makePath(parent) : nullptr;
 }
 
 PathInfo* makePath(String name) {
@@ -90,9 +101,14 @@ bool isRegularFile(const PathInfo* path) { return isRegularFileStat(path->status
 
 bool isDirectory(const PathInfo* path) { return isDirectoryStat(path->status); }
 
+bool ensureDirectoryNamed(String canonical) {
+  if (canonical == nullptr || canonical[0] == '\0' || isDirectoryStat(statPath(canonical)))
+    return true;
+  return ensureDirectoryNamed(parentOfCanonical(canonical)) && makeDirectory(canonical);
+}
+
 bool ensureDirectory(const PathInfo* path) {
-  if (path == nullptr || path->name[0] == '\0' || isDirectory(path)) return true;
-  return ensureDirectory(path->parent) && makeDirectory(path->name);
+  return path == nullptr || isDirectory(path) || ensureDirectoryNamed(path->canonical);
 }
 
 namespace {
@@ -110,12 +126,13 @@ bool isOnTrail(const WalkTrail& trail, const FileStatus* status) {
 }
 
 void reportCannotProcess(String name) {
+  ++namesNotProcessedCount;
   writeStringToMessages("Cannot process '");
   writeStringToMessages(name);
   writeStringToMessages("': no such file or directory.\n");
 }
 
-void walk(String name, const FileStatus* status, NameFilter filter, StringList* list,
+void walk(String name, const FileStatus* status, bool isLink, NameFilter filter, StringList* list,
           WalkTrail& trail);
 
 // Each entry is looked at once: its status decides whether it is a file to
@@ -127,18 +144,23 @@ void walkDirectory(String name, DirectoryListing* listing, NameFilter filter, St
     if (isPiece(entryNameText, ".") || isPiece(entryNameText, "..")) continue;
     // The entry's name is the last piece of the joined path as it stands.
     String entryPath = joinPath(name, entryNameText);
-    const FileStatus* status = statPath(entryPath);
+    bool isLink = false;
+    const FileStatus* status = statPathNoticingLink(entryPath, &isLink);
     bool acceptedFile = isRegularFileStat(status) && filter(entryNameText);
     bool isDirectoryEntry = isDirectoryStat(status);
     bool leadsBack = isDirectoryEntry && isOnTrail(trail, status);
-    if (acceptedFile || (isDirectoryEntry && !leadsBack)) walk(entryPath, status, filter, list, trail);
+    if (acceptedFile || (isDirectoryEntry && !leadsBack)) {
+      walk(entryPath, status, isLink, filter, list, trail);
+    }
   }
 }
 
-void walk(String name, const FileStatus* status, NameFilter filter, StringList* list,
+void walk(String name, const FileStatus* status, bool isLink, NameFilter filter, StringList* list,
           WalkTrail& trail) {
   if (isRegularFileStat(status)) {
-    if (filter(name)) *list = cons(name, *list);
+    if (!filter(name)) return;
+    *list = cons(name, *list);
+    if (isLink) linkedInputs.insert(name);
     return;
   }
   DirectoryListing* listing = openDirectory(name);
@@ -154,9 +176,15 @@ void walk(String name, const FileStatus* status, NameFilter filter, StringList* 
 
 }  // namespace
 
+int namesNotProcessed() { return namesNotProcessedCount; }
+
+bool collectedThroughLink(String name) { return linkedInputs.count(name) != 0; }
+
 void collectFiles(String name, NameFilter filter, StringList* list) {
   WalkTrail trail;
-  walk(name, statPath(name), filter, list, trail);
+  bool isLink = false;
+  const FileStatus* status = statPathNoticingLink(name, &isLink);
+  walk(name, status, isLink, filter, list, trail);
 }
 
 }  // namespace quirma::base

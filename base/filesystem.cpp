@@ -22,14 +22,31 @@ struct DirectoryListing {
   std::size_t next = 0;
 };
 
-FileStatus* statPath(String path) {
-  struct stat st;
-  if (path == nullptr || ::stat(path, &st) != 0) return nullptr;
+namespace {
+
+FileStatus* newStatus(const struct stat& st) {
   auto* status = static_cast<FileStatus*>(allocAtomic(sizeof(FileStatus)));
   status->mode = static_cast<unsigned>(st.st_mode);
   status->device = static_cast<std::uint64_t>(st.st_dev);
   status->inode = static_cast<std::uint64_t>(st.st_ino);
   return status;
+}
+
+}  // namespace
+
+FileStatus* statPath(String path) {
+  struct stat st;
+  if (path == nullptr || ::stat(path, &st) != 0) return nullptr;
+  return newStatus(st);
+}
+
+FileStatus* statPathNoticingLink(String path, bool* isLink) {
+  struct stat st;
+  *isLink = false;
+  if (path == nullptr || ::lstat(path, &st) != 0) return nullptr;
+  if (!S_ISLNK(st.st_mode)) return newStatus(st);
+  *isLink = true;
+  return statPath(path);
 }
 
 bool isRegularFileStat(const FileStatus* status) {

@@ -19,6 +19,8 @@ Ident* standardInputName = nullptr;
 // per-file loop; held here rather than in a local of the run's body, which
 // could leave the list reachable from the stack for the whole run.
 StringList pendingInputs = nullptr;
+// The exit status of a run that went to its end.
+int runStatus = kStatusAllBeautified;
 
 // Names packed one after another, each with its terminator, into one block
 // of pointer-free memory. Collections between files mark the block without
@@ -56,8 +58,9 @@ int runFrontEnd(int level) {
   if (pendingInputs == nullptr) {
     printNotice("Failed to find any .java input files; aborted.");
     printUsage();
-    base::exitProgram(1);
+    base::exitProgram(kStatusFatal);
   }
+  base::noteInputsOfRun(pendingInputs);
   return base::listLength(pendingInputs);
 }
 
@@ -97,7 +100,7 @@ void runProgram(int argc, char** argv) {
   // Parsing, tree building and printing follow the nesting of the Java text;
   // the body gets a stack far beyond the usual default for that.
   if (!base::runAloneOnLargeStack(kProgramStackBytes, runBeautifier)) runBeautifier();
-  base::exitProgram(0);
+  base::exitProgram(runStatus);
 }
 
 // Every module's one-time initialiser, in a fixed order; each also runs the
@@ -140,6 +143,8 @@ void runBeautifier() {
   int beautified = beautifyAll(takePendingInputs());
   printStatistics(inputCount, beautified, fe.inputByteCount(), fe.inputLineCount(), start);
   fe.closeInput();
+  bool someRefused = beautified < inputCount || base::namesNotProcessed() > 0;
+  runStatus = someRefused ? kStatusSomeInputsRefused : kStatusAllBeautified;
 }
 
 int beautifyAll(StringList inputs) {
@@ -155,6 +160,12 @@ int beautifyAll(StringList inputs) {
 
 int beautifyFile(String name, int level) {
   openInput(name);
+  // An output that would replace another input, or what the run wrote for
+  // another input, is not written; the message names both.
+  if (!base::mayWriteOutputFor(name)) {
+    frontEnd().closeInput();
+    return 0;
+  }
   if (runFrontEnd(level) != 0) return 1;
   reportUnableToBeautify(name);
   // A printed file leaves the collection to the printer; the records of a

@@ -59,8 +59,18 @@ const FrontEnd& frontEnd();
 // ---------------------------------------------------------------------------
 // Start-up, program body and per-file loop
 
+// Exit statuses. A run that goes to its end exits with kStatusAllBeautified
+// when every input was beautified and written, and with
+// kStatusSomeInputsRefused when one or more were not ("Cannot process", a
+// syntax error, an "Unable to beautify file" line, an output that would
+// replace an input or an earlier output of the run); -help, -version, -html
+// and -rules exit with 0; a fatal condition ends the run with 1.
+constexpr int kStatusAllBeautified = 0;
+constexpr int kStatusFatal = 1;
+constexpr int kStatusSomeInputsRefused = 2;
+
 // The whole program: start-up, module initialisation, the run; exits with
-// status 0 after a run and 1 after a fatal condition.
+// one of the statuses above.
 [[noreturn]] void runProgram(int argc, char** argv);
 void initAllModules();
 void initRunProgramModule();

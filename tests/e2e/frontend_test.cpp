@@ -16,7 +16,7 @@ TEST_F(FrontEnds, AnInputThatDoesNotParseIsReportedAndNotWritten) {
   // the tree is built, but the file fails all the same.
   write("B.java", "class B { void f() { do x(); (a); } }\n");
   Result r = quirma({"A.java", "B.java", "-"}, "class C { int y = ; }\n");
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 2);
   EXPECT_EQ(withoutTime(r.err), kVersionBlock + kSearching +
                                     "Beautifying 'A.java'...\n"
                                     "\"A.java\", line 1  17  Semicolon expected \n"
@@ -31,10 +31,61 @@ TEST_F(FrontEnds, AnInputThatDoesNotParseIsReportedAndNotWritten) {
   EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"A.java", "B.java", "ruz.cfg"}));
 }
 
+// 0 when every input was written, 2 when the run went to its end but left
+// some input unwritten, 1 when it stopped.
+TEST_F(FrontEnds, TheExitStatusTellsRefusedInputsFromAStoppedRun) {
+  write("A.java", "class A {}\n");
+  write("B.java", "class B {}\n");
+  write("Bad.java", "class Bad { int x = ; }\n");
+  write("Open.java", "class O {} /* no end\n");
+  struct Row {
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+  } rows[] = {
+      {{"-quiet", "A.java", "B.java"}, "", 0},
+      {{"-quiet", "-stdout", "A.java", "Bad.java", "B.java"}, "", 2},
+      {{"-quiet", "-"}, "class C { int y = ; }\n", 2},
+      {{"-quiet", "-stdout", "A.java", "nothere.java"}, "", 2},
+      {{"-quiet", "-stdout", "Bad.java", "Open.java", "A.java"}, "", 1},
+      {{"-quiet"}, "", 1},
+      {{"-help"}, "", 0},
+      {{"-version"}, "", 0},
+      {{"-html"}, "", 0},
+      {{"-rules"}, "", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args.back());
+    EXPECT_EQ(quirma(row.args, row.input).status, row.status);
+  }
+  // The good inputs among bad ones are written all the same.
+  Result r = quirma({"-quiet", "-stdout", "A.java", "Bad.java", "B.java"});
+  EXPECT_EQ(r.out, "class A {}\nclass B {}\n");
+  EXPECT_EQ(r.err,
+            "\"Bad.java\", line 1  21  VariableInitializer expected \n"
+            "Unable to beautify file 'Bad.java'\n");
+  // Standard input that does not parse writes nothing.
+  r = quirma({"-quiet", "-"}, "class C { int y = ; }\n");
+  EXPECT_EQ(r.out, "");
+}
+
+// Written over in place, a directory with a refused file: the others are
+// written, the refused one is left exactly as it was.
+TEST_F(FrontEnds, OverwritingADirectoryLeavesARefusedFileUntouched) {
+  write("src/A.java", "class A {int a=1;}\n");
+  write("src/Bad.java", "class Bad { int x = ; }\n");
+  Result r = quirma({"-quiet", "--spaceassign", "-overwrite", "src"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(read("src/Bad.java"), "class Bad { int x = ; }\n");
+  EXPECT_EQ(read("src/A.java.quirma"), "class A {int a=1;}\n");
+  EXPECT_EQ(read("src/A.java"), "class A {int a =1;}\n");
+  EXPECT_EQ(listTree(dir / "src"), (std::set<std::string>{"A.java", "A.java.quirma", "Bad.java"}));
+}
+
 TEST_F(FrontEnds, ALevelRejectsTheKeywordItLacks) {
   write("E.java", "enum E { A }\n");
   Result r = quirma({"-quiet", "-noenum", "E.java"});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err,
             "\"E.java\", line 1  1  unexpected symbol, Identifiersym encountered\n"
             "Unable to beautify file 'E.java'\n");

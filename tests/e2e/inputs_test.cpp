@@ -27,7 +27,7 @@ TEST_F(Inputs, ArgumentOrderWithDirectoriesInReverseWalkOrder) {
   write("X.JAVA", "");
   write("B.java.bak", "");
   Result r = copier({"A.java", "src", "B.java.bak", "nothere", "X.JAVA", "-"});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 2);  // "nothere" could not be processed
   EXPECT_EQ(announced(r.err), (std::vector<std::string>{"A.java", "src/y.java/C.Java",
                                                         "src/sub/B.java", "src/A.java", "X.JAVA"}));
   EXPECT_NE(r.err.find(kSearching + "Cannot process 'nothere': no such file or directory.\n"
@@ -57,7 +57,7 @@ TEST_F(Inputs, AFailingInputDoesNotStopTheOthers) {
   write("A.java", "#fail\n");
   write("B.java", "b\r\nc\n");
   Result r = copier({"A.java", "B.java"});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 2);
   EXPECT_EQ(withoutTime(r.err), kVersionBlock + kSearching +
                                     "Beautifying 'A.java'...\n"
                                     "Unable to beautify file 'A.java'\n"

@@ -32,7 +32,7 @@ TEST_F(Limits, ValidJava5ThatEveryLevelRefuses) {
     for (const char* level : {"-quiet", "-noenum", "-noassert"}) {
       SCOPED_TRACE(std::string(level) + " " + row.refused);
       Result refused = quirma({"-quiet", level, "-stdout", "Refused.java"});
-      EXPECT_EQ(refused.status, 0);
+      EXPECT_EQ(refused.status, 2);
       EXPECT_EQ(refused.out, "");
       EXPECT_NE(refused.err.find("Unable to beautify file 'Refused.java'"), std::string::npos);
       Result accepted = quirma({"-quiet", level, "-stdout", "Accepted.java"});

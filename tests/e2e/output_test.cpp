@@ -146,5 +146,173 @@ TEST_F(Outputs, UnopenableOutputEndsTheRun) {
                                                           "A.java.quirma/x"}));
 }
 
+// An output or backup that would replace another input of the run, or a file
+// the run wrote for another input, is not written: the input is refused with
+// a message naming both, the run goes on and ends with status 2.
+TEST_F(Outputs, NoOutputOrBackupReplacesAnInputOrAnEarlierOutput) {
+  write("A.java", "class A {int a;}\n");
+  write("A.java.java", "class Other {int keepme;}\n");
+  Result r = quirma({"-quiet", "-overwrite", "-outext=java", "A.java", "A.java.java"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "Cannot write 'A.java.java' for 'A.java': it is an input of this run.\n");
+  EXPECT_EQ(read("A.java"), "class A {int a;}\n");
+  EXPECT_EQ(read("A.java.java.java"), "class Other {int keepme;}\n");
+  EXPECT_NE(read("A.java.java").find("keepme"), std::string::npos);
+
+  write("src/A.java", "class A {int b;}\n");
+  r = quirma({"-quiet", "-outdir=.", "src/A.java"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "Cannot write 'src/A.java' for 'src/A.java': it is an input of this run.\n");
+  EXPECT_EQ(read("src/A.java"), "class A {int b;}\n");
+
+  // Two inputs with one output: the first is written, the second refused.
+  Invocation call =
+      this->call(QUIRMA_TESTFRONT, {"-quiet", "--indent", "-outdir=O", "../A.java", "A.java"});
+  call.directory = dir / "src";
+  r = runProgram(call);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "Cannot write 'O/A.java' for 'A.java': it was written for '../A.java' in this "
+            "run.\n");
+  EXPECT_EQ(read("src/O/A.java"), "class A {int a;}\n");
+}
+
+// "./", ".." and symbolic links do not hide a clash; the same input named
+// twice is written twice.
+TEST_F(Outputs, ClashesAreFoundThroughEverySpellingOfAPath) {
+  write("src/A.java", "a\n");
+  write("out/src/A.java", "an earlier output, an input now\n");
+  ASSERT_EQ(::symlink("out", (dir / "o2").c_str()), 0);
+  ASSERT_EQ(::symlink("out/src/A.java", (dir / "L.java").c_str()), 0);
+  struct Row {
+    std::vector<std::string> args;
+    std::string message;
+  } rows[] = {
+      {{"-outdir=./x/../out", "src/A.java", "o2/src/A.java"},
+       "Cannot write 'out/src/A.java' for 'src/A.java': it is an input of this run.\n"},
+      {{"-outdir=out", "L.java", "./src/A.java"},
+       "Cannot write 'out/src/A.java' for './src/A.java': it is an input of this run.\n"},
+      {{"-outdir=o2/..", "o2/../src/A.java"},
+       "Cannot write 'src/A.java' for 'o2/../src/A.java': it is an input of this run.\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args[0]);
+    std::vector<std::string> args{"-quiet"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    Result r = copier(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, row.message);
+    EXPECT_EQ(read("src/A.java"), "a\n");
+    EXPECT_EQ(read("out/src/A.java"), "an earlier output, an input now\n");
+  }
+  // Beside the input too: the link's file would be the output.
+  write("src/A.java.quirma", "an earlier output, an input now\n");
+  ASSERT_EQ(::symlink("src/A.java.quirma", (dir / "M.java").c_str()), 0);
+  Result r = copier({"-quiet", "M.java", "src/A.java"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "Cannot write 'src/A.java.quirma' for 'src/A.java': it is an input of this run.\n");
+  EXPECT_EQ(read("src/A.java.quirma"), "an earlier output, an input now\n");
+
+  r = copier({"-quiet", "-outdir=elsewhere", "src/A.java", "./src/../src/A.java"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read("elsewhere/src/A.java"), "a\n");
+}
+
+// The program with calls that fail or a kill at a chosen point, through the
+// preloaded library.
+Invocation withFailures(Invocation call, std::vector<std::string> settings) {
+  call.environment.push_back(std::string("LD_PRELOAD=") + QUIRMA_FAILCALLS);
+  for (std::string& setting : settings) call.environment.push_back(std::move(setting));
+  return call;
+}
+
+// Killed at any step of writing over it, the input's name holds its text.
+TEST_F(Outputs, AKillWhileWritingOverTheInputNeverTakesItsNameAway) {
+  for (const char* killAt : {"1", "2"}) {
+    for (bool olderBackup : {false, true}) {
+      SCOPED_TRACE(std::string("rename ") + killAt + (olderBackup ? " over an older backup" : ""));
+      write("A.java", kJava);
+      std::remove((dir / "A.java.quirma").c_str());
+      if (olderBackup) write("A.java.quirma", "older");
+      Result r = runProgram(
+          withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}),
+                       {std::string("QUIRMA_KILL_AT_RENAME=") + killAt}));
+      EXPECT_EQ(r.status, -1);  // killed
+      EXPECT_EQ(read("A.java"), kJava);
+    }
+  }
+  // Not killed, the same run writes both.
+  Result r =
+      runProgram(withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}),
+                              {"QUIRMA_KILL_AT_RENAME=3"}));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(read("A.java"), "[noenum]\n" + kJava);
+  EXPECT_EQ(read("A.java.quirma"), kJava);
+}
+
+// Where the file system cannot link, the backup is a copy with the input's
+// bytes and permissions.
+TEST_F(Outputs, BackupIsACopyWhereLinkingFails) {
+  write("A.java", kJava);
+  write("A.java.quirma", "older");
+  ::chmod((dir / "A.java").c_str(), 0640);
+  Result r =
+      runProgram(withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}),
+                              {"QUIRMA_FAIL_LINK=1"}));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read("A.java"), "[noenum]\n" + kJava);
+  EXPECT_EQ(read("A.java.quirma"), kJava);
+  struct stat st;
+  ASSERT_EQ(::stat((dir / "A.java.quirma").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "A.java.quirma"}));
+}
+
+// A backup that cannot be made, by a link or a copy, ends the run before the
+// input is touched, and leaves nothing behind.
+TEST_F(Outputs, ABackupThatCannotBeMadeLeavesTheInputAsItWas) {
+  write("A.java", kJava);
+  write("A.java.quirma/x", "a directory where the backup should go");
+  Result r = copier({"-quiet", "-overwrite", "A.java"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Failed to rename file 'A.java' to 'A.java.quirma'; aborted.\n");
+  EXPECT_EQ(read("A.java"), kJava);
+  EXPECT_EQ(listTree(dir.path()),
+            (std::set<std::string>{"ruz.cfg", "A.java", "A.java.quirma/", "A.java.quirma/x"}));
+
+  // No link, and the copy fails part way: a file-size limit that the output
+  // (many blank lines joined into one) stays under and the copy does not.
+  std::string spacious = "class A {\n" + std::string(6000, '\n') + "}\n";
+  write("B.java", spacious);
+  Invocation call = withFailures(
+      this->call(QUIRMA_PROGRAM,
+                 {"-quiet", "-cfg=" + std::string(QUIRMA_DEFAULT_CFG), "-overwrite", "B.java"}),
+      {"QUIRMA_FAIL_LINK=1"});
+  call.fileSizeLimit = 4096;
+  r = runProgram(call);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Failed to rename file 'B.java' to 'B.java.quirma'; aborted.\n");
+  EXPECT_EQ(read("B.java"), spacious);
+  EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "A.java.quirma/",
+                                                         "A.java.quirma/x", "B.java"}));
+}
+
+// A directory where the output file should go, below an output directory
+// whose other outputs were written first.
+TEST_F(Outputs, DirectoryAtTheOutputPathEndsTheRunWithTheOpenFailure) {
+  write("src/a/A.java", "a\n");
+  write("src/b/B.java", "b\n");
+  write("out/src/b/B.java/x", "a directory where the output should go");
+  Result r = copier({"-quiet", "-outdir=out", "src/a/A.java", "src/b/B.java"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Failed to open file 'out/src/b/B.java' for output; aborted.\n");
+  EXPECT_EQ(listTree(dir / "out"),
+            (std::set<std::string>{"src/", "src/a/", "src/a/A.java", "src/b/", "src/b/B.java/",
+                                   "src/b/B.java/x"}));
+}
+
 }  // namespace
 }  // namespace quirma::testing
