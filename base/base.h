@@ -45,17 +45,34 @@ T* make(Args&&... args) {
   return new (allocRecord(sizeof(T))) T{std::forward<Args>(args)...};
 }
 
+// Ends the program when memory runs out: "Out of memory; aborted." on the
+// standard error stream, exit status 1.
+[[noreturn]] void exitOutOfMemory();
+
 // Memory for an array that grows: records the collector must see, or
 // pointer-free records that a collection neither marks nor scans.
 enum class ArrayMemory { kRecords, kPointerFree };
 
-// Gives an array room for more: a new block of twice `*capacity` entries
-// (`first` when there is none yet) in memory of the given kind, the first
-// `count` entries copied over and the old block given back at once.
-// `*capacity` becomes the new size.
+// The capacity an array of `capacity` entries of `entryBytes` each grows to:
+// twice as many (`first` when there are none yet), at most INT_MAX entries
+// (counts and indices are ints) and at most SIZE_MAX bytes. 0 when it cannot
+// grow any further.
+constexpr int grownCapacity(int capacity, int first, std::size_t entryBytes) {
+  constexpr std::size_t kMostEntries = 0x7fffffff;
+  std::size_t wanted = capacity == 0 ? static_cast<std::size_t>(first) : std::size_t{2} * static_cast<std::size_t>(capacity);
+  if (wanted > kMostEntries) wanted = kMostEntries;
+  if (wanted <= static_cast<std::size_t>(capacity) || wanted > SIZE_MAX / entryBytes) return 0;
+  return static_cast<int>(wanted);
+}
+
+// Gives an array room for more: a new block of `grownCapacity` entries in
+// memory of the given kind, the first `count` entries copied over and the old
+// block given back at once. `*capacity` becomes the new size. An array that
+// cannot grow any further ends the program as running out of memory does.
 template <typename T>
 T* growArray(T* items, int count, int* capacity, int first, ArrayMemory memory) {
-  int bigger = *capacity == 0 ? first : *capacity * 2;
+  int bigger = grownCapacity(*capacity, first, sizeof(T));
+  if (bigger == 0) exitOutOfMemory();
   std::size_t bytes = sizeof(T) * static_cast<std::size_t>(bigger);
   auto* grown = static_cast<T*>(memory == ArrayMemory::kRecords ? allocRecord(bytes) : allocAtomic(bytes));
   if (count > 0) std::memcpy(static_cast<void*>(grown), items, sizeof(T) * static_cast<std::size_t>(count));
@@ -63,6 +80,34 @@ T* growArray(T* items, int count, int* capacity, int first, ArrayMemory memory) 
   *capacity = bigger;
   return grown;
 }
+
+// The arrays that one file grows (the parser's stack and records, the replay
+// steps and values, the layout queue) serve the next file as they are while
+// they hold at most kKeptArrayBytes: most files fit, and need not grow again.
+// One grown beyond for a large file is given back when its file is done with
+// it, so that the collections between files neither keep nor scan it.
+constexpr std::size_t kKeptArrayBytes = std::size_t{256} << 10;
+
+// The array storage of that policy: the entries and their number; the count
+// of entries in use stays with the owner. Grows with `growArray`.
+template <typename T, ArrayMemory kMemory>
+struct GrowingArray {
+  T* items = nullptr;
+  int capacity = 0;
+
+  // Room for more, the first `used` entries kept.
+  void grow(int used, int first) { items = growArray(items, used, &capacity, first, kMemory); }
+  // Whether the array is beyond what is kept for the next file.
+  bool isLarge() const { return sizeof(T) * static_cast<std::size_t>(capacity) > kKeptArrayBytes; }
+  // Gives a large array back (true); a small one stays as it is.
+  bool releaseIfLarge() {
+    if (!isLarge()) return false;
+    releaseRecord(items);
+    items = nullptr;
+    capacity = 0;
+    return true;
+  }
+};
 
 // Automatic collection stays off for a whole run; memory is reclaimed only by
 // `forceCollection`, which really collects although automatic collection is
