@@ -32,7 +32,7 @@ void expectTiling(const std::string& chain) {
     parts.emplace_back(tokenStartOffset(), text);
   }
   for (const tree::CommentRecord& c : tree::takeCommentsUpTo(INT_MAX)) {
-    parts.emplace_back(c.position, std::string(c.text, static_cast<std::size_t>(c.length)));
+    parts.emplace_back(tree::commentLocation(&c), std::string(c.text, static_cast<std::size_t>(c.length)));
   }
   std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   int next = 1;
