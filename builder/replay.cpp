@@ -287,10 +287,13 @@ RootAttribute* buildRootAttribute(int level) {
 tree::PrintJob* buildPrintJob(RootAttribute* root) {
   if (root->evaluated) return root->job;
   if (root->broken) internalError(__LINE__, "Parse records do not fit the grammar");
+  std::uint64_t nodesBefore = tree::nodesMade();
   tree::Node* unit = evaluateSteps(levelActions(root->level));
+  std::uint64_t nodeCount = tree::nodesMade() - nodesBefore;
   tree::SourceLocation* location = tree::newLocation(root->savedOffset);
   std::int64_t inputLength = root->endOffset - scanner::kEndOfUnitTextLength;
   root->job = newPrintJobOfLevel(root->level, location, unit, inputLength);
+  root->job->nodeCount = nodeCount;
   root->evaluated = true;
   return root->job;
 }

@@ -280,8 +280,8 @@ struct FieldValue {
 // Builds a node of `kind` from values[0 .. fieldCount-1] in field order,
 // exactly as the kind's constructor does.
 Node* makeNode(NodeKind kind, SourceLocation* location, const FieldValue* values);
-// Nodes made so far in the run, of every kind: a tree made after the count
-// was read holds at most as many more, and is at most that deep.
+// Nodes made so far in the run, of every kind: a tree made between two
+// readings holds at most their difference, and is at most that deep.
 std::uint64_t nodesMade();
 FieldValue nodeField(const Node* node, int index);
 void setNodeField(Node* node, int index, const FieldValue& value);
@@ -306,11 +306,16 @@ String dumpNodeList(NodeList list, int options = 0);
 // complete: the location of the unit's first token (registered last, so it
 // heads the registry), the unit, and the number of characters of the input
 // itself (the front end's offset after the replay less the end-of-unit
-// text), which the printer's statistics add up.
+// text), which the printer's statistics add up. `nodeCount` bounds the
+// number of nodes of the unit's tree, and so its depth: a front end sets it
+// to the nodes it made for the tree; a job made without (kUncountedNodes)
+// has its depth measured before it is printed.
+constexpr std::uint64_t kUncountedNodes = UINT64_MAX;
 struct PrintJob {
   SourceLocation* location;
   Node* unit;
   std::int64_t inputLength;
+  std::uint64_t nodeCount = kUncountedNodes;
 };
 
 PrintJob* newPrintJob(SourceLocation* location, Node* unit, std::int64_t inputLength);
