@@ -334,6 +334,7 @@ struct FileStatus {
   unsigned mode;
   std::uint64_t device;
   std::uint64_t inode;
+  std::uint64_t size;  // bytes of a regular file
 };
 
 FileStatus* statPath(String path);  // null when the path has no status

@@ -217,5 +217,33 @@ TEST(Input, NamedFile) {
   closeInput();
 }
 
+// The largest input: a size at the limit is taken, one byte more is not. An
+// input whose size is not known before it is read (standard input) ends the
+// run once more than the limit has been read; the limit is lowered here to
+// a few windows.
+TEST(InputDeathTest, AnInputBeyondTheLargestEndsTheRun) {
+  EXPECT_FALSE(isInputTooLarge(static_cast<std::uint64_t>(kLargestInputBytes)));
+  EXPECT_TRUE(isInputTooLarge(static_cast<std::uint64_t>(kLargestInputBytes) + 1));
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::string content;
+  while (content.size() < 3 * static_cast<std::size_t>(kWindowSize)) content += "ab;\n";
+  std::string path = writeTempFile("large.java", content);
+  EXPECT_EXIT(
+      {
+        setLargestInputBytes(2 * kWindowSize);
+        ASSERT_NE(std::freopen(path.c_str(), "rb", stdin), nullptr);
+        startFile(nullptr);
+        scanAll();
+      },
+      ::testing::ExitedWithCode(1), "^\n[0-9]+  [0-9]+  \\?\\? fatalerror : input larger than 262144 bytes\n$");
+  // At the limit itself the whole input is read.
+  setLargestInputBytes(static_cast<std::int64_t>(content.size()));
+  startFile(path.c_str());
+  std::string symbols = scanAll();
+  EXPECT_EQ(symbols.substr(symbols.size() - 2), " $");
+  closeInput();
+  setLargestInputBytes(kLargestInputBytes);
+}
+
 }  // namespace
 }  // namespace quirma::scanner::test
