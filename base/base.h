@@ -83,10 +83,15 @@ T* growArray(T* items, int count, int* capacity, int first, ArrayMemory memory) 
 
 // The arrays that one file grows (the parser's stack and records, the replay
 // steps and values, the layout queue) serve the next file as they are while
-// they hold at most kKeptArrayBytes: most files fit, and need not grow again.
-// One grown beyond for a large file is given back when its file is done with
-// it, so that the collections between files neither keep nor scan it.
-constexpr std::size_t kKeptArrayBytes = std::size_t{256} << 10;
+// they are small: most files fit, and need not grow them again. One grown
+// beyond for a large file is given back when its file is done with it, so
+// that the heap does not keep it. Every collection scans a kept array of
+// records, but not a pointer-free one, which may therefore stay larger.
+constexpr std::size_t kKeptRecordArrayBytes = std::size_t{256} << 10;
+constexpr std::size_t kKeptPointerFreeArrayBytes = std::size_t{512} << 10;
+constexpr std::size_t keptArrayBytes(ArrayMemory memory) {
+  return memory == ArrayMemory::kRecords ? kKeptRecordArrayBytes : kKeptPointerFreeArrayBytes;
+}
 
 // The array storage of that policy: the entries and their number; the count
 // of entries in use stays with the owner. Grows with `growArray`.
@@ -98,7 +103,7 @@ struct GrowingArray {
   // Room for more, the first `used` entries kept.
   void grow(int used, int first) { items = growArray(items, used, &capacity, first, kMemory); }
   // Whether the array is beyond what is kept for the next file.
-  bool isLarge() const { return sizeof(T) * static_cast<std::size_t>(capacity) > kKeptArrayBytes; }
+  bool isLarge() const { return sizeof(T) * static_cast<std::size_t>(capacity) > keptArrayBytes(kMemory); }
   // Gives a large array back (true); a small one stays as it is.
   bool releaseIfLarge() {
     if (!isLarge()) return false;
