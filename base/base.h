@@ -10,7 +10,7 @@
 // collector, which only sees pointers that are stored in collector memory,
 // in globals or on the stack. A collector pointer kept only inside ordinary
 // heap memory (std::vector, std::string, `new`) is invisible to it and will
-// be freed by the next forced collection. Records therefore hold no C++
+// be freed by the next collection. Records therefore hold no C++
 // objects with destructors and are made with `make<T>`.
 #pragma once
 
@@ -148,8 +148,9 @@ std::size_t collectorHeapInUse();
 bool runOnLargeStack(std::size_t stackBytes, void (*body)());
 // The same, except that the calling thread leaves the collector's registry
 // while it waits, so that a collection need not stop it (which takes signals
-// and context switches, after every file of a run). For a caller whose stack
-// holds nothing the body needs, such as the program's main thread.
+// and context switches, at every collection between files). For a caller
+// whose stack holds nothing the body needs, such as the program's main
+// thread.
 bool runAloneOnLargeStack(std::size_t stackBytes, void (*body)());
 
 // ---------------------------------------------------------------------------

@@ -23,7 +23,7 @@ bool javadocInitialised = false;
 bool javadocBusy = false;
 
 std::int64_t printedInputBytes = 0;
-// The file's layout items; cleared after the file so that the forced
+// The file's layout items; cleared after the file so that the next
 // collection can take them.
 tree::LayoutItemArray fileLayout{nullptr, 0};
 

@@ -5,9 +5,12 @@
 // printer reads it in place), with the piece texts copied into blocks of the
 // file; the registry is a store of small fixed records linked by index. The
 // blocks are kept alive by a list of them (the records point only into
-// them). Both stores are reused by the next file; memory beyond a first block
-// is given back explicitly when a file is done with it, and what is given
-// back serves the collector's next allocations (the tree of the same file).
+// them). Both stores are reused by the next file: the registry's and the
+// texts' first blocks, and the queue while it is small (base::GrowingArray).
+// What a file grew beyond is given back explicitly when the file is done with
+// it, and serves the collector's next allocations (the tree of the same
+// file). Everything is overwritten with kReleasedByte before it is reused or
+// given back.
 #include <algorithm>
 #include <array>
 #include <cstring>
