@@ -10,7 +10,7 @@
 // collector, which only sees pointers that are stored in collector memory,
 // in globals or on the stack. A collector pointer kept only inside ordinary
 // heap memory (std::vector, std::string, `new`) is invisible to it and will
-// be freed by the next forced collection. Records therefore hold no C++
+// be freed by the next collection. Records therefore hold no C++
 // objects with destructors and are made with `make<T>`.
 #pragma once
 
@@ -45,17 +45,34 @@ T* make(Args&&... args) {
   return new (allocRecord(sizeof(T))) T{std::forward<Args>(args)...};
 }
 
+// Ends the program when memory runs out: "Out of memory; aborted." on the
+// standard error stream, exit status 1.
+[[noreturn]] void exitOutOfMemory();
+
 // Memory for an array that grows: records the collector must see, or
 // pointer-free records that a collection neither marks nor scans.
 enum class ArrayMemory { kRecords, kPointerFree };
 
-// Gives an array room for more: a new block of twice `*capacity` entries
-// (`first` when there is none yet) in memory of the given kind, the first
-// `count` entries copied over and the old block given back at once.
-// `*capacity` becomes the new size.
+// The capacity an array of `capacity` entries of `entryBytes` each grows to:
+// twice as many (`first` when there are none yet), at most INT_MAX entries
+// (counts and indices are ints) and at most SIZE_MAX bytes. 0 when it cannot
+// grow any further.
+constexpr int grownCapacity(int capacity, int first, std::size_t entryBytes) {
+  constexpr std::size_t kMostEntries = 0x7fffffff;
+  std::size_t wanted = capacity == 0 ? static_cast<std::size_t>(first) : std::size_t{2} * static_cast<std::size_t>(capacity);
+  if (wanted > kMostEntries) wanted = kMostEntries;
+  if (wanted <= static_cast<std::size_t>(capacity) || wanted > SIZE_MAX / entryBytes) return 0;
+  return static_cast<int>(wanted);
+}
+
+// Gives an array room for more: a new block of `grownCapacity` entries in
+// memory of the given kind, the first `count` entries copied over and the old
+// block given back at once. `*capacity` becomes the new size. An array that
+// cannot grow any further ends the program as running out of memory does.
 template <typename T>
 T* growArray(T* items, int count, int* capacity, int first, ArrayMemory memory) {
-  int bigger = *capacity == 0 ? first : *capacity * 2;
+  int bigger = grownCapacity(*capacity, first, sizeof(T));
+  if (bigger == 0) exitOutOfMemory();
   std::size_t bytes = sizeof(T) * static_cast<std::size_t>(bigger);
   auto* grown = static_cast<T*>(memory == ArrayMemory::kRecords ? allocRecord(bytes) : allocAtomic(bytes));
   if (count > 0) std::memcpy(static_cast<void*>(grown), items, sizeof(T) * static_cast<std::size_t>(count));
@@ -63,6 +80,39 @@ T* growArray(T* items, int count, int* capacity, int first, ArrayMemory memory) 
   *capacity = bigger;
   return grown;
 }
+
+// The arrays that one file grows (the parser's stack and records, the replay
+// steps and values, the layout queue) serve the next file as they are while
+// they are small: most files fit, and need not grow them again. One grown
+// beyond for a large file is given back when its file is done with it, so
+// that the heap does not keep it. Every collection scans a kept array of
+// records, but not a pointer-free one, which may therefore stay larger.
+constexpr std::size_t kKeptRecordArrayBytes = std::size_t{256} << 10;
+constexpr std::size_t kKeptPointerFreeArrayBytes = std::size_t{512} << 10;
+constexpr std::size_t keptArrayBytes(ArrayMemory memory) {
+  return memory == ArrayMemory::kRecords ? kKeptRecordArrayBytes : kKeptPointerFreeArrayBytes;
+}
+
+// The array storage of that policy: the entries and their number; the count
+// of entries in use stays with the owner. Grows with `growArray`.
+template <typename T, ArrayMemory kMemory>
+struct GrowingArray {
+  T* items = nullptr;
+  int capacity = 0;
+
+  // Room for more, the first `used` entries kept.
+  void grow(int used, int first) { items = growArray(items, used, &capacity, first, kMemory); }
+  // Whether the array is beyond what is kept for the next file.
+  bool isLarge() const { return sizeof(T) * static_cast<std::size_t>(capacity) > keptArrayBytes(kMemory); }
+  // Gives a large array back (true); a small one stays as it is.
+  bool releaseIfLarge() {
+    if (!isLarge()) return false;
+    releaseRecord(items);
+    items = nullptr;
+    capacity = 0;
+    return true;
+  }
+};
 
 // Automatic collection stays off for a whole run; memory is reclaimed only by
 // `forceCollection`, which really collects although automatic collection is
@@ -98,8 +148,9 @@ std::size_t collectorHeapInUse();
 bool runOnLargeStack(std::size_t stackBytes, void (*body)());
 // The same, except that the calling thread leaves the collector's registry
 // while it waits, so that a collection need not stop it (which takes signals
-// and context switches, after every file of a run). For a caller whose stack
-// holds nothing the body needs, such as the program's main thread.
+// and context switches, at every collection between files). For a caller
+// whose stack holds nothing the body needs, such as the program's main
+// thread.
 bool runAloneOnLargeStack(std::size_t stackBytes, void (*body)());
 
 // ---------------------------------------------------------------------------
@@ -289,6 +340,7 @@ struct FileStatus {
   unsigned mode;
   std::uint64_t device;
   std::uint64_t inode;
+  std::uint64_t size;  // bytes of a regular file
 };
 
 FileStatus* statPath(String path);  // null when the path has no status

@@ -29,6 +29,7 @@ FileStatus* newStatus(const struct stat& st) {
   status->mode = static_cast<unsigned>(st.st_mode);
   status->device = static_cast<std::uint64_t>(st.st_dev);
   status->inode = static_cast<std::uint64_t>(st.st_ino);
+  status->size = static_cast<std::uint64_t>(st.st_size);
   return status;
 }
 

@@ -23,21 +23,20 @@ void startCollector() {
   GC_INIT();
 }
 
+void exitOutOfMemory() {
+  std::fputs("Out of memory; aborted.\n", stderr);
+  std::exit(1);
+}
+
 void* allocRecord(std::size_t bytes) {
   void* p = GC_MALLOC(bytes);
-  if (p == nullptr) {
-    std::fputs("Out of memory; aborted.\n", stderr);
-    std::exit(1);
-  }
+  if (p == nullptr) exitOutOfMemory();
   return p;
 }
 
 void* allocAtomic(std::size_t bytes) {
   void* p = GC_MALLOC_ATOMIC(bytes);
-  if (p == nullptr) {
-    std::fputs("Out of memory; aborted.\n", stderr);
-    std::exit(1);
-  }
+  if (p == nullptr) exitOutOfMemory();
   return p;
 }
 

@@ -28,62 +28,32 @@ namespace quirma::builder {
 
 namespace {
 
-// Entries a growable array keeps across files; an array grown beyond for a
-// large file is given back when it is cleared, so that the collections
-// between files do not scan it.
-constexpr int kKeptCapacity = 16384;
-
-// A growable array in collector memory, so that the collector sees the
-// texts and nodes it holds. Kept across files up to kKeptCapacity entries.
-template <typename T>
-struct GrowableArray {
-  T* items = nullptr;
+// A growable array of the replay, kept for the next file while small
+// (base::GrowingArray). In collector memory (kRecords) when its entries hold
+// texts and nodes the collector must see, else pointer-free.
+template <typename T, base::ArrayMemory kMemory>
+struct ReplayArray : base::GrowingArray<T, kMemory> {
+  static constexpr bool kHoldsPointers = kMemory == base::ArrayMemory::kRecords;
   int count = 0;
-  int capacity = 0;
   int highWater = 0;  // entries at or above it were never written since `clear`
 
   void push(const T& value) {
-    if (count == capacity) grow();
-    items[count++] = value;
-    if (count > highWater) highWater = count;
-  }
-  void grow() { items = base::growArray(items, count, &capacity, 4096, base::ArrayMemory::kRecords); }
-  // Forgets the contents, clearing them so that the collector does not keep
-  // what they pointed to alive: every entry written since the last clear,
-  // also those above `count` that a stack left behind when it shrank (they
-  // would keep an earlier file's tree alive).
-  void clear() {
-    if (capacity > kKeptCapacity) {
-      base::releaseRecord(items);
-      *this = GrowableArray{};
-      return;
+    if (count == this->capacity) this->grow(count, 4096);
+    this->items[count++] = value;
+    if constexpr (kHoldsPointers) {
+      if (count > highWater) highWater = count;
     }
-    if (highWater > 0) std::memset(items, 0, sizeof(T) * static_cast<std::size_t>(highWater));
+  }
+  // Forgets the contents. A kept array of records is cleared, so that the
+  // collector does not keep what they pointed to alive: every entry written
+  // since the last clear, also those above `count` that a stack left behind
+  // when it shrank (they would keep an earlier file's tree alive).
+  void clear() {
+    if (!this->releaseIfLarge() && kHoldsPointers && highWater > 0) {
+      std::memset(static_cast<void*>(this->items), 0, sizeof(T) * static_cast<std::size_t>(highWater));
+    }
     count = 0;
     highWater = 0;
-  }
-};
-
-// A growable array for records without pointers, in pointer-free collector
-// memory, which a collection neither marks nor scans. Kept across files
-// while small.
-template <typename T>
-struct PlainArray {
-  T* items = nullptr;
-  int count = 0;
-  int capacity = 0;
-
-  void push(const T& value) {
-    if (count == capacity) grow();
-    items[count++] = value;
-  }
-  void grow() { items = base::growArray(items, count, &capacity, 4096, base::ArrayMemory::kPointerFree); }
-  void release(int keptCapacity) {
-    count = 0;
-    if (capacity <= keptCapacity) return;
-    base::releaseRecord(items);
-    items = nullptr;
-    capacity = 0;
   }
 };
 
@@ -98,9 +68,6 @@ struct BuildStep {
   std::int32_t number;  // node: saved offset; text: length; char: the character
 };
 
-// Steps up to this many stay from file to file.
-constexpr int kKeptSteps = 64 * 1024;
-
 // A value on the evaluation stack: a node, a list, or a text (pointer and
 // length), a flag or a character (number).
 struct Value {
@@ -108,9 +75,10 @@ struct Value {
   std::int64_t number;
 };
 
-PlainArray<BuildStep> steps;
-GrowableArray<base::String> stepTexts;  // the text of every text step, in step order
-GrowableArray<Value> values;
+ReplayArray<BuildStep, base::ArrayMemory::kPointerFree> steps;
+// The text of every text step, in step order.
+ReplayArray<base::String, base::ArrayMemory::kRecords> stepTexts;
+ReplayArray<Value, base::ArrayMemory::kRecords> values;
 std::vector<std::uint16_t> pendingSymbols;  // indices into the level's symbols
 
 const LevelActions* actions = nullptr;
@@ -187,7 +155,7 @@ void replayRecords(const LevelActions& level, parser::TokenRecord* first) {
   actions = &level;
   cursor = first;
   replayBroken = cursor == nullptr;
-  steps.count = 0;
+  steps.clear();
   stepTexts.clear();
   pendingSymbols.clear();
   if (replayBroken) return;
@@ -280,7 +248,7 @@ tree::Node* evaluateSteps(const LevelActions& level) {
   if (values.count != 1) internalError(__LINE__, "Value stack out of balance");
   auto* unit = static_cast<tree::Node*>(values.items[0].pointer);
   values.clear();
-  steps.release(kKeptSteps);
+  steps.clear();
   stepTexts.clear();
   return unit;
 }
@@ -319,10 +287,13 @@ RootAttribute* buildRootAttribute(int level) {
 tree::PrintJob* buildPrintJob(RootAttribute* root) {
   if (root->evaluated) return root->job;
   if (root->broken) internalError(__LINE__, "Parse records do not fit the grammar");
+  std::uint64_t nodesBefore = tree::nodesMade();
   tree::Node* unit = evaluateSteps(levelActions(root->level));
+  std::uint64_t nodeCount = tree::nodesMade() - nodesBefore;
   tree::SourceLocation* location = tree::newLocation(root->savedOffset);
   std::int64_t inputLength = root->endOffset - scanner::kEndOfUnitTextLength;
   root->job = newPrintJobOfLevel(root->level, location, unit, inputLength);
+  root->job->nodeCount = nodeCount;
   root->evaluated = true;
   return root->job;
 }

@@ -61,11 +61,6 @@ enum class Walk {
 constexpr TokenSet kEndOfFileSet = {{2u, 0u, 0u, 0u}};
 constexpr int kEndOfFileCode = 1;
 constexpr int kInitialCapacity = 256;
-// Record arrays up to these sizes stay from parse to parse; larger ones are
-// given back once replayed.
-constexpr int kRetainedTokens = 16 * 1024;
-constexpr int kRetainedProductions = 64 * 1024;
-constexpr int kRetainedCapacity = 4096;
 
 void addToken(TokenSet& set, int code) { set.w[code >> 5] |= 1u << (code & 31); }
 
@@ -87,9 +82,8 @@ bool parseFinished = false;
 
 // The production nodes of the parse, linked by index; head and tail of the
 // list under construction (-1: empty).
-ProductionNode* productions = nullptr;
+base::GrowingArray<ProductionNode, base::ArrayMemory::kPointerFree> productions;
 int productionCount = 0;
-int productionCapacity = 0;
 int productionHead = -1;
 int productionTail = -1;
 int productionRead = -1;
@@ -97,26 +91,23 @@ int productionRead = -1;
 // the recovery phrases of expectEndOfInput).
 int productionFirst = -1;
 
-TokenRecord* tokens = nullptr;  // collector memory: the values are texts
+// Collector memory: the values are texts.
+base::GrowingArray<TokenRecord, base::ArrayMemory::kRecords> tokens;
 int tokenCount = 0;
-int tokenCapacity = 0;
 
 int* reductionCounts = nullptr;
 
-Entry* stack = nullptr;  // pointer-free collector memory
-int stackCapacity = 0;
+base::GrowingArray<Entry, base::ArrayMemory::kPointerFree> stack;
 int top = -1;
 
 inline int currentToken() { return scanner::levelState[parseLevel].currentSymbol; }
 inline bool currentIn(const TokenSet& set) { return tokenSetHas(set, currentToken()); }
 
-void growStack() {
-  stack = base::growArray(stack, top + 1, &stackCapacity, kInitialCapacity, base::ArrayMemory::kPointerFree);
-}
+void growStack() { stack.grow(top + 1, kInitialCapacity); }
 
 void push(int state, const TokenSet& set, Phase phase) {
-  if (top + 1 == stackCapacity) growStack();
-  Entry& e = stack[++top];
+  if (top + 1 == stack.capacity) growStack();
+  Entry& e = stack.items[++top];
   e.set = set;
   e.savedHead = -1;
   e.savedTail = -1;
@@ -128,32 +119,22 @@ void push(int state, const TokenSet& set, Phase phase) {
 
 // After a parse: a stack that deep nesting made large is given back; a
 // small one is kept as it is (its entries hold indices, no pointers).
-void releaseStack() {
-  if (stackCapacity <= kRetainedCapacity) return;
-  base::releaseRecord(stack);
-  stack = nullptr;
-  stackCapacity = 0;
-}
+void releaseStack() { stack.releaseIfLarge(); }
 
 // ---------------------------------------------------------------------------
 // Records
 
 void recordToken() {
   if (scanner::recoveryMode != 0) return;
-  if (tokenCount == tokenCapacity) {
-    tokens = base::growArray(tokens, tokenCount, &tokenCapacity, 1024, base::ArrayMemory::kRecords);
-  }
-  tokens[tokenCount++] = TokenRecord{scanner::tokenStartOffset(), scanner::tokenLength, scanner::tokenValue};
+  if (tokenCount == tokens.capacity) tokens.grow(tokenCount, 1024);
+  tokens.items[tokenCount++] = TokenRecord{scanner::tokenStartOffset(), scanner::tokenLength, scanner::tokenValue};
 }
 
 void recordProduction() {
   if (scanner::recoveryMode != 0) return;
-  if (productionCount == productionCapacity) {
-    productions = base::growArray(productions, productionCount, &productionCapacity, 4096,
-                                  base::ArrayMemory::kPointerFree);
-  }
+  if (productionCount == productions.capacity) productions.grow(productionCount, 4096);
   int node = productionCount++;
-  productions[node] = ProductionNode{pendingProduction, productionHead};
+  productions.items[node] = ProductionNode{pendingProduction, productionHead};
   if (productionHead < 0) productionTail = node;
   productionHead = node;
 }
@@ -174,7 +155,7 @@ void joinSavedList(const Entry& e) {
     productionTail = e.savedTail;
     return;
   }
-  productions[e.savedTail].next = productionHead;
+  productions.items[e.savedTail].next = productionHead;
   productionHead = e.savedHead;
 }
 
@@ -199,7 +180,7 @@ void startRecovery(const TokenSet& set) {
   scanner::syntaxErrorFlag = 1;
   scanner::reportUnexpectedSymbol(parseLevel);
   push(kRecoveryEntry, set, kSkip);
-  stack[top].savedRecoveryMode = static_cast<std::uint8_t>(savedMode);
+  stack.items[top].savedRecoveryMode = static_cast<std::uint8_t>(savedMode);
 }
 
 // matchToken after its recovery (if any): record, then accept the token or
@@ -243,19 +224,19 @@ Walk walkChain(int at, int e) {
       reduce(target.production, edge.count);
       return Walk::kReduced;
     }
-    TokenSet set = joinTokenSets(stack[at].set, tables->sets[edge.set]);
+    TokenSet set = joinTokenSets(stack.items[at].set, tables->sets[edge.set]);
     if (target.kind == kMatchState) {
       addToken(set, target.token);
       if (!beginMatch(target.token, set)) {
-        stack[at].phase = kChainMatchRecovered;
-        stack[at].edge = e;
+        stack.items[at].phase = kChainMatchRecovered;
+        stack.items[at].edge = e;
         return Walk::kSuspended;
       }
       ++e;
       continue;
     }
-    stack[at].phase = kChildReturned;
-    stack[at].edge = e;
+    stack.items[at].phase = kChildReturned;
+    stack.items[at].edge = e;
     push(edge.target, set, kEnter);
     return Walk::kPushed;
   }
@@ -266,7 +247,7 @@ Walk walkChain(int at, int e) {
 // the goto loop, until the frame is left or waits for a child.
 void continueFrame() {
   for (;;) {
-    Entry& frame = stack[top];
+    Entry& frame = stack.items[top];
     joinSavedList(frame);
     if (popCount > 0 || parseFinished) {
       --popCount;
@@ -310,7 +291,7 @@ void writeAnnouncement(const StateTable& state) {
 
 // The token action of the recover state at the top, after its entry check.
 void takeTokenAction() {
-  const StateTable& state = tables->states[stack[top].state];
+  const StateTable& state = tables->states[stack.items[top].state];
   const std::int16_t* row = tables->actions + state.actionRow * tables->tokenCount;
   int action = row[currentToken()];
   if (action > 0) {
@@ -351,23 +332,23 @@ void takeTokenAction() {
 }
 
 void enterFrame() {
-  const StateTable& state = tables->states[stack[top].state];
+  const StateTable& state = tables->states[stack.items[top].state];
   if (state.kind == kMatchTokenState) {
-    TokenSet set = joinTokenSets(stack[top].set, tables->sets[state.set]);
+    TokenSet set = joinTokenSets(stack.items[top].set, tables->sets[state.set]);
     addToken(set, state.token);
     int at = top;
     if (!beginMatch(state.token, set)) {
-      stack[at].phase = kMatchEntryRecovered;
+      stack.items[at].phase = kMatchEntryRecovered;
       return;
     }
     afterWalk(walkChain(top, state.tokenEdge));
     return;
   }
-  TokenSet set = joinTokenSets(stack[top].set, tables->sets[state.set]);
+  TokenSet set = joinTokenSets(stack.items[top].set, tables->sets[state.set]);
   if (!currentIn(set)) {
     int at = top;
     startRecovery(set);
-    stack[at].phase = kEntryRecovered;
+    stack.items[at].phase = kEntryRecovered;
     return;
   }
   takeTokenAction();
@@ -377,27 +358,27 @@ void enterFrame() {
 // phrase after each token that has a resynchronisation entry.
 void skipToSet() {
   int at = top;
-  while (!currentIn(stack[at].set)) {
+  while (!currentIn(stack.items[at].set)) {
     int skipped = currentToken();
     readSymbol();
     int phrase = tables->resync[skipped];
     if (phrase < 0) continue;
     if (walkChain(at, phrase) != Walk::kReduced) return;
-    stack[at].phase = kSkip;
+    stack.items[at].phase = kSkip;
   }
-  scanner::recoveryMode = stack[at].savedRecoveryMode;
+  scanner::recoveryMode = stack.items[at].savedRecoveryMode;
   --top;
 }
 
 // A recovery entry's phrase ended: skipping goes on.
 void resumeSkipping(Walk walk) {
-  if (walk == Walk::kReduced) stack[top].phase = kSkip;
+  if (walk == Walk::kReduced) stack.items[top].phase = kSkip;
 }
 
 // Resumes the top entry until the bottom entry is at the top again.
 void drive() {
   for (;;) {
-    Entry& entry = stack[top];
+    Entry& entry = stack.items[top];
     switch (entry.phase) {
       case kEnter:
         enterFrame();
@@ -503,41 +484,34 @@ void expectEndOfInput(int level) {
   endParse();
 }
 
-TokenRecord* firstTokenRecord() { return tokenCount == 0 ? nullptr : tokens; }
+TokenRecord* firstTokenRecord() { return tokenCount == 0 ? nullptr : tokens.items; }
 
 TokenRecord* nextTokenRecord(const TokenRecord* record) {
-  return record + 1 < tokens + tokenCount ? const_cast<TokenRecord*>(record + 1) : nullptr;
+  return record + 1 < tokens.items + tokenCount ? const_cast<TokenRecord*>(record + 1) : nullptr;
 }
 
 int nextProduction() {
   if (productionRead < 0) return -1;
-  int production = productions[productionRead].production;
-  productionRead = productions[productionRead].next;
+  int production = productions.items[productionRead].production;
+  productionRead = productions.items[productionRead].next;
   return production;
 }
 
-ProductionNode* firstProductionNode() { return productionFirst < 0 ? nullptr : productions + productionFirst; }
+ProductionNode* firstProductionNode() { return productionFirst < 0 ? nullptr : productions.items + productionFirst; }
 
 ProductionNode* nextProductionNode(const ProductionNode* node) {
-  return node->next < 0 ? nullptr : productions + node->next;
+  return node->next < 0 ? nullptr : productions.items + node->next;
 }
 
 void releaseParseRecords() {
   productionHead = productionTail = productionRead = productionFirst = -1;
   productionCount = 0;
-  if (productionCapacity > kRetainedProductions) {
-    base::releaseRecord(productions);
-    productions = nullptr;
-    productionCapacity = 0;
+  productions.releaseIfLarge();
+  // A kept array is cleared, so that it holds no text of the file alive.
+  if (!tokens.releaseIfLarge() && tokenCount > 0) {
+    std::memset(static_cast<void*>(tokens.items), 0, sizeof(TokenRecord) * static_cast<std::size_t>(tokenCount));
   }
-  // Cleared, so that a kept array holds no text of the file alive.
-  if (tokenCount > 0) std::memset(static_cast<void*>(tokens), 0, sizeof(TokenRecord) * static_cast<std::size_t>(tokenCount));
   tokenCount = 0;
-  if (tokenCapacity > kRetainedTokens) {
-    base::releaseRecord(tokens);
-    tokens = nullptr;
-    tokenCapacity = 0;
-  }
 }
 
 void setReductionCounter(int* counts) { reductionCounts = counts; }

@@ -38,10 +38,12 @@ void loadPrinterRules(bool quiet);
 // The printer's copy of the quiet switch.
 bool printerQuiet();
 
-// The entries of the three front ends: print the job, then collect when
-// due (`base::collectIfDue`). A tree nested deeper than the printer's stack can hold is not
-// printed: a message says so, nothing is written, and the result is false
-// (the front end then reports the file as not beautified).
+// The entries of the three front ends: print the job, then collect when due
+// (`base::collectIfDue`). A tree nested deeper than the printer's stack can
+// hold is not printed: a message says so, nothing is written, and the result
+// is false (the front end then reports the file as not beautified). The
+// depth is measured unless the job's node count shows the tree too small to
+// be that deep.
 bool printParsedFile(const tree::PrintJob* job);
 bool printParsedFileNoEnum(const tree::PrintJob* job);
 bool printParsedFileNoAssert(const tree::PrintJob* job);

@@ -23,7 +23,7 @@ bool javadocInitialised = false;
 bool javadocBusy = false;
 
 std::int64_t printedInputBytes = 0;
-// The file's layout items; cleared after the file so that the forced
+// The file's layout items; cleared after the file so that the next
 // collection can take them.
 tree::LayoutItemArray fileLayout{nullptr, 0};
 
@@ -200,17 +200,14 @@ void reportTooDeep(int limit) {
   base::flushStream(base::messageStream());
 }
 
-// Nodes made when the previous job was done. A job's tree is built after the
-// previous job (the front ends parse, build and print one file at a time), so
-// it holds at most the nodes made since: no deeper than that, and its depth
-// needs no walk unless that count exceeds the limit.
-std::uint64_t nodesBeforeJob = 0;
+// A tree of no more nodes than the limit is no deeper, and needs no walk.
+bool isTooDeep(const tree::PrintJob* job, int limit) {
+  return job->nodeCount > static_cast<std::uint64_t>(limit) && treeDepth(job->unit, limit) > limit;
+}
 
 bool printJob(const tree::PrintJob* job) {
   int limit = printerDepthLimit();
-  std::uint64_t made = tree::nodesMade() - nodesBeforeJob;
-  nodesBeforeJob = tree::nodesMade();
-  if (made > static_cast<std::uint64_t>(limit) && treeDepth(job->unit, limit) > limit) {
+  if (isTooDeep(job, limit)) {
     reportTooDeep(limit);
     return false;
   }
@@ -220,7 +217,6 @@ bool printJob(const tree::PrintJob* job) {
   flushWriter();
   closeDestination();
   fileLayout = tree::LayoutItemArray{nullptr, 0};
-  nodesBeforeJob = tree::nodesMade();
   return true;
 }
 

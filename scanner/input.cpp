@@ -44,6 +44,11 @@ int blockRemaining = 0;
 bool standardInputExhausted = false;
 
 // The line table: entry 0 is 0, entry k the offset of the LF ending line k.
+// Bytes read from files and standard input into the window so far, against
+// the input limit (a block in memory has a length that fits already).
+std::int64_t chainBytesRead = 0;
+std::int64_t inputLimit = kLargestInputBytes;
+
 int* lineStarts = nullptr;
 int lastLine = 0;
 int lineCapacity = 0;
@@ -94,7 +99,9 @@ void openCurrentSource() {
 int readIntoWindow(int p) {
   int room = kWindowSize - p;
   if (openStream != nullptr) {
-    return static_cast<int>(std::fread(inputWindow.bytes + p, 1, static_cast<std::size_t>(room), openStream));
+    int n = static_cast<int>(std::fread(inputWindow.bytes + p, 1, static_cast<std::size_t>(room), openStream));
+    chainBytesRead += n;
+    return n;
   }
   if (blockCursor != nullptr) {
     int n = blockRemaining < room ? blockRemaining : room;
@@ -106,19 +113,14 @@ int readIntoWindow(int p) {
   return 0;
 }
 
+// A full table of twice the entries, kept for the rest of the run.
 template <typename T>
-T* growTable(T* table, int* capacity, bool pointerFree) {
-  int newCapacity = *capacity * 2;
-  std::size_t bytes = sizeof(T) * static_cast<std::size_t>(newCapacity);
-  T* grown = static_cast<T*>(pointerFree ? base::allocAtomic(bytes) : base::allocRecord(bytes));
-  std::memcpy(grown, table, sizeof(T) * static_cast<std::size_t>(*capacity));
-  base::releaseRecord(table);
-  *capacity = newCapacity;
-  return grown;
+T* growTable(T* table, int* capacity, base::ArrayMemory memory) {
+  return base::growArray(table, *capacity, capacity, kInitialTableCapacity, memory);
 }
 
 void addSourceMapEntry(int lineOffset, const Ident* name) {
-  if (lastEntry + 1 == mapCapacity) sourceMap = growTable(sourceMap, &mapCapacity, false);
+  if (lastEntry + 1 == mapCapacity) sourceMap = growTable(sourceMap, &mapCapacity, base::ArrayMemory::kRecords);
   ++lastEntry;
   sourceMap[lastEntry] = SourceMapEntry{lastLine, lineOffset, name};
 }
@@ -201,6 +203,7 @@ void clearInputs() {
   currentOffset = 0;
   lastLine = 0;
   lastEntry = -1;
+  chainBytesRead = 0;
 }
 
 void addInputFile(const Ident* name) { appendInputSource(name, nullptr, 0); }
@@ -244,11 +247,17 @@ void refillInputWindow() {
   w.savedAccept -= w.tokenStart + 1;
   w.tokenStart = -1;
   fillInputWindow(n);
+  if (chainBytesRead > inputLimit) {
+    fatalError(base::concatStrings(base::appendInt("input larger than ", inputLimit), " bytes"));
+  }
 }
+
+std::int64_t largestInputBytes() { return inputLimit; }
+void setLargestInputBytes(std::int64_t bytes) { inputLimit = bytes; }
 
 void recordLineStart() {
   while (lastLine > 0 && lineStarts[lastLine] >= currentOffset) --lastLine;
-  if (lastLine + 1 == lineCapacity) lineStarts = growTable(lineStarts, &lineCapacity, true);
+  if (lastLine + 1 == lineCapacity) lineStarts = growTable(lineStarts, &lineCapacity, base::ArrayMemory::kPointerFree);
   ++lastLine;
   lineStarts[lastLine] = currentOffset;
   followSources(currentOffset);

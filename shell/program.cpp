@@ -84,6 +84,14 @@ StringList takePendingInputs() {
   return inputs;
 }
 
+void reportTooLarge(String name) {
+  base::writeStringToMessages("\"");
+  base::writeStringToMessages(name);
+  base::writeStringToMessages("\": too large to beautify (more than ");
+  base::writeIntToMessages(scanner::largestInputBytes());
+  base::writeStringToMessages(" bytes)\n");
+}
+
 void reportUnableToBeautify(String name) {
   base::writeStringToMessages("Unable to beautify file '");
   base::writeStringToMessages(name);
@@ -159,14 +167,15 @@ int beautifyAll(StringList inputs) {
 }
 
 int beautifyFile(String name, int level) {
-  openInput(name);
-  // An output that would replace another input, or what the run wrote for
-  // another input, is not written; the message names both.
-  if (!base::mayWriteOutputFor(name)) {
-    frontEnd().closeInput();
-    return 0;
+  if (openInput(name)) {
+    // An output that would replace another input, or what the run wrote for
+    // another input, is not written; the message names both.
+    if (!base::mayWriteOutputFor(name)) {
+      frontEnd().closeInput();
+      return 0;
+    }
+    if (runFrontEnd(level) != 0) return 1;
   }
-  if (runFrontEnd(level) != 0) return 1;
   reportUnableToBeautify(name);
   // A printed file leaves the collection to the printer; the records of a
   // refused one count towards the next collection all the same.
@@ -174,12 +183,12 @@ int beautifyFile(String name, int level) {
   return 0;
 }
 
-void openInput(String name) {
+bool openInput(String name) {
   if (isStandardInputName(name)) {
     base::setOutputToStdout();
     base::setCurrentInputName(standardInputName);
     startScanning(nullptr);
-    return;
+    return true;
   }
   if (!commandLine().quietMode) {
     base::writeStringToMessages("Beautifying '");
@@ -189,7 +198,13 @@ void openInput(String name) {
   // A record of its own rather than an interned one: interned records stay
   // for the whole run, and the name is needed only while its file is.
   base::setCurrentInputName(base::newIdent(base::stringLength(name), name, 0));
+  base::FileStatus* status = base::statPath(name);
+  if (base::isRegularFileStat(status) && scanner::isInputTooLarge(status->size)) {
+    reportTooLarge(name);
+    return false;
+  }
   startScanning(base::currentInputName());
+  return true;
 }
 
 void startScanning(Ident* name) {

@@ -80,8 +80,10 @@ int beautifyAll(StringList inputs);
 // 1 when the input was beautified and written, 0 otherwise.
 int beautifyFile(String name, int level);
 // Announces the input, names it, picks standard output for standard input
-// (any name beginning with '-'), and starts scanning it.
-void openInput(String name);
+// (any name beginning with '-'), and starts scanning it. False, with a
+// message and nothing scanned, for a file larger than the program takes
+// (scanner::isInputTooLarge).
+bool openInput(String name);
 // Per-file reset and the opening of the input chain; null: standard input.
 void startScanning(Ident* name);
 

@@ -5,9 +5,13 @@
 // printer reads it in place), with the piece texts copied into blocks of the
 // file; the registry is a store of small fixed records linked by index. The
 // blocks are kept alive by a list of them (the records point only into
-// them). Both stores are reused by the next file; memory beyond a first block
-// is given back explicitly when a file is done with it, and what is given
-// back serves the collector's next allocations (the tree of the same file).
+// them). Both stores are reused by the next file: the registry's and the
+// texts' first blocks, and the queue while it is small (base::GrowingArray).
+// What a file grew beyond is given back explicitly when the file is done with
+// it, and serves the collector's next allocations (the tree of the same
+// file). Everything is overwritten with kReleasedByte before it is reused or
+// given back.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -63,10 +67,11 @@ String storeText(const char* text, int length) {
   return copy;
 }
 
-// Keeps the oldest block (the first one filled), overwritten, and gives back
-// the others.
+// Overwrites every text with kReleasedByte, keeps the oldest block (the
+// first one filled) and gives back the others.
 void resetTexts() {
   TextBlock* b = textBlocks;
+  for (TextBlock* t = b; t != nullptr; t = t->next) std::memset(t->bytes, kReleasedByte, t->used);
   while (b != nullptr && b->next != nullptr) {
     TextBlock* next = b->next;
     base::releaseRecord(b);
@@ -74,29 +79,20 @@ void resetTexts() {
   }
   textBlocks = b;
   textBlockList = b == nullptr ? nullptr : base::cons<void*>(b, nullptr);
-  if (b != nullptr) {
-    std::memset(b->bytes, 0xA5, b->used);
-    b->used = 0;
-  }
+  if (b != nullptr) b->used = 0;
 }
 
 // ---------------------------------------------------------------------------
 // The queue
 
-constexpr int kRetainedQueueItems = 16 * 1024;
-
-LayoutItem* queue = nullptr;
+// Kept for the next file while small (base::GrowingArray).
+base::GrowingArray<LayoutItem, base::ArrayMemory::kPointerFree> queue;
 int queueCount = 0;
-int queueCapacity = 0;
 int queueHead = 0;  // the first piece not yet taken
-// What attachComments handed out: queue[attachBegin .. attachEnd).
+// What attachComments handed out: queue.items[attachBegin .. attachEnd).
 bool attached = false;
 int attachBegin = 0;
 int attachEnd = 0;
-
-void growQueue() {
-  queue = base::growArray(queue, queueCount, &queueCapacity, 1024, base::ArrayMemory::kPointerFree);
-}
 
 // ---------------------------------------------------------------------------
 // The registry: records in blocks of kLocationsPerBlock, found by index.
@@ -124,7 +120,7 @@ bool attachedRange(const SourceLocation* location, int* begin, int* end) {
   for (int i = registryHead; i >= 0;) {
     const SourceLocation* l = locationAt(i);
     int stop = taken;
-    while (stop < attachEnd && queue[stop].position <= l->loc) ++stop;
+    while (stop < attachEnd && commentLocation(&queue.items[stop]) <= l->loc) ++stop;
     if (l == location) {
       *begin = taken;
       *end = stop;
@@ -138,16 +134,11 @@ bool attachedRange(const SourceLocation* location, int* begin, int* end) {
 
 }  // namespace
 
-// A kept array is overwritten, so that an item of an earlier file read by
-// mistake shows at once.
 void resetCommentQueue() {
-  if (queueCapacity > kRetainedQueueItems) {
-    base::releaseRecord(queue);
-    queue = nullptr;
-    queueCapacity = 0;
-  } else if (queueCount > 0) {
-    std::memset(static_cast<void*>(queue), 0xA5, sizeof(LayoutItem) * static_cast<std::size_t>(queueCount));
+  if (queueCount > 0) {
+    std::memset(static_cast<void*>(queue.items), kReleasedByte, sizeof(LayoutItem) * static_cast<std::size_t>(queueCount));
   }
+  queue.releaseIfLarge();
   queueCount = 0;
   queueHead = 0;
   attached = false;
@@ -156,15 +147,15 @@ void resetCommentQueue() {
 }
 
 void queueComment(int position, const char* text, int length) {
-  if (queueCount == queueCapacity) growQueue();
-  queue[queueCount++] = LayoutItem{position + 1, length, storeText(text, length)};
+  if (queueCount == queue.capacity) queue.grow(queueCount, 1024);
+  queue.items[queueCount++] = LayoutItem{offsetOfPosition(position), length, storeText(text, length)};
 }
 
 CommentRange takeCommentsUpTo(int p) {
   int start = queueHead;
-  while (queueHead < queueCount && queue[queueHead].position - 1 <= p) ++queueHead;
+  while (queueHead < queueCount && commentPosition(&queue.items[queueHead]) <= p) ++queueHead;
   if (queueHead == start) return CommentRange{};
-  return CommentRange{queue + start, queueHead - start};
+  return CommentRange{queue.items + start, queueHead - start};
 }
 
 SourceLocation* newLocation(int offset) {
@@ -211,13 +202,17 @@ CommentRange commentsBefore(const SourceLocation* location) {
   int begin = 0;
   int end = 0;
   if (!attached || !attachedRange(location, &begin, &end) || begin == end) return CommentRange{};
-  return CommentRange{queue + begin, end - begin};
+  return CommentRange{queue.items + begin, end - begin};
 }
 
 void releaseLocations() {
   if (!locationBlocks.empty()) {
-    int inFirst = locationCount < kLocationsPerBlock ? locationCount : kLocationsPerBlock;
-    std::memset(static_cast<void*>(locationBlocks[0]), 0xA5, sizeof(SourceLocation) * static_cast<std::size_t>(inFirst));
+    for (std::size_t b = 0; b < locationBlocks.size(); ++b) {
+      int first = static_cast<int>(b) << kLocationShift;
+      int inBlock = std::min(locationCount - first, kLocationsPerBlock);
+      if (inBlock <= 0) break;
+      std::memset(static_cast<void*>(locationBlocks[b]), kReleasedByte, sizeof(SourceLocation) * static_cast<std::size_t>(inBlock));
+    }
     for (std::size_t b = 1; b < locationBlocks.size(); ++b) base::releaseRecord(locationBlocks[b]);
     locationBlocks.resize(1);
     locationBlockList = base::cons<void*>(locationBlocks[0], nullptr);
@@ -245,7 +240,7 @@ LayoutItemArray collectLayoutItemArray(SourceLocation* location) {
   } else {
     end = attachEnd;
   }
-  return LayoutItemArray{queue + begin, end - begin};
+  return LayoutItemArray{queue.items + begin, end - begin};
 }
 
 LayoutItemList collectLayoutItems(SourceLocation* location) {

@@ -36,11 +36,17 @@ struct LayoutItem {
   String text;
 };
 
-// One queued piece of layout, kept the way the printer will read it: its
-// position is the 1-based offset of its first character. The queue is one
-// array in pointer-free collector memory and the texts live in a byte store of
-// the current file; both are reused by the next file.
+// One queued piece of layout, kept the way the printer will read it, as a
+// `LayoutItem`: its `position` field holds the 1-based offset of its first
+// character. The queue's interface speaks of a piece's position, the number
+// of input characters in front of it (0-based), as the scanners count; the
+// two functions below convert, and nothing else reads the field of a queued
+// piece. The queue is one array in pointer-free collector memory and the
+// texts live in a byte store of the current file; both are reused by the
+// next file.
 using CommentRecord = LayoutItem;
+constexpr int offsetOfPosition(int position) { return position + 1; }
+constexpr int positionOfOffset(int offset) { return offset - 1; }
 
 // Consecutive queued pieces, in queue order.
 struct CommentRange {
@@ -63,15 +69,21 @@ struct SourceLocation {
 
 using LayoutItemList = base::Cell<LayoutItem*>*;
 
-// The layout queue, filled in input order while a file is scanned.
+// The layout queue, filled in input order while a file is scanned. A reset
+// empties it: the pieces and their texts are overwritten with kReleasedByte
+// first, and a queue grown large for one file is given back.
 void resetCommentQueue();
 // Appends a copy of `length` bytes at `text`, which begin after `position`
 // input characters.
 void queueComment(int position, const char* text, int length);
-// Detaches and returns (in queue order) every record that begins after at
-// most p input characters. The range stays valid until the queue is reset.
+// Detaches and returns (in queue order) every record whose position is at
+// most p: it begins after at most p input characters. The range stays valid
+// until the queue is reset.
 CommentRange takeCommentsUpTo(int p);
 inline String commentText(const CommentRecord* c) { return c->text; }
+// The number of input characters in front of the piece.
+inline int commentPosition(const CommentRecord* c) { return positionOfOffset(c->position); }
+// The 1-based offset of the piece's first character.
 inline int commentLocation(const CommentRecord* c) { return c->position; }
 
 // The location registry of the current file, sorted by `loc`; a location
@@ -81,16 +93,24 @@ SourceLocation* newLocation(int offset);
 SourceLocation* newDetachedLocation(int offset);
 SourceLocation* firstLocation();
 SourceLocation* nextLocation(const SourceLocation* location);
-// Gives every registered location the queued pieces in front of its token.
+// Takes from the queue every piece in front of a registered location's
+// token: the pieces up to the largest registered offset, in queue order,
+// which the locations share by offset (each piece belongs to the first
+// location at or after it). Nothing is stored in the locations:
+// `commentsBefore` and the item array find a location's pieces by walking
+// the registry.
 void attachComments();
 // The pieces that `attachComments` gave to a registered location (empty
 // before it ran). Walks the registry: for tests and tools.
 CommentRange commentsBefore(const SourceLocation* location);
-// Gives back the registered locations and empties the registry. The store is
-// overwritten with kReleasedLocation first, so that a location of an earlier
-// file read by mistake shows at once.
+// Gives back the registered locations and empties the registry. Every
+// location of the store is overwritten with kReleasedByte first (its `loc`
+// reads kReleasedLocation), so that a location of an earlier file read by
+// mistake shows at once; `resetCommentQueue` does the same with the queued
+// pieces and their texts.
 void releaseLocations();
-constexpr int kReleasedLocation = static_cast<int>(0xA5A5A5A5u);
+constexpr unsigned char kReleasedByte = 0xA5;
+constexpr int kReleasedLocation = static_cast<int>(0x01010101u * kReleasedByte);
 
 LayoutItem* makeLayoutItem(int position, String text, int length);
 // The pieces attached to `location` and every later location, in order.
@@ -260,8 +280,8 @@ struct FieldValue {
 // Builds a node of `kind` from values[0 .. fieldCount-1] in field order,
 // exactly as the kind's constructor does.
 Node* makeNode(NodeKind kind, SourceLocation* location, const FieldValue* values);
-// Nodes made so far in the run, of every kind: a tree made after the count
-// was read holds at most as many more, and is at most that deep.
+// Nodes made so far in the run, of every kind: a tree made between two
+// readings holds at most their difference, and is at most that deep.
 std::uint64_t nodesMade();
 FieldValue nodeField(const Node* node, int index);
 void setNodeField(Node* node, int index, const FieldValue& value);
@@ -286,11 +306,16 @@ String dumpNodeList(NodeList list, int options = 0);
 // complete: the location of the unit's first token (registered last, so it
 // heads the registry), the unit, and the number of characters of the input
 // itself (the front end's offset after the replay less the end-of-unit
-// text), which the printer's statistics add up.
+// text), which the printer's statistics add up. `nodeCount` bounds the
+// number of nodes of the unit's tree, and so its depth: a front end sets it
+// to the nodes it made for the tree; a job made without (kUncountedNodes)
+// has its depth measured before it is printed.
+constexpr std::uint64_t kUncountedNodes = UINT64_MAX;
 struct PrintJob {
   SourceLocation* location;
   Node* unit;
   std::int64_t inputLength;
+  std::uint64_t nodeCount = kUncountedNodes;
 };
 
 PrintJob* newPrintJob(SourceLocation* location, Node* unit, std::int64_t inputLength);

@@ -121,5 +121,54 @@ TEST(Collector, ACallerThatWaitsAloneIsRegisteredAgainAfterwards) {
   EXPECT_STREQ(mine->text, "mine");
 }
 
+// Capacities double in size_t and stop at what an int counts; an array that
+// can grow no further ends the program as running out of memory does.
+TEST(GrowingArrays, CapacityDoublesUpToWhatAnIntCounts) {
+  constexpr int kMost = 0x7fffffff;
+  struct Row {
+    int capacity;
+    int first;
+    std::size_t entryBytes;
+    int grown;  // 0: cannot grow
+  } rows[] = {
+      {0, 1024, 16, 1024},
+      {1024, 1024, 16, 2048},
+      {1 << 29, 1024, 16, 1 << 30},
+      {1 << 30, 1024, 16, kMost},        // twice would not fit an int
+      {kMost - 1, 1024, 1, kMost},
+      {kMost, 1024, 1, 0},               // nothing bigger is counted
+      {1 << 20, 1024, SIZE_MAX / 4, 0},  // the bytes would not fit a size_t
+      {0, 0, 16, 0},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(grownCapacity(row.capacity, row.first, row.entryBytes), row.grown)
+        << row.capacity << " entries of " << row.entryBytes;
+  }
+}
+
+TEST(GrowingArraysDeathTest, AnArrayThatCannotGrowEndsTheRunAsOutOfMemory) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        int capacity = 0x7fffffff;
+        growArray(static_cast<char*>(nullptr), 0, &capacity, 1, ArrayMemory::kPointerFree);
+      },
+      ::testing::ExitedWithCode(1), "^Out of memory; aborted.\n$");
+}
+
+// Kept while small, given back when large, by bytes whatever the entry.
+TEST(GrowingArrays, ALargeArrayIsGivenBackAndASmallOneKept) {
+  GrowingArray<std::int64_t, ArrayMemory::kPointerFree> array;
+  while (!array.isLarge()) array.grow(array.capacity, 1024);
+  EXPECT_EQ(static_cast<std::size_t>(array.capacity) * sizeof(std::int64_t), 2 * kKeptPointerFreeArrayBytes);
+  EXPECT_TRUE(array.releaseIfLarge());
+  EXPECT_EQ(array.items, nullptr);
+  EXPECT_EQ(array.capacity, 0);
+  array.grow(0, 1024);
+  std::int64_t* kept = array.items;
+  EXPECT_FALSE(array.releaseIfLarge());
+  EXPECT_EQ(array.items, kept);
+}
+
 }  // namespace
 }  // namespace quirma::base

@@ -1,5 +1,7 @@
 // What the README says the program does not do, each as a user meets it: when
 // one of these changes, the README's list changes with it.
+#include <unistd.h>
+
 #include "tests/e2e/e2e.h"
 
 namespace quirma::testing {
@@ -58,6 +60,23 @@ TEST_F(Limits, WildcardsAreLeftToTheShell) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find("Cannot process 'src/*.java': no such file or directory."), std::string::npos);
+}
+
+// A file beyond the largest input is refused on its own, before a byte of it
+// is read; the run goes on with the next. The big file is sparse: its size
+// is all the check looks at.
+TEST_F(Limits, AFileLargerThanTheProgramTakesIsRefusedAndTheRunGoesOn) {
+  write("A.java", "class A {}\n");
+  write("Big.java", "class Big {}\n");
+  ASSERT_EQ(truncate((dir / "Big.java").c_str(), 2000000001), 0);
+  write("B.java", "class B {}\n");
+  Result r = quirma({"-stdout", "A.java", "Big.java", "B.java"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "class A {}\nclass B {}\n");
+  EXPECT_NE(r.err.find("Beautifying 'Big.java'...\n\"Big.java\": too large to beautify (more than 2000000000 "
+                       "bytes)\nUnable to beautify file 'Big.java'\n"),
+            std::string::npos)
+      << r.err;
 }
 
 }  // namespace

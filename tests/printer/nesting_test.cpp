@@ -56,9 +56,10 @@ TEST(NestingTest, ATreeDeeperThanTheStackHoldsIsReportedAndNotWritten) {
   std::uint64_t nodesBefore = tree::nodesMade();
   onStack(kLargeStack, [&] { job = parseUnit(source).job; });
   ASSERT_NE(job, nullptr);
-  // The depth is measured only when the file made more nodes than the limit:
-  // every node the front end makes is counted.
-  EXPECT_GE(tree::nodesMade() - nodesBefore, static_cast<std::uint64_t>(treeDepth(job->unit, 1 << 30)));
+  // The depth is measured only when the tree has more nodes than the limit:
+  // the job counts every node the front end made for it.
+  EXPECT_EQ(job->nodeCount, tree::nodesMade() - nodesBefore);
+  EXPECT_GE(job->nodeCount, static_cast<std::uint64_t>(treeDepth(job->unit, 1 << 30)));
   std::int64_t bytesBefore = inputByteCount();
   bool printed = true;
   int smallLimit = 0;
@@ -90,6 +91,35 @@ TEST(NestingTest, ATreeDeeperThanTheStackHoldsIsReportedAndNotWritten) {
   EXPECT_EQ(written, source);
   std::remove((input + ".quirma").c_str());
   std::remove(directory);
+  base::setCurrentInputName(nullptr);
+}
+
+// The count that spares the walk belongs to each job: trees built one after
+// the other and printed afterwards, or a job made by hand, are each measured.
+TEST(NestingTest, EveryJobIsMeasuredHoweverItsTreesWereBuilt) {
+  base::initOutput();
+  base::setCurrentInputName(base::internString("Deep.java"));
+  ASSERT_TRUE(startRun({}));
+  setOutputSink(nullptr);
+  std::string source = testsupport::findNestingShape("parentheses")->make(2500);
+  tree::PrintJob* first = nullptr;
+  tree::PrintJob* second = nullptr;
+  onStack(kLargeStack, [&] {
+    first = parseUnit(source).job;
+    second = parseUnit(source).job;
+  });
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  tree::PrintJob* byHand = tree::newPrintJob(second->location, second->unit, second->inputLength);
+  EXPECT_EQ(byHand->nodeCount, tree::kUncountedNodes);
+  for (tree::PrintJob* job : {first, second, byHand}) {
+    bool printed = true;
+    ::testing::internal::CaptureStderr();
+    onStack(std::size_t{4} << 20, [&] { printed = printParsedFile(job); });
+    std::string messages = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(printed);
+    EXPECT_NE(messages.find("too deeply nested to print"), std::string::npos) << messages;
+  }
   base::setCurrentInputName(nullptr);
 }
 

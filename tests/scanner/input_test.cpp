@@ -32,7 +32,7 @@ void expectTiling(const std::string& chain) {
     parts.emplace_back(tokenStartOffset(), text);
   }
   for (const tree::CommentRecord& c : tree::takeCommentsUpTo(INT_MAX)) {
-    parts.emplace_back(c.position, std::string(c.text, static_cast<std::size_t>(c.length)));
+    parts.emplace_back(tree::commentLocation(&c), std::string(c.text, static_cast<std::size_t>(c.length)));
   }
   std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   int next = 1;
@@ -215,6 +215,34 @@ TEST(Input, NamedFile) {
   startFile(path.c_str());
   EXPECT_EQ(scanAll(), "class Identifiersym(A) { } $");
   closeInput();
+}
+
+// The largest input: a size at the limit is taken, one byte more is not. An
+// input whose size is not known before it is read (standard input) ends the
+// run once more than the limit has been read; the limit is lowered here to
+// a few windows.
+TEST(InputDeathTest, AnInputBeyondTheLargestEndsTheRun) {
+  EXPECT_FALSE(isInputTooLarge(static_cast<std::uint64_t>(kLargestInputBytes)));
+  EXPECT_TRUE(isInputTooLarge(static_cast<std::uint64_t>(kLargestInputBytes) + 1));
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::string content;
+  while (content.size() < 3 * static_cast<std::size_t>(kWindowSize)) content += "ab;\n";
+  std::string path = writeTempFile("large.java", content);
+  EXPECT_EXIT(
+      {
+        setLargestInputBytes(2 * kWindowSize);
+        ASSERT_NE(std::freopen(path.c_str(), "rb", stdin), nullptr);
+        startFile(nullptr);
+        scanAll();
+      },
+      ::testing::ExitedWithCode(1), "^\n[0-9]+  [0-9]+  \\?\\? fatalerror : input larger than 262144 bytes\n$");
+  // At the limit itself the whole input is read.
+  setLargestInputBytes(static_cast<std::int64_t>(content.size()));
+  startFile(path.c_str());
+  std::string symbols = scanAll();
+  EXPECT_EQ(symbols.substr(symbols.size() - 2), " $");
+  closeInput();
+  setLargestInputBytes(kLargestInputBytes);
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ inline std::string takeLayout() {
   std::string out;
   for (const tree::CommentRecord& c : tree::takeCommentsUpTo(INT_MAX)) {
     if (!out.empty()) out += ' ';
-    out += std::to_string(c.position - 1) + ":'" + escape(c.text, c.length) + "'";
+    out += std::to_string(tree::commentPosition(&c)) + ":'" + escape(c.text, c.length) + "'";
   }
   return out;
 }

@@ -81,7 +81,8 @@ TEST_F(LayoutTest, PieceTextKeepsNulBytes) {
   EXPECT_EQ(std::string(c.first[0].text, c.first[0].length), std::string(raw, 4));
   EXPECT_EQ(c.first[0].text[4], '\0');
   EXPECT_EQ(std::string(c.first[1].text, c.first[1].length), std::string(1, '\0'));
-  EXPECT_EQ(c.first[1].position, 5);
+  EXPECT_EQ(commentPosition(&c.first[1]), 4);
+  EXPECT_EQ(commentLocation(&c.first[1]), 5);
 }
 
 TEST_F(LayoutTest, DetachedLocationSurvivesRelease) {
@@ -96,17 +97,36 @@ TEST_F(LayoutTest, DetachedLocationSurvivesRelease) {
 
 TEST_F(LayoutTest, ReleasedLocationsAndPiecesAreOverwritten) {
   // A node of an earlier file that is still reachable must not show a
-  // plausible offset or layout text.
-  SourceLocation* old = newLocation(3);
-  queueComment(0, "/* c */", 7);
-  attachComments();
-  const LayoutItem* item = collectLayoutItemArray(old).items;
-  const char* text = item->text;
-  releaseLocations();
-  resetCommentQueue();
-  EXPECT_EQ(old->loc, kReleasedLocation);
-  EXPECT_EQ(item->position, kReleasedLocation);
-  EXPECT_NE(text[0], '/');
+  // plausible offset or layout text: in the first block of each store and
+  // in every later one that a large file made and that is given back (more
+  // locations and pieces than a block or a kept queue holds, and more text
+  // than a text block).
+  for (int n : {1, 100000}) {
+    SCOPED_TRACE(n);
+    std::vector<SourceLocation*> locations;
+    for (int i = n; i >= 1; --i) locations.push_back(newLocation(100 * i));
+    const std::string comment = "/*" + std::string(90, 'c') + "*/";
+    for (int i = 0; i < n; ++i) queueComment(100 * i + 1, comment.data(), static_cast<int>(comment.size()));
+    attachComments();
+    LayoutItemArray array = collectLayoutItemArray(firstLocation());
+    ASSERT_EQ(array.count, n);
+    std::vector<const char*> texts;
+    for (int i = 0; i < n; ++i) texts.push_back(array.items[i].text);
+    const LayoutItem* first = array.items;
+    const LayoutItem* last = array.items + n - 1;
+    // Looked at after the release: what a mistaken reader would find there.
+    // Blocks given back are not reused before the next allocation.
+    releaseLocations();
+    resetCommentQueue();
+    for (SourceLocation* l : {locations.front(), locations[locations.size() / 2], locations.back()}) {
+      EXPECT_EQ(l->loc, kReleasedLocation);
+    }
+    EXPECT_EQ(first->position, kReleasedLocation);
+    EXPECT_EQ(last->position, kReleasedLocation);
+    for (const char* text : {texts.front(), texts[texts.size() / 2], texts.back()}) {
+      EXPECT_EQ(static_cast<unsigned char>(text[0]), kReleasedByte);
+    }
+  }
 }
 
 TEST_F(LayoutTest, ManyFilesAndLargeFilesReuseTheStores) {

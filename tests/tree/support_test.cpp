@@ -19,7 +19,7 @@ struct Piece {
 std::vector<Piece> queuedPieces() {
   std::vector<Piece> out;
   for (const CommentRecord& c : tree::takeCommentsUpTo(1 << 30)) {
-    out.push_back({c.position - 1, std::string(c.text, c.length)});
+    out.push_back({tree::commentPosition(&c), std::string(c.text, c.length)});
   }
   return out;
 }
