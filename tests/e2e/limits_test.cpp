@@ -71,7 +71,7 @@ TEST_F(Limits, AFileLargerThanTheProgramTakesIsRefusedAndTheRunGoesOn) {
   ASSERT_EQ(truncate((dir / "Big.java").c_str(), 2000000001), 0);
   write("B.java", "class B {}\n");
   Result r = quirma({"-stdout", "A.java", "Big.java", "B.java"});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 2);  // the run went on, one input refused
   EXPECT_EQ(r.out, "class A {}\nclass B {}\n");
   EXPECT_NE(r.err.find("Beautifying 'Big.java'...\n\"Big.java\": too large to beautify (more than 2000000000 "
                        "bytes)\nUnable to beautify file 'Big.java'\n"),
