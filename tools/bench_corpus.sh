@@ -111,7 +111,7 @@ report() {
     if (e <= 0) e = 0.01
     printf "%-5s %7.2fs (user %.2fs, sys %.2fs)  %9.0f lines/s  %6.2f MB/s  %7.1f files/s  peak %6.1f MB",
            mode, e, u, s, lines / e, bytes / e / 1e6, files / e, rss / 1024
-    printf "  refused %d%s\n", refused, status == 0 ? "" : "  EXIT STATUS " status
+    printf "  refused %d%s\n", refused, status == 0 || status == 2 ? "" : "  EXIT STATUS " status
   }'
 }
 

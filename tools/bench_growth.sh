@@ -116,7 +116,7 @@ measure() {
   awk -v label="$1" -v units="$2" -v e="$elapsed" -v peak="$peak" -v name="$5" -v status="$status" \
     'BEGIN {
       printf "%-8s %-14s %8.2fs %9.2f us/unit  peak %8.1f MB%s\n", name, label, e, e * 1e6 / units,
-             peak / 1024, status == 0 ? "" : "  EXIT STATUS " status
+             peak / 1024, status == 0 || status == 2 ? "" : "  EXIT STATUS " status
     }'
 }
 

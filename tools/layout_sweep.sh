@@ -58,12 +58,12 @@ beautify() {
   split -n "r/$jobs" "$1" "$work/parts/list."
   for part in "$work/parts"/list.*; do
     (
-      if timeout "$limit" "$root/build/quirma" -cfg="$config" -quiet -outdir="$2" @"$part" \
-          > /dev/null 2> "$part.messages"; then
-        :
-      else
-        echo "exit status $?" >> "$part.failed"
-      fi
+      # 2: the run went to its end with some inputs refused (those that do
+      # not parse), which is expected here.
+      code=0
+      timeout "$limit" "$root/build/quirma" -cfg="$config" -quiet -outdir="$2" @"$part" \
+          > /dev/null 2> "$part.messages" || code=$?
+      [ "$code" -eq 0 ] || [ "$code" -eq 2 ] || echo "exit status $code" >> "$part.failed"
     ) &
   done
   wait
