@@ -85,17 +85,16 @@ T* growArray(T* items, int count, int* capacity, int first, ArrayMemory memory) 
 // steps and values, the layout queue) serve the next file as they are while
 // they are small: most files fit, and need not grow them again. One grown
 // beyond for a large file is given back when its file is done with it, so
-// that the heap does not keep it. Every collection scans a kept array of
-// records, but not a pointer-free one, which may therefore stay larger.
-constexpr std::size_t kKeptRecordArrayBytes = std::size_t{256} << 10;
-constexpr std::size_t kKeptPointerFreeArrayBytes = std::size_t{512} << 10;
-constexpr std::size_t keptArrayBytes(ArrayMemory memory) {
-  return memory == ArrayMemory::kRecords ? kKeptRecordArrayBytes : kKeptPointerFreeArrayBytes;
-}
+// that the heap does not keep it. Arrays are kept up to kKeptArrayBytes; the
+// production and step records, several per token of a file, up to
+// kKeptRecordStreamBytes, so that a file of ordinary size does not give them
+// back and grow them again.
+constexpr std::size_t kKeptArrayBytes = std::size_t{256} << 10;
+constexpr std::size_t kKeptRecordStreamBytes = std::size_t{512} << 10;
 
 // The array storage of that policy: the entries and their number; the count
 // of entries in use stays with the owner. Grows with `growArray`.
-template <typename T, ArrayMemory kMemory>
+template <typename T, ArrayMemory kMemory, std::size_t kKeptBytes = kKeptArrayBytes>
 struct GrowingArray {
   T* items = nullptr;
   int capacity = 0;
@@ -103,7 +102,7 @@ struct GrowingArray {
   // Room for more, the first `used` entries kept.
   void grow(int used, int first) { items = growArray(items, used, &capacity, first, kMemory); }
   // Whether the array is beyond what is kept for the next file.
-  bool isLarge() const { return sizeof(T) * static_cast<std::size_t>(capacity) > keptArrayBytes(kMemory); }
+  bool isLarge() const { return sizeof(T) * static_cast<std::size_t>(capacity) > kKeptBytes; }
   // Gives a large array back (true); a small one stays as it is.
   bool releaseIfLarge() {
     if (!isLarge()) return false;

@@ -31,8 +31,8 @@ namespace {
 // A growable array of the replay, kept for the next file while small
 // (base::GrowingArray). In collector memory (kRecords) when its entries hold
 // texts and nodes the collector must see, else pointer-free.
-template <typename T, base::ArrayMemory kMemory>
-struct ReplayArray : base::GrowingArray<T, kMemory> {
+template <typename T, base::ArrayMemory kMemory, std::size_t kKeptBytes = base::kKeptArrayBytes>
+struct ReplayArray : base::GrowingArray<T, kMemory, kKeptBytes> {
   static constexpr bool kHoldsPointers = kMemory == base::ArrayMemory::kRecords;
   int count = 0;
   int highWater = 0;  // entries at or above it were never written since `clear`
@@ -75,7 +75,7 @@ struct Value {
   std::int64_t number;
 };
 
-ReplayArray<BuildStep, base::ArrayMemory::kPointerFree> steps;
+ReplayArray<BuildStep, base::ArrayMemory::kPointerFree, base::kKeptRecordStreamBytes> steps;
 // The text of every text step, in step order.
 ReplayArray<base::String, base::ArrayMemory::kRecords> stepTexts;
 ReplayArray<Value, base::ArrayMemory::kRecords> values;

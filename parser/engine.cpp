@@ -82,7 +82,7 @@ bool parseFinished = false;
 
 // The production nodes of the parse, linked by index; head and tail of the
 // list under construction (-1: empty).
-base::GrowingArray<ProductionNode, base::ArrayMemory::kPointerFree> productions;
+base::GrowingArray<ProductionNode, base::ArrayMemory::kPointerFree, base::kKeptRecordStreamBytes> productions;
 int productionCount = 0;
 int productionHead = -1;
 int productionTail = -1;

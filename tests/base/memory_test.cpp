@@ -160,7 +160,7 @@ TEST(GrowingArraysDeathTest, AnArrayThatCannotGrowEndsTheRunAsOutOfMemory) {
 TEST(GrowingArrays, ALargeArrayIsGivenBackAndASmallOneKept) {
   GrowingArray<std::int64_t, ArrayMemory::kPointerFree> array;
   while (!array.isLarge()) array.grow(array.capacity, 1024);
-  EXPECT_EQ(static_cast<std::size_t>(array.capacity) * sizeof(std::int64_t), 2 * kKeptPointerFreeArrayBytes);
+  EXPECT_EQ(static_cast<std::size_t>(array.capacity) * sizeof(std::int64_t), 2 * kKeptArrayBytes);
   EXPECT_TRUE(array.releaseIfLarge());
   EXPECT_EQ(array.items, nullptr);
   EXPECT_EQ(array.capacity, 0);
