@@ -100,7 +100,8 @@ struct GrowingArray {
   int capacity = 0;
 
   // Room for more, the first `used` entries kept.
-  void grow(int used, int first) { items = growArray(items, used, &capacity, first, kMemory); }
+  // Out of line: growing is rare, and the callers sit on hot paths.
+  [[gnu::noinline]] void grow(int used, int first) { items = growArray(items, used, &capacity, first, kMemory); }
   // Whether the array is beyond what is kept for the next file.
   bool isLarge() const { return sizeof(T) * static_cast<std::size_t>(capacity) > kKeptBytes; }
   // Gives a large array back (true); a small one stays as it is.
