@@ -420,6 +420,12 @@ void collectFiles(String name, NameFilter filter, StringList* list);
 int namesNotProcessed();
 // True when the file was collected through a symbolic link of that name.
 bool collectedThroughLink(String name);
+// Files that the walks accept while larger than `bytes` are noted as they are
+// met, so that the per-file loop can refuse them without looking at them
+// again; set before collecting (no limit until then).
+void setCollectedSizeLimit(std::uint64_t bytes);
+// True when the file was collected larger than that limit.
+bool isCollectedOverSize(String name);
 
 // ---------------------------------------------------------------------------
 // Output: where the beautified text of an input goes

@@ -13,6 +13,9 @@ int namesNotProcessedCount = 0;
 // The files collected through a symbolic link of their name; the output
 // checks follow such a link to the file it reads.
 std::unordered_set<std::string> linkedInputs;
+// Files collected larger than `collectedSizeLimit` (none, as a rule).
+std::uint64_t collectedSizeLimit = UINT64_MAX;
+std::unordered_set<std::string> oversizedInputs;
 
 bool isPiece(String piece, String text) { return compareStrings(piece, text) == 0; }
 
@@ -161,6 +164,7 @@ void walk(String name, const FileStatus* status, bool isLink, NameFilter filter,
     if (!filter(name)) return;
     *list = cons(name, *list);
     if (isLink) linkedInputs.insert(name);
+    if (status->size > collectedSizeLimit) oversizedInputs.insert(name);
     return;
   }
   DirectoryListing* listing = openDirectory(name);
@@ -179,6 +183,12 @@ void walk(String name, const FileStatus* status, bool isLink, NameFilter filter,
 int namesNotProcessed() { return namesNotProcessedCount; }
 
 bool collectedThroughLink(String name) { return linkedInputs.count(name) != 0; }
+
+void setCollectedSizeLimit(std::uint64_t bytes) { collectedSizeLimit = bytes; }
+
+bool isCollectedOverSize(String name) {
+  return !oversizedInputs.empty() && oversizedInputs.count(name) != 0;
+}
 
 void collectFiles(String name, NameFilter filter, StringList* list) {
   WalkTrail trail;

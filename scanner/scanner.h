@@ -118,16 +118,14 @@ constexpr char kEndOfUnitName[] = "-- End Of File --";
 // The largest input the program takes, in bytes. Offsets into a chain, and
 // the counts and positions of its tokens and layout pieces, are ints; this
 // leaves them room to spare. A named file of more bytes is refused before it
-// is opened (`isInputTooLarge`); an input whose size is not known in advance
-// (standard input) ends the run with the fatal message "input larger than
-// <limit> bytes" once more has been read.
+// is opened (its size is noted when the inputs are collected); an input whose
+// size is not known in advance (standard input), or a file that grew since,
+// ends the run with the fatal message "input larger than <limit> bytes" once
+// more has been read.
 constexpr std::int64_t kLargestInputBytes = 2'000'000'000;
 // The limit in force: kLargestInputBytes unless a test lowered it.
 std::int64_t largestInputBytes();
 void setLargestInputBytes(std::int64_t bytes);
-inline bool isInputTooLarge(std::uint64_t bytes) {
-  return bytes > static_cast<std::uint64_t>(largestInputBytes());
-}
 
 // Module initialiser, run once at start-up (later calls do nothing).
 void initScannerRuntime();

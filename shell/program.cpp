@@ -54,6 +54,7 @@ int runFrontEnd(int level) {
 // there is none. A function of its own, so that no register or stack slot of
 // the run's body is left holding the head of the list.
 [[gnu::noinline]] int collectPendingInputs() {
+  base::setCollectedSizeLimit(static_cast<std::uint64_t>(scanner::largestInputBytes()));
   pendingInputs = collectInputs();
   if (pendingInputs == nullptr) {
     printNotice("Failed to find any .java input files; aborted.");
@@ -198,8 +199,7 @@ bool openInput(String name) {
   // A record of its own rather than an interned one: interned records stay
   // for the whole run, and the name is needed only while its file is.
   base::setCurrentInputName(base::newIdent(base::stringLength(name), name, 0));
-  base::FileStatus* status = base::statPath(name);
-  if (base::isRegularFileStat(status) && scanner::isInputTooLarge(status->size)) {
+  if (base::isCollectedOverSize(name)) {
     reportTooLarge(name);
     return false;
   }

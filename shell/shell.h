@@ -81,8 +81,8 @@ int beautifyAll(StringList inputs);
 int beautifyFile(String name, int level);
 // Announces the input, names it, picks standard output for standard input
 // (any name beginning with '-'), and starts scanning it. False, with a
-// message and nothing scanned, for a file larger than the program takes
-// (scanner::isInputTooLarge).
+// message and nothing scanned, for a file that was larger than the program
+// takes when it was collected (scanner::largestInputBytes).
 bool openInput(String name);
 // Per-file reset and the opening of the input chain; null: standard input.
 void startScanning(Ident* name);

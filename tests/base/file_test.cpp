@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,22 @@ TEST_F(CollectFilesTest, LinksBackIntoTheWalkAreNotFollowedAgain) {
   std::string src = tmp / "src";
   EXPECT_EQ(collect(src),
             (std::vector<std::string>{src + "/sub/B.java", src + "/alias/B.java"}));
+}
+
+// A file larger than the limit is noted as the walk meets it, whether named
+// itself or found in a directory; one at the limit is not.
+TEST_F(CollectFilesTest, FilesOverTheSizeLimitAreNoted) {
+  writeFile(tmp / "src/AtLimit.java", "0123456789");
+  writeFile(tmp / "src/Over.java", "0123456789a");
+  writeFile(tmp / "Alone.java", "0123456789ab");
+  setCollectedSizeLimit(10);
+  std::vector<std::string> found = collect(tmp / "src");
+  collect(tmp / "Alone.java");
+  setCollectedSizeLimit(UINT64_MAX);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_FALSE(isCollectedOverSize((tmp / "src/AtLimit.java").c_str()));
+  EXPECT_TRUE(isCollectedOverSize((tmp / "src/Over.java").c_str()));
+  EXPECT_TRUE(isCollectedOverSize((tmp / "Alone.java").c_str()));
 }
 
 TEST_F(CollectFilesTest, NeitherFileNorDirectoryIsReported) {

@@ -217,13 +217,10 @@ TEST(Input, NamedFile) {
   closeInput();
 }
 
-// The largest input: a size at the limit is taken, one byte more is not. An
-// input whose size is not known before it is read (standard input) ends the
-// run once more than the limit has been read; the limit is lowered here to
-// a few windows.
+// An input whose size is not known before it is read (standard input) ends
+// the run once more than the largest input has been read; the limit is
+// lowered here to a few windows.
 TEST(InputDeathTest, AnInputBeyondTheLargestEndsTheRun) {
-  EXPECT_FALSE(isInputTooLarge(static_cast<std::uint64_t>(kLargestInputBytes)));
-  EXPECT_TRUE(isInputTooLarge(static_cast<std::uint64_t>(kLargestInputBytes) + 1));
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   std::string content;
   while (content.size() < 3 * static_cast<std::size_t>(kWindowSize)) content += "ab;\n";
