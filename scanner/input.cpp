@@ -43,12 +43,12 @@ int blockRemaining = 0;
 // closed it) a later standard-input source reads nothing.
 bool standardInputExhausted = false;
 
-// The line table: entry 0 is 0, entry k the offset of the LF ending line k.
 // Bytes read from files and standard input into the window so far, against
 // the input limit (a block in memory has a length that fits already).
 std::int64_t chainBytesRead = 0;
 std::int64_t inputLimit = kLargestInputBytes;
 
+// The line table: entry 0 is 0, entry k the offset of the LF ending line k.
 int* lineStarts = nullptr;
 int lastLine = 0;
 int lineCapacity = 0;
