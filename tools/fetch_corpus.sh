@@ -6,9 +6,10 @@
 #
 # DIRECTORY defaults to $QUIRMA_CORPUS or ~/.cache/quirma/corpus; only the
 # unpacked source trees stay there. `apt-get source` needs a deb-src entry:
-# when apt has none, the script adds one for the running release
+# when apt has none, the script adds one for the running Debian release
 # (/etc/apt/sources.list.d/quirma-debian-src.sources) and updates the package
-# lists, which needs root; otherwise it stops at once and says what to do.
+# lists, which needs root on Debian itself; an entry whose update fails is
+# removed again. Anywhere else it stops at once and says what to add.
 set -eu
 target=${1:-${QUIRMA_CORPUS:-$HOME/.cache/quirma/corpus}}
 packages="ant apache-log4j1.2 commons-io libcommons-lang-java libcommons-collections3-java junit4
@@ -25,12 +26,16 @@ hasDebSrc() {
     /etc/apt/sources.list /etc/apt/sources.list.d/
 }
 if ! hasDebSrc; then
+  # Debian's own mirror is added only on Debian itself: on a derivative
+  # (Ubuntu, say) such an entry would break every later `apt-get update`.
+  distribution=$(. /etc/os-release && echo "${ID:-}")
   codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-  if [ "$(id -u)" -ne 0 ] || [ -z "$codename" ]; then
-    echo "fetch_corpus: apt has no deb-src entry; as root add one for your release to /etc/apt/sources.list.d/ (Types: deb-src, URIs: http://deb.debian.org/debian, Suites: <release>, Components: main) and run apt-get update" >&2
+  if [ "$(id -u)" -ne 0 ] || [ "$distribution" != debian ] || [ -z "$codename" ]; then
+    echo "fetch_corpus: apt has no deb-src entry; as root add one for your release to /etc/apt/sources.list.d/ (on Debian: Types: deb-src, URIs: http://deb.debian.org/debian, Suites: <release>, Components: main) and run apt-get update" >&2
     exit 2
   fi
-  cat > /etc/apt/sources.list.d/quirma-debian-src.sources <<EOF
+  entry=/etc/apt/sources.list.d/quirma-debian-src.sources
+  cat > "$entry" <<EOF
 Types: deb-src
 URIs: http://deb.debian.org/debian
 Suites: $codename
@@ -38,7 +43,11 @@ Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 EOF
   echo "fetch_corpus: added a deb-src entry for $codename; updating the package lists" >&2
-  apt-get update -qq
+  if ! apt-get update -qq; then
+    rm -f "$entry"
+    echo "fetch_corpus: apt-get update failed; the added deb-src entry was removed again" >&2
+    exit 1
+  fi
 fi
 
 mkdir -p "$target"
