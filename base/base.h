@@ -303,6 +303,15 @@ void writeIdentToStdout(const Ident* id);
 FILE* openForReading(String path);  // null when it cannot be opened
 void closeFile(FILE* file);
 std::size_t readBlock(void* buffer, std::size_t size, std::size_t count, FILE* file);
+// Java inputs are read by descriptor, a window at a time, with no stream
+// buffer in between.
+int openDescriptorForReading(String path);  // -1 when it cannot be opened
+int standardInputDescriptor();
+void closeDescriptor(int descriptor);
+// Reads until `size` bytes are in or the input ends: a pipe or terminal that
+// delivers fewer bytes at a time is read again, and an interrupted read is
+// retried. The bytes read; -1 after a read error, with errno telling which.
+int readUntilFull(int descriptor, void* buffer, int size);
 // Reads one byte: true at the end of the file, else pushes it back.
 bool atEndOfFile(FILE* file);
 // Up to and including the next byte 10, at most kMaxLinePiece bytes; a longer

@@ -82,5 +82,50 @@ TEST_F(Inputs, DanglingLinkIsReportedAndSkipped) {
   EXPECT_EQ(announced(r.err), (std::vector<std::string>{"A.java", "B.java"}));
 }
 
+// A read that fails is no end of the input: the run ends as it does for an
+// input that cannot be opened, and the input, the older file under its
+// backup name and the directory are as they were. The large input's second
+// read comes after a whole window.
+TEST_F(Inputs, AReadErrorEndsTheRunAndLeavesEverythingAsItWas) {
+  const std::string small = "class A { int x = 1; }\n";
+  std::string large = "class A {\n";
+  while (large.size() < 200000) large += "    int x = 1;\n";
+  large += "}\n";
+  struct Row {
+    const std::string& text;
+    const char* failingRead;
+  } rows[] = {{small, "1"}, {large, "2"}};
+  const std::vector<std::string> modes[] = {{"-overwrite"}, {"-overwrite", "-nobackup"}, {}};
+  for (const Row& row : rows) {
+    for (const std::vector<std::string>& mode : modes) {
+      SCOPED_TRACE(std::string("read ") + row.failingRead + " of " +
+                   std::to_string(row.text.size()) + " bytes" +
+                   (mode.empty() ? "" : " " + mode.back()));
+      write("A.java", row.text);
+      write("A.java.quirma", "older");
+      std::vector<std::string> args{"-quiet"};
+      args.insert(args.end(), mode.begin(), mode.end());
+      args.push_back("A.java");
+      Result r = runProgram(withFailures(call(QUIRMA_PROGRAM, args),
+                                         {std::string("QUIRMA_FAIL_READ=") + row.failingRead}));
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, "Cannot read file A.java: Input/output error\n");
+      EXPECT_TRUE(read("A.java") == row.text);
+      EXPECT_EQ(read("A.java.quirma"), "older");
+      EXPECT_EQ(listTree(dir.path()),
+                (std::set<std::string>{"ruz.cfg", "A.java", "A.java.quirma"}));
+    }
+  }
+}
+
+TEST_F(Inputs, StandardInputThatCannotBeReadEndsTheRun) {
+  Invocation c = call(QUIRMA_PROGRAM, {"-quiet", "-"});
+  c.stdinPath = dir.path();
+  Result r = runProgram(c);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Cannot read standard input: Is a directory\n");
+}
+
 }  // namespace
 }  // namespace quirma::testing

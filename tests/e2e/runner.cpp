@@ -28,7 +28,7 @@ void redirect(const std::string& path, int flags, int target) {
 
 [[noreturn]] void runChild(const Invocation& call, const TempDir& io) {
   if (!call.directory.empty() && ::chdir(call.directory.c_str()) != 0) ::_exit(126);
-  redirect(io / "in", O_RDONLY, 0);
+  redirect(call.stdinPath.empty() ? io / "in" : call.stdinPath, O_RDONLY, 0);
   std::string out = call.stdoutPath.empty() ? io / "out" : call.stdoutPath;
   redirect(out, O_WRONLY | O_CREAT | O_TRUNC, 1);
   redirect(io / "err", O_WRONLY | O_CREAT | O_TRUNC, 2);
