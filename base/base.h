@@ -303,6 +303,15 @@ void writeIdentToStdout(const Ident* id);
 FILE* openForReading(String path);  // null when it cannot be opened
 void closeFile(FILE* file);
 std::size_t readBlock(void* buffer, std::size_t size, std::size_t count, FILE* file);
+// Java inputs are read by descriptor, a window at a time, with no stream
+// buffer in between.
+int openDescriptorForReading(String path);  // -1 when it cannot be opened
+int standardInputDescriptor();
+void closeDescriptor(int descriptor);
+// Reads until `size` bytes are in or the input ends: a pipe or terminal that
+// delivers fewer bytes at a time is read again, and an interrupted read is
+// retried. The bytes read; -1 after a read error, with errno telling which.
+int readUntilFull(int descriptor, void* buffer, int size);
 // Reads one byte: true at the end of the file, else pushes it back.
 bool atEndOfFile(FILE* file);
 // Up to and including the next byte 10, at most kMaxLinePiece bytes; a longer
@@ -343,9 +352,9 @@ struct FileStatus {
   std::uint64_t size;  // bytes of a regular file
 };
 
-FileStatus* statPath(String path);  // null when the path has no status
+FileStatus* statPath(String path);  // null when the path has no status (errno: why)
 // The same, and whether the path itself is a symbolic link; a path that is
-// none is looked at once.
+// none is looked at once. Null with errno telling why, as above.
 FileStatus* statPathNoticingLink(String path, bool* isLink);
 bool isRegularFileStat(const FileStatus* status);  // false for null
 bool isDirectoryStat(const FileStatus* status);    // false for null
@@ -413,8 +422,14 @@ using NameFilter = bool (*)(String name);
 // Prepends every file under `name` that the filter accepts to *list: a
 // regular file itself, or the files of a directory tree in walk order ("."
 // and ".." skipped; a symbolic link back to a directory being walked is not
-// followed again). A name that is neither prints "Cannot process '<name>':
-// no such file or directory." on the message stream.
+// followed again). What cannot be taken or entered prints "Cannot process
+// '<name>': <reason>." on the message stream and the walk goes on: a name
+// that is neither a regular file nor a directory ("not a regular file or
+// directory"; in a tree, only one that the filter takes), and a name whose
+// status cannot be read or a directory that cannot be listed, with the
+// system's reason ("no such file or directory", "permission denied"). In a
+// tree, a symbolic link that leads nowhere is skipped without a word unless
+// the filter takes its name.
 void collectFiles(String name, NameFilter filter, StringList* list);
 // How many "Cannot process" lines the walks of this run have printed.
 int namesNotProcessed();

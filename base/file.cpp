@@ -1,5 +1,7 @@
 #include "base/base.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -128,18 +130,42 @@ bool isOnTrail(const WalkTrail& trail, const FileStatus* status) {
   return false;
 }
 
-void reportCannotProcess(String name) {
+constexpr char kNeitherFileNorDirectory[] = "not a regular file or directory";
+
+// The system's reason for a failure as the "Cannot process" line gives it:
+// "no such file or directory", "permission denied".
+String reasonOf(int error) {
+  String text = std::strerror(error);
+  int n = stringLength(text);
+  char* reason = newString(n);
+  copyStringBounded(text, reason, n);
+  if (n > 0) reason[0] = lowerAsciiChar(reason[0]);
+  return reason;
+}
+
+void reportCannotProcess(String name, String reason) {
   ++namesNotProcessedCount;
   writeStringToMessages("Cannot process '");
   writeStringToMessages(name);
-  writeStringToMessages("': no such file or directory.\n");
+  writeStringToMessages("': ");
+  writeStringToMessages(reason);
+  writeStringToMessages(".\n");
+}
+
+// A symbolic link whose target does not resolve (missing, or a loop of
+// links) can never be a file to take or a directory to enter.
+bool leadsNowhere(bool isLink, int error) {
+  return isLink && (error == ENOENT || error == ENOTDIR || error == ELOOP);
 }
 
 void walk(String name, const FileStatus* status, bool isLink, NameFilter filter, StringList* list,
           WalkTrail& trail);
 
 // Each entry is looked at once: its status decides whether it is a file to
-// take or a directory to enter, and goes with it into the walk.
+// take or a directory to enter, and goes with it into the walk. An entry that
+// could be either but cannot be looked at is reported, and so is a special
+// file that the filter takes; the others the filter does not take are
+// skipped without a word.
 void walkDirectory(String name, DirectoryListing* listing, NameFilter filter, StringList* list,
                    WalkTrail& trail) {
   while (const DirectoryEntry* entry = readDirectory(listing)) {
@@ -149,15 +175,22 @@ void walkDirectory(String name, DirectoryListing* listing, NameFilter filter, St
     String entryPath = joinPath(name, entryNameText);
     bool isLink = false;
     const FileStatus* status = statPathNoticingLink(entryPath, &isLink);
-    bool acceptedFile = isRegularFileStat(status) && filter(entryNameText);
+    if (status == nullptr) {
+      int error = errno;
+      if (!leadsNowhere(isLink, error) || filter(entryNameText)) {
+        reportCannotProcess(entryPath, reasonOf(error));
+      }
+      continue;
+    }
     bool isDirectoryEntry = isDirectoryStat(status);
     bool leadsBack = isDirectoryEntry && isOnTrail(trail, status);
-    if (acceptedFile || (isDirectoryEntry && !leadsBack)) {
+    if ((isDirectoryEntry && !leadsBack) || (!isDirectoryEntry && filter(entryNameText))) {
       walk(entryPath, status, isLink, filter, list, trail);
     }
   }
 }
 
+// `status` is that of `name`, never null.
 void walk(String name, const FileStatus* status, bool isLink, NameFilter filter, StringList* list,
           WalkTrail& trail) {
   if (isRegularFileStat(status)) {
@@ -167,12 +200,17 @@ void walk(String name, const FileStatus* status, bool isLink, NameFilter filter,
     if (status->size > collectedSizeLimit) oversizedInputs.insert(name);
     return;
   }
-  DirectoryListing* listing = openDirectory(name);
-  if (listing == nullptr) {
-    reportCannotProcess(name);
+  // A FIFO or device is never opened: opening one may wait for a writer.
+  if (!isDirectoryStat(status)) {
+    reportCannotProcess(name, kNeitherFileNorDirectory);
     return;
   }
-  trail.push_back(status != nullptr ? *status : FileStatus{});
+  DirectoryListing* listing = openDirectory(name);
+  if (listing == nullptr) {
+    reportCannotProcess(name, reasonOf(errno));
+    return;
+  }
+  trail.push_back(*status);
   walkDirectory(name, listing, filter, list, trail);
   trail.pop_back();
   closeDirectory(listing);
@@ -194,6 +232,10 @@ void collectFiles(String name, NameFilter filter, StringList* list) {
   WalkTrail trail;
   bool isLink = false;
   const FileStatus* status = statPathNoticingLink(name, &isLink);
+  if (status == nullptr) {
+    reportCannotProcess(name, reasonOf(errno));
+    return;
+  }
   walk(name, status, isLink, filter, list, trail);
 }
 

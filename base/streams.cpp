@@ -1,5 +1,9 @@
 #include "base/base.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 
@@ -74,6 +78,25 @@ void closeFile(FILE* file) {
 
 std::size_t readBlock(void* buffer, std::size_t size, std::size_t count, FILE* file) {
   return std::fread(buffer, size, count, file);
+}
+
+int openDescriptorForReading(String path) { return ::open(path, O_RDONLY | O_CLOEXEC); }
+
+int standardInputDescriptor() { return ::fileno(standardInput()); }
+
+void closeDescriptor(int descriptor) { ::close(descriptor); }
+
+int readUntilFull(int descriptor, void* buffer, int size) {
+  char* bytes = static_cast<char*>(buffer);
+  int total = 0;
+  while (total < size) {
+    ssize_t n = ::read(descriptor, bytes + total, static_cast<std::size_t>(size - total));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    total += static_cast<int>(n);
+  }
+  return total;
 }
 
 bool atEndOfFile(FILE* file) {

@@ -2,6 +2,7 @@
 // source map.
 #include "scanner/scanner.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace quirma::scanner {
@@ -36,7 +37,8 @@ InputSource* headSource = nullptr;
 InputSource* tailSource = nullptr;
 InputSource* currentSource = nullptr;
 InputSource* lineSource = nullptr;  // the source whose lines are being recorded
-FILE* openStream = nullptr;         // stream of the current source, if any
+int openDescriptor = -1;            // of the current source, if it reads one
+bool readingStandardInput = false;  // openDescriptor is standard input's
 const char* blockCursor = nullptr;  // next unread byte of the current block
 int blockRemaining = 0;
 // Standard input is read once per run: after the chain has moved past it (or
@@ -68,18 +70,38 @@ const Ident* endOfUnitName = nullptr;
   base::exitProgram(1);
 }
 
-void closeOpenStream() {
-  if (openStream == nullptr) return;
-  if (openStream == base::standardInput()) {
+// A read that fails ends the run like an input that cannot be opened: the
+// text read so far is not the whole input and must not be beautified as if it
+// were.
+[[noreturn]] void cannotRead(const Ident* name, int error) {
+  FILE* out = base::messageStream();
+  if (name != nullptr) {
+    base::putString(out, "Cannot read file ");
+    base::putBytes(out, name->text, name->length);
+  } else {
+    base::putString(out, "Cannot read standard input");
+  }
+  base::putString(out, ": ");
+  base::putString(out, std::strerror(error));
+  base::putNewline(out);
+  base::flushStream(out);
+  base::exitProgram(1);
+}
+
+void closeOpenDescriptor() {
+  if (openDescriptor < 0) return;
+  if (readingStandardInput) {
     standardInputExhausted = true;
   } else {
-    base::closeFile(openStream);
+    base::closeDescriptor(openDescriptor);
   }
-  openStream = nullptr;
+  openDescriptor = -1;
+  readingStandardInput = false;
 }
 
 void openCurrentSource() {
-  openStream = nullptr;
+  openDescriptor = -1;
+  readingStandardInput = false;
   blockCursor = nullptr;
   blockRemaining = 0;
   InputSource* s = currentSource;
@@ -88,18 +110,21 @@ void openCurrentSource() {
     blockCursor = s->text;
     blockRemaining = s->length;
   } else if (s->name != nullptr) {
-    openStream = std::fopen(s->name->text, "rb");
-    if (openStream == nullptr) cannotOpen(s->name);
+    openDescriptor = base::openDescriptorForReading(s->name->text);
+    if (openDescriptor < 0) cannotOpen(s->name);
   } else if (!standardInputExhausted) {
-    openStream = base::standardInput();
+    openDescriptor = base::standardInputDescriptor();
+    readingStandardInput = true;
   }
 }
 
-// Bytes placed at window position p onward, at most kWindowSize - p.
+// Bytes placed at window position p onward, at most kWindowSize - p; fewer
+// only at the end of the current source. A read that fails ends the run.
 int readIntoWindow(int p) {
   int room = kWindowSize - p;
-  if (openStream != nullptr) {
-    int n = static_cast<int>(std::fread(inputWindow.bytes + p, 1, static_cast<std::size_t>(room), openStream));
+  if (openDescriptor >= 0) {
+    int n = base::readUntilFull(openDescriptor, inputWindow.bytes + p, room);
+    if (n < 0) cannotRead(currentSource->name, errno);
     chainBytesRead += n;
     return n;
   }
@@ -152,7 +177,7 @@ void fillInputWindow(int from) {
       return;
     }
     currentSource = currentSource->next;
-    closeOpenStream();
+    closeOpenDescriptor();
     openCurrentSource();
     setSourceStart(p - from);
     // The LF read last may be the one in front of this source's first byte;
@@ -218,7 +243,8 @@ void startInput() {
   currentOffset = 0;
   lastLine = 0;
   if (headSource == nullptr) {
-    openStream = nullptr;
+    openDescriptor = -1;
+    readingStandardInput = false;
     blockCursor = nullptr;
     inputWindow.bytes[0] = kEndOfInputByte;
     inputWindow.dataEnd = 0;
@@ -233,7 +259,7 @@ void startInput() {
 }
 
 void closeInput() {
-  closeOpenStream();
+  closeOpenDescriptor();
   blockCursor = nullptr;
   blockRemaining = 0;
 }

@@ -141,6 +141,9 @@ void addInputText(const char* text, int length, const Ident* name);
 void addEndOfUnitText();
 // Opens the first source and fills the window. A named file that cannot be
 // opened prints "Cannot open file <name>" and ends the program (status 1).
+// A read that fails, here or at a refill, is no end of the input: it prints
+// "Cannot read file <name>: <reason>" ("Cannot read standard input:
+// <reason>") and ends the program (status 1).
 void startInput();
 // Closes the stream of the current source. Standard input is never closed:
 // it counts as exhausted for the rest of the run, so a later "-" input reads

@@ -67,6 +67,14 @@ inline std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
+// The program with calls that fail or a kill at a chosen point, through the
+// preloaded library (tests/e2e/failcalls.cpp names the settings).
+inline Invocation withFailures(Invocation call, std::vector<std::string> settings) {
+  call.environment.push_back(std::string("LD_PRELOAD=") + QUIRMA_FAILCALLS);
+  for (std::string& setting : settings) call.environment.push_back(std::move(setting));
+  return call;
+}
+
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override { writeFile(dir / "ruz.cfg", ""); }

@@ -3,13 +3,18 @@
 // links or a kill would:
 //   QUIRMA_FAIL_LINK=1       link and linkat fail with EPERM;
 //   QUIRMA_KILL_AT_RENAME=N  the process is killed (SIGKILL) as it calls
-//                            rename for the Nth time, before the rename.
+//                            rename for the Nth time, before the rename;
+//   QUIRMA_FAIL_READ=N       read fails with EIO from the Nth read of a file
+//                            whose name ends in ".java" on (other reads, such
+//                            as the collector's, do not count).
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -18,9 +23,30 @@ bool linkFails() {
   return value != nullptr && value[0] == '1';
 }
 
+bool isJavaFile(int fd) {
+  char link[64];
+  char target[4096];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  ssize_t n = ::readlink(link, target, sizeof target - 1);
+  if (n < 5) return false;
+  return std::memcmp(target + n - 5, ".java", 5) == 0;
+}
+
 }  // namespace
 
 extern "C" {
+
+ssize_t read(int fd, void* buffer, size_t count) {
+  static int calls = 0;
+  const char* failFrom = std::getenv("QUIRMA_FAIL_READ");
+  if (failFrom != nullptr && isJavaFile(fd) && ++calls >= std::atoi(failFrom)) {
+    errno = EIO;
+    return -1;
+  }
+  using Read = ssize_t (*)(int, void*, size_t);
+  static auto real = reinterpret_cast<Read>(::dlsym(RTLD_NEXT, "read"));
+  return real(fd, buffer, count);
+}
 
 int link(const char* oldpath, const char* newpath) {
   if (linkFails()) {

@@ -1,6 +1,12 @@
 // Input collection: files, directories, standard input, and the order in
 // which they are beautified.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <optional>
 
 #include "tests/e2e/e2e.h"
 
@@ -80,6 +86,158 @@ TEST_F(Inputs, DanglingLinkIsReportedAndSkipped) {
   EXPECT_NE(r.err.find("Cannot process 'gone.java': no such file or directory.\n"),
             std::string::npos);
   EXPECT_EQ(announced(r.err), (std::vector<std::string>{"A.java", "B.java"}));
+}
+
+// A read that fails is no end of the input: the run ends as it does for an
+// input that cannot be opened, and the input, the older file under its
+// backup name and the directory are as they were. The large input's second
+// read comes after a whole window.
+TEST_F(Inputs, AReadErrorEndsTheRunAndLeavesEverythingAsItWas) {
+  const std::string small = "class A { int x = 1; }\n";
+  std::string large = "class A {\n";
+  while (large.size() < 200000) large += "    int x = 1;\n";
+  large += "}\n";
+  struct Row {
+    const std::string& text;
+    const char* failingRead;
+  } rows[] = {{small, "1"}, {large, "2"}};
+  const std::vector<std::string> modes[] = {{"-overwrite"}, {"-overwrite", "-nobackup"}, {}};
+  for (const Row& row : rows) {
+    for (const std::vector<std::string>& mode : modes) {
+      SCOPED_TRACE(std::string("read ") + row.failingRead + " of " +
+                   std::to_string(row.text.size()) + " bytes" +
+                   (mode.empty() ? "" : " " + mode.back()));
+      write("A.java", row.text);
+      write("A.java.quirma", "older");
+      std::vector<std::string> args{"-quiet"};
+      args.insert(args.end(), mode.begin(), mode.end());
+      args.push_back("A.java");
+      Result r = runProgram(withFailures(call(QUIRMA_PROGRAM, args),
+                                         {std::string("QUIRMA_FAIL_READ=") + row.failingRead}));
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, "Cannot read file A.java: Input/output error\n");
+      EXPECT_TRUE(read("A.java") == row.text);
+      EXPECT_EQ(read("A.java.quirma"), "older");
+      EXPECT_EQ(listTree(dir.path()),
+                (std::set<std::string>{"ruz.cfg", "A.java", "A.java.quirma"}));
+    }
+  }
+}
+
+TEST_F(Inputs, StandardInputThatCannotBeReadEndsTheRun) {
+  Invocation c = call(QUIRMA_PROGRAM, {"-quiet", "-"});
+  c.stdinPath = dir.path();
+  Result r = runProgram(c);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Cannot read standard input: Is a directory\n");
+}
+
+// The user the permission cases run as: the tests' own, unless they run as
+// root, who may read anything; then "nobody", when root can become it.
+std::optional<int> unprivilegedUser() {
+  if (::geteuid() != 0) return -1;
+  constexpr int kNobody = 65534;
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 ? 0 : 1);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return kNobody;
+}
+
+// A chain of directories `levels` deep under `top`, each named `piece`, made
+// and removed through descriptors: its paths are longer than a path may be.
+class DeepTree {
+ public:
+  DeepTree(const std::string& top, const std::string& piece, int levels) : piece_(piece) {
+    int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY);
+    for (int i = 0; i < levels && fd >= 0; ++i) {
+      fds_.push_back(fd);
+      if (::mkdirat(fd, piece.c_str(), 0755) != 0) return;
+      fd = ::openat(fd, piece.c_str(), O_RDONLY | O_DIRECTORY);
+    }
+    if (fd >= 0) ::close(fd);
+  }
+  ~DeepTree() {
+    for (auto fd = fds_.rbegin(); fd != fds_.rend(); ++fd) {
+      ::unlinkat(*fd, piece_.c_str(), AT_REMOVEDIR);
+      ::close(*fd);
+    }
+  }
+  DeepTree(const DeepTree&) = delete;
+  DeepTree& operator=(const DeepTree&) = delete;
+
+ private:
+  std::string piece_;
+  std::vector<int> fds_;
+};
+
+// Whatever a walk cannot look at, it reports with the system's reason; the
+// run ends with status 2, and the files it could look at are beautified. A
+// special file is never opened; one that the filter does not take, and a
+// link to nothing under such a name, are skipped without a word.
+TEST_F(Inputs, WhatAWalkCannotLookAtIsReported) {
+  std::optional<int> user = unprivilegedUser();
+  if (!user) GTEST_SKIP() << "root cannot run the program as an unprivileged user here";
+  write("a/A.java", "a\n");
+  write("a/sub/S.java", "s\n");
+  write("b/B.java", "b\n");
+  write("b/sub/S.java", "s\n");
+  write("c/C.java", "c\n");
+  ASSERT_EQ(::mkfifo((dir / "c/F.java").c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo((dir / "c/f").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("nowhere", (dir / "c/gone").c_str()), 0);
+  ASSERT_EQ(::symlink("nowhere.java", (dir / "c/gone.java").c_str()), 0);
+  ASSERT_EQ(::mkfifo((dir / "F.java").c_str(), 0644), 0);
+  write("d/D.java", "d\n");
+  write("e/E.java", "e\n");
+  if (*user >= 0) {
+    auto id = static_cast<uid_t>(*user);
+    ASSERT_EQ(::lchown(dir.path().c_str(), id, id), 0);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+      ASSERT_EQ(::lchown(entry.path().c_str(), id, id), 0);
+    }
+  }
+  ::chmod((dir / "a/sub").c_str(), 0);
+  ::chmod((dir / "b/sub").c_str(), 0644);  // listed, but nothing in it can be looked at
+  ::chmod((dir / "e").c_str(), 0);
+  const std::string piece(200, 'p');
+  DeepTree deep(dir / "d", piece, 25);
+  std::string tooLong = "d";
+  while (tooLong.size() < 4096) tooLong += "/" + piece;
+
+  struct Row {
+    std::vector<std::string> args;
+    std::string message;
+    std::string out;
+  } rows[] = {
+      {{"a"}, "Cannot process 'a/sub': permission denied.\n", "a\n"},
+      {{"b"}, "Cannot process 'b/sub/S.java': permission denied.\n", "b\n"},
+      {{"c"},
+       "Cannot process 'c/F.java': not a regular file or directory.\n"
+       "Cannot process 'c/gone.java': no such file or directory.\n",
+       "c\n"},
+      {{"F.java", "b/B.java"},
+       "Cannot process 'F.java': not a regular file or directory.\n",
+       "b\n"},
+      {{"e", "b/B.java"}, "Cannot process 'e': permission denied.\n", "b\n"},
+      {{"d"}, "Cannot process '" + tooLong + "': file name too long.\n", "d\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args.front());
+    std::vector<std::string> args{"-quiet", "-stdout"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    Invocation c = call(QUIRMA_TESTFRONT, args);
+    c.userId = *user;
+    Result r = runProgram(c);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, row.message);
+    EXPECT_EQ(r.out, row.out);
+  }
+  ::chmod((dir / "a/sub").c_str(), 0755);
+  ::chmod((dir / "b/sub").c_str(), 0755);
+  ::chmod((dir / "e").c_str(), 0755);
 }
 
 }  // namespace

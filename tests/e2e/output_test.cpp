@@ -220,14 +220,6 @@ TEST_F(Outputs, ClashesAreFoundThroughEverySpellingOfAPath) {
   EXPECT_EQ(read("elsewhere/src/A.java"), "a\n");
 }
 
-// The program with calls that fail or a kill at a chosen point, through the
-// preloaded library.
-Invocation withFailures(Invocation call, std::vector<std::string> settings) {
-  call.environment.push_back(std::string("LD_PRELOAD=") + QUIRMA_FAILCALLS);
-  for (std::string& setting : settings) call.environment.push_back(std::move(setting));
-  return call;
-}
-
 // Killed at any step of writing over it, the input's name holds its text.
 TEST_F(Outputs, AKillWhileWritingOverTheInputNeverTakesItsNameAway) {
   for (const char* killAt : {"1", "2"}) {

@@ -1,6 +1,7 @@
 #include "tests/e2e/runner.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,13 +29,17 @@ void redirect(const std::string& path, int flags, int target) {
 
 [[noreturn]] void runChild(const Invocation& call, const TempDir& io) {
   if (!call.directory.empty() && ::chdir(call.directory.c_str()) != 0) ::_exit(126);
-  redirect(io / "in", O_RDONLY, 0);
+  redirect(call.stdinPath.empty() ? io / "in" : call.stdinPath, O_RDONLY, 0);
   std::string out = call.stdoutPath.empty() ? io / "out" : call.stdoutPath;
   redirect(out, O_WRONLY | O_CREAT | O_TRUNC, 1);
   redirect(io / "err", O_WRONLY | O_CREAT | O_TRUNC, 2);
   if (call.fileSizeLimit >= 0) {
     rlimit limit{static_cast<rlim_t>(call.fileSizeLimit), static_cast<rlim_t>(call.fileSizeLimit)};
     ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  if (call.userId >= 0) {
+    auto id = static_cast<uid_t>(call.userId);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0) ::_exit(126);
   }
   std::vector<std::string> argv{call.argv0};
   argv.insert(argv.end(), call.args.begin(), call.args.end());

@@ -15,8 +15,10 @@ struct Invocation {
   std::string directory;          // working directory
   std::vector<std::string> environment = {"PATH="};
   std::string input;              // standard input
+  std::string stdinPath;          // when set, standard input comes from this path instead
   std::string stdoutPath;         // when set, standard output goes to this file
   long fileSizeLimit = -1;        // bytes; -1: no limit
+  int userId = -1;                // when set, the program runs as this user and group id
 };
 
 struct Result {
