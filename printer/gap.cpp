@@ -248,6 +248,13 @@ void emitToken(const char* text, int n, bool oneChar) {
   }
   st.pendingIndex = end;
   layOutGap(begin, end);
+  // A comment before a construct ends its lines before the construct begins,
+  // so no break inside the construct could shorten them; on the token's own
+  // line the gap ends left of the token. Its width starts afresh here.
+  if (st.constructStarting) {
+    st.maxColumn = 0;
+    st.constructStarting = false;
+  }
   if (n > 0) {
     if (printerSettings.indentOn && st.atLineStart) writeIndentation();
     // The input had layout between the two tokens and the rules left none:
