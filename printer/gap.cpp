@@ -248,9 +248,9 @@ void emitToken(const char* text, int n, bool oneChar) {
   }
   st.pendingIndex = end;
   layOutGap(begin, end);
-  // A comment before a construct ends its lines before the construct begins,
-  // so no break inside the construct could shorten them; on the token's own
-  // line the gap ends left of the token. Its width starts afresh here.
+  // The first token of a wrappable construct: what its gap reached is not
+  // the construct's width (see printWrapped); on the token's own line the
+  // gap ends left of the token anyway.
   if (st.constructStarting) {
     st.maxColumn = 0;
     st.constructStarting = false;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 
 #include "java_print.h"
@@ -238,10 +239,9 @@ struct CommentWidthCase {
   const char* expected;
 };
 
-void expectCommentWidthCases(const CommentWidthCase* cases, std::size_t count) {
+void expectCommentWidthCases(std::span<const CommentWidthCase> cases) {
   const RuleLines rules = shippedRules();
-  for (std::size_t i = 0; i < count; ++i) {
-    const CommentWidthCase& c = cases[i];
+  for (const CommentWidthCase& c : cases) {
     std::string error;
     std::string printed = printJava(std::string("class A {\n") + c.members + "}\n", rules, &error);
     ASSERT_TRUE(error.empty()) << c.what << ": " << error;
@@ -293,7 +293,7 @@ const CommentWidthCase kCommentBeforeCases[] = {
 };
 
 TEST(WrapTest, ACommentBeforeAStatementDoesNotWidenIt) {
-  expectCommentWidthCases(kCommentBeforeCases, std::size(kCommentBeforeCases));
+  expectCommentWidthCases(kCommentBeforeCases);
 }
 
 // What the statement itself reaches still counts: its own line, also behind
@@ -329,7 +329,7 @@ const CommentWidthCase kStatementPastTheLimitCases[] = {
 };
 
 TEST(WrapTest, AStatementPastTheLimitStillWraps) {
-  expectCommentWidthCases(kStatementPastTheLimitCases, std::size(kStatementPastTheLimitCases));
+  expectCommentWidthCases(kStatementPastTheLimitCases);
 }
 
 // The walkers take no memory per token: once a unit has been printed (which
