@@ -75,6 +75,9 @@ struct PrinterState {
   int continuationLevel, continuationCount;
   bool statementEnded;  // the next line is no continuation
   bool dedentPending;   // a comment before the coming token keeps the inner level
+  // The coming token begins a wrappable construct: the columns its gap
+  // reaches (comments on the lines before it) are not the construct's width.
+  bool constructStarting;
   bool atLineStart;     // nothing but indentation written on this line
   bool writingComment;
   bool commentLineIndentPending;

@@ -248,6 +248,13 @@ void emitToken(const char* text, int n, bool oneChar) {
   }
   st.pendingIndex = end;
   layOutGap(begin, end);
+  // The first token of a wrappable construct: what its gap reached is not
+  // the construct's width (see printWrapped); on the token's own line the
+  // gap ends left of the token anyway.
+  if (st.constructStarting) {
+    st.maxColumn = 0;
+    st.constructStarting = false;
+  }
   if (n > 0) {
     if (printerSettings.indentOn && st.atLineStart) writeIndentation();
     // The input had layout between the two tokens and the rules left none:

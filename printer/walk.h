@@ -32,7 +32,9 @@ enum WrapState : int { kNotMeasured = -1, kFits = 0, kContinuesChain = 1, kTooLo
 
 inline bool wraps(const Node* node) { return node->wrapState > kContinuesChain; }
 
-// The top of a wrappable construct.
+// The top of a wrappable construct. Its width counts from its first token:
+// comments in the gap before that token end their lines before the
+// construct begins, and no break inside it could shorten them.
 void printWrapped(Walker walker, Node* node, bool flag);
 // While measuring and with the flag: prints the node with wrapping off so that
 // every node inside records its columns afresh; leaves no other trace.

@@ -17,12 +17,20 @@ int clampColumn(std::int64_t column) {
   return static_cast<int>(std::min<std::int64_t>(column, INT_MAX));
 }
 
+// One print of a wrappable construct, its width counted from its first
+// token: what the gap before that token reaches is left out.
+void walkConstruct(Walker walker, Node* node, bool wrap) {
+  printerState.maxColumn = 0;
+  printerState.constructStarting = true;
+  walker(node, wrap);
+  printerState.constructStarting = false;
+}
+
 // One trial print of a wrappable construct: every field of the state but
 // maxColumn is put back afterwards.
 void measureRun(Walker walker, Node* node, bool wrap) {
   PrinterSnapshot snapshot = saveForTrial();
-  printerState.maxColumn = 0;
-  walker(node, wrap);
+  walkConstruct(walker, node, wrap);
   restoreAfterTrial(snapshot, true);
 }
 
@@ -39,8 +47,7 @@ void printWrapped(Walker walker, Node* node, bool flag) {
     measuring = false;
   }
   std::int64_t kept = printerState.maxColumn;
-  printerState.maxColumn = 0;
-  walker(node, flag && wrapOn);
+  walkConstruct(walker, node, flag && wrapOn);
   printerState.maxColumn = kept;
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 
 #include "java_print.h"
@@ -227,6 +228,108 @@ TEST(WrapTest, AnAnonymousClassBodyDoesNotWidenTheConstructAroundIt) {
     ASSERT_TRUE(error.empty()) << c.what << ": " << error;
     EXPECT_EQ(printed, std::string("class A {\n    void m() {\n") + c.expected + "    }\n}\n") << c.what;
   }
+}
+
+// Comments and statements around the members of a class, in the shipped
+// configuration (wrap at 100), and what it makes of them: a row whose
+// expected text is null comes out as it went in.
+struct CommentWidthCase {
+  const char* what;
+  const char* members;
+  const char* expected;
+};
+
+void expectCommentWidthCases(std::span<const CommentWidthCase> cases) {
+  const RuleLines rules = shippedRules();
+  for (const CommentWidthCase& c : cases) {
+    std::string error;
+    std::string printed = printJava(std::string("class A {\n") + c.members + "}\n", rules, &error);
+    ASSERT_TRUE(error.empty()) << c.what << ": " << error;
+    const char* expected = c.expected != nullptr ? c.expected : c.members;
+    EXPECT_EQ(printed, std::string("class A {\n") + expected + "}\n") << c.what;
+  }
+}
+
+// A comment in the gap before a statement ends its lines before the
+// statement begins: no break in the statement could shorten them, so a
+// statement that fits stays on its line.
+const CommentWidthCase kCommentBeforeCases[] = {
+    {"an own-line comment",
+     "    void m() {\n"
+     "        // an own-line comment that reaches past column one hundred .......................................\n"
+     "        constructionContext.setCurrentReference(t);\n"
+     "    }\n",
+     nullptr},
+    {"the trailing comment of the previous statement",
+     "    void m() {\n"
+     "        int errorCount = 1 + 4 * 5; // a trailing comment that reaches past column one hundred ............\n"
+     "        assertEquals(errorCount, problems.size());\n"
+     "    }\n",
+     nullptr},
+    {"a block comment with a line comment behind it",
+     "    void m() {\n"
+     "\n"
+     "        /* a block comment that reaches past column one hundred .......................................... */ // x\n"
+     "        constructionContext.setCurrentReference(t);\n"
+     "    }\n",
+     nullptr},
+    {"the trailing comment of a method header",
+     "    public void setX(boolean x) { // NOPMD a trailing comment that reaches past column one hundred ......\n"
+     "        super.setX(x);\n"
+     "    }\n",
+     nullptr},
+    {"the trailing comment of a constructor header before super(...)",
+     "    A(boolean x) { // NOPMD a trailing comment that reaches past column one hundred ...................\n"
+     "        super(x);\n"
+     "    }\n",
+     nullptr},
+    {"the trailing comment of an if line",
+     "    void m() {\n"
+     "        if (x) { // a trailing comment of an if line that reaches past column one hundred ...............\n"
+     "            constructionContext.setCurrentReference(t);\n"
+     "        }\n"
+     "    }\n",
+     nullptr},
+};
+
+TEST(WrapTest, ACommentBeforeAStatementDoesNotWidenIt) {
+  expectCommentWidthCases(kCommentBeforeCases);
+}
+
+// What the statement itself reaches still counts: its own line, also behind
+// a comment on that line, and the comments inside it. After a long comment it
+// breaks where it would without that comment (not at its '(').
+const CommentWidthCase kStatementPastTheLimitCases[] = {
+    {"after a long comment",
+     "    void m() {\n"
+     "        // an own-line comment that reaches past column one hundred .......................................\n"
+     "        constructionContext.setCurrentReference(firstArgumentOfTheCall, secondArgumentOfTheCall, third);\n"
+     "    }\n",
+     "    void m() {\n"
+     "        // an own-line comment that reaches past column one hundred .......................................\n"
+     "        constructionContext.setCurrentReference(firstArgumentOfTheCall, secondArgumentOfTheCall,\n"
+     "                third);\n"
+     "    }\n"},
+    {"behind a block comment on the statement's line",
+     "    void m() {\n"
+     "\n"
+     "        /* a block comment */ constructionContext.setCurrentReference(firstArgumentOfTheCall, secondArg);\n"
+     "    }\n",
+     "    void m() {\n"
+     "\n"
+     "        /* a block comment */ constructionContext.setCurrentReference(firstArgumentOfTheCall,\n"
+     "                secondArg);\n"
+     "    }\n"},
+    {"with a long comment inside",
+     "    void m() {\n"
+     "        constructionContext.setCurrentReference(first, // a comment inside that reaches past column 100\n"
+     "                second);\n"
+     "    }\n",
+     nullptr},
+};
+
+TEST(WrapTest, AStatementPastTheLimitStillWraps) {
+  expectCommentWidthCases(kStatementPastTheLimitCases);
 }
 
 // The walkers take no memory per token: once a unit has been printed (which
