@@ -46,7 +46,7 @@ T* make(Args&&... args) {
 }
 
 // Ends the program when memory runs out: "Out of memory; aborted." on the
-// standard error stream, exit status 1.
+// message stream, then `exitProgram(1)`, which discards an unfinished output.
 [[noreturn]] void exitOutOfMemory();
 
 // Memory for an array that grows: records the collector must see, or
