@@ -380,9 +380,10 @@ String resolvedPath(String name);
 // value of the failure (EEXIST when `target` exists).
 int linkOrCopyFile(String source, String target);
 // A copy of `source` as the new file `target`: its bytes, then its owner and
-// group where the process may set them, its permissions and its times. A
-// symbolic link is copied as a link. 0, or the errno value of the failure,
-// with nothing left at `target`.
+// group where the process may set them, its permissions and its times; the
+// copy is on the disk (fsync) before this returns, since it stands in for the
+// original. A symbolic link is copied as a link. 0, or the errno value of the
+// failure, with nothing left at `target`.
 int copyFile(String source, String target);
 // Moves source to target, replacing a target that exists. When that fails:
 // "Failed to rename file '<source>' to '<target>'; aborted." on the message
@@ -557,15 +558,17 @@ void openOutput(String inputName);
 void writeOutputText(String text);
 void writeOutputChar(char c);
 void writeOutputBytes(const char* bytes, int n);
-// Flushes; a file is closed and moved into place. When the settings ask for a
+// Flushes; a file is closed and moved into place. Text that replaces its
+// input is on the disk (fsync) before that. When the settings ask for a
 // backup, the input's file first gets the backup name as well (a hard link,
-// or a copy where the file system cannot link), replacing an older backup in
-// one step; then the new text replaces the input's name in one step, so that
-// name holds the old or the new text at every moment. A backup that cannot
-// be made ends the run ("Failed to rename file '<input>' to '<backup>':
-// <reason>; aborted.", status 1) with the input untouched. Only the first
-// backup of an input in a run is kept: naming an input twice does not
-// replace its original text in the backup by beautified text.
+// or a copy, on the disk too, where the file system cannot link), replacing
+// an older backup in one step; then the new text replaces the input's name in
+// one step, so that name holds the old or the new text at every moment, a
+// crash of the machine included. A backup that cannot be made ends the run
+// ("Failed to rename file '<input>' to '<backup>': <reason>; aborted.",
+// status 1) with the input untouched. Only the first backup of an input in a
+// run is kept: naming an input twice does not replace its original text in
+// the backup by beautified text.
 void closeOutput();
 // Removes the file being written, if any, without putting it in place; a run
 // that ends in the middle of a file leaves no partial output behind.

@@ -167,6 +167,7 @@ int copyFile(String source, String target) {
   }
   int failure = copyContents(from, to);
   if (failure == 0) failure = copyAttributes(to, st);
+  if (failure == 0 && ::fsync(to) != 0) failure = errno;
   if (::close(to) != 0 && failure == 0) failure = errno;
   ::close(from);
   if (failure != 0) removeFile(target);

@@ -264,6 +264,11 @@ void closeOutput() {
   bool failed = std::fflush(outputStream) != 0 || std::ferror(outputStream) != 0;
   if (failed) failWrite();
   if (!outputOpened) return;
+  // Text that replaces an input is on the disk before the rename, so that
+  // after a crash the input's name holds the old or the new text, never a
+  // file whose bytes were not written yet. Other outputs replace no input,
+  // and are not made to wait for the disk.
+  if (replacesInput() && ::fsync(::fileno(outputStream)) != 0) failWrite();
   outputOpened = false;
   if (std::fclose(outputStream) != 0) {
     removeFile(temporaryPath);

@@ -10,7 +10,8 @@
 //   QUIRMA_FAIL_FCHMOD=1     fchmod fails with EPERM, as on file systems
 //                            without Unix permissions;
 //   QUIRMA_FAIL_FCHOWN=1     fchown fails with EPERM, as for a process that
-//                            may not give files away.
+//                            may not give files away;
+//   QUIRMA_FAIL_FSYNC=N      the Nth call of fsync fails with EIO.
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,6 +103,18 @@ int fchown(int fd, uid_t owner, gid_t group) {
   using Fchown = int (*)(int, uid_t, gid_t);
   static auto real = reinterpret_cast<Fchown>(::dlsym(RTLD_NEXT, "fchown"));
   return real(fd, owner, group);
+}
+
+int fsync(int fd) {
+  static int calls = 0;
+  const char* failAt = std::getenv("QUIRMA_FAIL_FSYNC");
+  if (failAt != nullptr && ++calls == std::atoi(failAt)) {
+    errno = EIO;
+    return -1;
+  }
+  using Fsync = int (*)(int);
+  static auto real = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
+  return real(fd);
 }
 
 }  // extern "C"

@@ -363,6 +363,49 @@ TEST_F(Outputs, AnInputBehindABindMountIsFound) {
   EXPECT_EQ(read("q/q/p/A.java"), "qpa\n");
 }
 
+// Text that replaces an input is on the disk before it takes the input's
+// name, and so is a backup made by copying (after the new text: the second
+// flush); other outputs are not flushed. A flush that fails ends the run
+// with the input as it was.
+TEST_F(Outputs, TextThatReplacesAnInputIsFlushedFirst) {
+  struct Row {
+    std::vector<std::string> args;
+    std::vector<std::string> failures;
+    std::string err;
+  } rows[] = {
+      {{"-overwrite", "-nobackup", "A.java"},
+       {"QUIRMA_FAIL_FSYNC=1"},
+       "Failed to write file 'A.java'; aborted.\n"},
+      {{"-overwrite", "A.java"},
+       {"QUIRMA_FAIL_FSYNC=1"},
+       "Failed to write file 'A.java'; aborted.\n"},
+      {{"-overwrite", "A.java"},
+       {"QUIRMA_FAIL_FSYNC=2", "QUIRMA_FAIL_LINK=1"},
+       "Failed to rename file 'A.java' to 'A.java.quirma': Input/output error; aborted.\n"},
+  };
+  write("A.java", kJava);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args[0] + " " + row.failures.back());
+    std::vector<std::string> args{"-quiet", "-noenum"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), row.failures));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, row.err);
+    EXPECT_EQ(read("A.java"), kJava);
+    EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java"}));
+  }
+  // Beside the input, and below an output directory (which wins over
+  // -overwrite), no flush is asked for.
+  using Args = std::vector<std::string>;
+  for (const Args& args :
+       {Args{"-quiet", "A.java"}, Args{"-quiet", "-overwrite", "-outdir=out", "A.java"}}) {
+    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), {"QUIRMA_FAIL_FSYNC=1"}));
+    EXPECT_EQ(r.status, 0) << args[1];
+  }
+  EXPECT_EQ(read("A.java.quirma"), kJava);
+  EXPECT_EQ(read("out/A.java"), kJava);
+}
+
 // New text that cannot be given the permissions of the file it replaces is
 // not written: a read-only input would come out writable.
 TEST_F(Outputs, NewTextThatCannotTakeThePermissionsItReplacesIsNotWritten) {
