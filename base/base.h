@@ -46,7 +46,7 @@ T* make(Args&&... args) {
 }
 
 // Ends the program when memory runs out: "Out of memory; aborted." on the
-// standard error stream, exit status 1.
+// message stream, then `exitProgram(1)`, which discards an unfinished output.
 [[noreturn]] void exitOutOfMemory();
 
 // Memory for an array that grows: records the collector must see, or
@@ -343,16 +343,21 @@ constexpr char pathSeparator = '/';
 constexpr char pathListSeparator = ':';
 
 // The status of a path (stat, which follows symbolic links). The device and
-// inode identify a directory, so that a walk can tell when a link leads back
-// to a directory it is inside of.
+// inode identify a file or directory, so that a walk can tell when a link
+// leads back to a directory it is inside of, and a run can tell two names of
+// one file apart from two files.
 struct FileStatus {
   unsigned mode;
   std::uint64_t device;
   std::uint64_t inode;
-  std::uint64_t size;  // bytes of a regular file
+  std::uint64_t size;   // bytes of a regular file
+  std::uint64_t links;  // names the file has (hard links)
 };
 
 FileStatus* statPath(String path);  // null when the path has no status (errno: why)
+// The status of the entry at the path itself: a symbolic link there is not
+// followed (lstat). Null when there is no such entry.
+FileStatus* statEntry(String path);
 // The same, and whether the path itself is a symbolic link; a path that is
 // none is looked at once. Null with errno telling why, as above.
 FileStatus* statPathNoticingLink(String path, bool* isLink);
@@ -364,6 +369,22 @@ bool sameFileStat(const FileStatus* a, const FileStatus* b);
 bool makeDirectory(String path);
 bool removeFile(String path);
 bool renameFile(String source, String target);
+// The same; 0, or the errno value of the failure.
+int renameFileReason(String source, String target);
+// The name with every symbolic link, "." and ".." resolved (realpath); null
+// when it cannot be resolved.
+String resolvedPath(String name);
+// Gives the file at `source` the second name `target`, which must not exist:
+// a hard link, or a copy where the file system cannot link (see `copyFile`).
+// A symbolic link at `source` gets a link to the same place. 0, or the errno
+// value of the failure (EEXIST when `target` exists).
+int linkOrCopyFile(String source, String target);
+// A copy of `source` as the new file `target`: its bytes, then its owner and
+// group where the process may set them, its permissions and its times; the
+// copy is on the disk (fsync) before this returns, since it stands in for the
+// original. A symbolic link is copied as a link. 0, or the errno value of the
+// failure, with nothing left at `target`.
+int copyFile(String source, String target);
 // Moves source to target, replacing a target that exists. When that fails:
 // "Failed to rename file '<source>' to '<target>'; aborted." on the message
 // stream and exit status 1.
@@ -435,12 +456,75 @@ void collectFiles(String name, NameFilter filter, StringList* list);
 int namesNotProcessed();
 // True when the file was collected through a symbolic link of that name.
 bool collectedThroughLink(String name);
+// What the walk saw of a collected file: its status (links followed) and the
+// status of the directory that listed it; `listed` is false for a file named
+// directly, which no directory listing showed. Kept for the whole run, so
+// that the output checks know every input's identity without looking again.
+struct CollectedFile {
+  FileStatus file;
+  FileStatus directory;
+  bool listed;
+};
+// Null for a name that was not collected.
+const CollectedFile* collectedFile(String name);
 // Files that the walks accept while larger than `bytes` are noted as they are
 // met, so that the per-file loop can refuse them without looking at them
 // again; set before collecting (no limit until then).
 void setCollectedSizeLimit(std::uint64_t bytes);
 // True when the file was collected larger than that limit.
 bool isCollectedOverSize(String name);
+
+// ---------------------------------------------------------------------------
+// Identities: which file an input is, and what the run wrote where
+//
+// Spellings cannot tell whether two names meet: symbolic links, "..", bind
+// mounts and other aliases give one directory many spellings. A file is
+// known by its identity (device and inode), and a name the run writes by its
+// entry name: the identity of its directory (links in the directory part
+// followed) and its last component as spelled, not followed, since writing
+// replaces the entry at the name, a symbolic link there included, and never
+// the file such a link leads to.
+
+struct FileIdentity {
+  std::uint64_t device;
+  std::uint64_t inode;
+};
+inline FileIdentity identityOf(const FileStatus& status) { return {status.device, status.inode}; }
+inline bool sameIdentity(FileIdentity a, FileIdentity b) {
+  return a.device == b.device && a.inode == b.inode;
+}
+
+struct EntryName {
+  FileIdentity directory;
+  String last;  // the last component as spelled, a part of the path itself
+};
+// False when the path's directory does not exist (yet), or is no directory:
+// there is nothing at such a name. Each directory is looked up once per run
+// by its spelling; one found missing is looked up again once the output has
+// created directories (`forgetMissingDirectories`).
+bool entryNameOf(String path, EntryName* entry);
+void forgetMissingDirectories();
+
+// The status of the input's file as the run first met it: as collected, else
+// as looked up at the first call for its entry name. Every spelling of one
+// input, and every later pass over it after `-overwrite` replaced its file,
+// gives the same identity. Null when the input has no status.
+const FileStatus* inputStatus(String inputName);
+
+// The record of the names the run wrote, each with the input it was written
+// for. Backups are always recorded, so that a second pass over an input
+// keeps its first backup; outputs from the call of `recordOutputs` on, by a
+// caller that checks outputs against what the run wrote.
+void recordOutputs();
+bool recordsOutputs();
+void noteWritten(String path, String inputName);
+// True when the run wrote the name; the input it was written for and that
+// input's name as passed (valid for the run).
+struct WrittenName {
+  FileIdentity forInput;
+  String inputName;
+};
+bool writtenAt(const EntryName& entry, WrittenName* written);
 
 // ---------------------------------------------------------------------------
 // Output: where the beautified text of an input goes
@@ -466,20 +550,25 @@ void setOutputDirectory(String directory);  // null: no output directory
 // aborted.", status 1, when that fails).
 String outputPathFor(String inputName);
 // Makes the output ready for the text of the input ("Failed to open file
-// '<path>' for output; aborted.", status 1, when it cannot be).
+// '<path>' for output; aborted.", status 1, when it cannot be). A file that
+// replaces a regular file takes its permissions; when it cannot, nothing is
+// written: "Failed to set the permissions of file '<path>': <reason>;
+// aborted.", status 1.
 void openOutput(String inputName);
 void writeOutputText(String text);
 void writeOutputChar(char c);
 void writeOutputBytes(const char* bytes, int n);
-// Flushes; a file is closed and moved into place. When the settings ask for a
+// Flushes; a file is closed and moved into place. Text that replaces its
+// input is on the disk (fsync) before that. When the settings ask for a
 // backup, the input's file first gets the backup name as well (a hard link,
-// or a copy where the file system cannot link), replacing an older backup in
-// one step; then the new text replaces the input's name in one step, so that
-// name holds the old or the new text at every moment. A backup that cannot
-// be made ends the run ("Failed to rename file '<input>' to '<backup>';
-// aborted.", status 1) with the input untouched. Only the first backup of an
-// input in a run is kept: naming an input twice does not replace its
-// original text in the backup by beautified text.
+// or a copy, on the disk too, where the file system cannot link), replacing
+// an older backup in one step; then the new text replaces the input's name in
+// one step, so that name holds the old or the new text at every moment, a
+// crash of the machine included. A backup that cannot be made ends the run
+// ("Failed to rename file '<input>' to '<backup>': <reason>; aborted.",
+// status 1) with the input untouched. Only the first backup of an input in a
+// run is kept: naming an input twice does not replace its original text in
+// the backup by beautified text.
 void closeOutput();
 // Removes the file being written, if any, without putting it in place; a run
 // that ends in the middle of a file leaves no partial output behind.
@@ -487,16 +576,17 @@ void discardUnfinishedOutput();
 // The path of the file opened last.
 String currentOutputPath();
 
-// A run never writes an output or a backup over a file that it reads as an
-// input (the input's own name under -overwrite aside), nor over an output or
-// backup that it wrote for another input. Paths are compared in their
-// canonical form, with "." and ".." pieces and symbolic links resolved.
-// `noteInputsOfRun` takes the inputs of the run once collected;
-// `mayWriteOutputFor` is true when the input's output may be written, and
-// otherwise prints "Cannot write '<path>' for '<input>': it is an input of
-// this run." or "...: it was written for '<other input>' in this run.".
-void noteInputsOfRun(StringList inputs);
-bool mayWriteOutputFor(String inputName);
+// The settings that decide which names an output replaces, for the checks
+// of the caller.
+bool hasOutputDirectory();
+String currentOutputExtension();  // with its leading "."
+// The name that writing the input's output replaces, the input's own name
+// under -overwrite aside: the output file, or under -overwrite the backup;
+// null under -overwrite -nobackup and for standard output.
+String nameReplacedFor(String inputName);
+// True when outputs replace their inputs and keep a backup beside each
+// (-overwrite without -nobackup, no output directory, not standard output).
+bool keepsBackups();
 
 // The name of the input being beautified ("<stdin>" for standard input); the
 // printer opens the output for it.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -18,6 +19,7 @@ std::unordered_set<std::string> linkedInputs;
 // Files collected larger than `collectedSizeLimit` (none, as a rule).
 std::uint64_t collectedSizeLimit = UINT64_MAX;
 std::unordered_set<std::string> oversizedInputs;
+std::unordered_map<std::string, CollectedFile> collectedFiles;
 
 bool isPiece(String piece, String text) { return compareStrings(piece, text) == 0; }
 
@@ -197,6 +199,8 @@ void walk(String name, const FileStatus* status, bool isLink, NameFilter filter,
     if (!filter(name)) return;
     *list = cons(name, *list);
     if (isLink) linkedInputs.insert(name);
+    collectedFiles.emplace(name, trail.empty() ? CollectedFile{*status, {}, false}
+                                               : CollectedFile{*status, trail.back(), true});
     if (status->size > collectedSizeLimit) oversizedInputs.insert(name);
     return;
   }
@@ -221,6 +225,11 @@ void walk(String name, const FileStatus* status, bool isLink, NameFilter filter,
 int namesNotProcessed() { return namesNotProcessedCount; }
 
 bool collectedThroughLink(String name) { return linkedInputs.count(name) != 0; }
+
+const CollectedFile* collectedFile(String name) {
+  auto found = collectedFiles.find(name);
+  return found != collectedFiles.end() ? &found->second : nullptr;
+}
 
 void setCollectedSizeLimit(std::uint64_t bytes) { collectedSizeLimit = bytes; }
 

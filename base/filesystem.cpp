@@ -1,11 +1,14 @@
 #include "base/base.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,7 +33,59 @@ FileStatus* newStatus(const struct stat& st) {
   status->device = static_cast<std::uint64_t>(st.st_dev);
   status->inode = static_cast<std::uint64_t>(st.st_ino);
   status->size = static_cast<std::uint64_t>(st.st_size);
+  status->links = static_cast<std::uint64_t>(st.st_nlink);
   return status;
+}
+
+bool writeAll(int fd, const char* bytes, ssize_t n) {
+  while (n > 0) {
+    ssize_t written = ::write(fd, bytes, static_cast<std::size_t>(n));
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return false;
+    if (written == 0) {
+      errno = EIO;
+      return false;
+    }
+    bytes += written;
+    n -= written;
+  }
+  return true;
+}
+
+// 0, or the errno value of the failed read or write.
+int copyContents(int from, int to) {
+  char buffer[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(from, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    if (!writeAll(to, buffer, n)) return errno;
+  }
+}
+
+int copySymbolicLink(String source, const struct stat& st, String target) {
+  std::vector<char> link(static_cast<std::size_t>(st.st_size) + 1);
+  ssize_t n = ::readlink(source, link.data(), link.size());
+  if (n < 0) return errno;
+  // The link changed since it was looked at.
+  if (static_cast<std::size_t>(n) >= link.size()) return EAGAIN;
+  link[static_cast<std::size_t>(n)] = '\0';
+  return ::symlink(link.data(), target) == 0 ? 0 : errno;
+}
+
+// The owner and group first: changing them can clear set-id bits, which the
+// permissions then set again. A process that may not give the copy the
+// original's owner keeps at least its group where it may; what remains
+// refused (EPERM) leaves the copy the process's own, which is no failure.
+int copyAttributes(int to, const struct stat& st) {
+  if (::fchown(to, st.st_uid, st.st_gid) != 0) {
+    if (errno != EPERM) return errno;
+    if (::fchown(to, static_cast<uid_t>(-1), st.st_gid) != 0 && errno != EPERM) return errno;
+  }
+  if (::fchmod(to, st.st_mode & 07777) != 0) return errno;
+  const struct timespec times[2] = {st.st_atim, st.st_mtim};
+  return ::futimens(to, times) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -38,6 +93,12 @@ FileStatus* newStatus(const struct stat& st) {
 FileStatus* statPath(String path) {
   struct stat st;
   if (path == nullptr || ::stat(path, &st) != 0) return nullptr;
+  return newStatus(st);
+}
+
+FileStatus* statEntry(String path) {
+  struct stat st;
+  if (path == nullptr || ::lstat(path, &st) != 0) return nullptr;
   return newStatus(st);
 }
 
@@ -72,6 +133,46 @@ bool makeDirectory(String path) {
 bool removeFile(String path) { return std::remove(path) == 0; }
 
 bool renameFile(String source, String target) { return std::rename(source, target) == 0; }
+
+int renameFileReason(String source, String target) {
+  return std::rename(source, target) == 0 ? 0 : errno;
+}
+
+String resolvedPath(String name) {
+  char* real = ::realpath(name, nullptr);
+  if (real == nullptr) return nullptr;
+  String resolved = copyBytes(real, static_cast<int>(std::strlen(real)));
+  std::free(real);
+  return resolved;
+}
+
+int linkOrCopyFile(String source, String target) {
+  // Without AT_SYMLINK_FOLLOW a link at `source` is linked itself.
+  if (::linkat(AT_FDCWD, source, AT_FDCWD, target, 0) == 0) return 0;
+  int failure = errno;
+  return failure == EEXIST ? failure : copyFile(source, target);
+}
+
+int copyFile(String source, String target) {
+  struct stat st;
+  if (::lstat(source, &st) != 0) return errno;
+  if (S_ISLNK(st.st_mode)) return copySymbolicLink(source, st, target);
+  int from = ::open(source, O_RDONLY | O_CLOEXEC);
+  if (from < 0) return errno;
+  int to = ::open(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (to < 0) {
+    int failure = errno;
+    ::close(from);
+    return failure;
+  }
+  int failure = copyContents(from, to);
+  if (failure == 0) failure = copyAttributes(to, st);
+  if (failure == 0 && ::fsync(to) != 0) failure = errno;
+  if (::close(to) != 0 && failure == 0) failure = errno;
+  ::close(from);
+  if (failure != 0) removeFile(target);
+  return failure;
+}
 
 void replaceFile(String source, String target) {
   // rename replaces an existing target in one step.

@@ -24,8 +24,10 @@ void startCollector() {
 }
 
 void exitOutOfMemory() {
-  std::fputs("Out of memory; aborted.\n", stderr);
-  std::exit(1);
+  // The program's own way out, which removes an output left half written;
+  // nothing on it asks for memory.
+  std::fputs("Out of memory; aborted.\n", messageStream());
+  exitProgram(1);
 }
 
 void* allocRecord(std::size_t bytes) {

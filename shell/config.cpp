@@ -43,7 +43,8 @@ base::FileStatus identityOf(FILE* file) {
   struct stat st;
   if (::fstat(::fileno(file), &st) != 0) return {};
   return {static_cast<unsigned>(st.st_mode), static_cast<std::uint64_t>(st.st_dev),
-          static_cast<std::uint64_t>(st.st_ino), static_cast<std::uint64_t>(st.st_size)};
+          static_cast<std::uint64_t>(st.st_ino), static_cast<std::uint64_t>(st.st_size),
+          static_cast<std::uint64_t>(st.st_nlink)};
 }
 
 bool isBeingRead(const base::FileStatus& identity) {

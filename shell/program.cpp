@@ -41,8 +41,6 @@ void startRuntime() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
-bool isStandardInputName(String name) { return name[0] == '-'; }
-
 int runFrontEnd(int level) {
   const FrontEnd& fe = frontEnd();
   if (level == 0) return fe.parseAndPrintFileNoAssert();
@@ -61,7 +59,7 @@ int runFrontEnd(int level) {
     printUsage();
     base::exitProgram(kStatusFatal);
   }
-  base::noteInputsOfRun(pendingInputs);
+  noteInputsOfRun(pendingInputs);
   return base::listLength(pendingInputs);
 }
 
@@ -100,6 +98,8 @@ void reportUnableToBeautify(String name) {
 }
 
 }  // namespace
+
+bool isStandardInputName(String name) { return name[0] == '-'; }
 
 void runProgram(int argc, char** argv) {
   base::startCollector();
@@ -171,7 +171,7 @@ int beautifyFile(String name, int level) {
   if (openInput(name)) {
     // An output that would replace another input, or what the run wrote for
     // another input, is not written; the message names both.
-    if (!base::mayWriteOutputFor(name)) {
+    if (!mayWriteOutputFor(name)) {
       frontEnd().closeInput();
       return 0;
     }

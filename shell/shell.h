@@ -86,6 +86,29 @@ int beautifyFile(String name, int level);
 bool openInput(String name);
 // Per-file reset and the opening of the input chain; null: standard input.
 void startScanning(Ident* name);
+// Any name beginning with '-' stands for standard input.
+bool isStandardInputName(String name);
+
+// ---------------------------------------------------------------------------
+// Output checks
+//
+// A run never writes an output or a backup over a file that it reads as an
+// input (the input's own name under -overwrite aside), nor over an output or
+// backup that it wrote for another input; and an input whose backup could
+// not be made is not replaced. Names are compared by identity (see
+// base::EntryName): the entry at a name clashes with an input when it is the
+// input's file or the link the input was named by, and with an earlier output
+// when the run wrote that entry for another input. The same input named
+// twice, in any spelling, is written twice and keeps its first backup.
+
+// Takes the inputs of the run once collected. Where outputs beside their
+// inputs cannot meet another input (see `outputsMayMeetInputs`), nothing is
+// looked at.
+void noteInputsOfRun(StringList inputs);
+// True when the input's output may be written; otherwise prints "Cannot
+// write '<path>' for '<input>': it is an input of this run." or "...: it was
+// written for '<other input>' in this run.".
+bool mayWriteOutputFor(String inputName);
 
 // ---------------------------------------------------------------------------
 // Banner, usage, notices and statistics (message stream)

@@ -40,10 +40,12 @@ struct LayoutItem {
 // `LayoutItem`: its `position` field holds the 1-based offset of its first
 // character. The queue's interface speaks of a piece's position, the number
 // of input characters in front of it (0-based), as the scanners count; the
-// two functions below convert, and nothing else reads the field of a queued
-// piece. The queue is one array in pointer-free collector memory and the
-// texts live in a byte store of the current file; both are reused by the
-// next file.
+// two functions below convert between the two. The printer reads the queued
+// pieces in place (`collectLayoutItemArray` hands it the queue itself), so
+// its readers of `position` (`emitToken` and the gap before the end of the
+// unit) take it as the 1-based offset. The queue is one array in
+// pointer-free collector memory and the texts live in a byte store of the
+// current file; both are reused by the next file.
 using CommentRecord = LayoutItem;
 constexpr int offsetOfPosition(int position) { return position + 1; }
 constexpr int positionOfOffset(int offset) { return offset - 1; }

@@ -126,19 +126,25 @@ TEST_F(OutputTest, UnopenableOutputEndsTheRun) {
               "^Failed to open file '" + input + ".quirma' for output; aborted.\n$");
 }
 
+// Ended by a fatal condition, or by running out of memory, in the middle of
+// a file.
 TEST_F(OutputTest, RunEndingInTheMiddleOfAFileLeavesNoPartialOutput) {
   writeFile(tmp / "A.java", "original");
   setOverwrite(true);
   std::string input = tmp / "A.java";
-  auto dieWhileWriting = [&] {
-    openOutput(text(input));
-    writeOutputBytes("partial", 7);
-    writeStringToMessages("Internal error\n");
-    exitProgram(1);
-  };
-  EXPECT_EXIT(dieWhileWriting(), ::testing::ExitedWithCode(1), "Internal error");
-  EXPECT_EQ(readFile(tmp / "A.java"), "original");
-  EXPECT_EQ(listTree(tmp.path()), (std::set<std::string>{"A.java"}));
+  for (bool outOfMemory : {false, true}) {
+    auto dieWhileWriting = [&] {
+      openOutput(text(input));
+      writeOutputBytes("partial", 7);
+      if (outOfMemory) exitOutOfMemory();
+      writeStringToMessages("Internal error\n");
+      exitProgram(1);
+    };
+    EXPECT_EXIT(dieWhileWriting(), ::testing::ExitedWithCode(1),
+                outOfMemory ? "^Out of memory; aborted.\n$" : "Internal error");
+    EXPECT_EQ(readFile(tmp / "A.java"), "original");
+    EXPECT_EQ(listTree(tmp.path()), (std::set<std::string>{"A.java"}));
+  }
 }
 
 TEST_F(OutputTest, FailedWriteToStandardOutputEndsTheRun) {

@@ -6,8 +6,14 @@
 //                            rename for the Nth time, before the rename;
 //   QUIRMA_FAIL_READ=N       read fails with EIO from the Nth read of a file
 //                            whose name ends in ".java" on (other reads, such
-//                            as the collector's, do not count).
+//                            as the collector's, do not count);
+//   QUIRMA_FAIL_FCHMOD=1     fchmod fails with EPERM, as on file systems
+//                            without Unix permissions;
+//   QUIRMA_FAIL_FCHOWN=1     fchown fails with EPERM, as for a process that
+//                            may not give files away;
+//   QUIRMA_FAIL_FSYNC=N      the Nth call of fsync fails with EIO.
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,6 +36,14 @@ bool isJavaFile(int fd) {
   ssize_t n = ::readlink(link, target, sizeof target - 1);
   if (n < 5) return false;
   return std::memcmp(target + n - 5, ".java", 5) == 0;
+}
+
+// True, with errno set to `failure`, when the variable asks the call to fail.
+bool callFails(const char* variable, int failure) {
+  const char* value = std::getenv(variable);
+  if (value == nullptr || value[0] != '1') return false;
+  errno = failure;
+  return true;
 }
 
 }  // namespace
@@ -75,6 +89,32 @@ int rename(const char* oldpath, const char* newpath) {
   using Rename = int (*)(const char*, const char*);
   static auto real = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "rename"));
   return real(oldpath, newpath);
+}
+
+int fchmod(int fd, mode_t mode) {
+  if (callFails("QUIRMA_FAIL_FCHMOD", EPERM)) return -1;
+  using Fchmod = int (*)(int, mode_t);
+  static auto real = reinterpret_cast<Fchmod>(::dlsym(RTLD_NEXT, "fchmod"));
+  return real(fd, mode);
+}
+
+int fchown(int fd, uid_t owner, gid_t group) {
+  if (callFails("QUIRMA_FAIL_FCHOWN", EPERM)) return -1;
+  using Fchown = int (*)(int, uid_t, gid_t);
+  static auto real = reinterpret_cast<Fchown>(::dlsym(RTLD_NEXT, "fchown"));
+  return real(fd, owner, group);
+}
+
+int fsync(int fd) {
+  static int calls = 0;
+  const char* failAt = std::getenv("QUIRMA_FAIL_FSYNC");
+  if (failAt != nullptr && ++calls == std::atoi(failAt)) {
+    errno = EIO;
+    return -1;
+  }
+  using Fsync = int (*)(int);
+  static auto real = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
+  return real(fd);
 }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
 // Every output destination, byte for byte, through the stand-in front end
 // that writes each input back unchanged; and output that cannot be written.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/e2e/e2e.h"
 
@@ -264,13 +265,13 @@ TEST_F(Outputs, BackupIsACopyWhereLinkingFails) {
 }
 
 // A backup that cannot be made, by a link or a copy, ends the run before the
-// input is touched, and leaves nothing behind.
+// input is touched, says why, and leaves nothing behind.
 TEST_F(Outputs, ABackupThatCannotBeMadeLeavesTheInputAsItWas) {
   write("A.java", kJava);
   write("A.java.quirma/x", "a directory where the backup should go");
   Result r = copier({"-quiet", "-overwrite", "A.java"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Failed to rename file 'A.java' to 'A.java.quirma'; aborted.\n");
+  EXPECT_EQ(r.err, "Failed to rename file 'A.java' to 'A.java.quirma': Is a directory; aborted.\n");
   EXPECT_EQ(read("A.java"), kJava);
   EXPECT_EQ(listTree(dir.path()),
             (std::set<std::string>{"ruz.cfg", "A.java", "A.java.quirma/", "A.java.quirma/x"}));
@@ -286,10 +287,175 @@ TEST_F(Outputs, ABackupThatCannotBeMadeLeavesTheInputAsItWas) {
   call.fileSizeLimit = 4096;
   r = runProgram(call);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Failed to rename file 'B.java' to 'B.java.quirma'; aborted.\n");
+  EXPECT_EQ(r.err, "Failed to rename file 'B.java' to 'B.java.quirma': File too large; aborted.\n");
   EXPECT_EQ(read("B.java"), spacious);
   EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "A.java.quirma/",
                                                          "A.java.quirma/x", "B.java"}));
+}
+
+// A name is known by the identity of its directory and its own last piece, a
+// link there not followed: a link at the second input's backup name is
+// replaced rather than taken for the first input's backup, an extension that
+// leads elsewhere is checked, and an input is found at another name of its
+// file.
+TEST_F(Outputs, NamesAreComparedByIdentityNotSpelling) {
+  write("A.java", "a\n");
+  write("B.java", "b\n");
+  ASSERT_EQ(::symlink("A.java.quirma", (dir / "B.java.quirma").c_str()), 0);
+  Result r = copier({"-quiet", "-noenum", "-overwrite", "A.java", "B.java"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read("A.java"), "[noenum]\na\n");
+  EXPECT_EQ(read("B.java"), "[noenum]\nb\n");
+  EXPECT_EQ(read("A.java.quirma"), "a\n");
+  EXPECT_EQ(read("B.java.quirma"), "b\n");
+  struct stat st;
+  ASSERT_EQ(::lstat((dir / "B.java.quirma").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+
+  // Both backups are ./R: the second input is refused, not written over
+  // without a backup.
+  write("d/A.java", "da\n");
+  write("e/B.java", "eb\n");
+  ASSERT_EQ(::mkdir((dir / "d/A.java.q").c_str(), 0777), 0);
+  ASSERT_EQ(::mkdir((dir / "e/B.java.q").c_str(), 0777), 0);
+  r = copier({"-quiet", "-noenum", "-overwrite", "-outext=q/../../R", "d/A.java", "e/B.java"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "Cannot write 'e/B.java.q/../../R' for 'e/B.java': it was written for 'd/A.java' in "
+            "this run.\n");
+  EXPECT_EQ(read("d/A.java"), "[noenum]\nda\n");
+  EXPECT_EQ(read("R"), "da\n");
+  EXPECT_EQ(read("e/B.java"), "eb\n");
+
+  // The output's name is a second name (a hard link) of another input's file.
+  write("src/A.java", "sa\n");
+  write("src/B.java", "sb\n");
+  ASSERT_EQ(::mkdir((dir / "out").c_str(), 0777), 0);
+  ASSERT_EQ(::mkdir((dir / "out/src").c_str(), 0777), 0);
+  ASSERT_EQ(::link((dir / "src/B.java").c_str(), (dir / "out/src/A.java").c_str()), 0);
+  r = copier({"-quiet", "-outdir=out", "src/A.java", "src/B.java"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "Cannot write 'out/src/A.java' for 'src/A.java': it is an input of this run.\n");
+  EXPECT_EQ(read("out/src/A.java"), "sb\n");
+}
+
+// A bind mount gives a directory a second spelling that no comparison of
+// texts can see. Mounting needs a mount namespace of the test's own, which
+// needs root.
+TEST_F(Outputs, AnInputBehindABindMountIsFound) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a bind mount in a private namespace needs root";
+  write("p/A.java", "pa\n");
+  write("q/p/A.java", "qpa\n");
+  ASSERT_EQ(::mkdir((dir / "o").c_str(), 0777), 0);
+  Invocation mounted =
+      call("/usr/bin/unshare", {"--mount", "--propagation", "private", "/bin/sh", "-c",
+                                "/usr/bin/mount --bind q o || exit 99; exec \"$0\" \"$@\"",
+                                QUIRMA_TESTFRONT, "-quiet", "-outdir=o", "p/A.java", "q/p/A.java"});
+  Result r = runProgram(mounted);
+  if (r.status == 99 || r.status == 127 || r.err.rfind("unshare:", 0) == 0) {
+    GTEST_SKIP() << "no private mount namespace here: " << r.err;
+  }
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "Cannot write 'o/p/A.java' for 'p/A.java': it is an input of this run.\n");
+  EXPECT_EQ(read("q/p/A.java"), "qpa\n");
+  // Written through the mount: o/q/p/A.java is q/q/p/A.java.
+  EXPECT_EQ(read("q/q/p/A.java"), "qpa\n");
+}
+
+// Text that replaces an input is on the disk before it takes the input's
+// name, and so is a backup made by copying (after the new text: the second
+// flush); other outputs are not flushed. A flush that fails ends the run
+// with the input as it was.
+TEST_F(Outputs, TextThatReplacesAnInputIsFlushedFirst) {
+  struct Row {
+    std::vector<std::string> args;
+    std::vector<std::string> failures;
+    std::string err;
+  } rows[] = {
+      {{"-overwrite", "-nobackup", "A.java"},
+       {"QUIRMA_FAIL_FSYNC=1"},
+       "Failed to write file 'A.java'; aborted.\n"},
+      {{"-overwrite", "A.java"},
+       {"QUIRMA_FAIL_FSYNC=1"},
+       "Failed to write file 'A.java'; aborted.\n"},
+      {{"-overwrite", "A.java"},
+       {"QUIRMA_FAIL_FSYNC=2", "QUIRMA_FAIL_LINK=1"},
+       "Failed to rename file 'A.java' to 'A.java.quirma': Input/output error; aborted.\n"},
+  };
+  write("A.java", kJava);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args[0] + " " + row.failures.back());
+    std::vector<std::string> args{"-quiet", "-noenum"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), row.failures));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, row.err);
+    EXPECT_EQ(read("A.java"), kJava);
+    EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java"}));
+  }
+  // Beside the input, and below an output directory (which wins over
+  // -overwrite), no flush is asked for.
+  using Args = std::vector<std::string>;
+  for (const Args& args :
+       {Args{"-quiet", "A.java"}, Args{"-quiet", "-overwrite", "-outdir=out", "A.java"}}) {
+    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), {"QUIRMA_FAIL_FSYNC=1"}));
+    EXPECT_EQ(r.status, 0) << args[1];
+  }
+  EXPECT_EQ(read("A.java.quirma"), kJava);
+  EXPECT_EQ(read("out/A.java"), kJava);
+}
+
+// New text that cannot be given the permissions of the file it replaces is
+// not written: a read-only input would come out writable.
+TEST_F(Outputs, NewTextThatCannotTakeThePermissionsItReplacesIsNotWritten) {
+  write("A.java", kJava);
+  ::chmod((dir / "A.java").c_str(), 0444);
+  Result r = runProgram(withFailures(
+      call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "-nobackup", "A.java"}),
+      {"QUIRMA_FAIL_FCHMOD=1"}));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "Failed to set the permissions of file 'A.java': Operation not permitted; aborted.\n");
+  EXPECT_EQ(read("A.java"), kJava);
+  struct stat st;
+  ASSERT_EQ(::stat((dir / "A.java").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+  EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java"}));
+
+  // A new file replaces nothing and takes no permissions.
+  r = runProgram(
+      withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "A.java"}), {"QUIRMA_FAIL_FCHMOD=1"}));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(read("A.java.quirma"), kJava);
+}
+
+// A backup copy keeps the input's owner and group where the process may set
+// them (root may), and the set-id bits that changing the owner clears; an
+// owner the process may not set is no failure.
+TEST_F(Outputs, BackupCopyKeepsTheOwnerWherePermitted) {
+  bool root = ::geteuid() == 0;
+  for (bool ownerRefused : {false, true}) {
+    SCOPED_TRACE(ownerRefused ? "owner refused" : "owner permitted");
+    write("A.java", kJava);
+    std::remove((dir / "A.java.quirma").c_str());
+    if (root) {
+      ASSERT_EQ(::chown((dir / "A.java").c_str(), 1234, 2345), 0);
+    }
+    ASSERT_EQ(::chmod((dir / "A.java").c_str(), 06750), 0);
+    std::vector<std::string> failures{"QUIRMA_FAIL_LINK=1"};
+    if (ownerRefused) failures.push_back("QUIRMA_FAIL_FCHOWN=1");
+    Result r = runProgram(withFailures(
+        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}), failures));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read("A.java.quirma"), kJava);
+    struct stat st;
+    ASSERT_EQ(::stat((dir / "A.java.quirma").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 06750u);
+    EXPECT_EQ(st.st_uid, root && !ownerRefused ? 1234u : ::geteuid());
+    EXPECT_EQ(st.st_gid, root && !ownerRefused ? 2345u : ::getegid());
+  }
 }
 
 // A directory where the output file should go, below an output directory
