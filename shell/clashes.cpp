@@ -76,11 +76,29 @@ void reportCannotWrite(String path, String inputName, String reason, String othe
   base::writeStringToMessages(end);
 }
 
+bool isSameEntry(const base::EntryName& a, const base::EntryName& b) {
+  return base::sameIdentity(a.directory, b.directory) && base::sameString(a.last, b.last);
+}
+
+// A second name (a hard link) of the file of the input being written, read by
+// its own name: replacing that name leaves the text under the input's name,
+// as a run stopped between its backup and its output leaves the two.
+bool isOtherNameOfInput(const base::EntryName& entry, const base::FileStatus& found,
+                        String inputName, const base::FileStatus* input) {
+  if (input == nullptr || !base::sameIdentity(base::identityOf(found), base::identityOf(*input)))
+    return false;
+  base::EntryName own;
+  return !base::collectedThroughLink(inputName) && base::entryNameOf(inputName, &own) &&
+         !isSameEntry(entry, own);
+}
+
 // The entry at the name is an input's file, or a link an input was named by.
-bool isInputOfRun(String name, const base::EntryName& entry) {
+bool isInputOfRun(String name, const base::EntryName& entry, String inputName,
+                  const base::FileStatus* input) {
   if (!someInputHasOtherNames && inputDirectories.count(entry.directory) == 0) return false;
   const base::FileStatus* status = base::statEntry(name);
-  return status != nullptr && inputFiles.count(base::identityOf(*status)) != 0;
+  return status != nullptr && inputFiles.count(base::identityOf(*status)) != 0 &&
+         !isOtherNameOfInput(entry, *status, inputName, input);
 }
 
 }  // namespace
@@ -116,7 +134,7 @@ bool mayWriteOutputFor(String inputName) {
                       "' in this run.\n");
     return false;
   }
-  if (!checkingInputs || !isInputOfRun(name, entry)) return true;
+  if (!checkingInputs || !isInputOfRun(name, entry, inputName, input)) return true;
   reportCannotWrite(name, inputName, "': it is an input of this run.", "", "\n");
   return false;
 }

@@ -338,6 +338,20 @@ TEST_F(Outputs, NamesAreComparedByIdentityNotSpelling) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "Cannot write 'out/src/A.java' for 'src/A.java': it is an input of this run.\n");
   EXPECT_EQ(read("out/src/A.java"), "sb\n");
+
+  // A second name of the file of the input being written, as a run stopped
+  // between its backup and its output leaves the backup, is replaced: the
+  // text stays under the input's name. (The link input has the outputs
+  // checked.)
+  write("k/A.java", "ka\n");
+  write("k/T.java", "kt\n");
+  ASSERT_EQ(::link((dir / "k/A.java").c_str(), (dir / "k/A.java.quirma").c_str()), 0);
+  ASSERT_EQ(::symlink("T.java", (dir / "k/L.java").c_str()), 0);
+  r = copier({"-quiet", "-noenum", "-overwrite", "k/A.java", "k/L.java"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read("k/A.java"), "[noenum]\nka\n");
+  EXPECT_EQ(read("k/A.java.quirma"), "ka\n");
 }
 
 // A bind mount gives a directory a second spelling that no comparison of
