@@ -71,10 +71,10 @@ void lockEmptyBraces();
 
 void printEndOfFile(Node* end);
 void printTypeDeclaration(Node* declaration, bool wrap);
-void printClassBody(Node* body, bool wrap);
-// The body of an anonymous class, inside an expression: its members do not
-// count towards the width of the constructs around it.
-void printAnonymousClassBody(Node* body);
+// A class body after a class declaration's heading or an enum constant, or,
+// with `anonymous`, an anonymous class inside an expression: then nothing
+// between its braces counts towards the width of the constructs around it.
+void printClassBody(Node* body, bool anonymous);
 // Modifiers in source order and the rules after the last; false when there
 // are none.
 bool printModifiers(Node* modifiers);
