@@ -3,6 +3,8 @@
 // annotations, types and generics, parameters and declarators.
 #include "printer/walk.h"
 
+#include <algorithm>
+
 namespace quirma::printer {
 
 namespace rule = layoutrules::rule;
@@ -1011,8 +1013,9 @@ void printTypeDeclaration(Node* node, bool wrap) {
 
 // The members of an anonymous class stand at their own block indentation, so
 // no break in the expression around the body can shorten one of their lines:
-// they leave that construct's width as the '{' left it, and only the braces
-// count.
+// they leave that construct's width as the '{' left it, and so do the comments
+// among them, those before the '}' too. Only the braces count, each at the
+// column where it ends.
 void printClassBody(Node* node, bool anonymous) {
   auto* b = as<ClassBody>(node);
   setPosition(b->location);
@@ -1021,8 +1024,8 @@ void printClassBody(Node* node, bool anonymous) {
   if (b->declarations == nullptr) lockEmptyBraces();
   const std::int64_t widthBeforeMembers = printerState.maxColumn;
   printMembers(b->declarations, membersWrap());
-  if (anonymous) printerState.maxColumn = widthBeforeMembers;
   emitCloseBrace(braces.close);
+  if (anonymous) printerState.maxColumn = std::max(widthBeforeMembers, printerState.column);
 }
 
 bool printModifiers(Node* modifiers) {
