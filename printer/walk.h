@@ -14,7 +14,9 @@
 // second computes wrap states bottom-up from those columns (and from fresh
 // measurements where an earlier part wraps); the real print takes the wrap
 // points of the nodes whose state says so. A trial never starts further
-// trials, and every measuring path prints with wrapping off.
+// trials, and every measuring path prints with wrapping off; so does a trial
+// for the members of a type body inside it (an anonymous class, or a type
+// declared in one), which run their own trials in the real print.
 #pragma once
 
 #include "printer/engine.h"

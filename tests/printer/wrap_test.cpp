@@ -47,7 +47,7 @@ TEST(WrapTest, TrialPrintsLeaveNoTrace) {
   std::vector<std::string> inputs = goldenInputs();
   inputs.push_back(testsupport::ordinaryJava(20000));
   inputs.push_back(testsupport::findNestingShape("anonymous-classes")->make(6));
-  inputs.push_back(testsupport::findNestingShape("classes-in-anonymous-classes")->make(6));
+  inputs.push_back(testsupport::findNestingShape("classes-in-anonymous")->make(6));
   RuleLines trials = kWrapRules;
   trials.push_back("--wrap=100000");
   for (const std::string& source : inputs) {

@@ -42,7 +42,7 @@ const std::vector<NestingShape>& nestingShapes() {
   static const std::vector<NestingShape> shapes = {
       {"parentheses", parentheses}, {"blocks", blocks},     {"else-if", elseIf},
       {"conditionals", conditionals}, {"assignments", assignments}, {"calls", calls},
-      {"anonymous-classes", anonymousClasses}, {"classes-in-anonymous-classes", classesInAnonymousClasses},
+      {"anonymous-classes", anonymousClasses}, {"classes-in-anonymous", classesInAnonymousClasses},
       {"sums", sums}, {"arguments", arguments},
       {"array-initializers", arrays}, {"method-chain", methodChain}, {"classes", classes},
   };
