@@ -100,10 +100,11 @@ int main(int argc, char** argv) {
   std::printf("%-20s %5s %8s %12s %10s %9s\n", "shape", "wrap", "levels", "stack bytes", "per level", "time");
   double worst = 0;
   for (const testsupport::NestingShape& shape : testsupport::nestingShapes()) {
-    // Classes nested in calls cost time cubic in their depth with wrapping
-    // on (each level trial-prints the rest, whose first arguments are
-    // measured again at every level): a smaller depth shows the same stack.
-    job = parseJava(shape.make(shape.name == "anonymous-classes" ? std::min(depth, 300) : depth));
+    // Classes nested in calls cost time quadratic in their depth with
+    // wrapping on (each level trial-prints the rest): a smaller depth shows
+    // the same stack.
+    const bool inCalls = shape.name == "anonymous-classes" || shape.name == "classes-in-anonymous";
+    job = parseJava(shape.make(inCalls ? std::min(depth, 300) : depth));
     if (job == nullptr) {
       std::printf("%-20s could not be parsed\n", std::string(shape.name).c_str());
       continue;

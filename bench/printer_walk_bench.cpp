@@ -8,8 +8,13 @@
 // code and for blocks, parentheses, left-nested chains and lists; quadratic
 // in the depth of right-nested conditionals, assignments and calls (each
 // level that wraps measures the rest of the chain again), and in the depth of
-// anonymous classes nested in calls (the members of each class trial-print
-// the rest, without wrapping it).
+// anonymous classes nested in calls, also with a named class declared in each
+// (the members of each class trial-print the rest, without wrapping it: no
+// type body inside a trial runs trials of its own). Measured from 10 to 160
+// levels: about 0.10 to 25 ms for anonymous classes and 0.14 to 35 ms with a
+// class in each, four times the time for twice the depth. Were a type body
+// inside a trial to run trials of its own, each level of the latter would
+// cost four times the one above it (0.54 s at 10 levels, 8.7 s at 12).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -137,6 +142,13 @@ QUIRMA_NESTING(BM_NestedCalls, "calls", 1024)
 // call in a field initializer of the one around it.
 void BM_AnonymousClassesInCalls(benchmark::State& state) { printNested(state, "anonymous-classes"); }
 BENCHMARK(BM_AnonymousClassesInCalls)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Arg(160)->Complexity()->Unit(benchmark::kMicrosecond);
+
+// The same with a named class declared in each anonymous class, the field
+// its member.
+void BM_ClassesInAnonymousClasses(benchmark::State& state) {
+  printNested(state, "classes-in-anonymous");
+}
+BENCHMARK(BM_ClassesInAnonymousClasses)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Arg(160)->Complexity()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

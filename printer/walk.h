@@ -14,7 +14,9 @@
 // second computes wrap states bottom-up from those columns (and from fresh
 // measurements where an earlier part wraps); the real print takes the wrap
 // points of the nodes whose state says so. A trial never starts further
-// trials, and every measuring path prints with wrapping off.
+// trials, and every measuring path prints with wrapping off; so does a trial
+// for the members of a type body inside it (an anonymous class, or a type
+// declared in one), which run their own trials in the real print.
 #pragma once
 
 #include "printer/engine.h"
@@ -73,10 +75,10 @@ void lockEmptyBraces();
 
 void printEndOfFile(Node* end);
 void printTypeDeclaration(Node* declaration, bool wrap);
-void printClassBody(Node* body, bool wrap);
-// The body of an anonymous class, inside an expression: its members do not
-// count towards the width of the constructs around it.
-void printAnonymousClassBody(Node* body);
+// A class body after a class declaration's heading or an enum constant, or,
+// with `anonymous`, an anonymous class inside an expression: then nothing
+// between its braces counts towards the width of the constructs around it.
+void printClassBody(Node* body, bool anonymous);
 // Modifiers in source order and the rules after the last; false when there
 // are none.
 bool printModifiers(Node* modifiers);

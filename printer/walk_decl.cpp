@@ -3,6 +3,8 @@
 // annotations, types and generics, parameters and declarators.
 #include "printer/walk.h"
 
+#include <algorithm>
+
 namespace quirma::printer {
 
 namespace rule = layoutrules::rule;
@@ -166,9 +168,18 @@ void printHeading(Node* modifiers, const char* keyword, Text name) {
   emitIdentifier(name);
 }
 
-void printEnumBody(Node* body, bool wrap);
-void printInterfaceBody(Node* body, bool wrap);
-void printAnnotationTypeBody(Node* body, bool wrap);
+void printEnumBody(Node* body);
+void printInterfaceBody(Node* body);
+void printAnnotationTypeBody(Node* body);
+
+// The members of a type body wrap by their own measure in the real print:
+// each of their wrappable constructs runs its own trials, wherever the body
+// stands. A trial of a construct around the body (an anonymous class, or a
+// type declared in one at any depth) prints them without wrapping: the states
+// it would find there are never read, and finding them would measure every
+// body nested further in once more for each construct around it, which grows
+// exponentially with the nesting.
+bool membersWrap() { return !measuring; }
 
 // ---------------------------------------------------------------------------
 // Members
@@ -467,10 +478,10 @@ void printEnumConstants(Node* node, bool wrap) {
   printAnnotationList(c->annotations);
   emitIdentifier(c->name);
   if (c->arguments != nullptr) printArguments(c->arguments);
-  if (c->body != nullptr) printClassBody(c->body, wrap);
+  if (c->body != nullptr) printClassBody(c->body, false);
 }
 
-void printEnumBody(Node* node, bool wrap) {
+void printEnumBody(Node* node) {
   setPosition(node->location);
   Node* constants = nullptr;
   Node* comma = nullptr;
@@ -483,6 +494,7 @@ void printEnumBody(Node* node, bool wrap) {
     comma = as<EnumBodyNoConstants>(node)->comma;
     declarations = as<EnumBodyNoConstants>(node)->declarations;
   }
+  const bool wrap = membersWrap();
   BraceSet braces = classBraces();
   emitOpenBrace(braces.open);
   if (constants != nullptr) printEnumConstants(constants, wrap);
@@ -500,9 +512,10 @@ void printEnumBody(Node* node, bool wrap) {
   emitCloseBrace(braces.close);
 }
 
-void printInterfaceBody(Node* node, bool wrap) {
+void printInterfaceBody(Node* node) {
   auto* b = as<InterfaceBody>(node);
   setPosition(b->location);
+  const bool wrap = membersWrap();
   BraceSet braces = classBraces();
   emitOpenBrace(braces.open);
   if (b->members == nullptr) lockEmptyBraces();
@@ -566,9 +579,10 @@ void printAnnotationTypeElement(Node* node, bool wrap) {
   emitSemicolon(as<Separator>(e->semicolon), false, rule::decllineterm);
 }
 
-void printAnnotationTypeBody(Node* node, bool wrap) {
+void printAnnotationTypeBody(Node* node) {
   auto* b = as<AnnotationTypeBody>(node);
   setPosition(b->location);
+  const bool wrap = membersWrap();
   BraceSet braces = classBraces();
   emitOpenBrace(braces.open);
   if (b->elements == nullptr) lockEmptyBraces();
@@ -959,14 +973,14 @@ void printTypeDeclaration(Node* node, bool wrap) {
       if (d->typeParameters != nullptr) printTypeParameters(d->typeParameters);
       if (d->superclass != nullptr) printExtendsClause(d->superclass, false);
       if (d->interfaces != nullptr) printImplementsClause(d->interfaces);
-      printClassBody(d->body, true);
+      printClassBody(d->body, false);
       return;
     }
     case NodeKind::EnumDeclaration: {
       auto* d = as<EnumDeclaration>(node);
       printHeading(d->modifiers, "enum", d->name);
       if (d->interfaces != nullptr) printImplementsClause(d->interfaces);
-      printEnumBody(d->body, true);
+      printEnumBody(d->body);
       return;
     }
     case NodeKind::InterfaceDeclaration: {
@@ -974,7 +988,7 @@ void printTypeDeclaration(Node* node, bool wrap) {
       printHeading(d->modifiers, "interface", d->name);
       if (d->typeParameters != nullptr) printTypeParameters(d->typeParameters);
       if (d->extends != nullptr) printExtendsClause(d->extends, true);
-      printInterfaceBody(d->body, true);
+      printInterfaceBody(d->body);
       return;
     }
     case NodeKind::AnnotationTypeDeclaration: {
@@ -982,7 +996,7 @@ void printTypeDeclaration(Node* node, bool wrap) {
       emitPrefixOperator("@");
       emitKeyword("interface");
       emitIdentifier(d->name);
-      printAnnotationTypeBody(d->body, true);
+      printAnnotationTypeBody(d->body);
       return;
     }
     default: {
@@ -991,40 +1005,27 @@ void printTypeDeclaration(Node* node, bool wrap) {
       emitPrefixOperator("@");
       emitKeyword("interface");
       emitIdentifier(d->name);
-      printAnnotationTypeBody(d->body, true);
+      printAnnotationTypeBody(d->body);
       return;
     }
   }
 }
 
-void printClassBody(Node* node, bool wrap) {
-  auto* b = as<ClassBody>(node);
-  setPosition(b->location);
-  BraceSet braces = classBraces();
-  emitOpenBrace(braces.open);
-  if (b->declarations == nullptr) lockEmptyBraces();
-  printMembers(b->declarations, wrap);
-  emitCloseBrace(braces.close);
-}
-
-// The members stand at their own block indentation, so no break in the
-// construct around the body can shorten one of their lines: they leave that
-// construct's width as the '{' left it, and only the braces count. In the
-// real print they wrap by their own measure, as in any class body: each of
-// their wrappable constructs runs its own trials. A trial of the construct
-// around the body prints them without wrapping: the states it would find
-// there are never read, and finding them would measure every class nested
-// further in once more for each class around it.
-void printAnonymousClassBody(Node* node) {
+// The members of an anonymous class stand at their own block indentation, so
+// no break in the expression around the body can shorten one of their lines:
+// they leave that construct's width as the '{' left it, and so do the comments
+// among them, those before the '}' too. Only the braces count, each at the
+// column where it ends.
+void printClassBody(Node* node, bool anonymous) {
   auto* b = as<ClassBody>(node);
   setPosition(b->location);
   BraceSet braces = classBraces();
   emitOpenBrace(braces.open);
   if (b->declarations == nullptr) lockEmptyBraces();
   const std::int64_t widthBeforeMembers = printerState.maxColumn;
-  printMembers(b->declarations, !measuring);
-  printerState.maxColumn = widthBeforeMembers;
+  printMembers(b->declarations, membersWrap());
   emitCloseBrace(braces.close);
+  if (anonymous) printerState.maxColumn = std::max(widthBeforeMembers, printerState.column);
 }
 
 bool printModifiers(Node* modifiers) {

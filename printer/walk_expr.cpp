@@ -247,7 +247,7 @@ void printInstanceCreation(Node* node, bool wrap) {
     }
   }
   printInvocationArguments(node, openParen, arguments, closeParen, wrap);
-  if (body != nullptr) printAnonymousClassBody(body);
+  if (body != nullptr) printClassBody(body, true);
 }
 
 void printDims(NodeList dims) {

@@ -4,13 +4,16 @@
 # generated file of 1k, 10k, 100k and 1M lines (a class of ordinary methods),
 # nesting of 100, 1k and 10k levels (blocks of if statements, and
 # parenthesised expressions), and anonymous classes nested 10 to 160 deep in
-# calls (each level trial-prints what it holds, so this grows faster than
-# the others). Each file is beautified under the shipped
+# calls, without and with a class declared in each that holds the next (each
+# level trial-prints what it holds, so these grow faster than the others).
+# Each file is beautified under the shipped
 # ruz.cfg; the table gives seconds, microseconds per line or level, and peak
 # resident memory (from /usr/bin/time), and with --base a second build of
-# the program side by side.
+# the program side by side. A run still going after --limit seconds (60 by
+# default) is stopped and shown as such, so that a build whose time explodes
+# on one shape does not hold up the table.
 #
-#   sh tools/bench_growth.sh [--binary PATH] [--base PATH] [--max-lines N]
+#   sh tools/bench_growth.sh [--binary PATH] [--base PATH] [--max-lines N] [--limit SECONDS]
 set -eu
 # Paths given are resolved where the script was started, before it moves to
 # the repository's root.
@@ -19,11 +22,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 binary=
 base=
 maxLines=1000000
+limit=60
 while [ $# -gt 0 ]; do
   case $1 in
     --binary) binary=$2; shift 2 ;;
     --base) base=$2; shift 2 ;;
     --max-lines) maxLines=$2; shift 2 ;;
+    --limit) limit=$2; shift 2 ;;
     *) echo "unknown option '$1'" >&2; exit 2 ;;
   esac
 done
@@ -92,14 +97,18 @@ makeParens() {
   }' > "$1"
 }
 
-# anonymous FILE N: N anonymous classes, each one line inside the argument
-# list of a call in the initializer of a field of the one around it.
+# anonymous FILE N [class]: N anonymous classes, each one line inside the
+# argument list of a call in the initializer of a field of the one around it;
+# with "class", the field is a member of a class declared in the anonymous
+# class.
 makeAnonymous() {
-  awk -v n="$2" 'BEGIN {
+  awk -v n="$2" -v named="${3:-}" 'BEGIN {
+    declOpen = named == "" ? "" : "class I { "
+    declClose = named == "" ? "" : " }"
     printf "class Deep {\n    Object x = "
-    for (i = 0; i < n; i++) printf "call(new Object() { Object y = call(alpha, "
+    for (i = 0; i < n; i++) printf "call(new Object() { %sObject y = call(alpha, ", declOpen
     printf "1"
-    for (i = 0; i < n; i++) printf "); })"
+    for (i = 0; i < n; i++) printf "); }%s)", declClose
     printf ";\n}\n"
   }' > "$1"
 }
@@ -109,9 +118,13 @@ measure() {
   rm -rf "$work/out"
   mkdir "$work/out"
   status=0
-  (cd "$work" && /usr/bin/time -f '%e %M' -o "$work/time" \
+  (cd "$work" && /usr/bin/time -f '%e %M' -o "$work/time" timeout "$limit" \
       "$4" -cfg="$root/ruz.cfg" -quiet -outdir="$work/out" "$(basename "$3")" \
       > /dev/null 2> "$work/messages") || status=$?
+  if [ "$status" -eq 124 ]; then
+    printf "%-8s %-14s  stopped after %s s\n" "$5" "$1" "$limit"
+    return
+  fi
   read -r elapsed peak < "$work/time"
   awk -v label="$1" -v units="$2" -v e="$elapsed" -v peak="$peak" -v name="$5" -v status="$status" \
     'BEGIN {
@@ -141,4 +154,6 @@ done
 for n in 10 20 40 80 160; do
   makeAnonymous "$work/Deep.java" "$n"
   both "anonymous $n" "$n" "$work/Deep.java"
+  makeAnonymous "$work/Deep.java" "$n" class
+  both "anon+class $n" "$n" "$work/Deep.java"
 done

@@ -48,6 +48,7 @@ TEST(WrapTest, TrialPrintsLeaveNoTrace) {
   std::vector<std::string> inputs = goldenInputs();
   inputs.push_back(testsupport::ordinaryJava(20000));
   inputs.push_back(testsupport::findNestingShape("anonymous-classes")->make(6));
+  inputs.push_back(testsupport::findNestingShape("classes-in-anonymous")->make(6));
   RuleLines trials = kWrapRules;
   trials.push_back("--wrap=100000");
   for (const std::string& source : inputs) {
@@ -101,9 +102,9 @@ RuleLines shippedRules() {
 }
 
 // The members of an anonymous class stand at their own block indentation,
-// so their lines do not make the constructs around the class wrap; the
-// braces still count, and the members wrap by their own measure wherever the
-// class stands. Each row: the statements of a method, and what the shipped
+// so their lines, and the comments among them wherever they stand, do not
+// make the constructs around the class wrap; the braces still count, and the
+// members wrap by their own measure wherever the class stands. Each row: the statements of a method, and what the shipped
 // configuration makes of them.
 struct AnonymousBodyCase {
   const char* what;
@@ -217,6 +218,40 @@ const AnonymousBodyCase kAnonymousBodyCases[] = {
      "                        + more);\n"
      "            }\n"
      "        };\n"},
+    {"a comment before the '}'",
+     "register(name, new Listener() {\n"
+     "public void changed() {}\n"
+     "// a comment long enough to pass column 100 .............................................\n"
+     "}, other);\n",
+     "        register(name, new Listener() {\n"
+     "            public void changed() {\n"
+     "            }\n"
+     "            // a comment long enough to pass column 100 .............................................\n"
+     "        }, other);\n"},
+    {"a trailing comment of the last member",
+     "register(name, new Listener() {\n"
+     "int count; // a trailing comment long enough to pass column 100 ..............................\n"
+     "}, other);\n",
+     "        register(name, new Listener() {\n"
+     "            int count; // a trailing comment long enough to pass column 100 ..............................\n"
+     "        }, other);\n"},
+    {"a comment alone in the body",
+     "register(name, new Listener() {\n"
+     "// a comment long enough to pass column 100 .............................................\n"
+     "}, other);\n",
+     "        register(name, new Listener() {\n"
+     "            // a comment long enough to pass column 100 .............................................\n"
+     "        }, other);\n"},
+    {"a comment before the first member",
+     "register(name, new Listener() {\n"
+     "// a comment long enough to pass column 100 .............................................\n"
+     "public void changed() {}\n"
+     "}, other);\n",
+     "        register(name, new Listener() {\n"
+     "            // a comment long enough to pass column 100 .............................................\n"
+     "            public void changed() {\n"
+     "            }\n"
+     "        }, other);\n"},
 };
 
 TEST(WrapTest, AnAnonymousClassBodyDoesNotWidenTheConstructAroundIt) {

@@ -26,6 +26,10 @@ std::string calls(int d) { return inField(repeat("call(alpha, ", d) + "1" + repe
 std::string anonymousClasses(int d) {
   return inField(repeat("call(new Object() { Object y = call(alpha, ", d) + "1" + repeat("); })", d));
 }
+std::string classesInAnonymousClasses(int d) {
+  return inField(repeat("call(new Object() { class I { Object y = call(alpha, ", d) + "1" +
+                 repeat("); } })", d));
+}
 std::string sums(int d) { return inField("alpha" + repeat(" + alpha", d)); }
 std::string arguments(int d) { return inField("call(alpha" + repeat(", alpha", d) + ")"); }
 std::string arrays(int d) { return "class A {\n    int[] x = " + repeat("{", d) + "1" + repeat("}", d) + ";\n}\n"; }
@@ -38,7 +42,8 @@ const std::vector<NestingShape>& nestingShapes() {
   static const std::vector<NestingShape> shapes = {
       {"parentheses", parentheses}, {"blocks", blocks},     {"else-if", elseIf},
       {"conditionals", conditionals}, {"assignments", assignments}, {"calls", calls},
-      {"anonymous-classes", anonymousClasses}, {"sums", sums}, {"arguments", arguments},
+      {"anonymous-classes", anonymousClasses}, {"classes-in-anonymous", classesInAnonymousClasses},
+      {"sums", sums}, {"arguments", arguments},
       {"array-initializers", arrays}, {"method-chain", methodChain}, {"classes", classes},
   };
   return shapes;

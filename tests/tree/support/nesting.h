@@ -1,6 +1,7 @@
 // Test and benchmark support: Java texts whose nesting grows with a number,
 // one per shape that makes the printer recurse (right-nested chains,
-// left-nested lists, blocks, classes inside calls).
+// left-nested lists, blocks, anonymous classes inside calls and classes
+// declared inside those).
 #pragma once
 
 #include <string>

@@ -1,0 +1,3 @@
+class A {
+    Object x = call(new Object() { class I { Object y = call(alpha, call(new Object() { enum E { K; Object y = call(alpha, call(new Object() { enum F { K { Object y = call(alpha, call(new Object() { interface J { Object Y = call(alpha, call(new Object() { @interface N { Object Y = call(alpha, call(new Object() { void m() { class L { Object y = call(alpha, call(new Object() { class O { class P { Object y = call(alpha, call(new Object() { class I { Object y = call(alpha, call(new Object() { enum E { K; Object y = call(alpha, call(new Object() { enum F { K { Object y = call(alpha, 1); } } })); } })); } })); } } })); } } })); } })); } })); } } })); } })); } });
+}
