@@ -355,6 +355,8 @@ struct FileStatus {
 };
 
 FileStatus* statPath(String path);  // null when the path has no status (errno: why)
+// The status of an open file (fstat); null when it cannot be read.
+FileStatus* statOpenFile(FILE* file);
 // The status of the entry at the path itself: a symbolic link there is not
 // followed (lstat). Null when there is no such entry.
 FileStatus* statEntry(String path);
@@ -459,11 +461,14 @@ bool collectedThroughLink(String name);
 // What the walk saw of a collected file: its status (links followed) and the
 // status of the directory that listed it; `listed` is false for a file named
 // directly, which no directory listing showed. Kept for the whole run, so
-// that the output checks know every input's identity without looking again.
+// that the output checks know every input's identity, and the per-file loop
+// its size, without looking again.
 struct CollectedFile {
   FileStatus file;
   FileStatus directory;
   bool listed;
+  bool throughLink;  // collected through a symbolic link of its name
+  bool oversized;    // larger than the size limit when collected
 };
 // Null for a name that was not collected.
 const CollectedFile* collectedFile(String name);

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace quirma::base {
@@ -13,13 +12,11 @@ namespace {
 
 bool fileInitialised = false;
 int namesNotProcessedCount = 0;
-// The files collected through a symbolic link of their name; the output
-// checks follow such a link to the file it reads.
-std::unordered_set<std::string> linkedInputs;
-// Files collected larger than `collectedSizeLimit` (none, as a rule).
 std::uint64_t collectedSizeLimit = UINT64_MAX;
-std::unordered_set<std::string> oversizedInputs;
 std::unordered_map<std::string, CollectedFile> collectedFiles;
+// Whether any file was collected over the limit (none, as a rule): until one
+// is, the per-file loop looks nothing up.
+bool someOversized = false;
 
 bool isPiece(String piece, String text) { return compareStrings(piece, text) == 0; }
 
@@ -198,10 +195,11 @@ void walk(String name, const FileStatus* status, bool isLink, NameFilter filter,
   if (isRegularFileStat(status)) {
     if (!filter(name)) return;
     *list = cons(name, *list);
-    if (isLink) linkedInputs.insert(name);
-    collectedFiles.emplace(name, trail.empty() ? CollectedFile{*status, {}, false}
-                                               : CollectedFile{*status, trail.back(), true});
-    if (status->size > collectedSizeLimit) oversizedInputs.insert(name);
+    bool oversized = status->size > collectedSizeLimit;
+    someOversized = someOversized || oversized;
+    bool listed = !trail.empty();
+    collectedFiles.emplace(name, CollectedFile{*status, listed ? trail.back() : FileStatus{},
+                                               listed, isLink, oversized});
     return;
   }
   // A FIFO or device is never opened: opening one may wait for a writer.
@@ -224,7 +222,10 @@ void walk(String name, const FileStatus* status, bool isLink, NameFilter filter,
 
 int namesNotProcessed() { return namesNotProcessedCount; }
 
-bool collectedThroughLink(String name) { return linkedInputs.count(name) != 0; }
+bool collectedThroughLink(String name) {
+  const CollectedFile* collected = collectedFile(name);
+  return collected != nullptr && collected->throughLink;
+}
 
 const CollectedFile* collectedFile(String name) {
   auto found = collectedFiles.find(name);
@@ -234,7 +235,9 @@ const CollectedFile* collectedFile(String name) {
 void setCollectedSizeLimit(std::uint64_t bytes) { collectedSizeLimit = bytes; }
 
 bool isCollectedOverSize(String name) {
-  return !oversizedInputs.empty() && oversizedInputs.count(name) != 0;
+  if (!someOversized) return false;
+  const CollectedFile* collected = collectedFile(name);
+  return collected != nullptr && collected->oversized;
 }
 
 void collectFiles(String name, NameFilter filter, StringList* list) {

@@ -96,6 +96,12 @@ FileStatus* statPath(String path) {
   return newStatus(st);
 }
 
+FileStatus* statOpenFile(FILE* file) {
+  struct stat st;
+  if (file == nullptr || ::fstat(::fileno(file), &st) != 0) return nullptr;
+  return newStatus(st);
+}
+
 FileStatus* statEntry(String path) {
   struct stat st;
   if (path == nullptr || ::lstat(path, &st) != 0) return nullptr;
@@ -132,11 +138,11 @@ bool makeDirectory(String path) {
 
 bool removeFile(String path) { return std::remove(path) == 0; }
 
-bool renameFile(String source, String target) { return std::rename(source, target) == 0; }
-
 int renameFileReason(String source, String target) {
   return std::rename(source, target) == 0 ? 0 : errno;
 }
+
+bool renameFile(String source, String target) { return renameFileReason(source, target) == 0; }
 
 String resolvedPath(String name) {
   char* real = ::realpath(name, nullptr);

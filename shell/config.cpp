@@ -1,7 +1,5 @@
 #include "shell/shell.h"
 
-#include <sys/stat.h>
-
 #include <vector>
 
 namespace quirma::shell {
@@ -20,8 +18,7 @@ std::vector<base::FileStatus> configFilesOpen;
 FILE* openLineFile(String path) {
   FILE* file = base::openForReading(path);
   if (file == nullptr) return nullptr;
-  struct stat st;
-  if (::fstat(::fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (base::isDirectoryStat(base::statOpenFile(file))) {
     base::closeFile(file);
     return nullptr;
   }
@@ -37,14 +34,6 @@ FILE* openLineFileOrEndRun(String path) {
 
 void readLines(FILE* file, LineHandler handler) {
   while (!base::atEndOfFile(file)) handler(base::trimBlanks(base::readLine(file)));
-}
-
-base::FileStatus identityOf(FILE* file) {
-  struct stat st;
-  if (::fstat(::fileno(file), &st) != 0) return {};
-  return {static_cast<unsigned>(st.st_mode), static_cast<std::uint64_t>(st.st_dev),
-          static_cast<std::uint64_t>(st.st_ino), static_cast<std::uint64_t>(st.st_size),
-          static_cast<std::uint64_t>(st.st_nlink)};
 }
 
 bool isBeingRead(const base::FileStatus& identity) {
@@ -110,7 +99,8 @@ void readLineFile(String path, LineHandler handler) {
 
 void readConfigFile(String path) {
   FILE* file = openLineFileOrEndRun(path);
-  base::FileStatus identity = identityOf(file);
+  const base::FileStatus* status = base::statOpenFile(file);
+  base::FileStatus identity = status != nullptr ? *status : base::FileStatus{};
   if (isBeingRead(identity)) {
     String text = concatStrings("Configuration file '", path);
     printNotice(concatStrings(text, "' names itself with -cfg; aborted."));
