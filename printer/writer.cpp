@@ -293,11 +293,16 @@ void writeOneChar(char c) {
 
 void writeLineComment(const char* text, int n) {
   const PrinterSettings& s = printerSettings;
+  PrinterState& st = printerState;
   if (!s.openCommentSpaceOn) {
-    writeChunk(text, n);
+    // The "//" counts towards maxColumn, the comment's text does not (as
+    // below): what follows on the next line is measured without it.
+    putBytes(text, n);
+    st.column += 2;
+    noteMaxColumn();
+    st.column += n - 2;
     return;
   }
-  PrinterState& st = printerState;
   putBytes("//", 2);
   st.column += 2;
   int i = 2;
