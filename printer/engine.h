@@ -58,6 +58,9 @@ struct PrinterSettings {
   std::int64_t indentCommentValue;
   bool commentStarSpaceOn;
   std::int64_t commentStarSpaceValue;
+  // Columns from a tab to the next tab stop in the input: `tablen`'s value,
+  // on or not (block comments' further lines are measured with it).
+  std::int64_t tabWidth;
 };
 
 // Everything that changes while a file is printed and that a trial print

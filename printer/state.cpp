@@ -152,6 +152,7 @@ void loadPrinterRules(bool quiet) {
   s.indentCommentValue = ruleOf(rule::indentcomment).value;
   s.commentStarSpaceOn = ruleOf(rule::commentstarspace).set != 0;
   s.commentStarSpaceValue = ruleOf(rule::commentstarspace).value;
+  s.tabWidth = ruleOf(rule::tablen).value;
 
   lr::newActions();
 }

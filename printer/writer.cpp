@@ -28,6 +28,23 @@ bool starExpected = false;
 bool afterStar = false;
 bool blankAfterStar = false;
 
+// Further lines of a block comment that do not begin with '*' (commented-out
+// code, indented lists, a licence's text) keep their place relative to the
+// "/*": each moves by as much as the "/*" moved from its input column to its
+// output column, and never left of column 0. Columns are counted as the
+// writer counts what it writes: the blanks and tabs that begin a line take a
+// tab to the next multiple of tablen (as indentation with indenttab does),
+// and every later character, a tab too, counts one. So a second run finds the
+// "/*" where the first wrote it and moves nothing again. The new blanks in
+// front of such a line are written like indentation: with indenttab, tabs of
+// tablen columns and then blanks; otherwise blanks.
+//
+// For the comment being written: the output column of its "/*", and, once a
+// line has needed it, how far the comment moved.
+std::int64_t commentOutputColumn = 0;
+bool commentShiftKnown = false;
+std::int64_t commentShift = 0;
+
 void putBytes(const char* bytes, std::int64_t n) {
   if (n <= 0) return;
   printerState.wroteSinceToken = true;
@@ -137,6 +154,105 @@ void writeCommentChar(char c) {
   writeChar(c, 1);
 }
 
+// Counts one character of a line into its column (see above).
+struct LineColumn {
+  std::int64_t column = 0;
+  bool leading = true;
+
+  void add(char c) {
+    std::int64_t tab = std::max<std::int64_t>(printerSettings.tabWidth, 1);
+    if (leading && c == '\t') {
+      column = (column / tab + 1) * tab;
+      return;
+    }
+    if (c != ' ') leading = false;
+    column += 1;
+  }
+  void addOther(std::int64_t n) {
+    if (n <= 0) return;
+    leading = false;
+    column += n;
+  }
+};
+
+int lastLineEndIn(const char* text, int n) {
+  for (int i = n - 1; i >= 0; --i) {
+    if (isLineTerminatorChar(text[i])) return i;
+  }
+  return -1;
+}
+
+// The input column of the piece whose text is `text`, one of the gap being
+// written (which ends at the pending index): what lies in front of it on its
+// input line is its own line's pieces and, between them, tokens, which hold
+// neither line ends nor tabs that begin a line. -1 when no piece of the file
+// has that text.
+std::int64_t inputColumnOf(const char* text) {
+  const tree::LayoutItemArray& layout = pendingLayout();
+  int k = printerState.pendingIndex - 1;
+  while (k >= 0 && layout.items[k].text != text) --k;
+  if (k < 0) return -1;
+  int first = k - 1;
+  int cursor = 1;  // the offset where the piece's line begins
+  for (; first >= 0; --first) {
+    const tree::LayoutItem& p = layout.items[first];
+    int end = lastLineEndIn(p.text, p.length);
+    if (end >= 0) {
+      cursor = p.position + end + 1;
+      break;
+    }
+  }
+  LineColumn line;
+  for (int m = std::max(first, 0); m < k; ++m) {
+    const tree::LayoutItem& p = layout.items[m];
+    line.addOther(p.position - cursor);
+    for (int c = std::max(cursor - p.position, 0); c < p.length; ++c) line.add(p.text[c]);
+    cursor = p.position + p.length;
+  }
+  line.addOther(layout.items[k].position - cursor);
+  return line.column;
+}
+
+// The output column where the writer stands, counting continuation tabs as
+// the tablen columns they reach (the column count takes them as one).
+std::int64_t visibleColumn() {
+  const PrinterSettings& s = printerSettings;
+  const PrinterState& st = printerState;
+  if (s.continuationChar != '\t') return st.column;
+  return st.column + st.continuationWritten * (s.indentCharWidth - 1);
+}
+
+// At the start of a further line of the block comment `text` (from `i`):
+// when the line holds text that does not begin with '*', writes the blanks
+// that put it where its move takes it and returns where its text begins;
+// otherwise returns -1, and the line is written as any other.
+int writeMovedCommentLineStart(const char* comment, int n, int i) {
+  LineColumn line;
+  int j = i;
+  while (j < n && isBlankChar(comment[j])) line.add(comment[j++]);
+  if (j == n || isLineTerminatorChar(comment[j]) || comment[j] == '*') return -1;
+  if (!commentShiftKnown) {
+    std::int64_t from = inputColumnOf(comment);
+    commentShift = from < 0 ? 0 : commentOutputColumn - from;
+    commentShiftKnown = true;
+  }
+  std::int64_t column = std::max<std::int64_t>(line.column + commentShift, 0);
+  const PrinterSettings& s = printerSettings;
+  PrinterState& st = printerState;
+  std::int64_t blanks = column;
+  if (s.indentChar == '\t') {
+    std::int64_t tab = std::max<std::int64_t>(s.tabWidth, 1);
+    putRepeated('\t', column / tab);
+    blanks = column % tab;
+  }
+  putRepeated(' ', blanks);
+  st.column += column;
+  st.atLineStart = false;
+  st.commentLineIndentPending = false;
+  st.lastCommentCharCR = false;
+  return j;
+}
+
 // One character of a piece, with the line-start handling.
 void writeOneChar(char c) {
   PrinterState& st = printerState;
@@ -177,11 +293,16 @@ void writeOneChar(char c) {
 
 void writeLineComment(const char* text, int n) {
   const PrinterSettings& s = printerSettings;
+  PrinterState& st = printerState;
   if (!s.openCommentSpaceOn) {
-    writeChunk(text, n);
+    // The "//" counts towards maxColumn, the comment's text does not (as
+    // below): what follows on the next line is measured without it.
+    putBytes(text, n);
+    st.column += 2;
+    noteMaxColumn();
+    st.column += n - 2;
     return;
   }
-  PrinterState& st = printerState;
   putBytes("//", 2);
   st.column += 2;
   int i = 2;
@@ -260,8 +381,20 @@ void writeComment(const char* text, int n) {
   starExpected = true;
   afterStar = false;
   blankAfterStar = false;
+  commentOutputColumn = visibleColumn();
+  commentShiftKnown = false;
   int i = 0;
   while (i < n) {
+    // A further line (only while indentation is on does a line end inside
+    // the comment start a line).
+    if (st.atLineStart && i > 0 && isLineTerminatorChar(text[i - 1]) &&
+        !isLineTerminatorChar(text[i])) {
+      int j = writeMovedCommentLineStart(text, n, i);
+      if (j >= 0) {
+        i = j;
+        continue;
+      }
+    }
     // Inside a line, with no star just written, every character up to the
     // next line end or the next star the reformatting looks for is written
     // as it stands: those runs go out at once rather than one by one. A

@@ -367,6 +367,27 @@ TEST(WrapTest, AStatementPastTheLimitStillWraps) {
   expectCommentWidthCases(kStatementPastTheLimitCases);
 }
 
+// A line comment inside a construct counts its "//" towards the column the
+// construct reaches, not its text: what follows it on the next line fits.
+const CommentWidthCase kLineCommentTextCases[] = {
+    {"an array initializer's element after a comment",
+     "    static final String[][] ENTITIES = {\n"
+     "        { \"lArr\", \"8656\" }, // leftwards double arrow, U+21D0 ISOtech, a comment that passes column 100\n"
+     "        { \"rArr\", \"8658\" }, // rightwards double arrow\n"
+     "    };\n",
+     nullptr},
+    {"an operand after a comment behind its operator",
+     "    void m() {\n"
+     "        boolean b = first != UNRECOGNIZED_MILLISECONDS && // a comment that passes column one hundred\n"
+     "                second;\n"
+     "    }\n",
+     nullptr},
+};
+
+TEST(WrapTest, ALineCommentsTextDoesNotWidenAConstruct) {
+  expectCommentWidthCases(kLineCommentTextCases);
+}
+
 // The walkers take no memory per token: once a unit has been printed (which
 // may move array dimensions and grow the reused buffers), printing it again
 // and again with every rule that makes trials or wrapper blocks leaves the

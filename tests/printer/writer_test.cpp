@@ -83,8 +83,9 @@ TEST_F(PrinterTest, CommentsAreReformatted) {
     const char* input;
     const char* expected;
   } cases[] = {
-      // Further lines of a block comment: the indentation plus indentcomment.
-      {{{rule::indent, "4"}}, "a {\n      /* x\n         y */\n b;\n}", "a {\n    /* x\n     y */\n    b;\n}"},
+      // A further line of a block comment that begins with '*': the
+      // indentation plus indentcomment.
+      {{{rule::indent, "4"}}, "a {\n      /* x\n         * y */\n b;\n}", "a {\n    /* x\n     * y */\n    b;\n}"},
       {{{rule::indent, "4"}, {rule::commentstarspace, "1"}},
        "a {\n /**\n   *text\n   */\nb;\n}", "a {\n    /**\n     * text\n     */\n    b;\n}"},
       {{{rule::opencommentspace, "1"}}, "a /*x*/ /**/ /* */ /*   y*/ /**z*/ b",
@@ -104,6 +105,51 @@ TEST_F(PrinterTest, CommentsAreReformatted) {
   for (const Case& c : cases) {
     useRules(c.rules);
     EXPECT_EQ(print(c.input, blockEmit), c.expected) << c.input;
+  }
+}
+
+// Other further lines keep their place relative to the "/*": commented-out
+// code, lists, a licence's text. Printing the output again moves nothing.
+TEST_F(PrinterTest, FurtherCommentLinesMoveWithTheirOpening) {
+  struct Case {
+    std::initializer_list<RuleSetting> rules;
+    const char* input;
+    const char* expected;
+  } cases[] = {
+      // To the right, by the indentation the "/*" gained; a line of blanks
+      // stays empty, the star line is placed as a star line.
+      {{{rule::indent, "4"}},
+       "a {\n/*\nvoid old() {\n    x--;\n  \n}\n */\nb;\n}",
+       "a {\n    /*\n    void old() {\n        x--;\n\n    }\n     */\n    b;\n}"},
+      // To the left; a line left of the move stops at column 0.
+      {{{rule::indent, "4"}}, "a {\n          /* x\n             y\n  z */\nb;\n}",
+       "a {\n    /* x\n       y\nz */\n    b;\n}"},
+      // A licence header at column 0 stays as it is.
+      {{{rule::indent, "4"}}, "/*\n  Licensed under\n\n      http://x\n*/\na;",
+       "/*\n  Licensed under\n\n      http://x\n */\na;"},
+      // Behind a token: the "/*" moves with the tokens in front of it.
+      {{{rule::indent, "4"}}, "a {\n        b; /* c\n           d */\n}",
+       "a {\n    b; /* c\n       d */\n}"},
+      {{{rule::indent, "4"}}, "a {\r\n  /* x\r\n     y */\r\nb;\r\n}",
+       "a {\r\n    /* x\r\n       y */\r\n    b;\r\n}"},
+      // Tabs that begin a line reach the next multiple of tablen (4 unless
+      // set); the new blanks are blanks, or with indenttab tabs first.
+      {{{rule::indent, "4"}}, "a {\n\t/* x\n\t\t  y */\nb;\n}",
+       "a {\n    /* x\n          y */\n    b;\n}"},
+      {{{rule::indenttab, "1"}}, "a {\n/* x\n\t\t  y */\nb;\n}", "a {\n\t/* x\n\t\t\t  y */\n\tb;\n}"},
+      {{{rule::indenttab, "1"}, {rule::tablen, "8"}}, "a {\n/* x\n    y */\nb;\n}",
+       "a {\n\t/* x\n\t    y */\n\tb;\n}"},
+      // A tab after a line's first character counts one column, as the
+      // writer counts the tab it keeps there.
+      {{{rule::indent, "4"}}, "a;\t/* x\n\t y */", "a;\t/* x\n     y */"},
+      // Continuation tabs count like indentation tabs.
+      {{{rule::indenttab, "1"}, {rule::indentcontinuation, "1"}}, "{\nx =\n/* a\n   b */ y;\n}",
+       "{\n\tx =\n\t\t/* a\n\t\t   b */ y;\n}"},
+  };
+  for (const Case& c : cases) {
+    useRules(c.rules);
+    EXPECT_EQ(print(c.input, blockEmit), c.expected) << c.input;
+    EXPECT_EQ(print(c.expected, blockEmit), c.expected) << c.input;
   }
 }
 
