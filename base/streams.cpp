@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <string>
 
 namespace quirma::base {
 
@@ -97,6 +100,37 @@ int readUntilFull(int descriptor, void* buffer, int size) {
     total += static_cast<int>(n);
   }
   return total;
+}
+
+String readToEnd(int descriptor, int* length) {
+  std::string bytes;
+  char chunk[1 << 16];
+  for (;;) {
+    int n = readUntilFull(descriptor, chunk, sizeof chunk);
+    if (n < 0) return nullptr;
+    if (bytes.size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(INT_MAX)) {
+      errno = EFBIG;
+      return nullptr;
+    }
+    bytes.append(chunk, static_cast<std::size_t>(n));
+    if (n < static_cast<int>(sizeof chunk)) break;
+  }
+  *length = static_cast<int>(bytes.size());
+  return copyBytes(bytes.data(), *length);
+}
+
+String nextLinePiece(String text, int length, int* offset) {
+  int start = *offset;
+  int end = start;
+  while (end < length && end - start < kMaxLinePiece) {
+    if (text[end++] == '\n') break;
+  }
+  *offset = end;
+  // As a C line reader hands it on: a NUL byte ends the text early.
+  const void* nul = std::memchr(text + start, '\0', static_cast<std::size_t>(end - start));
+  int kept = nul != nullptr ? static_cast<int>(static_cast<const char*>(nul) - (text + start))
+                            : end - start;
+  return copyBytes(text + start, kept);
 }
 
 bool atEndOfFile(FILE* file) {
