@@ -309,8 +309,9 @@ int openDescriptorForReading(String path);  // -1 when it cannot be opened
 int standardInputDescriptor();
 void closeDescriptor(int descriptor);
 // Reads until `size` bytes are in or the input ends: a pipe or terminal that
-// delivers fewer bytes at a time is read again, and an interrupted read is
-// retried. The bytes read; -1 after a read error, with errno telling which.
+// delivers fewer bytes at a time is read again, an interrupted read is
+// retried, and a non-blocking descriptor with nothing to read yet is waited
+// for. The bytes read; -1 after a read error, with errno telling which.
 int readUntilFull(int descriptor, void* buffer, int size);
 // Everything up to the end of the input, and its length; null after a read
 // error, with errno telling which. Files of lines are read whole so that one

@@ -1,6 +1,7 @@
 #include "base/base.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -89,12 +90,32 @@ int standardInputDescriptor() { return ::fileno(standardInput()); }
 
 void closeDescriptor(int descriptor) { ::close(descriptor); }
 
+namespace {
+
+// Waits until the descriptor has bytes to read or is at its end; false when
+// the wait itself fails.
+bool awaitInput(int descriptor) {
+  pollfd wanted{descriptor, POLLIN, 0};
+  for (;;) {
+    if (::poll(&wanted, 1, -1) >= 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+}  // namespace
+
 int readUntilFull(int descriptor, void* buffer, int size) {
   char* bytes = static_cast<char*>(buffer);
   int total = 0;
   while (total < size) {
     ssize_t n = ::read(descriptor, bytes + total, static_cast<std::size_t>(size - total));
     if (n < 0 && errno == EINTR) continue;
+    // A non-blocking descriptor (a pipe inherited so) has nothing yet: its
+    // writer is slower than the reader, which is no end of the input.
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!awaitInput(descriptor)) return -1;
+      continue;
+    }
     if (n < 0) return -1;
     if (n == 0) break;
     total += static_cast<int>(n);

@@ -133,6 +133,24 @@ TEST_F(Inputs, StandardInputThatCannotBeReadEndsTheRun) {
   EXPECT_EQ(r.err, "Cannot read standard input: Is a directory\n");
 }
 
+// Standard input from a writer slower than the program is read to its end,
+// in as many reads as it takes, whether the pipe blocks or not.
+TEST_F(Inputs, StandardInputFromASlowWriterIsReadToItsEnd) {
+  const std::vector<std::string> pieces = {"class A {\n", "int x;\n}\n"};
+  const std::string whole = quirma({"-quiet", "-stdout", "-"}, pieces[0] + pieces[1]).out;
+  ASSERT_NE(whole, "");
+  for (bool nonBlocking : {false, true}) {
+    SCOPED_TRACE(nonBlocking ? "non-blocking" : "blocking");
+    Invocation c = call(QUIRMA_PROGRAM, {"-quiet", "-stdout", "-"});
+    c.inputPieces = pieces;
+    c.nonBlockingInput = nonBlocking;
+    Result r = runProgram(c);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, whole);
+  }
+}
+
 // The user the permission cases run as: the tests' own, unless they run as
 // root, who may read anything; then "nobody", when root can become it.
 std::optional<int> unprivilegedUser() {
