@@ -309,15 +309,23 @@ int openDescriptorForReading(String path);  // -1 when it cannot be opened
 int standardInputDescriptor();
 void closeDescriptor(int descriptor);
 // Reads until `size` bytes are in or the input ends: a pipe or terminal that
-// delivers fewer bytes at a time is read again, and an interrupted read is
-// retried. The bytes read; -1 after a read error, with errno telling which.
+// delivers fewer bytes at a time is read again, an interrupted read is
+// retried, and a non-blocking descriptor with nothing to read yet is waited
+// for. The bytes read; -1 after a read error, with errno telling which.
 int readUntilFull(int descriptor, void* buffer, int size);
+// Everything up to the end of the input, and its length; null after a read
+// error, with errno telling which. Files of lines are read whole so that one
+// that cannot be read to its end is known before any of its lines acts.
+String readToEnd(int descriptor, int* length);
 // Reads one byte: true at the end of the file, else pushes it back.
 bool atEndOfFile(FILE* file);
 // Up to and including the next byte 10, at most kMaxLinePiece bytes; a longer
 // line comes back in pieces. A NUL byte ends the text early.
 constexpr int kMaxLinePiece = 10239;
 String readLine(FILE* file);
+// The same cut of a text in memory: the piece that begins at *offset, which
+// moves past it; *offset below `length` means more is to come.
+String nextLinePiece(String text, int length, int* offset);
 
 // ---------------------------------------------------------------------------
 // Program arguments, environment, clock
@@ -356,7 +364,7 @@ struct FileStatus {
 
 FileStatus* statPath(String path);  // null when the path has no status (errno: why)
 // The status of an open file (fstat); null when it cannot be read.
-FileStatus* statOpenFile(FILE* file);
+FileStatus* statOpenDescriptor(int descriptor);
 // The status of the entry at the path itself: a symbolic link there is not
 // followed (lstat). Null when there is no such entry.
 FileStatus* statEntry(String path);
@@ -396,7 +404,9 @@ void replaceFile(String source, String target);
 // byte order of their names, so that a walk is the same on every file system.
 struct DirectoryListing;
 struct DirectoryEntry;
-DirectoryListing* openDirectory(String path);  // null when it cannot be listed
+// Null, with errno telling why, when the directory cannot be opened or its
+// listing fails part way: a listing is whole or none.
+DirectoryListing* openDirectory(String path);
 DirectoryEntry* readDirectory(DirectoryListing* listing);  // null at the end
 String entryName(const DirectoryEntry* entry);              // a new text
 void closeDirectory(DirectoryListing* listing);

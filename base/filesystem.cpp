@@ -96,9 +96,9 @@ FileStatus* statPath(String path) {
   return newStatus(st);
 }
 
-FileStatus* statOpenFile(FILE* file) {
+FileStatus* statOpenDescriptor(int descriptor) {
   struct stat st;
-  if (file == nullptr || ::fstat(::fileno(file), &st) != 0) return nullptr;
+  if (::fstat(descriptor, &st) != 0) return nullptr;
   return newStatus(st);
 }
 
@@ -191,8 +191,21 @@ DirectoryListing* openDirectory(String path) {
   DIR* dir = ::opendir(path);
   if (dir == nullptr) return nullptr;
   auto* listing = new DirectoryListing;
-  while (const dirent* entry = ::readdir(dir)) listing->entries.push_back({entry->d_name});
+  // readdir answers null both at the end and after an error; only errno
+  // tells them apart.
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (entry == nullptr) break;
+    listing->entries.push_back({entry->d_name});
+  }
+  int failure = errno;
   ::closedir(dir);
+  if (failure != 0) {
+    delete listing;
+    errno = failure;
+    return nullptr;
+  }
   std::sort(listing->entries.begin(), listing->entries.end(),
             [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
   return listing;

@@ -1,11 +1,15 @@
 #include "base/base.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <string>
 
 namespace quirma::base {
 
@@ -86,17 +90,68 @@ int standardInputDescriptor() { return ::fileno(standardInput()); }
 
 void closeDescriptor(int descriptor) { ::close(descriptor); }
 
+namespace {
+
+// Waits until the descriptor has bytes to read or is at its end; false when
+// the wait itself fails.
+bool awaitInput(int descriptor) {
+  pollfd wanted{descriptor, POLLIN, 0};
+  for (;;) {
+    if (::poll(&wanted, 1, -1) >= 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+}  // namespace
+
 int readUntilFull(int descriptor, void* buffer, int size) {
   char* bytes = static_cast<char*>(buffer);
   int total = 0;
   while (total < size) {
     ssize_t n = ::read(descriptor, bytes + total, static_cast<std::size_t>(size - total));
     if (n < 0 && errno == EINTR) continue;
+    // A non-blocking descriptor (a pipe inherited so) has nothing yet: its
+    // writer is slower than the reader, which is no end of the input.
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!awaitInput(descriptor)) return -1;
+      continue;
+    }
     if (n < 0) return -1;
     if (n == 0) break;
     total += static_cast<int>(n);
   }
   return total;
+}
+
+String readToEnd(int descriptor, int* length) {
+  std::string bytes;
+  char chunk[1 << 16];
+  for (;;) {
+    int n = readUntilFull(descriptor, chunk, sizeof chunk);
+    if (n < 0) return nullptr;
+    if (bytes.size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(INT_MAX)) {
+      errno = EFBIG;
+      return nullptr;
+    }
+    bytes.append(chunk, static_cast<std::size_t>(n));
+    if (n < static_cast<int>(sizeof chunk)) break;
+  }
+  *length = static_cast<int>(bytes.size());
+  return copyBytes(bytes.data(), *length);
+}
+
+String nextLinePiece(String text, int length, int* offset) {
+  int start = *offset;
+  int end = start;
+  while (end < length && end - start < kMaxLinePiece) {
+    if (text[end++] == '\n') break;
+  }
+  *offset = end;
+  // As a C line reader hands it on: a NUL byte ends the text early.
+  const void* nul = std::memchr(text + start, '\0', static_cast<std::size_t>(end - start));
+  int kept = nul != nullptr ? static_cast<int>(static_cast<const char*>(nul) - (text + start))
+                            : end - start;
+  return copyBytes(text + start, kept);
 }
 
 bool atEndOfFile(FILE* file) {

@@ -145,9 +145,9 @@ void addEndOfUnitText();
 // "Cannot read file <name>: <reason>" ("Cannot read standard input:
 // <reason>") and ends the program (status 1).
 void startInput();
-// Closes the stream of the current source. Standard input is never closed:
-// it counts as exhausted for the rest of the run, so a later "-" input reads
-// nothing.
+// Closes the file of the current source and forgets its place in a block of
+// text. Standard input is never closed: it counts as exhausted for the rest
+// of the run, so a later "-" input reads nothing.
 void closeInput();
 
 // Called by a scanner that must read another byte while index is

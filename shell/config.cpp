@@ -1,5 +1,7 @@
 #include "shell/shell.h"
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace quirma::shell {
@@ -15,25 +17,47 @@ bool searchPathInitialised = false;
 std::vector<base::FileStatus> configFilesOpen;
 
 // Opens a file of lines; a directory counts as a file that cannot be opened.
-FILE* openLineFile(String path) {
-  FILE* file = base::openForReading(path);
-  if (file == nullptr) return nullptr;
-  if (base::isDirectoryStat(base::statOpenFile(file))) {
-    base::closeFile(file);
-    return nullptr;
+// -1 when it cannot be opened.
+int openLineFile(String path) {
+  int descriptor = base::openDescriptorForReading(path);
+  if (descriptor < 0) return -1;
+  if (base::isDirectoryStat(base::statOpenDescriptor(descriptor))) {
+    base::closeDescriptor(descriptor);
+    return -1;
   }
-  return file;
+  return descriptor;
 }
 
-FILE* openLineFileOrEndRun(String path) {
-  FILE* file = openLineFile(path);
-  if (file != nullptr) return file;
+int openLineFileOrEndRun(String path) {
+  int descriptor = openLineFile(path);
+  if (descriptor >= 0) return descriptor;
   printNotice(concatStrings(concatStrings("Failed to open file '", path), "'; aborted."));
   base::exitProgram(1);
 }
 
-void readLines(FILE* file, LineHandler handler) {
-  while (!base::atEndOfFile(file)) handler(base::trimBlanks(base::readLine(file)));
+// A file of lines, read whole and closed. One that cannot be read to its end
+// ends the run as one that cannot be opened does: none of its lines acts.
+struct LineText {
+  String bytes;
+  int length;
+};
+
+LineText readLineFileOrEndRun(String path, int descriptor) {
+  LineText text{nullptr, 0};
+  text.bytes = base::readToEnd(descriptor, &text.length);
+  int failure = errno;
+  base::closeDescriptor(descriptor);
+  if (text.bytes != nullptr) return text;
+  String notice = concatStrings(concatStrings("Failed to read file '", path), "': ");
+  printNotice(concatStrings(concatStrings(notice, std::strerror(failure)), "; aborted."));
+  base::exitProgram(1);
+}
+
+void handleLines(LineText text, LineHandler handler) {
+  int offset = 0;
+  while (offset < text.length) {
+    handler(base::trimBlanks(base::nextLinePiece(text.bytes, text.length, &offset)));
+  }
 }
 
 bool isBeingRead(const base::FileStatus& identity) {
@@ -77,9 +101,9 @@ void buildSearchPath() {
 StringList configSearchList() { return searchList; }
 
 bool canOpenForReading(String path) {
-  FILE* file = openLineFile(path);
-  if (file == nullptr) return false;
-  base::closeFile(file);
+  int descriptor = openLineFile(path);
+  if (descriptor < 0) return false;
+  base::closeDescriptor(descriptor);
   return true;
 }
 
@@ -92,24 +116,23 @@ String findOnSearchPath(String name) {
 }
 
 void readLineFile(String path, LineHandler handler) {
-  FILE* file = openLineFileOrEndRun(path);
-  readLines(file, handler);
-  base::closeFile(file);
+  int descriptor = openLineFileOrEndRun(path);
+  handleLines(readLineFileOrEndRun(path, descriptor), handler);
 }
 
 void readConfigFile(String path) {
-  FILE* file = openLineFileOrEndRun(path);
-  const base::FileStatus* status = base::statOpenFile(file);
+  int descriptor = openLineFileOrEndRun(path);
+  const base::FileStatus* status = base::statOpenDescriptor(descriptor);
   base::FileStatus identity = status != nullptr ? *status : base::FileStatus{};
   if (isBeingRead(identity)) {
     String text = concatStrings("Configuration file '", path);
     printNotice(concatStrings(text, "' names itself with -cfg; aborted."));
     base::exitProgram(1);
   }
+  LineText text = readLineFileOrEndRun(path, descriptor);
   configFilesOpen.push_back(identity);
-  readLines(file, configLine);
+  handleLines(text, configLine);
   configFilesOpen.pop_back();
-  base::closeFile(file);
 }
 
 }  // namespace quirma::shell

@@ -164,7 +164,9 @@ String findOnSearchPath(String name);
 bool canOpenForReading(String path);
 using LineHandler = void (*)(String line);
 // Calls the handler with every line, trimmed of blanks; a file that cannot be
-// opened ends the run with "Failed to open file '<path>'; aborted.".
+// opened ends the run with "Failed to open file '<path>'; aborted.", and one
+// that cannot be read to its end, before any of its lines is handled, with
+// "Failed to read file '<path>': <reason>; aborted." (status 1 both).
 void readLineFile(String path, LineHandler handler);
 // Reads a configuration file; one that is already being read (it names
 // itself with -cfg, directly or through others) ends the run.

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "base/base.h"
 
@@ -38,6 +39,33 @@ TEST(Streams, ReadLineComesInPiecesOfBoundedLength) {
   EXPECT_STREQ(readLine(f), "short\n");
   EXPECT_TRUE(atEndOfFile(f));
   std::fclose(f);
+}
+
+// Lines of a file read whole are cut as the stream reader cuts them: at each
+// line end, in pieces of bounded length, a NUL byte ending a piece's text.
+TEST(Streams, LinesInMemoryAreCutAsTheStreamCutsThem) {
+  const std::string texts[] = {
+      "",
+      "a\n\n b \r\nlast",
+      std::string(20000, 'x') + "\nshort\n",
+      std::string(kMaxLinePiece, 'x') + "\n",
+      std::string("a\0b\nc\n", 6),
+  };
+  for (const std::string& text : texts) {
+    FILE* f = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::rewind(f);
+    std::vector<std::string> fromStream;
+    while (!atEndOfFile(f)) fromStream.emplace_back(readLine(f));
+    std::fclose(f);
+    std::vector<std::string> fromMemory;
+    String bytes = copyBytes(text.data(), static_cast<int>(text.size()));
+    int offset = 0;
+    while (offset < static_cast<int>(text.size())) {
+      fromMemory.emplace_back(nextLinePiece(bytes, static_cast<int>(text.size()), &offset));
+    }
+    EXPECT_EQ(fromMemory, fromStream) << text.substr(0, 20);
+  }
 }
 
 TEST(Streams, EnvironmentOfUnsetVariableIsEmpty) {

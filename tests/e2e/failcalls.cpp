@@ -7,11 +7,17 @@
 //   QUIRMA_FAIL_READ=N       read fails with EIO from the Nth read of a file
 //                            whose name ends in ".java" on (other reads, such
 //                            as the collector's, do not count);
+//   QUIRMA_FAIL_READ_OF=END  QUIRMA_FAIL_READ counts the reads of files whose
+//                            name ends in END instead (a list or
+//                            configuration file);
+//   QUIRMA_FAIL_READDIR=D:N  readdir fails with EIO at the Nth call for a
+//                            directory whose last name is D (1: its first);
 //   QUIRMA_FAIL_FCHMOD=1     fchmod fails with EPERM, as on file systems
 //                            without Unix permissions;
 //   QUIRMA_FAIL_FCHOWN=1     fchown fails with EPERM, as for a process that
 //                            may not give files away;
 //   QUIRMA_FAIL_FSYNC=N      the Nth call of fsync fails with EIO.
+#include <dirent.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -29,13 +36,19 @@ bool linkFails() {
   return value != nullptr && value[0] == '1';
 }
 
-bool isJavaFile(int fd) {
+// Whether the file open at `fd` has a name that ends in `end`.
+bool nameEndsIn(int fd, const char* end) {
   char link[64];
   char target[4096];
   std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
   ssize_t n = ::readlink(link, target, sizeof target - 1);
-  if (n < 5) return false;
-  return std::memcmp(target + n - 5, ".java", 5) == 0;
+  auto length = static_cast<ssize_t>(std::strlen(end));
+  return n >= length && std::memcmp(target + n - length, end, static_cast<size_t>(length)) == 0;
+}
+
+bool isFailingFile(int fd) {
+  const char* end = std::getenv("QUIRMA_FAIL_READ_OF");
+  return nameEndsIn(fd, end != nullptr ? end : ".java");
 }
 
 // True, with errno set to `failure`, when the variable asks the call to fail.
@@ -53,13 +66,29 @@ extern "C" {
 ssize_t read(int fd, void* buffer, size_t count) {
   static int calls = 0;
   const char* failFrom = std::getenv("QUIRMA_FAIL_READ");
-  if (failFrom != nullptr && isJavaFile(fd) && ++calls >= std::atoi(failFrom)) {
+  if (failFrom != nullptr && isFailingFile(fd) && ++calls >= std::atoi(failFrom)) {
     errno = EIO;
     return -1;
   }
   using Read = ssize_t (*)(int, void*, size_t);
   static auto real = reinterpret_cast<Read>(::dlsym(RTLD_NEXT, "read"));
   return real(fd, buffer, count);
+}
+
+struct dirent* readdir(DIR* dir) {
+  static int calls = 0;
+  const char* setting = std::getenv("QUIRMA_FAIL_READDIR");
+  const char* colon = setting != nullptr ? std::strchr(setting, ':') : nullptr;
+  if (colon != nullptr) {
+    std::string end = "/" + std::string(setting, colon);
+    if (nameEndsIn(::dirfd(dir), end.c_str()) && ++calls == std::atoi(colon + 1)) {
+      errno = EIO;
+      return nullptr;
+    }
+  }
+  using Readdir = struct dirent* (*)(DIR*);
+  static auto real = reinterpret_cast<Readdir>(::dlsym(RTLD_NEXT, "readdir"));
+  return real(dir);
 }
 
 int link(const char* oldpath, const char* newpath) {

@@ -133,6 +133,24 @@ TEST_F(Inputs, StandardInputThatCannotBeReadEndsTheRun) {
   EXPECT_EQ(r.err, "Cannot read standard input: Is a directory\n");
 }
 
+// Standard input from a writer slower than the program is read to its end,
+// in as many reads as it takes, whether the pipe blocks or not.
+TEST_F(Inputs, StandardInputFromASlowWriterIsReadToItsEnd) {
+  const std::vector<std::string> pieces = {"class A {\n", "int x;\n}\n"};
+  const std::string whole = quirma({"-quiet", "-stdout", "-"}, pieces[0] + pieces[1]).out;
+  ASSERT_NE(whole, "");
+  for (bool nonBlocking : {false, true}) {
+    SCOPED_TRACE(nonBlocking ? "non-blocking" : "blocking");
+    Invocation c = call(QUIRMA_PROGRAM, {"-quiet", "-stdout", "-"});
+    c.inputPieces = pieces;
+    c.nonBlockingInput = nonBlocking;
+    Result r = runProgram(c);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, whole);
+  }
+}
+
 // The user the permission cases run as: the tests' own, unless they run as
 // root, who may read anything; then "nobody", when root can become it.
 std::optional<int> unprivilegedUser() {
@@ -192,6 +210,11 @@ TEST_F(Inputs, WhatAWalkCannotLookAtIsReported) {
   ASSERT_EQ(::mkfifo((dir / "F.java").c_str(), 0644), 0);
   write("d/D.java", "d\n");
   write("e/E.java", "e\n");
+  write("g/G.java", "g\n");
+  write("g/sub/S.java", "s\n");
+  write("h/A.java", "a\n");
+  write("h/B.java", "b\n");
+  write("h/C.java", "c\n");
   if (*user >= 0) {
     auto id = static_cast<uid_t>(*user);
     ASSERT_EQ(::lchown(dir.path().c_str(), id, id), 0);
@@ -211,6 +234,7 @@ TEST_F(Inputs, WhatAWalkCannotLookAtIsReported) {
     std::vector<std::string> args;
     std::string message;
     std::string out;
+    std::vector<std::string> failures = {};  // of the preloaded library
   } rows[] = {
       {{"a"}, "Cannot process 'a/sub': permission denied.\n", "a\n"},
       {{"b"}, "Cannot process 'b/sub/S.java': permission denied.\n", "b\n"},
@@ -223,12 +247,19 @@ TEST_F(Inputs, WhatAWalkCannotLookAtIsReported) {
        "b\n"},
       {{"e", "b/B.java"}, "Cannot process 'e': permission denied.\n", "b\n"},
       {{"d"}, "Cannot process '" + tooLong + "': file name too long.\n", "d\n"},
+      // A listing that fails is no end of it: none of its directory is taken.
+      {{"g"}, "Cannot process 'g/sub': input/output error.\n", "g\n", {"QUIRMA_FAIL_READDIR=sub:1"}},
+      {{"h", "b/B.java"},
+       "Cannot process 'h': input/output error.\n",
+       "b\n",
+       {"QUIRMA_FAIL_READDIR=h:3"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.args.front());
     std::vector<std::string> args{"-quiet", "-stdout"};
     args.insert(args.end(), row.args.begin(), row.args.end());
     Invocation c = call(QUIRMA_TESTFRONT, args);
+    if (!row.failures.empty()) c = withFailures(c, row.failures);
     c.userId = *user;
     Result r = runProgram(c);
     EXPECT_EQ(r.status, 2);

@@ -23,10 +23,14 @@ bool startsWith(const std::string& text, const std::string& prefix) {
 }
 
 TEST_F(Options, NoticesOfTheOptionParser) {
+  // Read whole or not at all: a line that acted would give a notice first.
+  write("list.lst", "A.java\n");
+  write("x.cfg", "--zzz\n");
   struct Case {
     std::vector<std::string> args;
     int status;
     std::string notices;  // what follows the version block
+    std::vector<std::string> failures = {};  // of the preloaded library
   } cases[] = {
       {{"--", "-v", "--indent=abc", "--indent=4x", "--zzz", "--0", "--163", "---indent"},
        1,
@@ -55,11 +59,22 @@ TEST_F(Options, NoticesOfTheOptionParser) {
       {{"@"}, 1, notice("Failed to open file ''; aborted.")},
       {{"@nolist"}, 1, notice("Failed to open file 'nolist'; aborted.")},
       {{"-cfg=nocfg"}, 1, notice("Failed to open file 'nocfg'; aborted.")},
+      // The second read would find the end.
+      {{"@list.lst"},
+       1,
+       notice("Failed to read file 'list.lst': Input/output error; aborted."),
+       {"QUIRMA_FAIL_READ=2", "QUIRMA_FAIL_READ_OF=.lst"}},
+      {{"-cfg=x.cfg"},
+       1,
+       notice("Failed to read file 'x.cfg': Input/output error; aborted."),
+       {"QUIRMA_FAIL_READ=2", "QUIRMA_FAIL_READ_OF=x.cfg"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
     args.push_back("-quiet");
-    Result r = quirma(args);
+    Invocation program = call(QUIRMA_PROGRAM, args);
+    if (!c.failures.empty()) program = withFailures(program, c.failures);
+    Result r = runProgram(program);
     EXPECT_EQ(r.status, c.status) << c.args[0];
     EXPECT_TRUE(startsWith(r.err, kVersionBlock + c.notices)) << c.args[0] << "\n" << r.err;
   }

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "tests/support/pipes.h"
 #include "tests/support/test_files.h"
 
 namespace quirma::testing {
@@ -27,9 +28,13 @@ void redirect(const std::string& path, int flags, int target) {
   ::close(fd);
 }
 
-[[noreturn]] void runChild(const Invocation& call, const TempDir& io) {
+[[noreturn]] void runChild(const Invocation& call, const TempDir& io, int inputPipe) {
   if (!call.directory.empty() && ::chdir(call.directory.c_str()) != 0) ::_exit(126);
-  redirect(call.stdinPath.empty() ? io / "in" : call.stdinPath, O_RDONLY, 0);
+  if (inputPipe >= 0) {
+    if (::dup2(inputPipe, 0) < 0) ::_exit(126);
+  } else {
+    redirect(call.stdinPath.empty() ? io / "in" : call.stdinPath, O_RDONLY, 0);
+  }
   std::string out = call.stdoutPath.empty() ? io / "out" : call.stdoutPath;
   redirect(out, O_WRONLY | O_CREAT | O_TRUNC, 1);
   redirect(io / "err", O_WRONLY | O_CREAT | O_TRUNC, 2);
@@ -53,8 +58,17 @@ void redirect(const std::string& path, int flags, int target) {
 Result runProgram(const Invocation& call) {
   TempDir io;
   writeFile(io / "in", call.input);
+  int pipeEnds[2] = {-1, -1};
+  if (!call.inputPieces.empty()) {
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return Result{};
+    if (call.nonBlockingInput) ::fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
+  }
   pid_t child = ::fork();
-  if (child == 0) runChild(call, io);
+  if (child == 0) runChild(call, io, pipeEnds[0]);
+  if (pipeEnds[0] >= 0) {
+    ::close(pipeEnds[0]);
+    writeInPieces(pipeEnds[1], call.inputPieces);
+  }
   int status = 0;
   ::waitpid(child, &status, 0);
   Result result;

@@ -16,6 +16,10 @@ struct Invocation {
   std::vector<std::string> environment = {"PATH="};
   std::string input;              // standard input
   std::string stdinPath;          // when set, standard input comes from this path instead
+  // When set, standard input is a pipe written piece by piece instead
+  // (tests/support/pipes.h), and non-blocking when asked.
+  std::vector<std::string> inputPieces;
+  bool nonBlockingInput = false;
   std::string stdoutPath;         // when set, standard output goes to this file
   long fileSizeLimit = -1;        // bytes; -1: no limit
   int userId = -1;                // when set, the program runs as this user and group id
