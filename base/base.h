@@ -549,8 +549,8 @@ const FileStatus* inputStatus(String inputName);
 
 // Opens a collected input for reading (`openForReadingWithoutWaiting`) and
 // holds the descriptor for the scanner's open (`holdDescriptorFor`) when it
-// is still the regular file that was collected, or the file this run wrote
-// at the input's name for it (a second pass under -overwrite). Otherwise -1,
+// is still the regular file that was collected, or a file this run wrote
+// (a second pass under -overwrite). Otherwise -1,
 // with *refusal telling why it is not read ("not a regular file", "changed
 // since it was collected"), or with *refusal null and errno telling why it
 // could not be opened.
@@ -611,8 +611,10 @@ void setOutputDirectory(String directory);  // null: no output directory
 // aborted.", status 1, when that fails).
 String outputPathFor(String inputName);
 // Makes the output ready for the text of the input ("Failed to open file
-// '<path>' for output; aborted.", status 1, when it cannot be). A file that
-// replaces a regular file takes its permissions; when it cannot, nothing is
+// '<path>' for output; aborted.", status 1, when it cannot be; "...' for
+// output: <reason>; aborted." when its target, not looked at by the caller
+// before, cannot be looked at). A file that replaces a regular file takes its
+// permissions; when it cannot, nothing is
 // written: "Failed to set the permissions of file '<path>': <reason>;
 // aborted.", status 1.
 void openOutput(String inputName);

@@ -177,13 +177,11 @@ int openCollectedInput(String name, String* refusal) {
     *refusal = "not a regular file";
   } else if (const FileStatus* collected = inputStatus(name);
              collected != nullptr && !sameIdentity(identityOf(opened), identityOf(*collected))) {
-    // The file this run put in the input's place for it is the input still.
-    EntryName entry;
+    // A file this run put in the input's place (a second pass under
+    // -overwrite, or a link to another input replaced) is read again; what
+    // it may replace is the output checks' question.
     WrittenName written;
-    bool replacedByRun = entryNameOf(name, &entry) == 0 &&
-                         wroteFile(identityOf(opened), &written) &&
-                         sameEntry(written.forInput, entry);
-    if (!replacedByRun) *refusal = "changed since it was collected";
+    if (!wroteFile(identityOf(opened), &written)) *refusal = "changed since it was collected";
   }
   if (*refusal != nullptr) {
     closeDescriptor(descriptor);

@@ -356,6 +356,12 @@ TEST_F(Outputs, NamesAreComparedByIdentityNotSpelling) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(read("k/A.java"), "[noenum]\nka\n");
   EXPECT_EQ(read("k/A.java.quirma"), "ka\n");
+
+  // A link to an input whose file the run replaced reads the new text.
+  r = copier({"-quiet", "-noenum", "-overwrite", "k/T.java", "k/L.java"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read("k/L.java"), "[noenum]\n[noenum]\nkt\n");
 }
 
 // A bind mount gives a directory a second spelling that no comparison of
@@ -630,8 +636,8 @@ TEST_F(Outputs, NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase) {
     }
   } unmount{dir / "ci"};
 
-  // Over the input, with a backup: the second spelling finds the file the
-  // first pass wrote, and the original stays in the backup.
+  // Over the input, with a backup: the second spelling's backup name is the
+  // first's, and the original stays there.
   write("ci/ruz.cfg", "");
   write("ci/A.java", "a\n");
   Invocation overwrite =
@@ -640,8 +646,8 @@ TEST_F(Outputs, NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase) {
   Result r = runProgram(overwrite);
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err,
-            "Cannot process 'a.java': changed since it was collected.\n"
-            "Unable to beautify file 'a.java'\n");
+            "Cannot write 'a.java.quirma' for 'a.java': it was written for 'A.java' in this "
+            "run.\n");
   EXPECT_EQ(read("backing/a.java"), "[noenum]\na\n");
   EXPECT_EQ(read("backing/a.java.quirma"), "a\n");
 
