@@ -635,8 +635,9 @@ void closeOutput();
 // Looks at what the output for an input will replace (links followed), for
 // `openOutput` to take rather than look again: 0, or the errno value of a
 // look that failed for another reason than there being nothing at that name,
-// with *path the name looked at. The output's directories are not made.
-int lookAtOutputTarget(String inputName, String* path);
+// with *path the name looked at and *found whether something is there. The
+// output's directories are not made.
+int lookAtOutputTarget(String inputName, String* path, bool* found);
 // Whether the next output's input keeps the backup that the run made for it
 // on an earlier pass, rather than get one again (the caller's decision; no
 // by default).

@@ -125,8 +125,8 @@ int openForReadingWithoutWaiting(String path, FileStatus* status) {
   int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st;
-  int flags = ::fstat(fd, &st) == 0 ? ::fcntl(fd, F_GETFL) : -1;
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+  // F_SETFL sets only the status flags, of which O_NONBLOCK is the one set.
+  if (::fstat(fd, &st) != 0 || ::fcntl(fd, F_SETFL, 0) != 0) {
     int failure = errno;
     ::close(fd);
     errno = failure;

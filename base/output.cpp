@@ -292,11 +292,12 @@ void closeOutput() {
   commitFile();
 }
 
-int lookAtOutputTarget(String inputName, String* path) {
+int lookAtOutputTarget(String inputName, String* path, bool* found) {
   *path = plannedOutputPath(inputName);
   lookedTarget = *path;
   int failure = lookAt(lookedTarget, &lookedTargetStatus);
   if (failure != 0) lookedTarget = nullptr;
+  *found = lookedTargetStatus != nullptr;
   return failure;
 }
 

@@ -94,7 +94,8 @@ bool mayWriteOutputFor(String inputName) {
   base::keepEarlierBackup(false);
   if (base::isOutputToStdout()) return true;
   String target = nullptr;
-  int failure = base::lookAtOutputTarget(inputName, &target);
+  bool targetFound = false;
+  int failure = base::lookAtOutputTarget(inputName, &target, &targetFound);
   if (failure != 0) {
     reportLookFailure(target, inputName, failure);
     return false;
@@ -117,7 +118,9 @@ bool mayWriteOutputFor(String inputName) {
     reportCannotWrite(name, inputName, "': it is an input of this run.", "", "\n");
     return false;
   }
-  if (!mustLookAt(entry)) return true;
+  // Nothing at the target, when it is the name itself, is all there is to
+  // see: the run writes no symbolic links, and an input's are its names.
+  if (!mustLookAt(entry) || (!targetFound && base::sameString(name, target))) return true;
   // What the name leads to now, whatever its spelling.
   const base::FileStatus* found = base::statEntry(name);
   if (found == nullptr) {
