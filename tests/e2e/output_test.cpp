@@ -2,8 +2,10 @@
 // that writes each input back unchanged; and output that cannot be written.
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <functional>
 #include <map>
 
@@ -622,19 +624,37 @@ TEST_F(Outputs, NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase) {
   if (lowerfs.empty()) GTEST_SKIP() << "built without the FUSE library (libfuse3-dev)";
   std::filesystem::create_directories(dir / "backing");
   std::filesystem::create_directories(dir / "ci");
-  Result mounted = runProgram(call(lowerfs, {dir / "backing", dir / "ci"}));
-  if (mounted.status != 0) GTEST_SKIP() << "no FUSE mount here: " << mounted.err;
-  struct Unmount {
+  // Served in the foreground by a child of the test's own, which ends when
+  // the file system is unmounted.
+  struct Mount {
     std::string at;
-    ~Unmount() {
-      if (::umount2(at.c_str(), MNT_DETACH) != 0) {
-        Invocation fusermount;
-        fusermount.program = "/bin/fusermount3";
-        fusermount.args = {"-u", "-z", at};
-        runProgram(fusermount);
-      }
+    pid_t server = -1;
+    ~Mount() {
+      if (server < 0) return;
+      if (::umount2(at.c_str(), MNT_DETACH) != 0) ::kill(server, SIGTERM);
+      ::waitpid(server, nullptr, 0);
     }
-  } unmount{dir / "ci"};
+  } mount{dir / "ci"};
+  mount.server = ::fork();
+  if (mount.server == 0) {
+    ::execl(lowerfs.c_str(), "quirma_lowerfs", (dir / "backing").c_str(), mount.at.c_str(), "-f",
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  auto isMounted = [&] {
+    struct stat inner;
+    struct stat outer;
+    return ::stat(mount.at.c_str(), &inner) == 0 && ::stat(dir.path().c_str(), &outer) == 0 &&
+           inner.st_dev != outer.st_dev;
+  };
+  for (int waited = 0; waited < 100 && !isMounted(); ++waited) {
+    if (::waitpid(mount.server, nullptr, WNOHANG) == mount.server) {
+      mount.server = -1;
+      break;
+    }
+    ::usleep(50000);
+  }
+  if (!isMounted()) GTEST_SKIP() << "no FUSE mount here (needs /dev/fuse and the right to mount)";
 
   // Over the input, with a backup: the second spelling's backup name is the
   // first's, and the original stays there.
