@@ -78,6 +78,32 @@ bool mayReplaceWritten(String name, String inputName, const base::EntryName& own
   return false;
 }
 
+void reportInput(String name, String inputName) {
+  reportCannotWrite(name, inputName, "': it is an input of this run.", "", "\n");
+}
+
+// What the name leads to now, whatever its spelling: a file the run wrote for
+// another input, or an input's file, is not replaced.
+bool mayReplaceWhatItLeadsTo(String name, const base::EntryName& entry, String inputName,
+                             const base::EntryName& own) {
+  const base::FileStatus* found = base::statEntry(name);
+  if (found == nullptr) {
+    int failure = errno;
+    if (failure == ENOENT || failure == ENOTDIR) return true;
+    reportLookFailure(name, inputName, failure);
+    return false;
+  }
+  base::FileIdentity file = base::identityOf(*found);
+  base::WrittenName written;
+  if (base::wroteFile(file, &written)) return mayReplaceWritten(name, inputName, own, written);
+  if (checkingInputs && base::isInputFile(file) &&
+      !isOtherNameOfInput(file, entry, inputName, own)) {
+    reportInput(name, inputName);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void noteInputsOfRun(StringList inputs) {
@@ -115,28 +141,13 @@ bool mayWriteOutputFor(String inputName) {
   base::WrittenName written;
   if (base::writtenAt(entry, &written)) return mayReplaceWritten(name, inputName, own, written);
   if (checkingInputs && base::isInputEntry(entry)) {
-    reportCannotWrite(name, inputName, "': it is an input of this run.", "", "\n");
+    reportInput(name, inputName);
     return false;
   }
   // Nothing at the target, when it is the name itself, is all there is to
   // see: the run writes no symbolic links, and an input's are its names.
   if (!mustLookAt(entry) || (!targetFound && base::sameString(name, target))) return true;
-  // What the name leads to now, whatever its spelling.
-  const base::FileStatus* found = base::statEntry(name);
-  if (found == nullptr) {
-    failure = errno;
-    if (failure == ENOENT || failure == ENOTDIR) return true;
-    reportLookFailure(name, inputName, failure);
-    return false;
-  }
-  base::FileIdentity file = base::identityOf(*found);
-  if (base::wroteFile(file, &written)) return mayReplaceWritten(name, inputName, own, written);
-  if (checkingInputs && base::isInputFile(file) &&
-      !isOtherNameOfInput(file, entry, inputName, own)) {
-    reportCannotWrite(name, inputName, "': it is an input of this run.", "", "\n");
-    return false;
-  }
-  return true;
+  return mayReplaceWhatItLeadsTo(name, entry, inputName, own);
 }
 
 }  // namespace quirma::shell
