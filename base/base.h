@@ -550,10 +550,9 @@ const FileStatus* inputStatus(String inputName);
 // Opens a collected input for reading (`openForReadingWithoutWaiting`) and
 // holds the descriptor for the scanner's open (`holdDescriptorFor`) when it
 // is still the regular file that was collected, or a file this run wrote
-// (a second pass under -overwrite). Otherwise -1,
-// with *refusal telling why it is not read ("not a regular file", "changed
-// since it was collected"), or with *refusal null and errno telling why it
-// could not be opened.
+// (a second pass under -overwrite). Otherwise -1, with *refusal telling why
+// it is not read ("not a regular file", "changed since it was collected"),
+// or with *refusal null and errno telling why it could not be opened.
 int openCollectedInput(String name, String* refusal);
 
 // The inputs of the run, as far as outputs are checked against them: each
@@ -575,7 +574,7 @@ void recordOutputs();
 bool recordsOutputs();
 void noteWritten(String path, String inputName);
 // The input a name or file was written for: its entry, and its name as
-// passed (copies of the caller's own).
+// passed (copies, the caller's to keep).
 struct WrittenName {
   EntryName forInput;
   String inputName;
