@@ -305,7 +305,13 @@ void closeFile(FILE* file);
 std::size_t readBlock(void* buffer, std::size_t size, std::size_t count, FILE* file);
 // Java inputs are read by descriptor, a window at a time, with no stream
 // buffer in between.
-int openDescriptorForReading(String path);  // -1 when it cannot be opened
+// -1 when it cannot be opened (errno: why). A descriptor held for the path
+// (`holdDescriptorFor`) is handed over instead of opening the path again.
+int openDescriptorForReading(String path);
+// Keeps an open descriptor for the next `openDescriptorForReading` of the
+// path, so that the file read is the one checked when it was opened; a
+// descriptor held before and not taken is closed.
+void holdDescriptorFor(String path, int descriptor);
 int standardInputDescriptor();
 void closeDescriptor(int descriptor);
 // Reads until `size` bytes are in or the input ends: a pipe or terminal that
@@ -366,14 +372,20 @@ FileStatus* statPath(String path);  // null when the path has no status (errno: 
 // The status of an open file (fstat); null when it cannot be read.
 FileStatus* statOpenDescriptor(int descriptor);
 // The status of the entry at the path itself: a symbolic link there is not
-// followed (lstat). Null when there is no such entry.
+// followed (lstat). Null when it cannot be looked at, with errno telling why
+// (ENOENT when there is no such entry).
 FileStatus* statEntry(String path);
 // The same, and whether the path itself is a symbolic link; a path that is
 // none is looked at once. Null with errno telling why, as above.
 FileStatus* statPathNoticingLink(String path, bool* isLink);
 bool isRegularFileStat(const FileStatus* status);  // false for null
 bool isDirectoryStat(const FileStatus* status);    // false for null
-bool sameFileStat(const FileStatus* a, const FileStatus* b);
+// Opens a file for reading without waiting for a writer, should it be a FIFO
+// or a device, and fills in its status as opened (fstat); the descriptor then
+// reads as usual (blocking). -1 when it cannot be opened, errno telling why.
+int openForReadingWithoutWaiting(String path, FileStatus* status);
+// What the symbolic link at the path holds; null when it cannot be read.
+String readSymbolicLink(String path);
 // One directory; its parent must exist. True also when a directory of that
 // name already exists.
 bool makeDirectory(String path);
@@ -434,9 +446,9 @@ PathInfo* makePath(String name);
 String canonicalPath(String name);
 // Fills baseName, parent and absolute from the canonical form.
 void splitPath(PathInfo* path);
-// A canonical form without its last component ("/" for a top-level absolute
-// path); null when there is none.
-String parentOfCanonical(String canonical);
+// The part of a path before its last '/' ("/" for a name right under the
+// root); null when there is none. Of a canonical form, its parent.
+String directoryPart(String path);
 // The directory without one trailing '/', then '/', then the name.
 String joinPath(String directory, String name);
 // The canonical form of a name with a leading '/' and leading ".." pieces
@@ -508,16 +520,25 @@ inline FileIdentity identityOf(const FileStatus& status) { return {status.device
 inline bool sameIdentity(FileIdentity a, FileIdentity b) {
   return a.device == b.device && a.inode == b.inode;
 }
+// The one hash of identities, for the sets and maps that hold them.
+inline std::size_t hashIdentity(FileIdentity id) {
+  return static_cast<std::size_t>(id.inode * 0x9E3779B97F4A7C15ull ^ id.device);
+}
 
 struct EntryName {
   FileIdentity directory;
-  String last;  // the last component as spelled, a part of the path itself
+  String last;  // the last component as spelled
 };
-// False when the path's directory does not exist (yet), or is no directory:
-// there is nothing at such a name. Each directory is looked up once per run
-// by its spelling; one found missing is looked up again once the output has
-// created directories (`forgetMissingDirectories`).
-bool entryNameOf(String path, EntryName* entry);
+inline bool sameEntry(const EntryName& a, const EntryName& b) {
+  return sameIdentity(a.directory, b.directory) && sameString(a.last, b.last);
+}
+// 0 with the entry name filled in; ENOENT when the path's directory does not
+// exist (yet), or is no directory: there is nothing at such a name; or the
+// errno value of a look at the directory that failed otherwise, which tells
+// nothing about the name. Each directory is looked up once per run by its
+// spelling; one found missing is looked up again once the output has created
+// directories (`forgetMissingDirectories`). `last` is a part of the path.
+int entryNameOf(String path, EntryName* entry);
 void forgetMissingDirectories();
 
 // The status of the input's file as the run first met it: as collected, else
@@ -526,20 +547,44 @@ void forgetMissingDirectories();
 // gives the same identity. Null when the input has no status.
 const FileStatus* inputStatus(String inputName);
 
-// The record of the names the run wrote, each with the input it was written
-// for. Backups are always recorded, so that a second pass over an input
-// keeps its first backup; outputs from the call of `recordOutputs` on, by a
-// caller that checks outputs against what the run wrote.
+// Opens a collected input for reading (`openForReadingWithoutWaiting`) and
+// holds the descriptor for the scanner's open (`holdDescriptorFor`) when it
+// is still the regular file that was collected, or a file this run wrote
+// (a second pass under -overwrite). Otherwise -1, with *refusal telling why
+// it is not read ("not a regular file", "changed since it was collected"),
+// or with *refusal null and errno telling why it could not be opened.
+int openCollectedInput(String name, String* refusal);
+
+// The inputs of the run, as far as outputs are checked against them: each
+// input's entry, its file, and every name along its chain of symbolic links
+// (each link's entry and its own identity), with the directories that hold
+// those entries. Where a name along a chain cannot be looked at, or an
+// input's file has other names (hard links), which may stand anywhere, the
+// inputs are not known by their entries alone (`inputsHaveOtherNames`).
+void noteInput(String inputName);
+bool isInputEntry(const EntryName& entry);
+bool isInputFile(FileIdentity file);
+bool isInputDirectory(FileIdentity directory);
+bool inputsHaveOtherNames();
+
+// The record of the names the run wrote and of the files it wrote there,
+// each with the input it was written for, from the call of `recordOutputs`
+// on; backups are always recorded.
 void recordOutputs();
 bool recordsOutputs();
 void noteWritten(String path, String inputName);
-// True when the run wrote the name; the input it was written for and that
-// input's name as passed (valid for the run).
+// The input a name or file was written for: its entry, and its name as
+// passed (copies, the caller's to keep).
 struct WrittenName {
-  FileIdentity forInput;
+  EntryName forInput;
   String inputName;
 };
+// True when the run wrote the entry.
 bool writtenAt(const EntryName& entry, WrittenName* written);
+// True when the file is one the run wrote (at any name).
+bool wroteFile(FileIdentity file, WrittenName* written);
+// True when the run wrote a name in the directory.
+bool wroteInto(FileIdentity directory);
 
 // ---------------------------------------------------------------------------
 // Output: where the beautified text of an input goes
@@ -565,8 +610,10 @@ void setOutputDirectory(String directory);  // null: no output directory
 // aborted.", status 1, when that fails).
 String outputPathFor(String inputName);
 // Makes the output ready for the text of the input ("Failed to open file
-// '<path>' for output; aborted.", status 1, when it cannot be). A file that
-// replaces a regular file takes its permissions; when it cannot, nothing is
+// '<path>' for output; aborted.", status 1, when it cannot be; "...' for
+// output: <reason>; aborted." when its target, not looked at by the caller
+// before, cannot be looked at). A file that replaces a regular file takes its
+// permissions; when it cannot, nothing is
 // written: "Failed to set the permissions of file '<path>': <reason>;
 // aborted.", status 1.
 void openOutput(String inputName);
@@ -581,10 +628,19 @@ void writeOutputBytes(const char* bytes, int n);
 // one step, so that name holds the old or the new text at every moment, a
 // crash of the machine included. A backup that cannot be made ends the run
 // ("Failed to rename file '<input>' to '<backup>': <reason>; aborted.",
-// status 1) with the input untouched. Only the first backup of an input in a
-// run is kept: naming an input twice does not replace its original text in
-// the backup by beautified text.
+// status 1) with the input untouched. No backup is made where the caller
+// keeps an earlier one (`keepEarlierBackup`).
 void closeOutput();
+// Looks at what the output for an input will replace (links followed), for
+// `openOutput` to take rather than look again: 0, or the errno value of a
+// look that failed for another reason than there being nothing at that name,
+// with *path the name looked at and *found whether something is there. The
+// output's directories are not made.
+int lookAtOutputTarget(String inputName, String* path, bool* found);
+// Whether the next output's input keeps the backup that the run made for it
+// on an earlier pass, rather than get one again (the caller's decision; no
+// by default).
+void keepEarlierBackup(bool keep);
 // Removes the file being written, if any, without putting it in place; a run
 // that ends in the middle of a file leaves no partial output behind.
 void discardUnfinishedOutput();

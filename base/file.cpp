@@ -62,11 +62,11 @@ String canonicalPath(String name) {
   return joinStrings(kept, "/");
 }
 
-String parentOfCanonical(String canonical) {
-  int last = findCharBackward(canonical, pathSeparator, 0, stringLength(canonical) - 1);
-  bool isRoot = canonical[0] == pathSeparator && canonical[1] == '\0';
+String directoryPart(String path) {
+  int last = findCharBackward(path, pathSeparator, 0, stringLength(path) - 1);
+  bool isRoot = path[0] == pathSeparator && path[1] == '\0';
   if (last < 0 || isRoot) return nullptr;
-  return last == 0 ? "/" : substring(canonical, 0, last - 1);
+  return last == 0 ? "/" : substring(path, 0, last - 1);
 }
 
 void splitPath(PathInfo* path) {
@@ -74,7 +74,7 @@ void splitPath(PathInfo* path) {
   int last = findCharBackward(c, pathSeparator, 0, stringLength(c) - 1);
   path->baseName = substring(c, last + 1, stringLength(c) - 1);
   path->absolute = c[0] == pathSeparator;
-  String parent = parentOfCanonical(c);
+  String parent = directoryPart(c);
   path->parent = parent != nullptr ? makePath(parent) : nullptr;
 }
 
@@ -108,7 +108,7 @@ bool isDirectory(const PathInfo* path) { return isDirectoryStat(path->status); }
 bool ensureDirectoryNamed(String canonical) {
   if (canonical == nullptr || canonical[0] == '\0' || isDirectoryStat(statPath(canonical)))
     return true;
-  return ensureDirectoryNamed(parentOfCanonical(canonical)) && makeDirectory(canonical);
+  return ensureDirectoryNamed(directoryPart(canonical)) && makeDirectory(canonical);
 }
 
 bool ensureDirectory(const PathInfo* path) {
@@ -124,7 +124,7 @@ using WalkTrail = std::vector<FileStatus>;
 
 bool isOnTrail(const WalkTrail& trail, const FileStatus* status) {
   for (const FileStatus& s : trail) {
-    if (sameFileStat(&s, status)) return true;
+    if (sameIdentity(identityOf(s), identityOf(*status))) return true;
   }
   return false;
 }

@@ -64,14 +64,10 @@ int copyContents(int from, int to) {
   }
 }
 
-int copySymbolicLink(String source, const struct stat& st, String target) {
-  std::vector<char> link(static_cast<std::size_t>(st.st_size) + 1);
-  ssize_t n = ::readlink(source, link.data(), link.size());
-  if (n < 0) return errno;
-  // The link changed since it was looked at.
-  if (static_cast<std::size_t>(n) >= link.size()) return EAGAIN;
-  link[static_cast<std::size_t>(n)] = '\0';
-  return ::symlink(link.data(), target) == 0 ? 0 : errno;
+int copySymbolicLink(String source, String target) {
+  String link = readSymbolicLink(source);
+  if (link == nullptr) return errno;
+  return ::symlink(link, target) == 0 ? 0 : errno;
 }
 
 // The owner and group first: changing them can clear set-id bits, which the
@@ -125,8 +121,33 @@ bool isDirectoryStat(const FileStatus* status) {
   return status != nullptr && S_ISDIR(status->mode);
 }
 
-bool sameFileStat(const FileStatus* a, const FileStatus* b) {
-  return a != nullptr && b != nullptr && a->device == b->device && a->inode == b->inode;
+int openForReadingWithoutWaiting(String path, FileStatus* status) {
+  int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  // F_SETFL sets only the status flags, of which O_NONBLOCK is the one set.
+  if (::fstat(fd, &st) != 0 || ::fcntl(fd, F_SETFL, 0) != 0) {
+    int failure = errno;
+    ::close(fd);
+    errno = failure;
+    return -1;
+  }
+  *status = *newStatus(st);
+  return fd;
+}
+
+String readSymbolicLink(String path) {
+  struct stat st;
+  if (::lstat(path, &st) != 0) return nullptr;
+  std::vector<char> link(static_cast<std::size_t>(st.st_size) + 1);
+  ssize_t n = ::readlink(path, link.data(), link.size());
+  if (n < 0) return nullptr;
+  // Changed since it was looked at: the text read may be cut.
+  if (static_cast<std::size_t>(n) >= link.size()) {
+    errno = EAGAIN;
+    return nullptr;
+  }
+  return copyBytes(link.data(), static_cast<int>(n));
 }
 
 bool makeDirectory(String path) {
@@ -162,7 +183,7 @@ int linkOrCopyFile(String source, String target) {
 int copyFile(String source, String target) {
   struct stat st;
   if (::lstat(source, &st) != 0) return errno;
-  if (S_ISLNK(st.st_mode)) return copySymbolicLink(source, st, target);
+  if (S_ISLNK(st.st_mode)) return copySymbolicLink(source, target);
   int from = ::open(source, O_RDONLY | O_CLOEXEC);
   if (from < 0) return errno;
   int to = ::open(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

@@ -1,12 +1,44 @@
 #include "base/base.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace quirma::base {
 
 namespace {
+
+struct IdentityHash {
+  std::size_t operator()(FileIdentity id) const { return hashIdentity(id); }
+};
+struct IdentityEqual {
+  bool operator()(FileIdentity a, FileIdentity b) const { return sameIdentity(a, b); }
+};
+using IdentitySet = std::unordered_set<FileIdentity, IdentityHash, IdentityEqual>;
+template <typename T>
+using IdentityMap = std::unordered_map<FileIdentity, T, IdentityHash, IdentityEqual>;
+
+// An entry name held outside the collector.
+struct EntryKey {
+  FileIdentity directory;
+  std::string last;
+  bool operator==(const EntryKey& other) const {
+    return sameIdentity(directory, other.directory) && last == other.last;
+  }
+};
+struct EntryKeyHash {
+  std::size_t operator()(const EntryKey& key) const {
+    return hashIdentity(key.directory) ^ std::hash<std::string>()(key.last);
+  }
+};
+template <typename T>
+using EntryMap = std::unordered_map<EntryKey, T, EntryKeyHash>;
+
+EntryKey keyOf(const EntryName& entry) { return {entry.directory, entry.last}; }
 
 // Directories by spelling: those found, with their identity, and those found
 // missing since the output last created directories.
@@ -14,56 +46,105 @@ std::unordered_map<std::string, FileIdentity> knownDirectories;
 std::unordered_set<std::string> missingDirectories;
 
 // Inputs that no walk collected, by entry name, as first met.
-std::unordered_map<std::string, FileStatus> inputsMet;
+EntryMap<FileStatus> inputsMet;
 
+// The inputs of the run.
+EntryMap<bool> inputEntries;
+IdentitySet inputFiles;
+IdentitySet inputDirectories;
+bool someInputHasOtherNames = false;
+
+// What the run wrote: the records, and indexes into them by the entry
+// written and by the file written there (the latest record of each).
 struct WrittenRecord {
-  FileIdentity forInput;
+  EntryKey forInput;
   std::string inputName;
 };
-std::unordered_map<std::string, WrittenRecord> writtenNames;  // by entry name
+std::vector<WrittenRecord> writtenRecords;
+EntryMap<std::size_t> writtenEntries;
+IdentityMap<std::size_t> writtenFiles;
+IdentitySet writtenDirectories;
 bool recordingOutputs = false;
 
-int lastSeparator(String path) {
-  return findCharBackward(path, pathSeparator, 0, stringLength(path) - 1);
+// Symbolic links followed in a chain before it counts as a loop, as the
+// system's own limit.
+constexpr int kMostLinksInChain = 40;
+
+// The directory part of a path as the system reads it: "." when there is
+// none.
+String directoryToLook(String path) {
+  String directory = directoryPart(path);
+  return directory != nullptr ? directory : ".";
 }
 
-// The directory part of a path as spelled: "." when there is none, "/" for a
-// name right under the root.
-std::string directoryPart(String path) {
-  int last = lastSeparator(path);
-  if (last < 0) return ".";
-  return last == 0 ? std::string(1, pathSeparator)
-                   : std::string(path, static_cast<std::size_t>(last));
-}
+// Nothing is at a name whose directory is missing or is no directory.
+bool meansNothingThere(int error) { return error == ENOENT || error == ENOTDIR; }
 
-bool findDirectory(const std::string& directory, FileIdentity* identity) {
-  auto known = knownDirectories.find(directory);
+int findDirectory(String directory, FileIdentity* identity) {
+  std::string spelling(directory);
+  auto known = knownDirectories.find(spelling);
   if (known != knownDirectories.end()) {
     *identity = known->second;
-    return true;
+    return 0;
   }
-  if (missingDirectories.count(directory) != 0) return false;
-  const FileStatus* status = statPath(directory.c_str());
+  if (missingDirectories.count(spelling) != 0) return ENOENT;
+  const FileStatus* status = statPath(directory);
+  if (status == nullptr) {
+    int error = errno;
+    if (!meansNothingThere(error)) return error;
+    missingDirectories.insert(spelling);
+    return ENOENT;
+  }
   if (!isDirectoryStat(status)) {
-    missingDirectories.insert(directory);
-    return false;
+    missingDirectories.insert(spelling);
+    return ENOENT;
   }
   *identity = identityOf(*status);
-  knownDirectories.emplace(directory, *identity);
+  knownDirectories.emplace(spelling, *identity);
+  return 0;
+}
+
+WrittenName writtenName(const WrittenRecord& record) {
+  int length = static_cast<int>(record.forInput.last.size());
+  return {{record.forInput.directory, copyBytes(record.forInput.last.data(), length)},
+          copyBytes(record.inputName.data(), static_cast<int>(record.inputName.size()))};
+}
+
+// Records a name as an input's; false when its directory cannot be looked at.
+bool noteInputEntry(String name) {
+  EntryName entry;
+  if (entryNameOf(name, &entry) != 0) return false;
+  inputEntries.emplace(keyOf(entry), true);
+  inputDirectories.insert(entry.directory);
   return true;
 }
 
-std::string keyOf(const EntryName& entry) {
-  std::string key(reinterpret_cast<const char*>(&entry.directory), sizeof entry.directory);
-  return key.append(entry.last);
+// Every name along the chain of links from the input's name to its file:
+// each link's entry and its own identity, then the name it leads to. False
+// when a name along the chain cannot be looked at or read.
+bool noteLinkChain(String name) {
+  String at = name;
+  for (int links = 0; links < kMostLinksInChain; ++links) {
+    const FileStatus* status = statEntry(at);
+    if (status == nullptr) return meansNothingThere(errno);
+    if (!S_ISLNK(status->mode)) return true;
+    inputFiles.insert(identityOf(*status));
+    String target = readSymbolicLink(at);
+    if (target == nullptr) return false;
+    String directory = directoryPart(at);
+    at = target[0] == pathSeparator || directory == nullptr ? target : joinPath(directory, target);
+    if (!noteInputEntry(at)) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-bool entryNameOf(String path, EntryName* entry) {
-  if (!findDirectory(directoryPart(path), &entry->directory)) return false;
-  entry->last = path + lastSeparator(path) + 1;
-  return true;
+int entryNameOf(String path, EntryName* entry) {
+  int error = findDirectory(directoryToLook(path), &entry->directory);
+  if (error != 0) return error;
+  entry->last = path + findCharBackward(path, pathSeparator, 0, stringLength(path) - 1) + 1;
+  return 0;
 }
 
 void forgetMissingDirectories() { missingDirectories.clear(); }
@@ -73,13 +154,13 @@ const FileStatus* inputStatus(String inputName) {
     // The walk saw the directory that listed the file: names beside the input
     // need not look it up again.
     if (collected->listed) {
-      knownDirectories.try_emplace(directoryPart(inputName), identityOf(collected->directory));
+      knownDirectories.try_emplace(directoryToLook(inputName), identityOf(collected->directory));
     }
     return &collected->file;
   }
   EntryName entry;
-  if (!entryNameOf(inputName, &entry)) return nullptr;
-  std::string key = keyOf(entry);
+  if (entryNameOf(inputName, &entry) != 0) return nullptr;
+  EntryKey key = keyOf(entry);
   auto met = inputsMet.find(key);
   if (met != inputsMet.end()) return &met->second;
   const FileStatus* status = statPath(inputName);
@@ -87,21 +168,71 @@ const FileStatus* inputStatus(String inputName) {
   return &inputsMet.emplace(key, *status).first->second;
 }
 
+int openCollectedInput(String name, String* refusal) {
+  *refusal = nullptr;
+  FileStatus opened;
+  int descriptor = openForReadingWithoutWaiting(name, &opened);
+  if (descriptor < 0) return -1;
+  if (!isRegularFileStat(&opened)) {
+    *refusal = "not a regular file";
+  } else if (const FileStatus* collected = inputStatus(name);
+             collected != nullptr && !sameIdentity(identityOf(opened), identityOf(*collected))) {
+    // A file this run put in the input's place (a second pass under
+    // -overwrite, or a link to another input replaced) is read again; what
+    // it may replace is the output checks' question.
+    WrittenName written;
+    if (!wroteFile(identityOf(opened), &written)) *refusal = "changed since it was collected";
+  }
+  if (*refusal != nullptr) {
+    closeDescriptor(descriptor);
+    return -1;
+  }
+  holdDescriptorFor(name, descriptor);
+  return descriptor;
+}
+
+void noteInput(String inputName) {
+  const FileStatus* file = inputStatus(inputName);
+  if (file == nullptr) return;
+  inputFiles.insert(identityOf(*file));
+  bool known = noteInputEntry(inputName);
+  if (known && collectedThroughLink(inputName)) known = noteLinkChain(inputName);
+  someInputHasOtherNames = someInputHasOtherNames || file->links > 1 || !known;
+}
+
+bool isInputEntry(const EntryName& entry) { return inputEntries.count(keyOf(entry)) != 0; }
+bool isInputFile(FileIdentity file) { return inputFiles.count(file) != 0; }
+bool isInputDirectory(FileIdentity directory) { return inputDirectories.count(directory) != 0; }
+bool inputsHaveOtherNames() { return someInputHasOtherNames; }
+
 void recordOutputs() { recordingOutputs = true; }
 bool recordsOutputs() { return recordingOutputs; }
 
 void noteWritten(String path, String inputName) {
   EntryName entry;
-  const FileStatus* input = inputStatus(inputName);
-  if (input == nullptr || !entryNameOf(path, &entry)) return;
-  writtenNames[keyOf(entry)] = {identityOf(*input), inputName};
+  EntryName input;
+  if (entryNameOf(path, &entry) != 0 || entryNameOf(inputName, &input) != 0) return;
+  std::size_t index = writtenRecords.size();
+  writtenRecords.push_back({keyOf(input), inputName});
+  writtenEntries[keyOf(entry)] = index;
+  writtenDirectories.insert(entry.directory);
+  if (const FileStatus* file = statEntry(path)) writtenFiles[identityOf(*file)] = index;
 }
 
 bool writtenAt(const EntryName& entry, WrittenName* written) {
-  auto found = writtenNames.find(keyOf(entry));
-  if (found == writtenNames.end()) return false;
-  *written = {found->second.forInput, found->second.inputName.c_str()};
+  auto found = writtenEntries.find(keyOf(entry));
+  if (found == writtenEntries.end()) return false;
+  *written = writtenName(writtenRecords[found->second]);
   return true;
 }
+
+bool wroteFile(FileIdentity file, WrittenName* written) {
+  auto found = writtenFiles.find(file);
+  if (found == writtenFiles.end()) return false;
+  *written = writtenName(writtenRecords[found->second]);
+  return true;
+}
+
+bool wroteInto(FileIdentity directory) { return writtenDirectories.count(directory) != 0; }
 
 }  // namespace quirma::base

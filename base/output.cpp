@@ -30,6 +30,21 @@ String temporaryPath = nullptr;
 String inputBeingWritten = nullptr;
 bool makesBackup = false;
 int temporaryCounter = 0;
+// The caller keeps the backup of the next output's input made earlier.
+bool earlierBackupKept = false;
+
+// The last look at an output's target: its name and status (null when there
+// was nothing there).
+String lookedTarget = nullptr;
+const FileStatus* lookedTargetStatus = nullptr;
+
+// 0 with the target's status (null when there is nothing at the name), or
+// the errno value of a look that failed otherwise.
+int lookAt(String path, const FileStatus** status) {
+  *status = statPath(path);
+  if (*status != nullptr || errno == ENOENT || errno == ENOTDIR) return 0;
+  return errno;
+}
 
 void putMessage(String a, String b, String c) {
   writeStringToMessages(a);
@@ -49,15 +64,11 @@ void putMessage(String a, String b, String c) {
   exitProgram(1);
 }
 
-String directoryPartOf(String path) {
-  int last = findCharBackward(path, pathSeparator, 0, stringLength(path) - 1);
-  return last < 0 ? "" : substring(path, 0, last);
-}
-
 // A name beside `target` for a file of this run's own, not used before.
 String nextTemporaryName(String target) {
   static const std::int64_t processId = ::getpid();
-  String prefix = concatStrings(directoryPartOf(target), ".quirma-");
+  String directory = directoryPart(target);
+  String prefix = directory != nullptr ? joinPath(directory, ".quirma-") : ".quirma-";
   prefix = concatStrings(appendInt(prefix, processId), "-");
   return concatStrings(appendInt(prefix, ++temporaryCounter), ".tmp");
 }
@@ -121,18 +132,8 @@ void ensureOutputDirectory(String directory) {
   ensuredDirectory = directory;
 }
 
-// Only the first backup of an input in a run is kept: a second pass over the
-// same input finds its backup recorded for it and leaves it alone. Whether a
-// name recorded for another input may be replaced is the caller's check.
 void makeBackup(String input) {
   String backupName = concatStrings(input, outputExtension);
-  EntryName entry;
-  WrittenName written;
-  const FileStatus* status = inputStatus(input);
-  if (status != nullptr && entryNameOf(backupName, &entry) && writtenAt(entry, &written) &&
-      sameIdentity(written.forInput, identityOf(*status))) {
-    return;
-  }
   int failure = makeBackupName(input, backupName);
   if (failure != 0) {
     removeFile(temporaryPath);
@@ -204,11 +205,12 @@ String nameReplacedFor(String inputName) {
 String outputPathFor(String inputName) {
   outputPath = plannedOutputPath(inputName);
   inputBeingWritten = inputName;
-  makesBackup = keepsBackups();
+  makesBackup = keepsBackups() && !earlierBackupKept;
+  earlierBackupKept = false;
   // The input's identity is taken before anything replaces its file.
   if (makesBackup || recordsOutputs()) inputStatus(inputName);
   // A canonical form is its own canonical form.
-  if (outputDirectory != nullptr) ensureOutputDirectory(parentOfCanonical(outputPath));
+  if (outputDirectory != nullptr) ensureOutputDirectory(directoryPart(outputPath));
   return outputPath;
 }
 
@@ -218,20 +220,31 @@ void openOutput(String inputName) {
     return;
   }
   outputPathFor(inputName);
-  // The target is looked at once: a directory cannot be replaced, and a
-  // regular file passes its permissions on to the new one.
-  struct stat target;
-  bool exists = ::stat(outputPath, &target) == 0;
-  int permissions = exists && S_ISREG(target.st_mode) ? static_cast<int>(target.st_mode & 07777) : -1;
-  int failure = EISDIR;
+  // The target is looked at once, by the caller's check where there was one:
+  // a directory cannot be replaced, and a regular file passes its
+  // permissions on to the new one. A target that cannot be looked at is not
+  // taken for a new name.
+  const FileStatus* target = lookedTargetStatus;
+  int failure = 0;
+  if (lookedTarget == nullptr || !sameString(lookedTarget, outputPath)) {
+    failure = lookAt(outputPath, &target);
+  }
+  lookedTarget = nullptr;
+  if (failure != 0) {
+    std::fprintf(messageStream(), "Failed to open file '%s' for output: %s; aborted.\n", outputPath,
+                 std::strerror(failure));
+    exitProgram(1);
+  }
+  int permissions = isRegularFileStat(target) ? static_cast<int>(target->mode & 07777) : -1;
+  failure = EISDIR;
   bool permissionsRefused = false;
-  FILE* file = exists && S_ISDIR(target.st_mode)
+  FILE* file = isDirectoryStat(target)
                    ? nullptr
                    : createTemporaryFile(outputPath, permissions, &failure, &permissionsRefused);
   if (file == nullptr && failure == ENOENT && ensuredDirectory != nullptr) {
     // The remembered directory went away during the run: make it again.
     ensuredDirectory = nullptr;
-    ensureOutputDirectory(parentOfCanonical(outputPath));
+    ensureOutputDirectory(directoryPart(outputPath));
     file = createTemporaryFile(outputPath, permissions, &failure, &permissionsRefused);
   }
   if (permissionsRefused) {
@@ -278,6 +291,17 @@ void closeOutput() {
   outputStream = standardOutput();
   commitFile();
 }
+
+int lookAtOutputTarget(String inputName, String* path, bool* found) {
+  *path = plannedOutputPath(inputName);
+  lookedTarget = *path;
+  int failure = lookAt(lookedTarget, &lookedTargetStatus);
+  if (failure != 0) lookedTarget = nullptr;
+  *found = lookedTargetStatus != nullptr;
+  return failure;
+}
+
+void keepEarlierBackup(bool keep) { earlierBackupKept = keep; }
 
 void discardUnfinishedOutput() {
   if (!outputOpened) return;

@@ -84,7 +84,29 @@ std::size_t readBlock(void* buffer, std::size_t size, std::size_t count, FILE* f
   return std::fread(buffer, size, count, file);
 }
 
-int openDescriptorForReading(String path) { return ::open(path, O_RDONLY | O_CLOEXEC); }
+namespace {
+
+// The descriptor kept for the next open of its path, if any.
+String heldPath = nullptr;
+int heldDescriptor = -1;
+
+}  // namespace
+
+void holdDescriptorFor(String path, int descriptor) {
+  if (heldDescriptor >= 0) ::close(heldDescriptor);
+  heldPath = path;
+  heldDescriptor = descriptor;
+}
+
+int openDescriptorForReading(String path) {
+  if (heldDescriptor >= 0 && sameString(path, heldPath)) {
+    int descriptor = heldDescriptor;
+    heldDescriptor = -1;
+    heldPath = nullptr;
+    return descriptor;
+  }
+  return ::open(path, O_RDONLY | O_CLOEXEC);
+}
 
 int standardInputDescriptor() { return ::fileno(standardInput()); }
 

@@ -61,10 +61,12 @@ int mapCapacity = 0;
 
 const Ident* endOfUnitName = nullptr;
 
-[[noreturn]] void cannotOpen(const Ident* name) {
+[[noreturn]] void cannotOpen(const Ident* name, int error) {
   FILE* out = base::messageStream();
   base::putString(out, "Cannot open file ");
   if (name != nullptr) base::putBytes(out, name->text, name->length);
+  base::putString(out, ": ");
+  base::putString(out, std::strerror(error));
   base::putNewline(out);
   base::flushStream(out);
   base::exitProgram(1);
@@ -111,7 +113,7 @@ void openCurrentSource() {
     blockRemaining = s->length;
   } else if (s->name != nullptr) {
     openDescriptor = base::openDescriptorForReading(s->name->text);
-    if (openDescriptor < 0) cannotOpen(s->name);
+    if (openDescriptor < 0) cannotOpen(s->name, errno);
   } else if (!standardInputExhausted) {
     openDescriptor = base::standardInputDescriptor();
     readingStandardInput = true;

@@ -140,7 +140,8 @@ void addInputText(const char* text, int length, const Ident* name);
 // Appends the end-of-unit text under its name.
 void addEndOfUnitText();
 // Opens the first source and fills the window. A named file that cannot be
-// opened prints "Cannot open file <name>" and ends the program (status 1).
+// opened prints "Cannot open file <name>: <reason>" and ends the program
+// (status 1).
 // A read that fails, here or at a refill, is no end of the input: it prints
 // "Cannot read file <name>: <reason>" ("Cannot read standard input:
 // <reason>") and ends the program (status 1).

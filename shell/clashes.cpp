@@ -1,53 +1,16 @@
 #include "shell/shell.h"
 
-#include <cstdint>
-#include <unordered_set>
+#include <cerrno>
+#include <cstring>
 
 namespace quirma::shell {
 
 namespace {
 
-struct IdentityHash {
-  std::size_t operator()(const base::FileIdentity& id) const {
-    return static_cast<std::size_t>(id.inode * 0x9E3779B97F4A7C15ull ^ id.device);
-  }
-};
-struct IdentityEqual {
-  bool operator()(const base::FileIdentity& a, const base::FileIdentity& b) const {
-    return base::sameIdentity(a, b);
-  }
-};
-using IdentitySet = std::unordered_set<base::FileIdentity, IdentityHash, IdentityEqual>;
-
-// Whether outputs are checked against the inputs of the run, and what the
-// inputs are: the files they read, the symbolic links they were named by,
-// and the directories that hold the names of those files and links. The
-// entry at a name is looked at only in such a directory, where it may be an
-// input; outputs below an output directory of their own cost no look. Where
-// an input's file has a second name (a hard link), which may stand in any
-// directory, every entry is looked at.
+// Whether outputs are checked against the inputs of the run (see
+// `outputsMayMeetInputs`); what the run wrote is checked in every run that
+// writes files.
 bool checkingInputs = false;
-IdentitySet inputFiles;
-IdentitySet inputDirectories;
-bool someInputHasOtherNames = false;
-
-void noteEntryOf(String name) {
-  base::EntryName entry;
-  if (base::entryNameOf(name, &entry)) inputDirectories.insert(entry.directory);
-}
-
-void noteInputOfRun(String name) {
-  const base::FileStatus* file = base::inputStatus(name);
-  if (file == nullptr) return;
-  inputFiles.insert(base::identityOf(*file));
-  someInputHasOtherNames = someInputHasOtherNames || file->links > 1;
-  noteEntryOf(name);
-  if (!base::collectedThroughLink(name)) return;
-  // Read through a link: the link itself, and the name it leads to.
-  if (const base::FileStatus* link = base::statEntry(name))
-    inputFiles.insert(base::identityOf(*link));
-  if (String resolved = base::resolvedPath(name)) noteEntryOf(resolved);
-}
 
 // Beside its input, or over it with a backup beside it, an output is named by
 // its input's name and the extension. Every input's name ends in ".java", so
@@ -76,67 +39,115 @@ void reportCannotWrite(String path, String inputName, String reason, String othe
   base::writeStringToMessages(end);
 }
 
-bool isSameEntry(const base::EntryName& a, const base::EntryName& b) {
-  return base::sameIdentity(a.directory, b.directory) && base::sameString(a.last, b.last);
+void reportLookFailure(String path, String inputName, int error) {
+  reportCannotWrite(path, inputName, "': ", std::strerror(error), ".\n");
 }
 
 // A second name (a hard link) of the file of the input being written, read by
-// its own name: replacing that name leaves the text under the input's name,
-// as a run stopped between its backup and its output leaves the two.
-bool isOtherNameOfInput(const base::EntryName& entry, const base::FileStatus& found,
-                        String inputName, const base::FileStatus* input) {
-  if (input == nullptr || !base::sameIdentity(base::identityOf(found), base::identityOf(*input)))
-    return false;
-  base::EntryName own;
-  return !base::collectedThroughLink(inputName) && base::entryNameOf(inputName, &own) &&
-         !isSameEntry(entry, own);
+// its own name and no input itself: replacing that name leaves the text under
+// the input's name, as a run stopped between its backup and its output leaves
+// the two.
+bool isOtherNameOfInput(base::FileIdentity found, const base::EntryName& entry, String inputName,
+                        const base::EntryName& own) {
+  const base::FileStatus* input = base::inputStatus(inputName);
+  return input != nullptr && base::sameIdentity(found, base::identityOf(*input)) &&
+         !base::collectedThroughLink(inputName) && !base::sameEntry(entry, own);
 }
 
-// The entry at the name is an input's file, or a link an input was named by.
-bool isInputOfRun(String name, const base::EntryName& entry, String inputName,
-                  const base::FileStatus* input) {
-  if (!someInputHasOtherNames && inputDirectories.count(entry.directory) == 0) return false;
-  const base::FileStatus* status = base::statEntry(name);
-  return status != nullptr && inputFiles.count(base::identityOf(*status)) != 0 &&
-         !isOtherNameOfInput(entry, *status, inputName, input);
+// The entry at a name is looked at where it may be another name of what the
+// run wrote or read: in a directory the run wrote into, in a directory of
+// the inputs, and anywhere when an input's file has other names. Elsewhere,
+// and where outputs cannot meet inputs, the entry names suffice.
+bool mustLookAt(const base::EntryName& entry) {
+  return base::wroteInto(entry.directory) ||
+         (checkingInputs &&
+          (base::inputsHaveOtherNames() || base::isInputDirectory(entry.directory)));
+}
+
+// A name written for the input itself on an earlier pass (an input named
+// twice) is replaced again, except its first backup, which it keeps; one
+// written for another input is not replaced.
+bool mayReplaceWritten(String name, String inputName, const base::EntryName& own,
+                       const base::WrittenName& written) {
+  if (base::sameEntry(written.forInput, own)) {
+    base::keepEarlierBackup(base::keepsBackups());
+    return true;
+  }
+  reportCannotWrite(name, inputName, "': it was written for '", written.inputName,
+                    "' in this run.\n");
+  return false;
+}
+
+void reportInput(String name, String inputName) {
+  reportCannotWrite(name, inputName, "': it is an input of this run.", "", "\n");
+}
+
+// What the name leads to now, whatever its spelling: a file the run wrote for
+// another input, or an input's file, is not replaced.
+bool mayReplaceWhatItLeadsTo(String name, const base::EntryName& entry, String inputName,
+                             const base::EntryName& own) {
+  const base::FileStatus* found = base::statEntry(name);
+  if (found == nullptr) {
+    int failure = errno;
+    if (failure == ENOENT || failure == ENOTDIR) return true;
+    reportLookFailure(name, inputName, failure);
+    return false;
+  }
+  base::FileIdentity file = base::identityOf(*found);
+  base::WrittenName written;
+  if (base::wroteFile(file, &written)) return mayReplaceWritten(name, inputName, own, written);
+  if (checkingInputs && base::isInputFile(file) &&
+      !isOtherNameOfInput(file, entry, inputName, own)) {
+    reportInput(name, inputName);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 void noteInputsOfRun(StringList inputs) {
-  if (base::isOutputToStdout() || !outputsMayMeetInputs(inputs)) return;
-  checkingInputs = true;
+  if (base::isOutputToStdout()) return;
   base::recordOutputs();
+  if (!outputsMayMeetInputs(inputs)) return;
+  checkingInputs = true;
   for (StringList p = inputs; p != nullptr; p = p->tail) {
-    if (!isStandardInputName(p->head)) noteInputOfRun(p->head);
+    if (!isStandardInputName(p->head)) base::noteInput(p->head);
   }
 }
 
 bool mayWriteOutputFor(String inputName) {
-  // Without the input checks a backup is still checked against what the run
-  // wrote: a backup made for another input is not replaced, and so the input
-  // is not replaced either, as it would then have no backup.
-  if (!checkingInputs && !base::keepsBackups()) return true;
-  String name = base::nameReplacedFor(inputName);
-  if (name == nullptr) return true;
-  // First, as it may tell where the input's directory is without a look.
-  const base::FileStatus* input = base::inputStatus(inputName);
-  base::EntryName entry;
-  // A directory that does not exist yet holds nothing to replace.
-  if (!base::entryNameOf(name, &entry)) return true;
-  base::WrittenName written;
-  if (base::writtenAt(entry, &written)) {
-    // Written for this input on an earlier pass: its first backup, which is
-    // a second name of its file and so not taken for an input below.
-    if (input != nullptr && base::sameIdentity(written.forInput, base::identityOf(*input)))
-      return true;
-    reportCannotWrite(name, inputName, "': it was written for '", written.inputName,
-                      "' in this run.\n");
+  base::keepEarlierBackup(false);
+  if (base::isOutputToStdout()) return true;
+  String target = nullptr;
+  bool targetFound = false;
+  int failure = base::lookAtOutputTarget(inputName, &target, &targetFound);
+  if (failure != 0) {
+    reportLookFailure(target, inputName, failure);
     return false;
   }
-  if (!checkingInputs || !isInputOfRun(name, entry, inputName, input)) return true;
-  reportCannotWrite(name, inputName, "': it is an input of this run.", "", "\n");
-  return false;
+  String name = base::nameReplacedFor(inputName);
+  if (name == nullptr) return true;
+  base::EntryName entry;
+  base::EntryName own;
+  failure = base::entryNameOf(name, &entry);
+  // A directory that does not exist yet holds nothing to replace.
+  if (failure == ENOENT) return true;
+  if (failure == 0) failure = base::entryNameOf(inputName, &own);
+  if (failure != 0) {
+    reportLookFailure(name, inputName, failure);
+    return false;
+  }
+  base::WrittenName written;
+  if (base::writtenAt(entry, &written)) return mayReplaceWritten(name, inputName, own, written);
+  if (checkingInputs && base::isInputEntry(entry)) {
+    reportInput(name, inputName);
+    return false;
+  }
+  // Nothing at the target, when it is the name itself, is all there is to
+  // see: the run writes no symbolic links, and an input's are its names.
+  if (!mustLookAt(entry) || (!targetFound && base::sameString(name, target))) return true;
+  return mayReplaceWhatItLeadsTo(name, entry, inputName, own);
 }
 
 }  // namespace quirma::shell

@@ -62,7 +62,7 @@ void handleLines(LineText text, LineHandler handler) {
 
 bool isBeingRead(const base::FileStatus& identity) {
   for (const base::FileStatus& open : configFilesOpen) {
-    if (base::sameFileStat(&open, &identity)) return true;
+    if (base::sameIdentity(base::identityOf(open), base::identityOf(identity))) return true;
   }
   return false;
 }

@@ -1,6 +1,8 @@
 #include "shell/shell.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include "doccomment/doccomment.h"
 #include "layoutrules/layoutrules.h"
@@ -89,6 +91,24 @@ void reportTooLarge(String name) {
   base::writeStringToMessages("\": too large to beautify (more than ");
   base::writeIntToMessages(scanner::largestInputBytes());
   base::writeStringToMessages(" bytes)\n");
+}
+
+// An input that cannot be opened ends the run.
+[[noreturn]] void cannotOpen(String name, int error) {
+  base::writeStringToMessages("Cannot open file ");
+  base::writeStringToMessages(name);
+  base::writeStringToMessages(": ");
+  base::writeStringToMessages(std::strerror(error));
+  base::writeStringToMessages("\n");
+  base::exitProgram(kStatusFatal);
+}
+
+void reportCannotProcess(String name, String reason) {
+  base::writeStringToMessages("Cannot process '");
+  base::writeStringToMessages(name);
+  base::writeStringToMessages("': ");
+  base::writeStringToMessages(reason);
+  base::writeStringToMessages(".\n");
 }
 
 void reportUnableToBeautify(String name) {
@@ -201,6 +221,12 @@ bool openInput(String name) {
   base::setCurrentInputName(base::newIdent(base::stringLength(name), name, 0));
   if (base::isCollectedOverSize(name)) {
     reportTooLarge(name);
+    return false;
+  }
+  String refusal = nullptr;
+  if (base::openCollectedInput(name, &refusal) < 0) {
+    if (refusal == nullptr) cannotOpen(name, errno);
+    reportCannotProcess(name, refusal);
     return false;
   }
   startScanning(base::currentInputName());

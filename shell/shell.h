@@ -82,7 +82,11 @@ int beautifyFile(String name, int level);
 // Announces the input, names it, picks standard output for standard input
 // (any name beginning with '-'), and starts scanning it. False, with a
 // message and nothing scanned, for a file that was larger than the program
-// takes when it was collected (scanner::largestInputBytes).
+// takes when it was collected (scanner::largestInputBytes), and for one that
+// is no longer the regular file collected ("Cannot process '<name>': not a
+// regular file." or "...: changed since it was collected."). A file that
+// cannot be opened ends the run ("Cannot open file <name>: <reason>",
+// status 1).
 bool openInput(String name);
 // Per-file reset and the opening of the input chain; null: standard input.
 void startScanning(Ident* name);
@@ -96,18 +100,23 @@ bool isStandardInputName(String name);
 // input (the input's own name under -overwrite aside), nor over an output or
 // backup that it wrote for another input; and an input whose backup could
 // not be made is not replaced. Names are compared by identity (see
-// base::EntryName): the entry at a name clashes with an input when it is the
-// input's file or the link the input was named by, and with an earlier output
-// when the run wrote that entry for another input. The same input named
-// twice, in any spelling, is written twice and keeps its first backup.
+// base::EntryName): the entry at a name clashes with an input when it is an
+// input's name or a name along the chain of links an input was named by, or
+// leads to an input's file; and with an earlier output when the run wrote
+// that entry, or the file it leads to, for another input. An input is known
+// by its entry: the same input named twice, in any spelling, is written
+// twice and keeps its first backup, while a second name of its file is
+// another input. A name that cannot be looked at is not written.
 
 // Takes the inputs of the run once collected. Where outputs beside their
 // inputs cannot meet another input (see `outputsMayMeetInputs`), nothing is
 // looked at.
 void noteInputsOfRun(StringList inputs);
 // True when the input's output may be written; otherwise prints "Cannot
-// write '<path>' for '<input>': it is an input of this run." or "...: it was
-// written for '<other input>' in this run.".
+// write '<path>' for '<input>': it is an input of this run.", "...: it was
+// written for '<other input>' in this run." or "...: <reason>." for a look at
+// the name that failed. Decides too whether the input keeps a backup made
+// on an earlier pass (base::keepEarlierBackup).
 bool mayWriteOutputFor(String inputName);
 
 // ---------------------------------------------------------------------------

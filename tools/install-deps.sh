@@ -3,7 +3,8 @@
 # whatever is already there. Run as root.
 set -eu
 needed=""
-for pkg in g++ cmake ninja-build pkg-config libgc-dev libgtest-dev googletest libbenchmark-dev python3; do
+for pkg in g++ cmake ninja-build pkg-config libgc-dev libgtest-dev googletest libbenchmark-dev python3 \
+           fuse3 libfuse3-dev; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
     needed="$needed $pkg"
   fi

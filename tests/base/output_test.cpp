@@ -51,15 +51,20 @@ TEST_F(OutputTest, NextToTheInputUnderItsExtension) {
   EXPECT_EQ(listTree(tmp.path()), (std::set<std::string>{"A.java", "A.java.quirma", "A.java.bak"}));
 }
 
-TEST_F(OutputTest, OverwriteKeepsTheFirstBackupOfARunAndThePermissions) {
+// Whether a second pass keeps the first backup is the caller's decision, for
+// the next output only.
+TEST_F(OutputTest, OverwriteKeepsAnEarlierBackupWhenToldAndThePermissions) {
   writeFile(tmp / "A.java", "original");
   ::chmod((tmp / "A.java").c_str(), 0640);
   setOverwrite(true);
   writeOutputFor(tmp / "A.java", "first");
   // The same input again, spelled differently.
+  keepEarlierBackup(true);
   writeOutputFor(tmp.path() + "/./A.java", "second");
   EXPECT_EQ(readFile(tmp / "A.java"), "second");
   EXPECT_EQ(readFile(tmp / "A.java.quirma"), "original");
+  writeOutputFor(tmp / "A.java", "third");
+  EXPECT_EQ(readFile(tmp / "A.java.quirma"), "second");
   struct stat st;
   ASSERT_EQ(::stat((tmp / "A.java").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);

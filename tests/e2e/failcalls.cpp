@@ -16,13 +16,23 @@
 //                            without Unix permissions;
 //   QUIRMA_FAIL_FCHOWN=1     fchown fails with EPERM, as for a process that
 //                            may not give files away;
-//   QUIRMA_FAIL_FSYNC=N      the Nth call of fsync fails with EIO.
+//   QUIRMA_FAIL_FSYNC=N      the Nth call of fsync fails with EIO;
+//   QUIRMA_FAIL_STAT=PATH:N  stat and lstat of PATH, spelled as the program
+//                            spells it, fail with EIO from the Nth call on;
+//   QUIRMA_REPLACE_AT_OPEN=PATH:KIND
+//                            the first open of PATH for reading finds it
+//                            replaced: by a FIFO (KIND "fifo"; the process
+//                            is then stopped by an alarm after 5 s rather
+//                            than wait for ever) or by a new file (KIND
+//                            "file", text "class Swapped {}\n").
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -59,9 +69,92 @@ bool callFails(const char* variable, int failure) {
   return true;
 }
 
+// The name and the text after its last ':' of a NAME:VALUE setting; false
+// when the variable is not set.
+bool pathSetting(const char* variable, std::string* path, std::string* value) {
+  const char* setting = std::getenv(variable);
+  if (setting == nullptr) return false;
+  const char* colon = std::strrchr(setting, ':');
+  if (colon == nullptr) return false;
+  path->assign(setting, colon);
+  value->assign(colon + 1);
+  return true;
+}
+
+bool statFails(const char* path) {
+  static int calls = 0;
+  std::string failing;
+  std::string from;
+  if (!pathSetting("QUIRMA_FAIL_STAT", &failing, &from) || failing != path) return false;
+  if (++calls < std::atoi(from.c_str())) return false;
+  errno = EIO;
+  return true;
+}
+
+void replaceBeforeOpen(const char* path, int flags) {
+  static bool replaced = false;
+  std::string name;
+  std::string kind;
+  if (replaced || (flags & O_ACCMODE) != O_RDONLY ||
+      !pathSetting("QUIRMA_REPLACE_AT_OPEN", &name, &kind) || name != path) {
+    return;
+  }
+  replaced = true;
+  if (kind == "fifo") {
+    ::unlink(path);
+    ::mkfifo(path, 0644);
+    ::alarm(5);
+    return;
+  }
+  std::string fresh = name + ".swap";
+  FILE* file = std::fopen(fresh.c_str(), "wb");
+  std::fputs("class Swapped {}\n", file);
+  std::fclose(file);
+  std::rename(fresh.c_str(), path);
+}
+
+int openThrough(const char* symbol, const char* path, int flags, va_list arguments) {
+  replaceBeforeOpen(path, flags);
+  bool takesMode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+  auto mode = takesMode ? static_cast<mode_t>(va_arg(arguments, int)) : mode_t{0};
+  using Open = int (*)(const char*, int, ...);
+  auto real = reinterpret_cast<Open>(::dlsym(RTLD_NEXT, symbol));
+  return real(path, flags, mode);
+}
+
 }  // namespace
 
 extern "C" {
+
+int open(const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  int fd = openThrough("open", path, flags, arguments);
+  va_end(arguments);
+  return fd;
+}
+
+int open64(const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  int fd = openThrough("open64", path, flags, arguments);
+  va_end(arguments);
+  return fd;
+}
+
+int stat(const char* path, struct stat* status) {
+  if (statFails(path)) return -1;
+  using Stat = int (*)(const char*, struct stat*);
+  static auto real = reinterpret_cast<Stat>(::dlsym(RTLD_NEXT, "stat"));
+  return real(path, status);
+}
+
+int lstat(const char* path, struct stat* status) {
+  if (statFails(path)) return -1;
+  using Stat = int (*)(const char*, struct stat*);
+  static auto real = reinterpret_cast<Stat>(::dlsym(RTLD_NEXT, "lstat"));
+  return real(path, status);
+}
 
 ssize_t read(int fd, void* buffer, size_t count) {
   static int calls = 0;
@@ -77,14 +170,12 @@ ssize_t read(int fd, void* buffer, size_t count) {
 
 struct dirent* readdir(DIR* dir) {
   static int calls = 0;
-  const char* setting = std::getenv("QUIRMA_FAIL_READDIR");
-  const char* colon = setting != nullptr ? std::strchr(setting, ':') : nullptr;
-  if (colon != nullptr) {
-    std::string end = "/" + std::string(setting, colon);
-    if (nameEndsIn(::dirfd(dir), end.c_str()) && ++calls == std::atoi(colon + 1)) {
-      errno = EIO;
-      return nullptr;
-    }
+  std::string name;
+  std::string at;
+  if (pathSetting("QUIRMA_FAIL_READDIR", &name, &at) &&
+      nameEndsIn(::dirfd(dir), ("/" + name).c_str()) && ++calls == std::atoi(at.c_str())) {
+    errno = EIO;
+    return nullptr;
   }
   using Readdir = struct dirent* (*)(DIR*);
   static auto real = reinterpret_cast<Readdir>(::dlsym(RTLD_NEXT, "readdir"));

@@ -1,7 +1,13 @@
 // Every output destination, byte for byte, through the stand-in front end
 // that writes each input back unchanged; and output that cannot be written.
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <functional>
+#include <map>
 
 #include "tests/e2e/e2e.h"
 
@@ -352,6 +358,12 @@ TEST_F(Outputs, NamesAreComparedByIdentityNotSpelling) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(read("k/A.java"), "[noenum]\nka\n");
   EXPECT_EQ(read("k/A.java.quirma"), "ka\n");
+
+  // A link to an input whose file the run replaced reads the new text.
+  r = copier({"-quiet", "-noenum", "-overwrite", "k/T.java", "k/L.java"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read("k/L.java"), "[noenum]\n[noenum]\nkt\n");
 }
 
 // A bind mount gives a directory a second spelling that no comparison of
@@ -470,6 +482,204 @@ TEST_F(Outputs, BackupCopyKeepsTheOwnerWherePermitted) {
     EXPECT_EQ(st.st_uid, root && !ownerRefused ? 1234u : ::geteuid());
     EXPECT_EQ(st.st_gid, root && !ownerRefused ? 2345u : ::getegid());
   }
+}
+
+// What was collected is looked at again when it is read and when it would be
+// replaced: an input that is no longer the regular file collected is not
+// read (nor waited for), a name along an input's chain of links is the
+// input's, a second name of a file is a second input, and a name that cannot
+// be looked at is not written. Each row runs in a directory of its own.
+TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
+  using Setup = std::function<void(const std::string& at)>;
+  auto link = [](const std::string& from, const std::string& to) {
+    ASSERT_EQ(::link(from.c_str(), to.c_str()), 0) << to;
+  };
+  auto symlink = [](const std::string& target, const std::string& at) {
+    ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0) << at;
+  };
+  struct Row {
+    const char* what;
+    Setup setup;
+    std::vector<std::string> args;
+    std::vector<std::string> failures;
+    std::string err;
+    std::map<std::string, std::string> after;  // relative name: text
+  } rows[] = {
+      {"an output at a link in the middle of another input's chain",
+       [&](const std::string& at) {
+         writeFile(at + "/src/A.java", "class A {}\n");
+         writeFile(at + "/T.java", "class T {}\n");
+         std::filesystem::create_directories(at + "/out/src");
+         symlink("../../T.java", at + "/out/src/A.java");
+         symlink("out/src/A.java", at + "/L.java");
+       },
+       {"-outdir=out", "src/A.java", "L.java"},
+       {},
+       "Cannot write 'out/src/A.java' for 'src/A.java': it is an input of this run.\n",
+       {{"out/L.java", "class T {}\n"}, {"T.java", "class T {}\n"}}},
+      {"an input replaced by a FIFO after the walk",
+       [](const std::string& at) { writeFile(at + "/A.java", "class A {}\n"); },
+       {"A.java"},
+       {"QUIRMA_REPLACE_AT_OPEN=A.java:fifo"},
+       "Cannot process 'A.java': not a regular file.\nUnable to beautify file 'A.java'\n",
+       {}},
+      {"an input replaced by another file after the walk",
+       [](const std::string& at) { writeFile(at + "/A.java", "class A {}\n"); },
+       {"-overwrite", "A.java"},
+       {"QUIRMA_REPLACE_AT_OPEN=A.java:file"},
+       "Cannot process 'A.java': changed since it was collected.\n"
+       "Unable to beautify file 'A.java'\n",
+       {{"A.java", "class Swapped {}\n"}}},
+      {"a hard link of an input as its backup name",
+       [&](const std::string& at) {
+         writeFile(at + "/d/A.java", "class A {}\n");
+         link(at + "/d/A.java", at + "/d/A.java.java");
+       },
+       {"-overwrite", "-outext=java", "d"},
+       {},
+       // The walk gives A.java.java first.
+       "Cannot write 'd/A.java.java' for 'd/A.java': it was written for 'd/A.java.java' in this "
+       "run.\n",
+       {{"d/A.java", "class A {}\n"}, {"d/A.java.java.java", "class A {}\n"}}},
+      {"hard-linked inputs whose backup names are each other's",
+       [&](const std::string& at) {
+         writeFile(at + "/d/A.java", "class A {}\n");
+         std::filesystem::create_directories(at + "/e");
+         link(at + "/d/A.java", at + "/e/B.java");
+         std::filesystem::create_directories(at + "/d/A.java.q");
+         std::filesystem::create_directories(at + "/e/B.java.q");
+       },
+       {"-overwrite", "-outext=q/../../e/B.java", "d/A.java", "e/B.java"},
+       {},
+       "Cannot write 'd/A.java.q/../../e/B.java' for 'd/A.java': it is an input of this run.\n"
+       "Cannot write 'e/B.java.q/../../e/B.java' for 'e/B.java': it is an input of this run.\n",
+       {{"d/A.java", "class A {}\n"}, {"e/B.java", "class A {}\n"}}},
+      {"an output name that cannot be looked at",
+       [](const std::string& at) {
+         writeFile(at + "/A.java", "class A {}\n");
+         writeFile(at + "/A.java.java", "class Other {}\n");
+       },
+       {"-outext=java", "A.java", "A.java.java"},
+       {"QUIRMA_FAIL_STAT=A.java.java:2"},
+       "Cannot write 'A.java.java' for 'A.java': Input/output error.\n",
+       {{"A.java.java", "class Other {}\n"}, {"A.java.java.java", "class Other {}\n"}}},
+      {"an output directory that cannot be looked at",
+       [](const std::string& at) {
+         writeFile(at + "/A.java", "class A {}\n");
+         writeFile(at + "/B.java", "class B {}\n");
+       },
+       {"-outdir=.", "A.java", "B.java"},
+       {"QUIRMA_FAIL_STAT=.:1"},
+       "Cannot write 'A.java' for 'A.java': Input/output error.\n"
+       "Cannot write 'B.java' for 'B.java': Input/output error.\n",
+       {{"A.java", "class A {}\n"}, {"B.java", "class B {}\n"}}},
+      {"a backup name that cannot be looked at",
+       [](const std::string& at) {
+         writeFile(at + "/A.java", "class A {}\n");
+         writeFile(at + "/B.java", "class B {}\n");
+         writeFile(at + "/B.java.quirma", "older\n");
+       },
+       {"-overwrite", "A.java", "B.java"},
+       {"QUIRMA_FAIL_STAT=B.java.quirma:1"},
+       "Cannot write 'B.java.quirma' for 'B.java': Input/output error.\n",
+       {{"A.java.quirma", "class A {}\n"}, {"B.java.quirma", "older\n"}}},
+      {"an input replaced in place that cannot be looked at",
+       [](const std::string& at) {
+         writeFile(at + "/A.java", "class A {}\n");
+         ::chmod((at + "/A.java").c_str(), 0600);
+       },
+       {"-overwrite", "-nobackup", "A.java"},
+       {"QUIRMA_FAIL_STAT=A.java:2"},
+       "Cannot write 'A.java' for 'A.java': Input/output error.\n",
+       {{"A.java", "class A {}\n"}}},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string at = dir / ("row" + std::to_string(++n));
+    writeFile(at + "/ruz.cfg", "");
+    row.setup(at);
+    Invocation call = this->call(QUIRMA_PROGRAM, {"-quiet"});
+    call.args.insert(call.args.end(), row.args.begin(), row.args.end());
+    call.directory = at;
+    Result r = runProgram(withFailures(call, row.failures));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, row.err);
+    for (const auto& [name, text] : row.after) EXPECT_EQ(readFile(at + "/" + name), text) << name;
+    // No temporary file is left behind.
+    for (const std::string& name : listTree(at)) {
+      EXPECT_EQ(name.find(".quirma-"), std::string::npos) << name;
+    }
+  }
+  struct stat st;
+  ASSERT_EQ(::stat((dir / "row9/A.java").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+// A file system that ignores case, mounted for the test: A.java and a.java
+// are one name there. The two spellings are two inputs, and neither's output
+// or backup replaces what was written for the other.
+TEST_F(Outputs, NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase) {
+  std::string lowerfs = QUIRMA_LOWERFS;
+  if (lowerfs.empty()) GTEST_SKIP() << "built without the FUSE library (libfuse3-dev)";
+  std::filesystem::create_directories(dir / "backing");
+  std::filesystem::create_directories(dir / "ci");
+  // Served in the foreground by a child of the test's own, which ends when
+  // the file system is unmounted.
+  struct Mount {
+    std::string at;
+    pid_t server = -1;
+    ~Mount() {
+      if (server < 0) return;
+      if (::umount2(at.c_str(), MNT_DETACH) != 0) ::kill(server, SIGTERM);
+      ::waitpid(server, nullptr, 0);
+    }
+  } mount{dir / "ci"};
+  mount.server = ::fork();
+  if (mount.server == 0) {
+    ::execl(lowerfs.c_str(), "quirma_lowerfs", (dir / "backing").c_str(), mount.at.c_str(), "-f",
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  auto isMounted = [&] {
+    struct stat inner;
+    struct stat outer;
+    return ::stat(mount.at.c_str(), &inner) == 0 && ::stat(dir.path().c_str(), &outer) == 0 &&
+           inner.st_dev != outer.st_dev;
+  };
+  for (int waited = 0; waited < 100 && !isMounted(); ++waited) {
+    if (::waitpid(mount.server, nullptr, WNOHANG) == mount.server) {
+      mount.server = -1;
+      break;
+    }
+    ::usleep(50000);
+  }
+  if (!isMounted()) GTEST_SKIP() << "no FUSE mount here (needs /dev/fuse and the right to mount)";
+
+  // Over the input, with a backup: the second spelling's backup name is the
+  // first's, and the original stays there.
+  write("ci/ruz.cfg", "");
+  write("ci/A.java", "a\n");
+  Invocation overwrite =
+      call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java", "a.java"});
+  overwrite.directory = dir / "ci";
+  Result r = runProgram(overwrite);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "Cannot write 'a.java.quirma' for 'a.java': it was written for 'A.java' in this "
+            "run.\n");
+  EXPECT_EQ(read("backing/a.java"), "[noenum]\na\n");
+  EXPECT_EQ(read("backing/a.java.quirma"), "a\n");
+
+  // Two inputs elsewhere, one output name on this file system.
+  write("x/A.java", "upper\n");
+  write("x/a.java", "lower\n");
+  r = copier({"-quiet", "-outdir=ci", "x/A.java", "x/a.java"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "Cannot write 'ci/x/a.java' for 'x/a.java': it was written for 'x/A.java' in this "
+            "run.\n");
+  EXPECT_EQ(read("backing/x/a.java"), "upper\n");
 }
 
 // A directory where the output file should go, below an output directory

@@ -31,7 +31,9 @@ void startScanning(Ident* name) {
     input = quirma::base::standardInput();
     return;
   }
-  input = std::fopen(name->text, "rb");
+  // The descriptor that the shell checked when it opened the input.
+  int descriptor = quirma::base::openDescriptorForReading(name->text);
+  input = descriptor >= 0 ? ::fdopen(descriptor, "rb") : nullptr;
   if (input == nullptr) {
     quirma::base::writeStringToMessages("Cannot open file ");
     quirma::base::writeStringToMessages(name->text);
