@@ -119,25 +119,36 @@ class Decision {
   // the comment's blanks used up before it, changes nothing).
   void keepBlanks(int from, int to, std::int64_t n, bool fillBeforeComments) {
     std::int64_t count = 0;
-    bool afterComment = false;
     for (int i = from; i < to; ++i) {
       const tree::LayoutItem& p = items_[i];
       if (count < n && startsWithSpace(p.text, p.length)) {
         take(p);
         ++count;
       } else if (isComment(p)) {
-        if (fillBeforeComments && count < n) {
-          addFillerBlanks(n - count);
-          count = n;
-        }
-        take(p);
-      } else if (afterComment && isIndentPiece(p.text, p.length)) {
-        addFillerBlanks(1);
-        if (count < n) ++count;
+        i = takeCommentAmongBlanks(i, to, n, fillBeforeComments, &count);
       }
-      afterComment = isComment(p);
     }
     if (count < n) addFillerBlanks(n - count);
+  }
+
+  // The comment at i and, where keepBlanks would drop the run of blanks
+  // right after it, one blank in its place; the last piece index used. Out
+  // of line: most gaps hold no comment, and keepBlanks runs for nearly every
+  // gap.
+  [[gnu::noinline]] int takeCommentAmongBlanks(int i, int to, std::int64_t n, bool fillBeforeComments,
+                                               std::int64_t* count) {
+    if (fillBeforeComments && *count < n) {
+      addFillerBlanks(n - *count);
+      *count = n;
+    }
+    take(items_[i]);
+    if (i + 1 == to) return i;
+    const tree::LayoutItem& next = items_[i + 1];
+    bool kept = *count < n && startsWithSpace(next.text, next.length);
+    if (kept || !isIndentPiece(next.text, next.length)) return i;
+    addFillerBlanks(1);
+    if (*count < n) ++*count;
+    return i + 1;
   }
 
   void firstGroup() {
