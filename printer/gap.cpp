@@ -75,7 +75,7 @@ class Decision {
     } else if (vertSet_ && vertValue_ > 0) {
       firstGroup();
       limitLineEnds(vertValue_);
-    } else if (vertSet_) {
+    } else if (vertSet_ && !commentBeginsLine()) {
       if (horSet_) {
         keepBlanks(begin_, g1_, horValue_, true);
       } else {
@@ -98,12 +98,25 @@ class Decision {
   }
 
  private:
+  // A comment after the gap's first line end stands at the start of its
+  // line: it heads what follows (an `else`, a block), so joining the lines
+  // would make it a remark on what precedes. Such a gap is not joined.
+  bool commentBeginsLine() const {
+    for (int i = g1_; i < end_; ++i) {
+      if (isComment(items_[i])) return true;
+    }
+    return false;
+  }
+
   void takeAll(int from, int to) {
     for (int i = from; i < to; ++i) take(items_[i]);
   }
 
   // Up to n runs of blanks of the input (a run led by a tab does not count),
-  // filled up with single blanks; comments always stay.
+  // filled up with single blanks; comments always stay. A run that follows a
+  // comment and would be dropped becomes one blank, so that the comment does
+  // not close up on the token after it (and a second run, which would see
+  // the comment's blanks used up before it, changes nothing).
   void keepBlanks(int from, int to, std::int64_t n, bool fillBeforeComments) {
     std::int64_t count = 0;
     for (int i = from; i < to; ++i) {
@@ -112,14 +125,30 @@ class Decision {
         take(p);
         ++count;
       } else if (isComment(p)) {
-        if (fillBeforeComments && count < n) {
-          addFillerBlanks(n - count);
-          count = n;
-        }
-        take(p);
+        i = takeCommentAmongBlanks(i, to, n, fillBeforeComments, &count);
       }
     }
     if (count < n) addFillerBlanks(n - count);
+  }
+
+  // The comment at i and, where keepBlanks would drop the run of blanks
+  // right after it, one blank in its place; the last piece index used. Out
+  // of line: most gaps hold no comment, and keepBlanks runs for nearly every
+  // gap.
+  [[gnu::noinline]] int takeCommentAmongBlanks(int i, int to, std::int64_t n, bool fillBeforeComments,
+                                               std::int64_t* count) {
+    if (fillBeforeComments && *count < n) {
+      addFillerBlanks(n - *count);
+      *count = n;
+    }
+    take(items_[i]);
+    if (i + 1 == to) return i;
+    const tree::LayoutItem& next = items_[i + 1];
+    bool kept = *count < n && startsWithSpace(next.text, next.length);
+    if (kept || !isIndentPiece(next.text, next.length)) return i;
+    addFillerBlanks(1);
+    if (*count < n) ++*count;
+    return i + 1;
   }
 
   void firstGroup() {

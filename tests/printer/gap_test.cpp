@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "java_print.h"
 #include "printer_fixture.h"
 
 namespace quirma::printer {
@@ -68,7 +69,14 @@ const GapCase kGapCases[] = {
     {"", -1, 1, -1, " "},
     {"    ", -1, 1, -1, " "},  // every blank of a run is a piece of its own
     {"\t", -1, 1, -1, " "},
-    {" /*c*/ ", -1, 0, -1, "/*c*/"},
+    // A comment keeps a blank after it where it had one; HOR 0 removes
+    // every other blank.
+    {" /*c*/ ", -1, 0, -1, "/*c*/ "},
+    {" /*c*/   ", -1, 1, -1, " /*c*/ "},
+    {" /*c*/\t", -1, 0, -1, "/*c*/ "},
+    {" /*a*/ /*b*/ ", -1, 1, -1, " /*a*/ /*b*/ "},
+    {" /*c*/", -1, 1, -1, " /*c*/"},
+    {" /*c*/ ", 1, 1, -1, " /*c*/\n"},
     {"/*c*/", -1, 2, -1, "/*c*/  "},
     {" /*c*/ ", -1, 2, -1, " /*c*/ "},
     {"", 0, -1, -1, ""},
@@ -88,7 +96,12 @@ const GapCase kGapCases[] = {
     {"// c\n  ", 0, -1, -1, "// c\n "},
     {"\n   ", 0, 0, -1, ""},
     {"\n\t", 0, 1, -1, " "},
-    {" /*a*/\n /*b*/\n", 0, -1, -1, " /*a*/ /*b*/"},
+    {" /*a*/ /*b*/\n", 0, -1, -1, " /*a*/ /*b*/"},
+    // ... but a comment that begins a line keeps its line: the gap is decided
+    // as if no VERT rule were set.
+    {" /*a*/\n /*b*/\n", 0, -1, -1, " /*a*/\n /*b*/\n"},
+    {"\n\n\n//c\n  ", 0, 1, 2, "\n\n//c\n  "},
+    {"\n/*c*/ ", 0, 1, 2, "\n\n/*c*/ "},
     // No VERT rule: as in the input, or blank lines limited by
     // `blanklinescomment`, which also puts e line ends before a block comment.
     {" \n\n  ", -1, -1, -1, " \n\n  "},
@@ -169,6 +182,52 @@ TEST_F(PrinterTest, NoCommentIsLostWhateverTheRules) {
       }
     }
     ASSERT_EQ(written, comments) << "gap \"" << gap << "\" VERT " << vert << " HOR " << hor << " e " << e;
+  }
+}
+
+// Comments next to joined lines and kept blanks, in Java laid out by the
+// shipped configuration's rules: a comment on a line of its own heads what
+// follows and keeps its line (a block comment gets its blank line), one in
+// mid-line keeps the blank after it, and a second run changes nothing.
+TEST(CommentGapsTest, CommentsKeepTheirLinesAndTheBlanksAfterThem) {
+  const RuleLines rules = {
+      "--lineterm=2", "--indent=4", "--blanklinescomment=1", "--spaceopenbrace=1",
+      "--methodlinetermopenbrace=0", "--blocklinetermopenbrace=0", "--blockopenbracelineterm=1",
+      "--blocklinetermclosebrace=1", "--closebracelinetermelse=0", "--elselinetermif=0",
+      "--linetermcatch=0", "--assignspace=1", "--methodopenparenspace=0", "--statlineterm=1",
+  };
+  struct Case {
+    const char* input;
+    const char* expected;  // null: the input itself
+  } cases[] = {
+      // '}', comment, 'else': the blank line before a line comment stays.
+      {"class A {\n    void f() {\n        if (a) {\n        }\n\n        // other\n        else {\n        }\n    }\n}\n",
+       nullptr},
+      {"class A {\n    void f() {\n        if (a) {\n        }\n        /* other */\n        else if (b) {\n        }\n    }\n}\n",
+       "class A {\n    void f() {\n        if (a) {\n        }\n\n        /* other */\n        else if (b) {\n        }\n    }\n}\n"},
+      // '}', comment, '{' and '}', comment, 'catch'.
+      {"class A {\n    void f() {\n        if (a) {\n        }\n        // alone\n        {\n        }\n    }\n}\n", nullptr},
+      {"class A {\n    void f() {\n        try {\n        }\n        // why\n        catch (E e) {\n        }\n    }\n}\n", nullptr},
+      // ')', comment, '{' of a method body and of a block.
+      {"class A {\n    void h()\n    /* about h */\n    {\n    }\n}\n",
+       "class A {\n    void h()\n\n    /* about h */\n    {\n    }\n}\n"},
+      {"class A {\n    void f() {\n        while (a)\n        // spin\n        {\n        }\n    }\n}\n", nullptr},
+      // A comment behind the token before the gap is no heading: joined.
+      {"class A {\n    void f() {\n        if (a) {\n        } // first\n        else {\n        }\n    }\n}\n", nullptr},
+      {"class A {\n    void h() /* h */\n    {\n    }\n}\n", "class A {\n    void h() /* h */ {\n    }\n}\n"},
+      // Mid-line comments keep the blank after them.
+      {"class A {\n    void f() {\n        int x = /* c2 */   5;\n        g( /* c3 */ a);\n"
+       "        if (a > 0) /* c6 */ {\n        }\n        g(/* c */a);\n    }\n}\n",
+       "class A {\n    void f() {\n        int x = /* c2 */ 5;\n        g(/* c3 */ a);\n"
+       "        if (a > 0) /* c6 */ {\n        }\n        g(/* c */a);\n    }\n}\n"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    std::string expected = c.expected != nullptr ? c.expected : c.input;
+    std::string once = printJava(c.input, rules, &error);
+    ASSERT_EQ(error, "") << c.input;
+    EXPECT_EQ(once, expected) << c.input;
+    EXPECT_EQ(printJava(once, rules, &error), once) << "second run of\n" << once;
   }
 }
 
