@@ -76,6 +76,9 @@ struct PrinterState {
   std::int64_t continuationWritten, continuationRequired;
   int indentLevel;
   int continuationLevel, continuationCount;
+  // Line starts after a statement end, each of which closed every open
+  // continuation: a list tells by it whether the depth it kept still holds.
+  std::uint32_t continuationResets;
   bool statementEnded;  // the next line is no continuation
   bool dedentPending;   // a comment before the coming token keeps the inner level
   // The coming token begins a wrappable construct: the columns its gap

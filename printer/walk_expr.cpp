@@ -398,11 +398,25 @@ void printStatementExpression(Node* node, bool wrap) {
   printExpression(expression, wrap);
 }
 
+// An argument, or an element of an array initializer. Each starts at the
+// continuation depth its list had before the first of them: what the wraps
+// inside one add is taken back after it, so that the next does not look like
+// a part of it. A line begun after a statement end inside it (an anonymous
+// class body, a nested initializer's element) has closed every continuation,
+// and then none is open after it either.
+void printListElement(Node* element, bool wrap) {
+  PrinterState& st = printerState;
+  const int count = st.continuationCount;
+  const std::uint32_t resets = st.continuationResets;
+  printVariableInitializer(element, wrap);
+  st.continuationCount = st.continuationResets == resets ? count : 0;
+}
+
 void printVariableInitializerList(Node* node, bool wrap) {
   setPosition(node->location);
   if (node->kind == NodeKind::SingleVariableInitializer) {
     Node* element = as<SingleVariableInitializer>(node)->element;
-    printVariableInitializer(element, wrap);
+    printListElement(element, wrap);
     node->maxColumn = element->maxColumn;
     markWrappedInsideStrict(node, element->wrapState);
     return;
@@ -412,7 +426,7 @@ void printVariableInitializerList(Node* node, bool wrap) {
   if (!wrap) {
     printVariableInitializerList(l->list, wrap);
     emitDeclaratorComma(comma, false);
-    printVariableInitializer(l->element, wrap);
+    printListElement(l->element, wrap);
     node->maxColumn = l->element->maxColumn;
     return;
   }
@@ -423,7 +437,7 @@ void printVariableInitializerList(Node* node, bool wrap) {
   bool wrapped = wraps(node);
   emitDeclaratorComma(comma, wrapped);
   measureSubtree(printVariableInitializer, l->element, wrapped);
-  printVariableInitializer(l->element, wrapped);
+  printListElement(l->element, wrapped);
   node->maxColumn = l->element->maxColumn;
   markWrappedInside(node, l->element->wrapState);
 }
@@ -634,7 +648,7 @@ void printArgumentList(Node* node, bool wrap) {
     if (wrap) updateWrapState(node, false, kFits, node->maxColumn);
     wrapPoint(wrap && wraps(node), false, rule::wrapmethodcallopenparenlineterm);
     measureSubtree(printVariableInitializer, argument, wrap);
-    printVariableInitializer(argument, wrap);
+    printListElement(argument, wrap);
     node->maxColumn = currentMaxColumn();
     markWrappedInside(node, argument->wrapState);
     return;
@@ -644,7 +658,7 @@ void printArgumentList(Node* node, bool wrap) {
   if (!wrap) {
     printArgumentList(l->list, false);
     emitListComma(comma, false);
-    printVariableInitializer(l->argument, false);
+    printListElement(l->argument, false);
     node->maxColumn = currentMaxColumn();
     return;
   }
@@ -654,7 +668,7 @@ void printArgumentList(Node* node, bool wrap) {
   bool wrapped = wraps(node);
   emitListComma(comma, wrapped);
   measureSubtree(printVariableInitializer, l->argument, wrapped);
-  printVariableInitializer(l->argument, wrapped);
+  printListElement(l->argument, wrapped);
   node->maxColumn = currentMaxColumn();
   markWrappedInside(node, l->argument->wrapState);
 }
