@@ -1,5 +1,6 @@
 // Where wrapped lines go: the continuation depth of the arguments and array
-// elements after a wrap.
+// elements after a wrap, and the closing punctuation that a line's width
+// counts.
 #include <gtest/gtest.h>
 
 #include <span>
@@ -100,6 +101,64 @@ TEST(WrapLinesTest, ASecondRunGivesNestedWrappedLinesOneStep) {
   EXPECT_EQ(once, "class A {\n" + first + "}\n");
   EXPECT_EQ(printJava(once, kShipped, &error), "class A {\n" + second + "}\n");
 }
+
+RuleLines withRule(RuleLines rules, const char* line) {
+  rules.push_back(line);
+  return rules;
+}
+
+const RuleLines kBlankBeforeSemicolon = withRule(kShipped, "--spacesemicolon=1");
+const RuleLines kCloseParenOnItsOwnLine = withRule(kShipped, "--linetermcloseparen=1");
+
+// The ',' after an element, the ')' of an argument list and the ';' of a
+// statement count into the width of what they end, so that no line passes
+// column 100 by them alone where a wrap point comes before them. Each row's
+// punctuation stood at column 101 (102 for "));").
+const StatementsCase kClosingCases[] = {
+    {"the ',' after an argument",
+     &kShipped,
+     "call(first, second, third, fourth, fifth, sixth, seventh, eighth, ninth, tenth, exxxxxxxxxxx, x, y);\n",
+     "        call(first, second, third, fourth, fifth, sixth, seventh, eighth, ninth, tenth,\n"
+     "                exxxxxxxxxxx, x, y);\n"},
+    {"the ';' after the ')' of the last argument",
+     &kShipped,
+     "return compute(firstArgument, secondArgument, thirdArgument, fourthArgument, fifthxxxxxxxxx);\n",
+     "        return compute(firstArgument, secondArgument, thirdArgument, fourthArgument,\n"
+     "                fifthxxxxxxxxx);\n"},
+    {"the ')' of an inner call, the outer ')' and the ';'",
+     &kShipped,
+     "call(firstArgument, inner(secondArgument, thirdArgument, fourthArgument, fifthxxxxxxxxxxxx));\n",
+     "        call(firstArgument,\n"
+     "                inner(secondArgument, thirdArgument, fourthArgument, fifthxxxxxxxxxxxx));\n"},
+    {"a ')' before an operator",
+     &kShipped,
+     "total = compute(firstArgument, secondArgument, thirdArgument, fourthArgument, fxxxxxxxxxxxxx) + rest;\n",
+     "        total = compute(firstArgument, secondArgument, thirdArgument, fourthArgument,\n"
+     "                fxxxxxxxxxxxxx)\n"
+     "                + rest;\n"},
+    {"the ',' after a declarator",
+     &kShipped,
+     "int first = compute(firstArgument, secondArgument, thirdArgument, fourthArgument, fixxxxxxx), second;\n",
+     "        int first = compute(firstArgument, secondArgument, thirdArgument, fourthArgument,\n"
+     "                fixxxxxxx), second;\n"},
+    {"the blank that a rule puts before the ';'",
+     &kBlankBeforeSemicolon,
+     "return compute(firstArgument, secondArgument, thirdArgument, fourthArgument, fifthxxxxxxxx);\n",
+     "        return compute(firstArgument, secondArgument, thirdArgument, fourthArgument,\n"
+     "                fifthxxxxxxxx) ;\n"},
+    // Nothing to count: the ')' begins a line of its own.
+    {"a ')' that a rule puts on the next line",
+     &kCloseParenOnItsOwnLine,
+     "return compute(firstArgument, secondArgument, thirdArgument, fourthArgument, fifthxxxxxxxxx);\n",
+     "        return compute(firstArgument, secondArgument, thirdArgument, fourthArgument, fifthxxxxxxxxx\n"
+     "                );\n"},
+    {"a line with no wrap point before its ';'",
+     &kShipped,
+     "someObject.someMethodWithAVeryLongName().anotherMethodWithAVeryLongName().thirdxxxxxxxxxxx();\n",
+     "        someObject.someMethodWithAVeryLongName().anotherMethodWithAVeryLongName().thirdxxxxxxxxxxx();\n"},
+};
+
+TEST(WrapLinesTest, ClosingPunctuationCountsIntoTheWidthOfWhatItEnds) { expectStatementsCases(kClosingCases); }
 
 }  // namespace
 }  // namespace quirma::printer

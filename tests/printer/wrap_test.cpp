@@ -113,7 +113,8 @@ const AnonymousBodyCase kAnonymousBodyCases[] = {
      "});\n",
      "        createInjector(new AbstractModule() {\n"
      "            public void configure() {\n"
-     "                assertEquals(\"Provider<java.lang.Integer>\", getProvider(Integer.class).toString(), x);\n"
+     "                assertEquals(\"Provider<java.lang.Integer>\", getProvider(Integer.class).toString(),\n"
+     "                        x);\n"
      "            }\n"
      "        });\n"},
     {"an argument list past the limit before the body still wraps",
@@ -136,7 +137,8 @@ const AnonymousBodyCase kAnonymousBodyCases[] = {
      "}, \"a long second argument that pushes the list itself past the limit of the line\", moreStuff);\n",
      "        createInjector(new AbstractModule() {\n"
      "            public void configure() {\n"
-     "                assertEquals(\"Provider<java.lang.Integer>\", getProvider(Integer.class).toString(), x);\n"
+     "                assertEquals(\"Provider<java.lang.Integer>\", getProvider(Integer.class).toString(),\n"
+     "                        x);\n"
      "            }\n"
      "        }, \"a long second argument that pushes the list itself past the limit of the line\",\n"
      "                moreStuff);\n"},
