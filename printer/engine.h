@@ -26,6 +26,15 @@ using tree::Text;
 // ---------------------------------------------------------------------------
 // Settings, state, terminator
 
+// The columns that closing punctuation adds behind what it ends (see
+// printer/walk.h), from the rules in front of it: its blanks and itself.
+struct ClosingWidths {
+  int listComma;   // ',' of an argument list or array initializer
+  int comma;       // ',' between declarators, a trailing comma
+  int closeParen;  // ')' of an argument list; -1 when a rule puts it on a new line
+  int semicolon;   // ';' of a statement or declaration
+};
+
 // Copied from the rule table once per run by `loadPrinterRules`.
 struct PrinterSettings {
   bool quiet;
@@ -48,6 +57,7 @@ struct PrinterSettings {
   int indentCaseValue;
   bool wrapOn;
   std::int64_t wrapLimit;
+  ClosingWidths closing;
   bool unindentJumpLabelOn;
   bool indentBracesOn;
   int indentBracesValue;
@@ -76,6 +86,9 @@ struct PrinterState {
   std::int64_t continuationWritten, continuationRequired;
   int indentLevel;
   int continuationLevel, continuationCount;
+  // Line starts after a statement end, each of which closed every open
+  // continuation: a list tells by it whether the depth it kept still holds.
+  std::uint32_t continuationResets;
   bool statementEnded;  // the next line is no continuation
   bool dedentPending;   // a comment before the coming token keeps the inner level
   // The coming token begins a wrappable construct: the columns its gap
@@ -107,6 +120,9 @@ extern PrinterState printerState;
 extern OutputTerminator outputTerminator;
 // A trial print is running: the writer writes nothing.
 extern bool measuring;
+
+// The closing widths of the rules in force (line wrapping).
+ClosingWidths closingWidthsOfRules();
 
 // The layout items of the file being printed, in input order; never changed
 // while the file is printed.

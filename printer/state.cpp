@@ -127,6 +127,7 @@ void loadPrinterRules(bool quiet) {
   s.indentCaseValue = ruleOf(rule::indentcase).value;
   s.wrapOn = ruleOf(rule::wrap).set != 0;
   s.wrapLimit = ruleOf(rule::wrap).value;
+  s.closing = closingWidthsOfRules();
   s.continuationOn = ruleOf(rule::indentcontinuation).set != 0;
   s.continuationStep = ruleOf(rule::indentcontinuation).value;
   s.unindentJumpLabelOn = ruleOf(rule::unindentjumplabel).set != 0;

@@ -19,6 +19,9 @@
 // declared in one), which run their own trials in the real print.
 #pragma once
 
+#include <algorithm>
+#include <climits>
+
 #include "printer/engine.h"
 
 namespace quirma::printer {
@@ -36,8 +39,50 @@ inline bool wraps(const Node* node) { return node->wrapState > kContinuesChain; 
 
 // The top of a wrappable construct. Its width counts from its first token:
 // comments in the gap before that token end their lines before the
-// construct begins, and no break inside it could shorten them.
-void printWrapped(Walker walker, Node* node, bool flag);
+// construct begins, and no break inside it could shorten them. `closing` is
+// what the punctuation right after it adds to its last line (see below).
+void printWrapped(Walker walker, Node* node, bool flag, int closing);
+
+// Closing punctuation: the ',' after an element of a list, the ')' that
+// closes an argument list and the ';' that ends a statement stand on the line
+// of what they follow, so a node's recorded width counts them; otherwise a
+// line could pass the limit by them alone although a wrap point comes before.
+// `closingColumns` is what they add behind the node being printed (0 where
+// other text, or a place to break, comes first). A walker passes it on to its
+// last part and sets it for the others (`ClosingTail`). The columns come
+// from the rules in front of the punctuation (its blanks, or no column when a
+// line end comes first); blanks or a line end that only the input has there
+// are not foreseen.
+extern int closingColumns;
+class ClosingTail {
+ public:
+  explicit ClosingTail(int columns) : kept_(closingColumns) { closingColumns = columns; }
+  ~ClosingTail() { closingColumns = kept_; }
+  ClosingTail(const ClosingTail&) = delete;
+  ClosingTail& operator=(const ClosingTail&) = delete;
+
+ private:
+  int kept_;
+};
+// The ',' of an argument list or array initializer (`emitListComma`,
+// `emitDeclaratorComma`).
+inline int listCommaColumns() { return printerSettings.closing.listComma; }
+// A ',' of `emitComma` (between declarators, a trailing comma).
+inline int commaColumns() { return printerSettings.closing.comma; }
+// The ')' of an argument list, and then what follows it.
+inline int closeParenColumns(int after) {
+  const int columns = printerSettings.closing.closeParen;
+  return columns < 0 ? 0 : columns + after;
+}
+// The ';' of a statement or declaration.
+inline int semicolonColumns() { return printerSettings.closing.semicolon; }
+// What a node records as the width it reached at its end: the largest column
+// so far, or its last line with the closing punctuation, if wider.
+inline int reachedColumn() {
+  std::int64_t reached = printerState.maxColumn;
+  if (closingColumns != 0) reached = std::max(reached, printerState.column + closingColumns);
+  return static_cast<int>(std::min<std::int64_t>(reached, INT_MAX));
+}
 // While measuring and with the flag: prints the node with wrapping off so that
 // every node inside records its columns afresh; leaves no other trace.
 void measureSubtree(Walker walker, Node* node, bool flag);
@@ -51,8 +96,6 @@ void measureInitializerElement(Node* list, const tree::Separator* comma, Node* e
 void updateWrapState(Node* node, bool chained, int innerState, std::int64_t maxColumn);
 void markWrappedInside(Node* node, int innerState);
 void markWrappedInsideStrict(Node* node, int innerState);
-// The printer's maxColumn as a node stores it.
-int currentMaxColumn();
 
 // ---------------------------------------------------------------------------
 // Brace sets
@@ -86,7 +129,8 @@ void printType(Node* type);
 void printTypeArguments(Node* typeArguments);
 void printTypeArgument1(Node* argument);
 void printFormalParameters(Node* parameters);
-void printDeclarators(Node* declarators, bool wrap);
+// `closing` is what follows the last declarator.
+void printDeclarators(Node* declarators, bool wrap, int closing);
 void printDeclaratorId(Node* id);
 // '(' arguments ')' of an invocation or creation, without the rule before '('.
 void printArgumentParens(Node* openParen, Node* arguments, Node* closeParen, bool wrap);
@@ -106,7 +150,8 @@ void printExpression(Node* expression, bool wrap);
 void printName(Node* name);
 void printVariableInitializer(Node* initializer, bool wrap);
 void printArgumentList(Node* arguments, bool wrap);
-// A statement expression (or a list of them) through `printWrapped`.
-void printStatementExpressions(Node* expressions, bool wrap);
+// A statement expression (or a list of them) through `printWrapped`;
+// `closing` is what follows the last of them.
+void printStatementExpressions(Node* expressions, bool wrap, int closing);
 
 }  // namespace quirma::printer

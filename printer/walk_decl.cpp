@@ -237,7 +237,7 @@ void printField(Node* node, bool wrap) {
   printType(f->type);
   applyRule(rule::typespace);
   applyRule(rule::typelineterm);
-  printDeclarators(f->declarators, wrap);
+  printDeclarators(f->declarators, wrap, semicolonColumns());
   emitSemicolon(as<Separator>(f->semicolon), false, rule::decllineterm);
 }
 
@@ -409,7 +409,8 @@ void printConstructorBody(Node* node, bool wrap) {
   BraceSet braces = methodBraces();
   emitOpenBrace(braces.open);
   if (invocation == nullptr && statements == nullptr) lockEmptyBraces();
-  if (invocation != nullptr) printWrapped(printConstructorInvocation, invocation, wrap);
+  // The invocation's walker writes its ';' itself.
+  if (invocation != nullptr) printWrapped(printConstructorInvocation, invocation, wrap, semicolonColumns());
   if (statements != nullptr) printBlockStatements(statements, wrap);
   emitCloseBrace(braces.close);
 }
@@ -1146,31 +1147,34 @@ void printInitializerPart(Node* node, bool wrap) {
   wrapPoint(wrapped, false, rule::wrapassoplineterm);
   applyRule(rule::assignspace);
   printVariableInitializer(part->value, wrapped);
-  part->maxColumn = currentMaxColumn();
+  part->maxColumn = reachedColumn();
   markWrappedInside(part, part->value->wrapState);
 }
 
 }  // namespace
 
-void printDeclarators(Node* node, bool wrap) {
+void printDeclarators(Node* node, bool wrap, int closing) {
   if (node->kind == NodeKind::VariableDeclaratorList) {
     auto* l = as<VariableDeclaratorList>(node);
-    printDeclarators(l->list, wrap);
+    printDeclarators(l->list, wrap, commaColumns());
     emitComma(as<Separator>(l->comma));
-    printDeclarators(l->last, wrap);
+    printDeclarators(l->last, wrap, closing);
     return;
   }
   auto* d = as<VariableDeclarator>(node);
   setPosition(d->location);
   printDeclaratorId(d->id);
-  if (d->initializer != nullptr) printWrapped(printInitializerPart, d->initializer, wrap);
+  if (d->initializer != nullptr) printWrapped(printInitializerPart, d->initializer, wrap, closing);
 }
 
 void printArgumentParens(Node* openParen, Node* arguments, Node* closeParen, bool wrap) {
   emitOpenParen(as<Separator>(openParen), false, rule::methodopenparenspace);
   if (arguments != nullptr) {
     applyRule(rule::openparenlineterm);
-    printArgumentList(arguments, wrap);
+    {
+      ClosingTail closeParen(closeParenColumns(closingColumns));
+      printArgumentList(arguments, wrap);
+    }
     applyRule(rule::linetermcloseparen);
   } else {
     lockRule(rule::openparenspacecloseparen);

@@ -74,13 +74,16 @@ void printInfix(Node* node, bool wrap) {
   Operands b = operandsOf(node);
   InfixOperator op = infixOperator(node->kind);
   bool chained = op.group != 0 && isBinary(b.left->kind) && infixOperator(b.left->kind).group == op.group;
+  {
+    // An operator follows, and a line may break before or after it.
+    ClosingTail none(0);
+    printExpression(b.left, wrap);
+  }
   if (!wrap) {
-    printExpression(b.left, false);
     emitInfixOperator(op.text, false, chained);
     printExpression(b.right, false);
     return;
   }
-  printExpression(b.left, true);
   if (b.left->wrapState > kFits) measureOperand(node, b.right, op.text, chained, true);
   updateWrapState(node, chained, b.left->wrapState, node->maxColumn);
   bool wrapped = wraps(node);
@@ -92,16 +95,22 @@ void printInfix(Node* node, bool wrap) {
 
 void printConditional(Node* node, bool wrap) {
   auto* c = as<ConditionalExpression>(node);
-  printExpression(c->condition, wrap);
+  {
+    ClosingTail none(0);
+    printExpression(c->condition, wrap);
+  }
   if (wrap) updateWrapState(node, false, c->condition->wrapState, node->maxColumn);
   bool wrapped = wrap && wraps(node);
   emitInfixOperator("?", wrapped, false);
-  measureSubtree(printVariableInitializer, c->thenValue, wrapped);
-  printVariableInitializer(c->thenValue, wrapped);
+  {
+    ClosingTail none(0);
+    measureSubtree(printVariableInitializer, c->thenValue, wrapped);
+    printVariableInitializer(c->thenValue, wrapped);
+  }
   emitInfixOperator(":", wrapped, true);
   measureSubtree(printExpression, c->elseValue, wrapped);
   printExpression(c->elseValue, wrapped);
-  node->maxColumn = currentMaxColumn();
+  node->maxColumn = reachedColumn();
   markWrappedInside(node, c->elseValue->wrapState);
 }
 
@@ -246,8 +255,16 @@ void printInstanceCreation(Node* node, bool wrap) {
       break;
     }
   }
-  printInvocationArguments(node, openParen, arguments, closeParen, wrap);
-  if (body != nullptr) printClassBody(body, true);
+  if (body == nullptr) {
+    printInvocationArguments(node, openParen, arguments, closeParen, wrap);
+    return;
+  }
+  {
+    // The body's '{' follows the ')'.
+    ClosingTail none(0);
+    printInvocationArguments(node, openParen, arguments, closeParen, wrap);
+  }
+  printClassBody(body, true);
 }
 
 void printDims(NodeList dims) {
@@ -357,7 +374,10 @@ void printPrefix(Node* node, Node* operand, const char* op, bool wrap) {
 }
 
 void printPostfix(Node* node, Node* operand, const char* op, bool wrap) {
-  printExpression(operand, wrap);
+  {
+    ClosingTail none(0);
+    printExpression(operand, wrap);
+  }
   emitPostfixOperator(op);
   node->wrapState = operand->wrapState;
 }
@@ -398,32 +418,48 @@ void printStatementExpression(Node* node, bool wrap) {
   printExpression(expression, wrap);
 }
 
+// An argument, or an element of an array initializer. Each starts at the
+// continuation depth its list had before the first of them: what the wraps
+// inside one add is taken back after it, so that the next does not look like
+// a part of it. A line begun after a statement end inside it (an anonymous
+// class body, a nested initializer's element) has closed every continuation,
+// and then none is open after it either.
+void printListElement(Node* element, bool wrap) {
+  PrinterState& st = printerState;
+  const int count = st.continuationCount;
+  const std::uint32_t resets = st.continuationResets;
+  printVariableInitializer(element, wrap);
+  st.continuationCount = st.continuationResets == resets ? count : 0;
+}
+
 void printVariableInitializerList(Node* node, bool wrap) {
   setPosition(node->location);
   if (node->kind == NodeKind::SingleVariableInitializer) {
     Node* element = as<SingleVariableInitializer>(node)->element;
-    printVariableInitializer(element, wrap);
+    printListElement(element, wrap);
     node->maxColumn = element->maxColumn;
     markWrappedInsideStrict(node, element->wrapState);
     return;
   }
   auto* l = as<VariableInitializerList>(node);
   auto* comma = as<Separator>(l->comma);
-  if (!wrap) {
+  {
+    ClosingTail commaAfter(listCommaColumns());
     printVariableInitializerList(l->list, wrap);
+  }
+  if (!wrap) {
     emitDeclaratorComma(comma, false);
-    printVariableInitializer(l->element, wrap);
+    printListElement(l->element, wrap);
     node->maxColumn = l->element->maxColumn;
     return;
   }
   bool chained = l->list->kind == NodeKind::VariableInitializerList;
-  printVariableInitializerList(l->list, true);
   if (l->list->wrapState > kFits) measureInitializerElement(node, comma, l->element, true);
   updateWrapState(node, chained, l->list->wrapState, node->maxColumn);
   bool wrapped = wraps(node);
   emitDeclaratorComma(comma, wrapped);
   measureSubtree(printVariableInitializer, l->element, wrapped);
-  printVariableInitializer(l->element, wrapped);
+  printListElement(l->element, wrapped);
   node->maxColumn = l->element->maxColumn;
   markWrappedInside(node, l->element->wrapState);
 }
@@ -447,11 +483,13 @@ void printArrayInitializer(Node* node, bool wrap) {
   if (elements != nullptr) {
     if (wrap) updateWrapState(node, false, kFits, node->maxColumn);
     wrapPoint(wrap && wraps(node), false, rule::wraparrayinitopenbracelineterm);
+    // The '}' after the last element is not counted, a trailing comma is.
+    ClosingTail tail(comma != nullptr ? commaColumns() : 0);
     printVariableInitializerList(elements, wrap);
   }
   if (comma != nullptr) emitComma(as<Separator>(comma));
   emitCloseBrace(braces.close);
-  node->maxColumn = currentMaxColumn();
+  node->maxColumn = reachedColumn();
   if (elements != nullptr) markWrappedInsideStrict(node, elements->wrapState);
 }
 
@@ -463,7 +501,10 @@ void printExpression(Node* node, bool wrap) {
     case NodeKind::ConditionalExpression: printConditional(node, wrap); return;
     case NodeKind::InstanceofExpression: {
       auto* e = as<InstanceofExpression>(node);
-      printExpression(e->operand, wrap);
+      {
+        ClosingTail none(0);
+        printExpression(e->operand, wrap);
+      }
       emitKeyword("instanceof");
       printType(e->type);
       node->wrapState = e->operand->wrapState;
@@ -499,7 +540,11 @@ void printExpression(Node* node, bool wrap) {
     case NodeKind::ParenthesizedExpression: {
       auto* p = as<ParenthesizedExpression>(node);
       emitOpenParen(as<Separator>(p->openParen), false, rule::groupopenparenspace);
-      printVariableInitializer(p->inner, wrap);
+      {
+        // Its ')' is not counted.
+        ClosingTail none(0);
+        printVariableInitializer(p->inner, wrap);
+      }
       emitCloseParen(as<Separator>(p->closeParen), rule::groupspacecloseparen);
       markWrappedInsideStrict(node, p->inner->wrapState);
       break;
@@ -571,7 +616,7 @@ void printExpression(Node* node, bool wrap) {
       printInfix(node, wrap);
       break;
   }
-  node->maxColumn = currentMaxColumn();
+  node->maxColumn = reachedColumn();
 }
 
 void printName(Node* node) {
@@ -634,28 +679,30 @@ void printArgumentList(Node* node, bool wrap) {
     if (wrap) updateWrapState(node, false, kFits, node->maxColumn);
     wrapPoint(wrap && wraps(node), false, rule::wrapmethodcallopenparenlineterm);
     measureSubtree(printVariableInitializer, argument, wrap);
-    printVariableInitializer(argument, wrap);
-    node->maxColumn = currentMaxColumn();
+    printListElement(argument, wrap);
+    node->maxColumn = reachedColumn();
     markWrappedInside(node, argument->wrapState);
     return;
   }
   auto* l = as<tree::ArgumentList>(node);
   auto* comma = as<Separator>(l->comma);
+  {
+    ClosingTail commaAfter(listCommaColumns());
+    printArgumentList(l->list, wrap);
+  }
   if (!wrap) {
-    printArgumentList(l->list, false);
     emitListComma(comma, false);
-    printVariableInitializer(l->argument, false);
-    node->maxColumn = currentMaxColumn();
+    printListElement(l->argument, false);
+    node->maxColumn = reachedColumn();
     return;
   }
-  printArgumentList(l->list, true);
   if (l->list->wrapState > kFits) measureListElement(node, comma, l->argument, true);
   updateWrapState(node, true, l->list->wrapState, node->maxColumn);
   bool wrapped = wraps(node);
   emitListComma(comma, wrapped);
   measureSubtree(printVariableInitializer, l->argument, wrapped);
-  printVariableInitializer(l->argument, wrapped);
-  node->maxColumn = currentMaxColumn();
+  printListElement(l->argument, wrapped);
+  node->maxColumn = reachedColumn();
   markWrappedInside(node, l->argument->wrapState);
 }
 
@@ -665,16 +712,16 @@ void walkStatementExpression(Node* node, bool wrap) { printStatementExpression(n
 
 }  // namespace
 
-void printStatementExpressions(Node* node, bool wrap) {
+void printStatementExpressions(Node* node, bool wrap, int closing) {
   if (node->kind == NodeKind::StatementExpressionList) {
     auto* l = as<StatementExpressionList>(node);
-    printStatementExpressions(l->list, wrap);
+    printStatementExpressions(l->list, wrap, commaColumns());
     emitComma(as<Separator>(l->comma));
-    printStatementExpressions(l->last, wrap);
+    printStatementExpressions(l->last, wrap, closing);
     return;
   }
   setPosition(node->location);
-  printWrapped(walkStatementExpression, node, wrap);
+  printWrapped(walkStatementExpression, node, wrap, closing);
 }
 
 }  // namespace quirma::printer

@@ -32,15 +32,16 @@ bool isLocalClass(const Node* statement) {
   return statement->kind == NodeKind::LocalTypeDeclarationStatement;
 }
 
-void printExpressionWrapped(Node* initializer, bool wrap) {
-  printWrapped(printVariableInitializer, initializer, wrap);
+// `closing`: what the ';' after it adds, or 0 where other text follows.
+void printExpressionWrapped(Node* initializer, bool wrap, int closing) {
+  printWrapped(printVariableInitializer, initializer, wrap, closing);
 }
 
 // kw ( expression ) of if, while, switch, synchronized and the while of do.
 void printHeader(const char* keyword, Node* openParen, Node* expression, Node* closeParen, bool wrap) {
   emitKeyword(keyword);
   emitOpenParen(as<Separator>(openParen), true, rule::statopenparenspace);
-  printExpressionWrapped(expression, wrap);
+  printExpressionWrapped(expression, wrap, 0);
   emitCloseParen(as<Separator>(closeParen), rule::statspacecloseparen);
 }
 
@@ -147,7 +148,7 @@ void printLocalVariable(Node* node, bool wrap, bool inForHeader) {
     type = &as<FinalLocalVariableDeclaration>(node)->type;
     declarators = as<FinalLocalVariableDeclaration>(node)->declarators;
   } else {
-    printStatementExpressions(node, wrap);
+    printStatementExpressions(node, wrap, 0);
     return;
   }
   setPosition(node->location);
@@ -158,7 +159,8 @@ void printLocalVariable(Node* node, bool wrap, bool inForHeader) {
   printType(*type);
   applyRule(rule::typespace);
   applyRule(inForHeader ? rule::fortypelineterm : rule::typelineterm);
-  printDeclarators(declarators, wrap);
+  // In a for header a ';' that ends no statement follows.
+  printDeclarators(declarators, wrap, inForHeader ? 0 : semicolonColumns());
 }
 
 void printFor(Node* openParen, Node* init, Node* semicolon1, Node* condition, Node* semicolon2,
@@ -167,11 +169,11 @@ void printFor(Node* openParen, Node* init, Node* semicolon1, Node* condition, No
   emitOpenParen(as<Separator>(openParen), true, rule::statopenparenspace);
   printLocalVariable(init, wrap, true);
   emitSemicolon(as<Separator>(semicolon1), false, rule::forstatlineterm);
-  if (condition != nullptr) printExpressionWrapped(condition, wrap);
+  if (condition != nullptr) printExpressionWrapped(condition, wrap, 0);
   emitSemicolon(as<Separator>(semicolon2), false, rule::forstatlineterm);
   if (update != nullptr) {
     setPosition(update->location);
-    printStatementExpressions(as<ForUpdate>(update)->expressions, wrap);
+    printStatementExpressions(as<ForUpdate>(update)->expressions, wrap, 0);
   }
   emitCloseParen(as<Separator>(closeParen), rule::statspacecloseparen);
   printBody(body, wrap);
@@ -184,7 +186,7 @@ void printEnhancedFor(Node* openParen, Node* type, Text name, Node* iterable, No
   printType(type);
   emitIdentifier(name);
   emitOperatorChar(':');
-  printExpressionWrapped(iterable, wrap);
+  printExpressionWrapped(iterable, wrap, 0);
   emitCloseParen(as<Separator>(closeParen), rule::statspacecloseparen);
   printBody(body, wrap);
 }
@@ -197,7 +199,7 @@ void printSwitchLabel(Node* label) {
     emitKeyword("case");
     auto* value = as<ConstantExpression>(as<CaseLabel>(label)->value);
     setPosition(value->location);
-    printWrapped(printVariableInitializer, value->expression, false);
+    printWrapped(printVariableInitializer, value->expression, false, 0);
   }
   emitColon();
 }
@@ -320,10 +322,11 @@ void printStatement(Node* node, bool wrap) {
     case NodeKind::AssertStatement: {
       auto* s = as<AssertStatement>(node);
       emitKeyword("assert");
-      printExpressionWrapped(s->condition, wrap);
+      const int semicolon = semicolonColumns();
+      printExpressionWrapped(s->condition, wrap, s->message != nullptr ? 0 : semicolon);
       if (s->message != nullptr) {
         emitOperatorChar(':');
-        printExpressionWrapped(s->message, wrap);
+        printExpressionWrapped(s->message, wrap, semicolon);
       }
       emitSemicolon(as<Separator>(s->semicolon), false, rule::statlineterm);
       return;
@@ -333,7 +336,7 @@ void printStatement(Node* node, bool wrap) {
       return;
     case NodeKind::ExpressionStatement: {
       auto* s = as<ExpressionStatement>(node);
-      printStatementExpressions(s->expression, wrap);
+      printStatementExpressions(s->expression, wrap, semicolonColumns());
       emitSemicolon(as<Separator>(s->semicolon), false, rule::statlineterm);
       return;
     }
@@ -367,7 +370,7 @@ void printStatement(Node* node, bool wrap) {
       Node* value = isReturn ? as<ReturnStatement>(node)->value : as<ThrowStatement>(node)->value;
       Node* semicolon = isReturn ? as<ReturnStatement>(node)->semicolon : as<ThrowStatement>(node)->semicolon;
       emitKeyword(isReturn ? "return" : "throw");
-      if (value != nullptr) printExpressionWrapped(value, wrap);
+      if (value != nullptr) printExpressionWrapped(value, wrap, semicolonColumns());
       emitSemicolon(as<Separator>(semicolon), false, rule::statlineterm);
       return;
     }

@@ -5,21 +5,22 @@
 #include "printer/walk.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace quirma::printer {
+
+namespace lr = layoutrules;
+namespace rule = layoutrules::rule;
+
+int closingColumns = 0;
 
 namespace {
 
 bool measuringWith(bool flag) { return measuring && flag; }
 
-int clampColumn(std::int64_t column) {
-  return static_cast<int>(std::min<std::int64_t>(column, INT_MAX));
-}
-
 // One print of a wrappable construct, its width counted from its first
 // token: what the gap before that token reaches is left out.
-void walkConstruct(Walker walker, Node* node, bool wrap) {
+void walkConstruct(Walker walker, Node* node, bool wrap, int closing) {
+  ClosingTail tail(closing);
   printerState.maxColumn = 0;
   printerState.constructStarting = true;
   walker(node, wrap);
@@ -28,26 +29,49 @@ void walkConstruct(Walker walker, Node* node, bool wrap) {
 
 // One trial print of a wrappable construct: every field of the state but
 // maxColumn is put back afterwards.
-void measureRun(Walker walker, Node* node, bool wrap) {
+void measureRun(Walker walker, Node* node, bool wrap, int closing) {
   PrinterSnapshot snapshot = saveForTrial();
-  walkConstruct(walker, node, wrap);
+  walkConstruct(walker, node, wrap, closing);
   restoreAfterTrial(snapshot, true);
+}
+
+// What a one-character closing token adds behind what it follows, from the
+// rules applied in front of it (the later VERT rule wins): the blanks of its
+// HOR rule and itself; -1 when a line end comes first.
+int closingTokenColumns(int horRule, int vertRule, int laterVertRule) {
+  int vert = 0;
+  if (vertRule > 0 && lr::ruleAt(vertRule).set != 0) vert = lr::ruleAt(vertRule).value;
+  if (laterVertRule > 0 && lr::ruleAt(laterVertRule).set != 0) vert = lr::ruleAt(laterVertRule).value;
+  if (vert > 0) return -1;
+  const lr::Rule& hor = lr::ruleAt(horRule);
+  return 1 + (hor.set != 0 ? std::max(hor.value, 0) : 0);
 }
 
 }  // namespace
 
-int currentMaxColumn() { return clampColumn(printerState.maxColumn); }
+ClosingWidths closingWidthsOfRules() {
+  ClosingWidths widths{};
+  // While `wraplinetermcomma` may put a list comma on the next line, nothing
+  // counts it: where it stays, the element after it counts it.
+  if (lr::ruleAt(rule::wraplinetermcomma).set == 0) {
+    widths.listComma = std::max(closingTokenColumns(rule::spacecomma, rule::linetermsep, rule::linetermcomma), 0);
+  }
+  widths.comma = std::max(closingTokenColumns(rule::spacecomma, rule::linetermsep, 0), 0);
+  widths.closeParen = closingTokenColumns(rule::methodspacecloseparen, rule::linetermcloseparen, 0);
+  widths.semicolon = std::max(closingTokenColumns(rule::spacesemicolon, rule::linetermsep, 0), 0);
+  return widths;
+}
 
-void printWrapped(Walker walker, Node* node, bool flag) {
+void printWrapped(Walker walker, Node* node, bool flag, int closing) {
   const bool wrapOn = printerSettings.wrapOn;
   if (wrapOn && flag && !measuring) {
     measuring = true;
-    measureRun(walker, node, false);
-    measureRun(walker, node, true);
+    measureRun(walker, node, false, closing);
+    measureRun(walker, node, true, closing);
     measuring = false;
   }
   std::int64_t kept = printerState.maxColumn;
-  walkConstruct(walker, node, flag && wrapOn);
+  walkConstruct(walker, node, flag && wrapOn, closing);
   printerState.maxColumn = kept;
 }
 
@@ -63,7 +87,7 @@ void measureOperand(Node* node, Node* right, const char* op, bool noCount, bool 
   PrinterSnapshot snapshot = saveForTrial();
   emitInfixOperator(op, false, noCount);
   printExpression(right, false);
-  int reached = currentMaxColumn();
+  int reached = reachedColumn();
   restoreAfterTrial(snapshot, false);
   node->maxColumn = reached;
 }
@@ -73,7 +97,7 @@ void measureListElement(Node* list, const tree::Separator* comma, Node* element,
   PrinterSnapshot snapshot = saveForTrial();
   emitListComma(comma, false);
   printVariableInitializer(element, false);
-  int reached = currentMaxColumn();
+  int reached = reachedColumn();
   restoreAfterTrial(snapshot, false);
   list->maxColumn = reached;
 }
@@ -83,7 +107,7 @@ void measureInitializerElement(Node* list, const tree::Separator* comma, Node* e
   PrinterSnapshot snapshot = saveForTrial();
   emitDeclaratorComma(comma, false);
   printVariableInitializer(element, false);
-  int reached = currentMaxColumn();
+  int reached = reachedColumn();
   restoreAfterTrial(snapshot, false);
   list->maxColumn = reached;
 }

@@ -500,6 +500,7 @@ void recomputeContinuation() {
   if (st.statementEnded) {
     st.continuationLevel = 0;
     st.continuationCount = 0;
+    st.continuationResets += 1;
   } else {
     st.continuationLevel = static_cast<int>(s.continuationStep * std::max(1, st.continuationCount));
   }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,14 @@ inline bool startRun(const RuleLines& rules, std::string* problem = nullptr) {
   loadPrinterRules(false);
   setOutputSink(capturePrinted);
   return true;
+}
+
+// The shipped configuration's rule lines (the others are ignored).
+inline RuleLines shippedRules() {
+  std::ifstream in(std::filesystem::path(QUIRMA_SOURCE_DIR) / "ruz.cfg");
+  RuleLines rules;
+  for (std::string line; std::getline(in, line);) rules.push_back(line);
+  return rules;
 }
 
 // The printed text of a parsed job, in the run started last.

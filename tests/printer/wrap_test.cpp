@@ -93,14 +93,6 @@ TEST(WrapTest, AWrapInsideAnArgumentWrapsTheEnclosingNodes) {
   EXPECT_EQ(call(statements->tail->head)->arguments->wrapState, 0);
 }
 
-// The shipped configuration's rule lines (the others are ignored).
-RuleLines shippedRules() {
-  std::ifstream in(std::filesystem::path(QUIRMA_SOURCE_DIR) / "ruz.cfg");
-  RuleLines rules;
-  for (std::string line; std::getline(in, line);) rules.push_back(line);
-  return rules;
-}
-
 // The members of an anonymous class stand at their own block indentation,
 // so their lines, and the comments among them wherever they stand, do not
 // make the constructs around the class wrap; the braces still count, and the
@@ -121,7 +113,8 @@ const AnonymousBodyCase kAnonymousBodyCases[] = {
      "});\n",
      "        createInjector(new AbstractModule() {\n"
      "            public void configure() {\n"
-     "                assertEquals(\"Provider<java.lang.Integer>\", getProvider(Integer.class).toString(), x);\n"
+     "                assertEquals(\"Provider<java.lang.Integer>\", getProvider(Integer.class).toString(),\n"
+     "                        x);\n"
      "            }\n"
      "        });\n"},
     {"an argument list past the limit before the body still wraps",
@@ -144,7 +137,8 @@ const AnonymousBodyCase kAnonymousBodyCases[] = {
      "}, \"a long second argument that pushes the list itself past the limit of the line\", moreStuff);\n",
      "        createInjector(new AbstractModule() {\n"
      "            public void configure() {\n"
-     "                assertEquals(\"Provider<java.lang.Integer>\", getProvider(Integer.class).toString(), x);\n"
+     "                assertEquals(\"Provider<java.lang.Integer>\", getProvider(Integer.class).toString(),\n"
+     "                        x);\n"
      "            }\n"
      "        }, \"a long second argument that pushes the list itself past the limit of the line\",\n"
      "                moreStuff);\n"},

@@ -1,0 +1,164 @@
+// Where wrapped lines go: the continuation depth of the arguments and array
+// elements after a wrap, and the closing punctuation that a line's width
+// counts.
+#include <gtest/gtest.h>
+
+#include <span>
+
+#include "java_print.h"
+
+namespace quirma::printer {
+namespace {
+
+// The statements of a method, printed under a set of rules.
+struct StatementsCase {
+  const char* what;
+  const RuleLines* rules;
+  const char* statements;
+  const char* expected;
+};
+
+std::string inMethod(const std::string& statements) {
+  return "class A {\n    void m() {\n" + statements + "    }\n}\n";
+}
+
+void expectStatementsCases(std::span<const StatementsCase> cases) {
+  for (const StatementsCase& c : cases) {
+    std::string error;
+    std::string printed = printJava(inMethod(c.statements), *c.rules, &error);
+    ASSERT_TRUE(error.empty()) << c.what << ": " << error;
+    EXPECT_EQ(printed, inMethod(c.expected)) << c.what;
+  }
+}
+
+const RuleLines kShipped = shippedRules();
+// Calls wrap after '(' only, so that lists go on along a line.
+const RuleLines kOpenParenOnly = {"--indent=4", "--continuationindent=8", "--wrap=40",
+                                  "--wrapmethodcallopenparenlineterm"};
+
+// Each argument, and each array element, starts at the depth its list had
+// before the first of them, whatever the wraps inside an earlier one added.
+const StatementsCase kDepthCases[] = {
+    {"arguments after one that wrapped deeper",
+     &kShipped,
+     "init(up ? (strictModeEnabledForTheWholeRun ? AlphaValue : BetaValue) : (strictModeEnabledForTheWholeRun "
+     "? GammaValue : DeltaValue), wrong, previous);\n",
+     "        init(\n"
+     "                up\n"
+     "                        ? (strictModeEnabledForTheWholeRun ? AlphaValue : BetaValue)\n"
+     "                        : (strictModeEnabledForTheWholeRun ? GammaValue : DeltaValue),\n"
+     "                wrong,\n"
+     "                previous);\n"},
+    {"an argument that goes on along the line of the one before",
+     &kOpenParenOnly,
+     "call(first(alphaAlphaAlphaAlphaAlpha), second(gammaGammaGammaGamma));\n",
+     "        call(\n"
+     "                first(\n"
+     "                        alphaAlphaAlphaAlphaAlpha), second(\n"
+     "                        gammaGammaGammaGamma));\n"},
+    {"array elements along a line",
+     &kOpenParenOnly,
+     "call(new Object[] { first(alphaAlphaAlphaAlphaAlpha), second(gammaGammaGammaGamma) });\n",
+     "        call(\n"
+     "                new Object[] { first(\n"
+     "                            alphaAlphaAlphaAlphaAlpha), second(\n"
+     "                            gammaGammaGammaGamma) });\n"},
+    // The lines of the body begin after statement ends, which close every
+    // continuation: the depth the list had before the body holds no more.
+    {"an argument on the '}' line of an anonymous class",
+     &kOpenParenOnly,
+     "callTheMethod(firstArgumentWithAName, new Runnable() {\n"
+     "public void run() {\n"
+     "}\n"
+     "}, second(gammaGammaGammaGamma, deltaDelta));\n",
+     "        callTheMethod(\n"
+     "                firstArgumentWithAName, new Runnable() {\n"
+     "            public void run() {\n"
+     "            }\n"
+     "        }, second(\n"
+     "                gammaGammaGammaGamma, deltaDelta));\n"},
+};
+
+TEST(WrapLinesTest, FurtherArgumentsAndElementsGoBackToTheirListsDepth) { expectStatementsCases(kDepthCases); }
+
+// A second run finds the first run's breaks in its input and takes no wrap
+// point, so every continued line gets one step: the README shows this field.
+TEST(WrapLinesTest, ASecondRunGivesNestedWrappedLinesOneStep) {
+  const std::string field =
+      "    boolean b = check(text.startsWith(\"a string constant that is long enough to pass column 100 by far and "
+      "more\"));\n";
+  const std::string first =
+      "    boolean b = check(\n"
+      "            text.startsWith(\n"
+      "                    \"a string constant that is long enough to pass column 100 by far and more\"));\n";
+  const std::string second =
+      "    boolean b = check(\n"
+      "            text.startsWith(\n"
+      "            \"a string constant that is long enough to pass column 100 by far and more\"));\n";
+  std::string error;
+  std::string once = printJava("class A {\n" + field + "}\n", kShipped, &error);
+  ASSERT_TRUE(error.empty()) << error;
+  EXPECT_EQ(once, "class A {\n" + first + "}\n");
+  EXPECT_EQ(printJava(once, kShipped, &error), "class A {\n" + second + "}\n");
+}
+
+RuleLines withRule(RuleLines rules, const char* line) {
+  rules.push_back(line);
+  return rules;
+}
+
+const RuleLines kBlankBeforeSemicolon = withRule(kShipped, "--spacesemicolon=1");
+const RuleLines kCloseParenOnItsOwnLine = withRule(kShipped, "--linetermcloseparen=1");
+
+// The ',' after an element, the ')' of an argument list and the ';' of a
+// statement count into the width of what they end, so that no line passes
+// column 100 by them alone where a wrap point comes before them. Each row's
+// punctuation stood at column 101 (102 for "));").
+const StatementsCase kClosingCases[] = {
+    {"the ',' after an argument",
+     &kShipped,
+     "call(first, second, third, fourth, fifth, sixth, seventh, eighth, ninth, tenth, exxxxxxxxxxx, x, y);\n",
+     "        call(first, second, third, fourth, fifth, sixth, seventh, eighth, ninth, tenth,\n"
+     "                exxxxxxxxxxx, x, y);\n"},
+    {"the ';' after the ')' of the last argument",
+     &kShipped,
+     "return compute(firstArgument, secondArgument, thirdArgument, fourthArgument, fifthxxxxxxxxx);\n",
+     "        return compute(firstArgument, secondArgument, thirdArgument, fourthArgument,\n"
+     "                fifthxxxxxxxxx);\n"},
+    {"the ')' of an inner call, the outer ')' and the ';'",
+     &kShipped,
+     "call(firstArgument, inner(secondArgument, thirdArgument, fourthArgument, fifthxxxxxxxxxxxx));\n",
+     "        call(firstArgument,\n"
+     "                inner(secondArgument, thirdArgument, fourthArgument, fifthxxxxxxxxxxxx));\n"},
+    {"a ')' before an operator",
+     &kShipped,
+     "total = compute(firstArgument, secondArgument, thirdArgument, fourthArgument, fxxxxxxxxxxxxx) + rest;\n",
+     "        total = compute(firstArgument, secondArgument, thirdArgument, fourthArgument,\n"
+     "                fxxxxxxxxxxxxx)\n"
+     "                + rest;\n"},
+    {"the ',' after a declarator",
+     &kShipped,
+     "int first = compute(firstArgument, secondArgument, thirdArgument, fourthArgument, fixxxxxxx), second;\n",
+     "        int first = compute(firstArgument, secondArgument, thirdArgument, fourthArgument,\n"
+     "                fixxxxxxx), second;\n"},
+    {"the blank that a rule puts before the ';'",
+     &kBlankBeforeSemicolon,
+     "return compute(firstArgument, secondArgument, thirdArgument, fourthArgument, fifthxxxxxxxx);\n",
+     "        return compute(firstArgument, secondArgument, thirdArgument, fourthArgument,\n"
+     "                fifthxxxxxxxx) ;\n"},
+    // Nothing to count: the ')' begins a line of its own.
+    {"a ')' that a rule puts on the next line",
+     &kCloseParenOnItsOwnLine,
+     "return compute(firstArgument, secondArgument, thirdArgument, fourthArgument, fifthxxxxxxxxx);\n",
+     "        return compute(firstArgument, secondArgument, thirdArgument, fourthArgument, fifthxxxxxxxxx\n"
+     "                );\n"},
+    {"a line with no wrap point before its ';'",
+     &kShipped,
+     "someObject.someMethodWithAVeryLongName().anotherMethodWithAVeryLongName().thirdxxxxxxxxxxx();\n",
+     "        someObject.someMethodWithAVeryLongName().anotherMethodWithAVeryLongName().thirdxxxxxxxxxxx();\n"},
+};
+
+TEST(WrapLinesTest, ClosingPunctuationCountsIntoTheWidthOfWhatItEnds) { expectStatementsCases(kClosingCases); }
+
+}  // namespace
+}  // namespace quirma::printer
