@@ -621,6 +621,7 @@ void printMemberValuePairs(Node* node) {
 }
 
 void printModifier(Node* node);
+void printMemberValueArray(Node* node, int spaceBeforeBrace);
 
 void printMemberValue(Node* node) {
   setPosition(node->location);
@@ -645,8 +646,15 @@ void printMemberValue(Node* node) {
       return;
     }
     default:
-      break;
+      printMemberValueArray(node, rule::spaceopenbrace);
+      return;
   }
+}
+
+// `{ values }` of an annotation, with the rule of the blank before '{' (-1
+// for none).
+void printMemberValueArray(Node* node, int spaceBeforeBrace) {
+  setPosition(node->location);
   Node* values = nullptr;
   Node* comma = nullptr;
   if (node->kind == NodeKind::MemberValueArray) {
@@ -656,11 +664,23 @@ void printMemberValue(Node* node) {
     comma = as<EmptyMemberValueArray>(node)->comma;
   }
   BraceSet braces = arrayBraces(values != nullptr);
+  braces.open.pre1 = spaceBeforeBrace;
   emitOpenBrace(braces.open);
   if (values == nullptr) lockEmptyBraces();
   if (values != nullptr) printMemberValue(values);
   if (comma != nullptr) emitComma(as<Separator>(comma));
   emitCloseBrace(braces.close);
+}
+
+// The value right after an annotation's '('. Before an array form's '{' the
+// parenthesis's rule decides the blank, as before any other first argument:
+// the brace's own blank is for a brace after '=' or a heading.
+void printSingleMemberValue(Node* value) {
+  if (value->kind == NodeKind::MemberValueArray || value->kind == NodeKind::EmptyMemberValueArray) {
+    printMemberValueArray(value, -1);
+  } else {
+    printMemberValue(value);
+  }
 }
 
 void printModifier(Node* node) {
@@ -687,7 +707,7 @@ void printModifier(Node* node) {
       emitPrefixOperator("@");
       printName(a->name);
       emitOpenParen(as<Separator>(a->openParen), false, rule::methodopenparenspace);
-      printMemberValue(a->value);
+      printSingleMemberValue(a->value);
       emitCloseParen(as<Separator>(a->closeParen), rule::methodspacecloseparen);
       return;
     }
