@@ -247,7 +247,7 @@ void printInstanceCreation(Node* node, bool wrap) {
     }
   }
   printInvocationArguments(node, openParen, arguments, closeParen, wrap);
-  if (body != nullptr) printClassBody(body, true);
+  if (body != nullptr) printClassBody(body, ClassBodyPlace::kExpression);
 }
 
 void printDims(NodeList dims) {
