@@ -117,11 +117,13 @@ void lockEmptyBraces();
 // Compilation units, types and declarations
 
 void printEndOfFile(Node* end);
-void printTypeDeclaration(Node* declaration, bool wrap);
-// A class body after a class declaration's heading or an enum constant, or,
-// with `anonymous`, an anonymous class inside an expression: then nothing
-// between its braces counts towards the width of the constructs around it.
-void printClassBody(Node* body, bool anonymous);
+void printTypeDeclaration(Node* declaration);
+// Where a class body stands: after a class declaration's heading or an enum
+// constant, or in an expression as an anonymous class.
+enum class ClassBodyPlace { kDeclaration, kExpression };
+// In an expression nothing between the braces counts towards the width of
+// the constructs around the body.
+void printClassBody(Node* body, ClassBodyPlace place);
 // Modifiers in source order and the rules after the last; false when there
 // are none.
 bool printModifiers(Node* modifiers);

@@ -103,7 +103,7 @@ void printImports(NodeList imports) {
 void printTypeDeclarations(NodeList types) {
   for (NodeList c = types; c != nullptr; c = c->tail) {
     if (c != types) applyRule(rule::classblanklines);
-    printTypeDeclaration(c->head, true);
+    printTypeDeclaration(c->head);
   }
 }
 
@@ -432,7 +432,7 @@ void printMember(Node* member, bool wrap) {
   setPosition(member->location);
   switch (member->kind) {
     case NodeKind::MemberTypeDeclaration:
-      printTypeDeclaration(as<MemberTypeDeclaration>(member)->declaration, wrap);
+      printTypeDeclaration(as<MemberTypeDeclaration>(member)->declaration);
       break;
     case NodeKind::FieldDeclaration:
       printField(member, wrap);
@@ -465,13 +465,13 @@ void printArguments(Node* node) {
 
 void printAnnotationList(NodeList annotations);
 
-void printEnumConstants(Node* node, bool wrap) {
+void printEnumConstants(Node* node) {
   if (node->kind == NodeKind::EnumConstantList) {
     auto* l = as<EnumConstantList>(node);
-    printEnumConstants(l->list, wrap);
+    printEnumConstants(l->list);
     // Like declarators: a line that a constant begins is no continuation.
     emitDeclaratorComma(as<Separator>(l->comma), false);
-    printEnumConstants(l->last, wrap);
+    printEnumConstants(l->last);
     return;
   }
   auto* c = as<EnumConstant>(node);
@@ -479,7 +479,7 @@ void printEnumConstants(Node* node, bool wrap) {
   printAnnotationList(c->annotations);
   emitIdentifier(c->name);
   if (c->arguments != nullptr) printArguments(c->arguments);
-  if (c->body != nullptr) printClassBody(c->body, false);
+  if (c->body != nullptr) printClassBody(c->body, ClassBodyPlace::kDeclaration);
 }
 
 void printEnumBody(Node* node) {
@@ -498,7 +498,7 @@ void printEnumBody(Node* node) {
   const bool wrap = membersWrap();
   BraceSet braces = classBraces();
   emitOpenBrace(braces.open);
-  if (constants != nullptr) printEnumConstants(constants, wrap);
+  if (constants != nullptr) printEnumConstants(constants);
   if (comma != nullptr) emitDeclaratorComma(as<Separator>(comma), false);
   if (declarations != nullptr) {
     auto* d = as<EnumBodyDeclarations>(declarations);
@@ -530,7 +530,7 @@ void printInterfaceBody(Node* node) {
     setPosition(m->location);
     switch (m->kind) {
       case NodeKind::InterfaceMemberType:
-        printTypeDeclaration(as<InterfaceMemberType>(m)->declaration, wrap);
+        printTypeDeclaration(as<InterfaceMemberType>(m)->declaration);
         break;
       case NodeKind::ConstantDeclaration:
         printField(as<ConstantDeclaration>(m)->field, wrap);
@@ -556,7 +556,7 @@ void printAnnotationTypeElement(Node* node, bool wrap) {
       printField(as<ConstantDeclaration>(as<AnnotationConstant>(node)->constant)->field, wrap);
       return;
     case NodeKind::AnnotationMemberType:
-      printTypeDeclaration(as<AnnotationMemberType>(node)->declaration, wrap);
+      printTypeDeclaration(as<AnnotationMemberType>(node)->declaration);
       return;
     default:
       break;
@@ -622,6 +622,7 @@ void printMemberValuePairs(Node* node) {
 }
 
 void printModifier(Node* node);
+void printMemberValueArray(Node* node, int spaceBeforeBrace);
 
 void printMemberValue(Node* node) {
   setPosition(node->location);
@@ -646,8 +647,15 @@ void printMemberValue(Node* node) {
       return;
     }
     default:
-      break;
+      printMemberValueArray(node, rule::spaceopenbrace);
+      return;
   }
+}
+
+// `{ values }` of an annotation, with the rule of the blank before '{' (-1
+// for none).
+void printMemberValueArray(Node* node, int spaceBeforeBrace) {
+  setPosition(node->location);
   Node* values = nullptr;
   Node* comma = nullptr;
   if (node->kind == NodeKind::MemberValueArray) {
@@ -657,11 +665,23 @@ void printMemberValue(Node* node) {
     comma = as<EmptyMemberValueArray>(node)->comma;
   }
   BraceSet braces = arrayBraces(values != nullptr);
+  braces.open.pre1 = spaceBeforeBrace;
   emitOpenBrace(braces.open);
   if (values == nullptr) lockEmptyBraces();
   if (values != nullptr) printMemberValue(values);
   if (comma != nullptr) emitComma(as<Separator>(comma));
   emitCloseBrace(braces.close);
+}
+
+// The value right after an annotation's '('. Before an array form's '{' the
+// parenthesis's rule decides the blank, as before any other first argument:
+// the brace's own blank is for a brace after '=' or a heading.
+void printSingleMemberValue(Node* value) {
+  if (value->kind == NodeKind::MemberValueArray || value->kind == NodeKind::EmptyMemberValueArray) {
+    printMemberValueArray(value, -1);
+  } else {
+    printMemberValue(value);
+  }
 }
 
 void printModifier(Node* node) {
@@ -688,7 +708,7 @@ void printModifier(Node* node) {
       emitPrefixOperator("@");
       printName(a->name);
       emitOpenParen(as<Separator>(a->openParen), false, rule::methodopenparenspace);
-      printMemberValue(a->value);
+      printSingleMemberValue(a->value);
       emitCloseParen(as<Separator>(a->closeParen), rule::methodspacecloseparen);
       return;
     }
@@ -962,7 +982,7 @@ void printEndOfFile(Node* node) {
   if (blanksBeforeEnd && gapHoldsLayout) writeChunk(text.chars, blankLineLength);
 }
 
-void printTypeDeclaration(Node* node, bool wrap) {
+void printTypeDeclaration(Node* node) {
   setPosition(node->location);
   switch (node->kind) {
     case NodeKind::EmptyTypeDeclaration:
@@ -974,7 +994,7 @@ void printTypeDeclaration(Node* node, bool wrap) {
       if (d->typeParameters != nullptr) printTypeParameters(d->typeParameters);
       if (d->superclass != nullptr) printExtendsClause(d->superclass, false);
       if (d->interfaces != nullptr) printImplementsClause(d->interfaces);
-      printClassBody(d->body, false);
+      printClassBody(d->body, ClassBodyPlace::kDeclaration);
       return;
     }
     case NodeKind::EnumDeclaration: {
@@ -1012,21 +1032,25 @@ void printTypeDeclaration(Node* node, bool wrap) {
   }
 }
 
-// The members of an anonymous class stand at their own block indentation, so
-// no break in the expression around the body can shorten one of their lines:
-// they leave that construct's width as the '{' left it, and so do the comments
-// among them, those before the '}' too. Only the braces count, each at the
-// column where it ends.
-void printClassBody(Node* node, bool anonymous) {
+// Every class body: its members stand at their own block indentation and
+// wrap by their own measure (`membersWrap`). In an expression, no break in the
+// construct around the body can shorten one of their lines: they leave that
+// construct's width as the '{' left it, and so do the comments among them,
+// those before the '}' too; only the braces count, each at the column where
+// it ends. After a heading or an enum constant the width is left as the
+// members make it: no construct there reads it, and an anonymous class around
+// the body drops it with the rest of its own members.
+void printClassBody(Node* node, ClassBodyPlace place) {
   auto* b = as<ClassBody>(node);
   setPosition(b->location);
   BraceSet braces = classBraces();
   emitOpenBrace(braces.open);
   if (b->declarations == nullptr) lockEmptyBraces();
-  const std::int64_t widthBeforeMembers = printerState.maxColumn;
+  const bool inExpression = place == ClassBodyPlace::kExpression;
+  const std::int64_t widthBeforeMembers = inExpression ? printerState.maxColumn : 0;
   printMembers(b->declarations, membersWrap());
   emitCloseBrace(braces.close);
-  if (anonymous) printerState.maxColumn = std::max(widthBeforeMembers, printerState.column);
+  if (inExpression) printerState.maxColumn = std::max(widthBeforeMembers, printerState.column);
 }
 
 bool printModifiers(Node* modifiers) {

@@ -264,7 +264,7 @@ void printInstanceCreation(Node* node, bool wrap) {
     ClosingTail none(0);
     printInvocationArguments(node, openParen, arguments, closeParen, wrap);
   }
-  printClassBody(body, true);
+  printClassBody(body, ClassBodyPlace::kExpression);
 }
 
 void printDims(NodeList dims) {

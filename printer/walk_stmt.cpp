@@ -314,7 +314,7 @@ void printStatement(Node* node, bool wrap) {
   setPosition(node->location);
   switch (node->kind) {
     case NodeKind::LocalTypeDeclarationStatement:
-      printTypeDeclaration(as<LocalTypeDeclarationStatement>(node)->declaration, wrap);
+      printTypeDeclaration(as<LocalTypeDeclarationStatement>(node)->declaration);
       return;
     case NodeKind::Block:
       printBlock(node, wrap, blockBraces());

@@ -15,6 +15,7 @@ TEST_F(Limits, ValidJava5ThatEveryLevelRefuses) {
   struct Row {
     const char* refused;
     const char* accepted;
+    const char* end = "\n";  // after each text
   } rows[] = {
       {"class A { void f(java.util.List<String> list) { for (final String s : list) {} } }",
        "class A { void f(java.util.List<String> list) { for (String s : list) {} } }"},
@@ -27,10 +28,12 @@ TEST_F(Limits, ValidJava5ThatEveryLevelRefuses) {
       {"class A { double d = 0x1p3; }", "class A { double d = 1e3; }"},
       {"class A { int caf\xc3\xa9; }", "class A { String s = \"caf\xc3\xa9\"; /* caf\xc3\xa9 */ }"},
       {"class A { int \\u0061b; }", "class A { char c = '\\u0061'; }"},
+      // A SUB (Ctrl-Z) is allowed as a file's last character, and only there.
+      {"class A {}\n\x1a", "class A {}\n", ""},
   };
   for (const Row& row : rows) {
-    write("Refused.java", std::string(row.refused) + "\n");
-    write("Accepted.java", std::string(row.accepted) + "\n");
+    write("Refused.java", std::string(row.refused) + row.end);
+    write("Accepted.java", std::string(row.accepted) + row.end);
     for (const char* level : {"-quiet", "-noenum", "-noassert"}) {
       SCOPED_TRACE(std::string(level) + " " + row.refused);
       Result refused = quirma({"-quiet", level, "-stdout", "Refused.java"});

@@ -114,5 +114,33 @@ TEST(DeclarationsTest, AnnotationLinesAndEnumConstantsAreNoContinuation) {
   }
 }
 
+// An annotation's array value right after '(' takes the blank that the
+// parenthesis's rule gives, as any other first argument does; the brace's own
+// rule still decides after '=' and inside the array.
+TEST(DeclarationsTest, AnAnnotationArrayAfterTheParenthesisTakesTheParenthesisBlank) {
+  struct Case {
+    RuleLines rules;
+    const char* input;
+    const char* expected;
+  } cases[] = {
+      {{"--spaceopenbrace=1", "--methodopenparenspace=0"},
+       "@A( {\"a\"}) @B({}) @C(  {  }) @D(/* d */{1}) @E({{1}}) class T {}\n",
+       "@A({\"a\"}) @B({}) @C({  }) @D(/* d */{1}) @E({ {1}}) class T {}\n"},
+      {{"--spaceopenbrace=1", "--methodopenparenspace=1"},
+       "@A({\"a\"}) @B(  {}) class T {}\n",
+       "@A( {\"a\"}) @B( {}) class T {}\n"},
+      // Without the parenthesis's rule the input's blanks stay.
+      {{"--spaceopenbrace=1"}, "@A({\"a\"}) @B(  {}) class T {}\n", "@A({\"a\"}) @B(  {}) class T {}\n"},
+      {{"--spaceopenbrace=1", "--methodopenparenspace=0", "--assignspace=0"},
+       "@A(x={1}, y=  {}) class T {}\n",
+       "@A(x= {1}, y= {}) class T {}\n"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(printJava(c.input, c.rules, &error), c.expected) << c.input;
+    EXPECT_EQ(error, "");
+  }
+}
+
 }  // namespace
 }  // namespace quirma::printer

@@ -93,6 +93,32 @@ TEST(WrapTest, AWrapInsideAnArgumentWrapsTheEnclosingNodes) {
   EXPECT_EQ(call(statements->tail->head)->arguments->wrapState, 0);
 }
 
+// The shipped configuration's rule lines (the others are ignored).
+RuleLines shippedRules() {
+  std::ifstream in(std::filesystem::path(QUIRMA_SOURCE_DIR) / "ruz.cfg");
+  RuleLines rules;
+  for (std::string line; std::getline(in, line);) rules.push_back(line);
+  return rules;
+}
+
+// Types declared in anonymous classes, 24 levels deep. A trial of a construct
+// around a type body prints the body's members without trials of their own;
+// were they to run their own, each level would measure every level inside it
+// once more, and this print would take hours instead of milliseconds. The
+// time limit of the test, which is what fails then, is set where the test is
+// registered (tests/printer/CMakeLists.txt).
+TEST(WrapTrialCostTest, TypesInAnonymousClassesTwentyFourDeep) {
+  const std::string source = testsupport::findNestingShape("classes-in-anonymous")->make(24);
+  std::string error;
+  const std::string printed = printJava(source, shippedRules(), &error);
+  ASSERT_EQ(error, "");
+  auto withoutWhitespace = [](std::string text) {
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+    return text;
+  };
+  EXPECT_EQ(withoutWhitespace(printed), withoutWhitespace(source));
+}
+
 // The members of an anonymous class stand at their own block indentation,
 // so their lines, and the comments among them wherever they stand, do not
 // make the constructs around the class wrap; the braces still count, and the

@@ -136,4 +136,11 @@ public class Inventory<K extends Comparable<K>> extends AbstractStore implements
         return true;
     }
     public List<Item> items(K place) { return unmodifiableList(places.get(place)); }
+    @SuppressWarnings( {"unchecked", "rawtypes"})
+    public Item first(K place) {
+        List<Item> list=places.get(place);
+        if(list==null){ return null; }else{
+            try{ return list.get(0); }catch(IndexOutOfBoundsException e){ return null; }finally{ orders++; }
+        }
+    }
 }
