@@ -421,8 +421,8 @@ String resolvedPath(String name);
 // its permissions and its times, on the disk (fsync) before it takes the
 // name, since it stands in for the original. A symbolic link at `source` is
 // linked or copied itself, not followed. 0, or the errno value of the
-// failure, with nothing left behind. Allocates nothing but a symbolic link's
-// copy.
+// failure, with nothing left behind. A link allocates nothing, so that it
+// may be made on the way out of a run that ran out of memory.
 int giveSecondName(String source, String target);
 
 // Temporary files of the run: "<directory of target>/.quirma-<process
@@ -453,6 +453,8 @@ int createNewFile(String target, const FileStatus* replaced, NewFile* file,
 // everything else written on its file system (syncfs), which costs one wait
 // for the device for many files. 0, or the errno value of the failure.
 int flushNewFile(const NewFile& file);
+// How many files the process may have open at once (INT_MAX: no limit).
+int openFilesLimit();
 int flushFileSystemOf(const NewFile& file);
 // Closes the new file and moves it to `target` in one step, replacing the
 // entry there; an unnamed file first gets a temporary name beside the

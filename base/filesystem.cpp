@@ -2,11 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -369,6 +371,12 @@ int createNewFile(String target, const FileStatus* replaced, NewFile* file,
   *attributesRefused = true;
   discardNewFile(file);
   return failure;
+}
+
+int openFilesLimit() {
+  struct rlimit limit;
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return INT_MAX;
+  return static_cast<int>(std::min<rlim_t>(limit.rlim_cur, INT_MAX));
 }
 
 int flushNewFile(const NewFile& file) { return ::fsync(::fileno(file.stream)) == 0 ? 0 : errno; }

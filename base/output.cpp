@@ -1,5 +1,6 @@
 #include "base/base.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -155,7 +156,10 @@ void joinGroup() {
     r.statusRead = *read;
   }
   groupBytes += outputBytes;
-  if (groupSize == kGroupFiles || groupBytes >= kGroupBytes) completeReplacements();
+  // Each waiting text holds a descriptor: a group takes at most a quarter of
+  // what the process may open, so that inputs can still be read.
+  static const int groupFiles = std::max(1, std::min(kGroupFiles, openFilesLimit() / 4));
+  if (groupSize >= groupFiles || groupBytes >= kGroupBytes) completeReplacements();
 }
 
 // Flushes the group's texts, one file system at a time. A flush of a file
@@ -306,6 +310,12 @@ void openOutput(String inputName) {
   failure = EISDIR;
   bool attributesRefused = false;
   if (!isDirectoryStat(target)) {
+    failure = createNewFile(outputPath, target, &outputFile, &attributesRefused);
+  }
+  if ((failure == EMFILE || failure == ENFILE) && groupCompleted < groupSize) {
+    // The waiting texts hold a descriptor each: out of descriptors, the
+    // group is completed early.
+    completeReplacements();
     failure = createNewFile(outputPath, target, &outputFile, &attributesRefused);
   }
   if (failure == ENOENT && ensuredDirectory != nullptr) {
