@@ -189,7 +189,7 @@ TEST_F(OutputTest, RunEndingInTheMiddleOfAFileLeavesNoPartialOutput) {
 TEST_F(OutputTest, AnInputChangedSinceItWasReadIsNotReplaced) {
   setOverwrite(true);
   std::string input = tmp / "A.java";
-  for (const std::string& change : {"appended", "touched"}) {
+  for (const std::string change : {"appended", "touched"}) {
     writeFile(input, "original");
     int descriptor = openDescriptorForReading(text(input));
     ASSERT_GE(descriptor, 0);
