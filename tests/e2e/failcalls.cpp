@@ -157,6 +157,17 @@ int openThrough(const char* symbol, const char* path, int flags, va_list argumen
   return real(path, flags, mode);
 }
 
+// The flush `name` of the descriptor, unless the variable asks this call to
+// fail (with EIO).
+int flushUnlessFailing(const char* name, const char* variable, int* calls, int fd) {
+  if (nthCallFails(variable, calls)) {
+    errno = EIO;
+    return -1;
+  }
+  using Flush = int (*)(int);
+  return real<Flush>(name)(fd);
+}
+
 }  // namespace
 
 extern "C" {
@@ -274,13 +285,7 @@ int fchown(int fd, uid_t owner, gid_t group) {
 
 int fsync(int fd) {
   static int calls = 0;
-  if (nthCallFails("QUIRMA_FAIL_FSYNC", &calls)) {
-    errno = EIO;
-    return -1;
-  }
-  using Fsync = int (*)(int);
-  static auto next = real<Fsync>("fsync");
-  return next(fd);
+  return flushUnlessFailing("fsync", "QUIRMA_FAIL_FSYNC", &calls, fd);
 }
 
 int syncfs(int fd) {
@@ -296,13 +301,7 @@ int syncfs(int fd) {
       std::fclose(file);
     }
   }
-  if (nthCallFails("QUIRMA_FAIL_SYNCFS", &calls)) {
-    errno = EIO;
-    return -1;
-  }
-  using Syncfs = int (*)(int);
-  static auto next = real<Syncfs>("syncfs");
-  return next(fd);
+  return flushUnlessFailing("syncfs", "QUIRMA_FAIL_SYNCFS", &calls, fd);
 }
 
 }  // extern "C"
