@@ -312,6 +312,11 @@ int openDescriptorForReading(String path);
 // path, so that the file read is the one checked when it was opened; a
 // descriptor held before and not taken is closed.
 void holdDescriptorFor(String path, int descriptor);
+// The status of the file that the last `openDescriptorForReading` opened,
+// taken as it was opened, when that was a file of this name; else null. What
+// replaces an input compares it with the input's status just before.
+struct FileStatus;
+const FileStatus* statusWhenOpened(String path);
 int standardInputDescriptor();
 void closeDescriptor(int descriptor);
 // Reads until `size` bytes are in or the input ends: a pipe or terminal that
@@ -366,9 +371,20 @@ struct FileStatus {
   std::uint64_t inode;
   std::uint64_t size;   // bytes of a regular file
   std::uint64_t links;  // names the file has (hard links)
+  unsigned owner;
+  unsigned group;
+  // The last change of the file's bytes or attributes (ctime), which no one
+  // but the system can set back.
+  std::int64_t changeSeconds;
+  std::int64_t changeNanoseconds;
 };
 
 FileStatus* statPath(String path);  // null when the path has no status (errno: why)
+// The same into *status, allocating nothing; false when there is none.
+bool statPathInto(String path, FileStatus* status);
+// The file's bytes, attributes, place or number of names are not what they
+// were when `before` was taken.
+bool changedSince(const FileStatus& now, const FileStatus& before);
 // The status of an open file (fstat); null when it cannot be read.
 FileStatus* statOpenDescriptor(int descriptor);
 // The status of the entry at the path itself: a symbolic link there is not
@@ -396,21 +412,58 @@ int renameFileReason(String source, String target);
 // The name with every symbolic link, "." and ".." resolved (realpath); null
 // when it cannot be resolved.
 String resolvedPath(String name);
-// Gives the file at `source` the second name `target`, which must not exist:
-// a hard link, or a copy where the file system cannot link (see `copyFile`).
-// A symbolic link at `source` gets a link to the same place. 0, or the errno
-// value of the failure (EEXIST when `target` exists).
-int linkOrCopyFile(String source, String target);
-// A copy of `source` as the new file `target`: its bytes, then its owner and
-// group where the process may set them, its permissions and its times; the
-// copy is on the disk (fsync) before this returns, since it stands in for the
-// original. A symbolic link is copied as a link. 0, or the errno value of the
-// failure, with nothing left at `target`.
-int copyFile(String source, String target);
-// Moves source to target, replacing a target that exists. When that fails:
-// "Failed to rename file '<source>' to '<target>'; aborted." on the message
-// stream and exit status 1.
-void replaceFile(String source, String target);
+// Gives the file at `source` the name `target` as well, replacing the entry
+// there in one step: a hard link, made at `target` itself when nothing is
+// there, else under a temporary name that then replaces the entry; where
+// linking fails for any reason but an existing name, a copy: its bytes, then
+// its owner and group where the process may set them (a set-user-id or
+// set-group-id bit is dropped where the owner or the group cannot be kept),
+// its permissions and its times, on the disk (fsync) before it takes the
+// name, since it stands in for the original. A symbolic link at `source` is
+// linked or copied itself, not followed. 0, or the errno value of the
+// failure, with nothing left behind. A link allocates nothing, so that it
+// may be made on the way out of a run that ran out of memory.
+int giveSecondName(String source, String target);
+
+// Temporary files of the run: "<directory of target>/.quirma-<process
+// id>-<n>.tmp", a name no other file of this run or of another process has
+// had. Formatted into `buffer` without allocating; false when the name would
+// not fit (such a path is too long for the system anyway).
+constexpr int kTemporaryNameBytes = 4096 + 64;
+bool temporaryNameBeside(String target, char (&buffer)[kTemporaryNameBytes]);
+
+// A file being made to take the place of the entry at a name. It is written
+// under no name where the file system offers that (O_TMPFILE), so that a run
+// killed while it is written or waits to move it leaves nothing behind;
+// elsewhere under a temporary name beside the target. It gets a name only
+// when it is moved into place.
+struct NewFile {
+  FILE* stream;  // the text goes here; null once closed
+  String name;   // the temporary name of a named file; null for an unnamed one
+};
+// Makes the new file in the directory of `target`. When `replaced` is the
+// status of a regular file, the new file takes its owner and group where the
+// process may give them (a set-user-id or set-group-id bit is dropped where
+// the owner or the group cannot be kept), then its permissions. 0, or the
+// errno value of the failure, with nothing left behind; *attributesRefused is
+// set when it is the owner or permissions that could not be given.
+int createNewFile(String target, const FileStatus* replaced, NewFile* file,
+                  bool* attributesRefused);
+// Puts the new file's bytes on the disk: the file alone (fsync), or with
+// everything else written on its file system (syncfs), which costs one wait
+// for the device for many files. 0, or the errno value of the failure.
+int flushNewFile(const NewFile& file);
+// How many files the process may have open at once (INT_MAX: no limit).
+int openFilesLimit();
+int flushFileSystemOf(const NewFile& file);
+// Closes the new file and moves it to `target` in one step, replacing the
+// entry there; an unnamed file first gets a temporary name beside the
+// target. 0, or the errno value of the failure, with nothing left behind;
+// `*step` says which step failed: 'c' for the closing (a write error that the
+// system reported late), else 'r'.
+int moveNewFileInto(NewFile* file, String target, char* step);
+// Closes and removes the new file without putting it anywhere.
+void discardNewFile(NewFile* file);
 
 // Directory listing. The entries, "." and ".." included, come in ascending
 // byte order of their names, so that a walk is the same on every file system.
@@ -572,7 +625,10 @@ bool inputsHaveOtherNames();
 // on; backups are always recorded.
 void recordOutputs();
 bool recordsOutputs();
-void noteWritten(String path, String inputName);
+// A name is noted as soon as its text is complete; the file there only once
+// it is in place (`inPlace`), which for a text that waits to replace an input
+// is when its group is completed.
+void noteWritten(String path, String inputName, bool inPlace = true);
 // The input a name or file was written for: its entry, and its name as
 // passed (copies, the caller's to keep).
 struct WrittenName {
@@ -621,15 +677,17 @@ void writeOutputText(String text);
 void writeOutputChar(char c);
 void writeOutputBytes(const char* bytes, int n);
 // Flushes; a file is closed and moved into place. Text that replaces its
-// input is on the disk (fsync) before that. When the settings ask for a
-// backup, the input's file first gets the backup name as well (a hard link,
-// or a copy, on the disk too, where the file system cannot link), replacing
-// an older backup in one step; then the new text replaces the input's name in
-// one step, so that name holds the old or the new text at every moment, a
-// crash of the machine included. A backup that cannot be made ends the run
-// ("Failed to rename file '<input>' to '<backup>': <reason>; aborted.",
-// status 1) with the input untouched. No backup is made where the caller
-// keeps an earlier one (`keepEarlierBackup`).
+// input joins the group of replacements (up to 64 files or 8 MB), which is
+// completed when it is full: the texts are on the disk (syncfs) before any of
+// them replaces an input. When the settings ask for a backup, the input's
+// file first gets the backup name as well (a hard link, or a copy, on the
+// disk too, where the file system cannot link), replacing an older backup in
+// one step; then the new text replaces the input's name in one step, so that
+// name holds the old or the new text at every moment, a crash of the machine
+// included. A backup that cannot be made ends the run ("Failed to back up
+// file '<input>' as '<backup>': <reason>; aborted.", status 1) with that
+// input untouched. No backup is made where the caller keeps an earlier one
+// (`keepEarlierBackup`).
 void closeOutput();
 // Looks at what the output for an input will replace (links followed), for
 // `openOutput` to take rather than look again: 0, or the errno value of a
@@ -644,6 +702,26 @@ void keepEarlierBackup(bool keep);
 // Removes the file being written, if any, without putting it in place; a run
 // that ends in the middle of a file leaves no partial output behind.
 void discardUnfinishedOutput();
+// Text that replaces inputs waits in a group, so that one wait for the disk
+// serves many files (see closeOutput). Completes the group: flushes it, then
+// makes each backup and moves each new text into place, in the order they
+// were written. A flush that fails ends the run ("Failed to write file
+// '<path>': <reason>; aborted.", status 1) with every input of the group as
+// it was; a backup or a move that fails ends it too, after the rest of the
+// group was completed. An input that changed since it was read (its size,
+// change time or file) is left as it is: "Cannot write '<path>': it changed
+// while it was beautified." `exitProgram` completes the group too.
+void completeReplacements();
+// Completes the group when the input's name, its file or its backup's name
+// is one that the group replaces, so that a name is never read or written
+// again while its new text waits.
+void completeReplacementsMeeting(String inputName);
+// How many inputs of the run were left as they were since they changed while
+// they were beautified.
+int replacementsRefused();
+// The same as completeReplacements on the way out of the run (`exitProgram`),
+// recording nothing of what it writes.
+void completeReplacementsBeforeExit();
 // The path of the file opened last.
 String currentOutputPath();
 

@@ -2,11 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -27,13 +29,21 @@ struct DirectoryListing {
 
 namespace {
 
-FileStatus* newStatus(const struct stat& st) {
-  auto* status = static_cast<FileStatus*>(allocAtomic(sizeof(FileStatus)));
+void fillStatus(const struct stat& st, FileStatus* status) {
   status->mode = static_cast<unsigned>(st.st_mode);
   status->device = static_cast<std::uint64_t>(st.st_dev);
   status->inode = static_cast<std::uint64_t>(st.st_ino);
   status->size = static_cast<std::uint64_t>(st.st_size);
   status->links = static_cast<std::uint64_t>(st.st_nlink);
+  status->owner = static_cast<unsigned>(st.st_uid);
+  status->group = static_cast<unsigned>(st.st_gid);
+  status->changeSeconds = static_cast<std::int64_t>(st.st_ctim.tv_sec);
+  status->changeNanoseconds = static_cast<std::int64_t>(st.st_ctim.tv_nsec);
+}
+
+FileStatus* newStatus(const struct stat& st) {
+  auto* status = static_cast<FileStatus*>(allocAtomic(sizeof(FileStatus)));
+  fillStatus(st, status);
   return status;
 }
 
@@ -70,18 +80,100 @@ int copySymbolicLink(String source, String target) {
   return ::symlink(link, target) == 0 ? 0 : errno;
 }
 
-// The owner and group first: changing them can clear set-id bits, which the
-// permissions then set again. A process that may not give the copy the
-// original's owner keeps at least its group where it may; what remains
-// refused (EPERM) leaves the copy the process's own, which is no failure.
-int copyAttributes(int to, const struct stat& st) {
-  if (::fchown(to, st.st_uid, st.st_gid) != 0) {
-    if (errno != EPERM) return errno;
-    if (::fchown(to, static_cast<uid_t>(-1), st.st_gid) != 0 && errno != EPERM) return errno;
+// A refusal to give a file away: the process may not (EPERM), or the owner
+// or group has no meaning here (EINVAL, as in a user namespace that does not
+// map it).
+bool isRefusal(int failure) { return failure == EPERM || failure == EINVAL; }
+
+// The owner and group of a file replaced or copied, then its permissions:
+// changing the owner can clear set-id bits, which the permissions then set
+// again. A process that may not give the file the original's owner keeps at
+// least the group where it may; a refusal leaves the file the process's own,
+// which is no failure, but then the set-user-id bit (owner not kept) and the
+// set-group-id bit (group not kept) are dropped, so that no one gets rights
+// that the original did not give. 0, or the errno value of the failure.
+int takeOwnerAndPermissions(int fd, unsigned owner, unsigned group, unsigned mode) {
+  mode &= 07777;
+  if (::fchown(fd, owner, group) != 0) {
+    if (!isRefusal(errno)) return errno;
+    mode &= ~static_cast<unsigned>(S_ISUID);
+    if (::fchown(fd, static_cast<uid_t>(-1), group) != 0) {
+      if (!isRefusal(errno)) return errno;
+      mode &= ~static_cast<unsigned>(S_ISGID);
+    }
   }
-  if (::fchmod(to, st.st_mode & 07777) != 0) return errno;
+  return ::fchmod(fd, mode) == 0 ? 0 : errno;
+}
+
+int copyAttributes(int to, const struct stat& st) {
+  int failure = takeOwnerAndPermissions(to, st.st_uid, st.st_gid, st.st_mode);
+  if (failure != 0) return failure;
   const struct timespec times[2] = {st.st_atim, st.st_mtim};
   return ::futimens(to, times) == 0 ? 0 : errno;
+}
+
+// Unnamed files get their name through /proc/self/fd; without it they cannot
+// get one, and the run uses named temporary files.
+bool canNameUnnamedFiles() {
+  static const bool procMounted = ::access("/proc/self/fd", X_OK) == 0;
+  return procMounted;
+}
+
+// The directory of `target` as a name to open: "." when it has none.
+void directoryOf(String target, char (&buffer)[kTemporaryNameBytes]) {
+  int last = findCharBackward(target, pathSeparator, 0, stringLength(target) - 1);
+  if (last < 0) {
+    std::snprintf(buffer, sizeof buffer, ".");
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%.*s", last == 0 ? 1 : last, target);
+  }
+}
+
+// An unnamed file in the directory of `target`; -1 with errno set when the
+// file system (or the system) offers none, or the directory cannot hold it.
+int openUnnamedFile(String target, unsigned mode) {
+  char directory[kTemporaryNameBytes];
+  directoryOf(target, directory);
+  return ::open(directory, O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+}
+
+// Errors of O_TMPFILE that mean "not offered here" rather than "cannot".
+bool isUnnamedFileUnsupported(int failure) {
+  return failure == EOPNOTSUPP || failure == EISDIR || failure == EINVAL;
+}
+
+// A named temporary file beside `target`, *name its name; -1 with errno set.
+int openNamedTemporaryFile(String target, unsigned mode, String* name) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char candidate[kTemporaryNameBytes];
+    if (!temporaryNameBeside(target, candidate)) {
+      errno = ENAMETOOLONG;
+      return -1;
+    }
+    int fd = ::open(candidate, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd >= 0) *name = copyBytes(candidate, stringLength(candidate));
+    return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// A new file beside `target` (see NewFile), made with the mode.
+int createNewFileWithMode(String target, unsigned mode, NewFile* file) {
+  *file = NewFile{nullptr, nullptr};
+  int fd = canNameUnnamedFiles() ? openUnnamedFile(target, mode) : -1;
+  if (fd < 0 && (!canNameUnnamedFiles() || isUnnamedFileUnsupported(errno))) {
+    fd = openNamedTemporaryFile(target, mode, &file->name);
+  }
+  if (fd < 0) return errno;
+  file->stream = ::fdopen(fd, "wb");
+  if (file->stream != nullptr) return 0;
+  int failure = errno;
+  ::close(fd);
+  if (file->name != nullptr) removeFile(file->name);
+  file->name = nullptr;
+  return failure;
 }
 
 }  // namespace
@@ -90,6 +182,19 @@ FileStatus* statPath(String path) {
   struct stat st;
   if (path == nullptr || ::stat(path, &st) != 0) return nullptr;
   return newStatus(st);
+}
+
+bool statPathInto(String path, FileStatus* status) {
+  struct stat st;
+  if (path == nullptr || ::stat(path, &st) != 0) return false;
+  fillStatus(st, status);
+  return true;
+}
+
+bool changedSince(const FileStatus& now, const FileStatus& before) {
+  return now.device != before.device || now.inode != before.inode || now.size != before.size ||
+         now.links != before.links || now.changeSeconds != before.changeSeconds ||
+         now.changeNanoseconds != before.changeNanoseconds;
 }
 
 FileStatus* statOpenDescriptor(int descriptor) {
@@ -173,39 +278,146 @@ String resolvedPath(String name) {
   return resolved;
 }
 
-int linkOrCopyFile(String source, String target) {
-  // Without AT_SYMLINK_FOLLOW a link at `source` is linked itself.
-  if (::linkat(AT_FDCWD, source, AT_FDCWD, target, 0) == 0) return 0;
-  int failure = errno;
-  return failure == EEXIST ? failure : copyFile(source, target);
-}
+namespace {
 
-int copyFile(String source, String target) {
-  struct stat st;
-  if (::lstat(source, &st) != 0) return errno;
-  if (S_ISLNK(st.st_mode)) return copySymbolicLink(source, target);
-  int from = ::open(source, O_RDONLY | O_CLOEXEC);
-  if (from < 0) return errno;
-  int to = ::open(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (to < 0) {
-    int failure = errno;
-    ::close(from);
+// Makes the second name under a temporary name, by `make` (a link, or a
+// symbolic link's copy), then moves it to `target`. 0, or the errno value of
+// the failure with nothing left behind; *made is false when `make` failed.
+template <typename Make>
+int makeThenRename(String target, Make make, bool* made) {
+  *made = false;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char candidate[kTemporaryNameBytes];
+    if (!temporaryNameBeside(target, candidate)) return ENAMETOOLONG;
+    int failure = make(static_cast<String>(candidate));
+    if (failure == EEXIST) continue;
+    if (failure != 0) return failure;
+    *made = true;
+    failure = renameFileReason(candidate, target);
+    // A rename onto another name of the same file (an older backup that is a
+    // link of the input) succeeds without doing anything.
+    struct stat st;
+    if (failure != 0 || ::lstat(candidate, &st) == 0) removeFile(candidate);
     return failure;
   }
-  int failure = copyContents(from, to);
-  if (failure == 0) failure = copyAttributes(to, st);
-  if (failure == 0 && ::fsync(to) != 0) failure = errno;
-  if (::close(to) != 0 && failure == 0) failure = errno;
+  return EEXIST;
+}
+
+int linkNamed(String source, String target) {
+  // Without AT_SYMLINK_FOLLOW a link at `source` is linked itself.
+  return ::linkat(AT_FDCWD, source, AT_FDCWD, target, 0) == 0 ? 0 : errno;
+}
+
+// A copy of the regular file `source` as a new file moved to `target`: its
+// bytes, owner, permissions and times, on the disk before it takes the name.
+int copyOver(String source, const struct stat& st, String target) {
+  int from = ::open(source, O_RDONLY | O_CLOEXEC);
+  if (from < 0) return errno;
+  NewFile copy;
+  // Readable by no one else until it has the original's permissions.
+  int failure = createNewFileWithMode(target, 0600, &copy);
+  if (failure == 0) {
+    int to = ::fileno(copy.stream);
+    failure = copyContents(from, to);
+    if (failure == 0) failure = copyAttributes(to, st);
+    if (failure == 0) failure = flushNewFile(copy);
+    char step;
+    if (failure == 0) {
+      failure = moveNewFileInto(&copy, target, &step);
+    } else {
+      discardNewFile(&copy);
+    }
+  }
   ::close(from);
-  if (failure != 0) removeFile(target);
   return failure;
 }
 
-void replaceFile(String source, String target) {
-  // rename replaces an existing target in one step.
-  if (renameFile(source, target)) return;
-  std::fprintf(messageStream(), "Failed to rename file '%s' to '%s'; aborted.\n", source, target);
-  exitProgram(1);
+}  // namespace
+
+int giveSecondName(String source, String target) {
+  // At the name itself when nothing is there: one step, and no other name.
+  int failure = linkNamed(source, target);
+  if (failure == 0) return 0;
+  bool made = false;
+  if (failure == EEXIST) {
+    failure = makeThenRename(target, [&](String name) { return linkNamed(source, name); }, &made);
+    if (failure == 0 || made) return failure;
+  }
+  // The file system cannot link (or not this file): a copy.
+  struct stat st;
+  if (::lstat(source, &st) != 0) return errno;
+  if (!S_ISLNK(st.st_mode)) return copyOver(source, st, target);
+  return makeThenRename(
+      target, [&](String name) { return copySymbolicLink(source, name); }, &made);
+}
+
+bool temporaryNameBeside(String target, char (&buffer)[kTemporaryNameBytes]) {
+  static const long long processId = ::getpid();
+  static long long counter = 0;
+  int last = findCharBackward(target, pathSeparator, 0, stringLength(target) - 1);
+  int n = std::snprintf(buffer, sizeof buffer, "%.*s.quirma-%lld-%lld.tmp", last + 1, target,
+                        processId, ++counter);
+  return n > 0 && n < static_cast<int>(sizeof buffer);
+}
+
+int createNewFile(String target, const FileStatus* replaced, NewFile* file,
+                  bool* attributesRefused) {
+  *attributesRefused = false;
+  int failure = createNewFileWithMode(target, 0666, file);
+  if (failure != 0 || !isRegularFileStat(replaced)) return failure;
+  failure = takeOwnerAndPermissions(::fileno(file->stream), replaced->owner, replaced->group,
+                                    replaced->mode);
+  if (failure == 0) return 0;
+  *attributesRefused = true;
+  discardNewFile(file);
+  return failure;
+}
+
+int openFilesLimit() {
+  struct rlimit limit;
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return INT_MAX;
+  return static_cast<int>(std::min<rlim_t>(limit.rlim_cur, INT_MAX));
+}
+
+int flushNewFile(const NewFile& file) { return ::fsync(::fileno(file.stream)) == 0 ? 0 : errno; }
+
+int flushFileSystemOf(const NewFile& file) {
+  return ::syncfs(::fileno(file.stream)) == 0 ? 0 : errno;
+}
+
+int moveNewFileInto(NewFile* file, String target, char* step) {
+  *step = 'r';
+  char name[kTemporaryNameBytes];
+  const char* temporary = file->name;
+  int failure = 0;
+  if (temporary == nullptr) {
+    // The unnamed file gets a name only now, for as long as the rename takes.
+    char descriptor[64];
+    std::snprintf(descriptor, sizeof descriptor, "/proc/self/fd/%d", ::fileno(file->stream));
+    if (!temporaryNameBeside(target, name)) {
+      failure = ENAMETOOLONG;
+    } else if (::linkat(AT_FDCWD, descriptor, AT_FDCWD, name, AT_SYMLINK_FOLLOW) != 0) {
+      failure = errno;
+    } else {
+      temporary = name;
+    }
+  }
+  FILE* stream = file->stream;
+  file->stream = nullptr;
+  if (std::fclose(stream) != 0 && failure == 0) {
+    failure = errno;
+    *step = 'c';
+  }
+  if (failure == 0) failure = renameFileReason(temporary, target);
+  if (failure != 0 && temporary != nullptr) removeFile(temporary);
+  file->name = nullptr;
+  return failure;
+}
+
+void discardNewFile(NewFile* file) {
+  if (file->stream != nullptr) std::fclose(file->stream);
+  if (file->name != nullptr) removeFile(file->name);
+  *file = NewFile{nullptr, nullptr};
 }
 
 DirectoryListing* openDirectory(String path) {

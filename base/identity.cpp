@@ -208,7 +208,7 @@ bool inputsHaveOtherNames() { return someInputHasOtherNames; }
 void recordOutputs() { recordingOutputs = true; }
 bool recordsOutputs() { return recordingOutputs; }
 
-void noteWritten(String path, String inputName) {
+void noteWritten(String path, String inputName, bool inPlace) {
   EntryName entry;
   EntryName input;
   if (entryNameOf(path, &entry) != 0 || entryNameOf(inputName, &input) != 0) return;
@@ -216,6 +216,7 @@ void noteWritten(String path, String inputName) {
   writtenRecords.push_back({keyOf(input), inputName});
   writtenEntries[keyOf(entry)] = index;
   writtenDirectories.insert(entry.directory);
+  if (!inPlace) return;
   if (const FileStatus* file = statEntry(path)) writtenFiles[identityOf(*file)] = index;
 }
 

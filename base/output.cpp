@@ -1,9 +1,6 @@
 #include "base/base.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,15 +18,14 @@ PathInfo* outputDirectory = nullptr;
 bool outputOpened = false;
 bool overwriteInput = false;
 bool backupInput = true;
-Ident* inputName = nullptr;
+Ident* beautifiedInputName = nullptr;
 
-// The file being written: a temporary file beside `outputPath`, and the
-// input it is written for, which gets its backup name once the text is
-// complete when `makesBackup` is set.
-String temporaryPath = nullptr;
+// The file being written, and the input it is written for, which gets its
+// backup name before the text replaces it when `makesBackup` is set.
+NewFile outputFile = {nullptr, nullptr};
 String inputBeingWritten = nullptr;
 bool makesBackup = false;
-int temporaryCounter = 0;
+std::uint64_t outputBytes = 0;
 // The caller keeps the backup of the next output's input made earlier.
 bool earlierBackupKept = false;
 
@@ -46,74 +42,56 @@ int lookAt(String path, const FileStatus** status) {
   return errno;
 }
 
+// Text that replaces an input waits in the group until the group is full,
+// a name of it is read or written again, or the run ends. One flush of the
+// file system then serves the whole group, where a flush per file would wait
+// for the device once per file.
+constexpr int kGroupFiles = 64;
+constexpr std::uint64_t kGroupBytes = std::uint64_t{8} << 20;
+
+struct Replacement {
+  NewFile file;
+  String target;             // the input's name, which the new text takes
+  String backupName;         // null when no backup is made
+  bool hasTargetEntry;
+  EntryName targetEntry;
+  bool hasBackupEntry;
+  EntryName backupEntry;
+  bool hasInput;
+  FileIdentity input;        // of the input's file as the run first met it
+  bool hasStatusRead;
+  FileStatus statusRead;     // of the input's file as it was opened for reading
+  std::uint64_t device;      // of the directory the new text is in
+};
+// A global array, which the collector sees: its texts stay alive.
+Replacement group[kGroupFiles];
+int groupSize = 0;
+int groupCompleted = 0;  // entries of the group moved into place or given up
+std::uint64_t groupBytes = 0;
+int refusedReplacements = 0;
+bool runEnding = false;
+
 void putMessage(String a, String b, String c) {
   writeStringToMessages(a);
   writeStringToMessages(b);
   writeStringToMessages(c);
 }
 
+// "<start><name>': <reason>; aborted.", the form of every failure that ends
+// the run with the system's reason.
+void reportFailure(String start, String name, int failure) {
+  std::fprintf(messageStream(), "%s%s': %s; aborted.\n", start, name, std::strerror(failure));
+}
+
 [[noreturn]] void failWrite() {
   if (outputOpened) {
-    std::fclose(outputStream);
     outputOpened = false;
-    removeFile(temporaryPath);
+    discardNewFile(&outputFile);
     putMessage("Failed to write file '", outputPath, "'; aborted.\n");
   } else {
     writeStringToMessages("Failed to write to standard output; aborted.\n");
   }
   exitProgram(1);
-}
-
-// A name beside `target` for a file of this run's own, not used before.
-String nextTemporaryName(String target) {
-  static const std::int64_t processId = ::getpid();
-  String directory = directoryPart(target);
-  String prefix = directory != nullptr ? joinPath(directory, ".quirma-") : ".quirma-";
-  prefix = concatStrings(appendInt(prefix, processId), "-");
-  return concatStrings(appendInt(prefix, ++temporaryCounter), ".tmp");
-}
-
-// Creates a new file beside `target` that no one else uses; the file gets the
-// permissions of the target it will replace (`permissions`, -1 when there is
-// no such regular file). Null when none can be created, with the reason in
-// *failure (an errno value) and *permissionsRefused set when the file was
-// made but could not be given those permissions (and was removed again).
-FILE* createTemporaryFile(String target, int permissions, int* failure, bool* permissionsRefused) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    String candidate = nextTemporaryName(target);
-    int fd = ::open(candidate, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    *failure = fd < 0 ? errno : 0;
-    if (*failure == EEXIST) continue;
-    if (fd < 0) return nullptr;
-    *permissionsRefused = permissions >= 0 && ::fchmod(fd, static_cast<mode_t>(permissions)) != 0;
-    FILE* file = *permissionsRefused ? nullptr : ::fdopen(fd, "wb");
-    if (file == nullptr) {
-      *failure = errno;
-      ::close(fd);
-      removeFile(candidate);
-      return nullptr;
-    }
-    temporaryPath = candidate;
-    return file;
-  }
-  return nullptr;
-}
-
-// Gives the input's file the backup name as well, without taking the input's
-// name away: a second name (a hard link, or a copy) under a temporary name,
-// which then replaces an older backup in one step. 0, or the errno value of
-// the failure, with nothing left behind.
-int makeBackupName(String input, String backupName) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    String candidate = nextTemporaryName(backupName);
-    int failure = linkOrCopyFile(input, candidate);
-    if (failure == EEXIST) continue;
-    if (failure != 0) return failure;
-    failure = renameFileReason(candidate, backupName);
-    if (failure != 0) removeFile(candidate);
-    return failure;
-  }
-  return EEXIST;
 }
 
 // The directory of the previous output under the output directory: made or
@@ -132,18 +110,6 @@ void ensureOutputDirectory(String directory) {
   ensuredDirectory = directory;
 }
 
-void makeBackup(String input) {
-  String backupName = concatStrings(input, outputExtension);
-  int failure = makeBackupName(input, backupName);
-  if (failure != 0) {
-    removeFile(temporaryPath);
-    std::fprintf(messageStream(), "Failed to rename file '%s' to '%s': %s; aborted.\n", input,
-                 backupName, std::strerror(failure));
-    exitProgram(1);
-  }
-  noteWritten(backupName, input);
-}
-
 String plannedOutputPath(String inputName) {
   if (outputDirectory != nullptr) {
     return canonicalPath(joinPath(outputDirectory->name, pathInside(inputName)));
@@ -155,16 +121,121 @@ String plannedOutputPath(String inputName) {
 // directory takes it elsewhere.
 bool replacesInput() { return overwriteInput && outputDirectory == nullptr; }
 
-void commitFile() {
-  if (makesBackup) makeBackup(inputBeingWritten);
-  if (renameFile(temporaryPath, outputPath)) {
-    if (recordsOutputs()) noteWritten(outputPath, inputBeingWritten);
-    return;
+// Closes the output file and moves it into place; a failure ends the run.
+void moveOutputIntoPlace(NewFile* file, String target) {
+  char step;
+  int failure = moveNewFileInto(file, target, &step);
+  if (failure == 0) return;
+  if (step == 'c') {
+    putMessage("Failed to write file '", target, "'; aborted.\n");
+  } else {
+    reportFailure("Failed to rename the new text to '", target, failure);
   }
-  removeFile(temporaryPath);
-  std::fprintf(messageStream(), "Failed to rename file '%s' to '%s'; aborted.\n", temporaryPath,
-               outputPath);
   exitProgram(1);
+}
+
+// Everything the group needs later is taken now: completing it allocates
+// nothing, as it may run on the way out of a run that ran out of memory.
+void joinGroup() {
+  Replacement& r = group[groupSize++];
+  r = Replacement{};
+  r.file = outputFile;
+  r.target = outputPath;
+  r.hasTargetEntry = entryNameOf(outputPath, &r.targetEntry) == 0;
+  r.device = r.hasTargetEntry ? r.targetEntry.directory.device : 0;
+  if (makesBackup) {
+    r.backupName = concatStrings(inputBeingWritten, outputExtension);
+    r.hasBackupEntry = entryNameOf(r.backupName, &r.backupEntry) == 0;
+  }
+  if (const FileStatus* input = inputStatus(inputBeingWritten)) {
+    r.hasInput = true;
+    r.input = identityOf(*input);
+  }
+  if (const FileStatus* read = statusWhenOpened(inputBeingWritten)) {
+    r.hasStatusRead = true;
+    r.statusRead = *read;
+  }
+  groupBytes += outputBytes;
+  // Each waiting text holds a descriptor: a group takes at most a quarter of
+  // what the process may open, so that inputs can still be read.
+  static const int groupFiles = std::max(1, std::min(kGroupFiles, openFilesLimit() / 4));
+  if (groupSize >= groupFiles || groupBytes >= kGroupBytes) completeReplacements();
+}
+
+// Flushes the group's texts, one file system at a time. A flush of a file
+// system also reports failures of files that are not the group's; each file
+// of the group is then flushed by itself, which reports only its own. 0, or
+// the failure, *failed the entry it belongs to.
+int flushGroup(int* failed) {
+  for (int i = groupCompleted; i < groupSize; ++i) {
+    bool flushed = false;
+    for (int j = groupCompleted; j < i && !flushed; ++j) {
+      flushed = group[j].device == group[i].device && group[i].device != 0;
+    }
+    if (flushed || flushFileSystemOf(group[i].file) == 0) continue;
+    for (int j = groupCompleted; j < groupSize; ++j) {
+      if (group[j].device != group[i].device && j != i) continue;
+      int failure = flushNewFile(group[j].file);
+      if (failure == 0) continue;
+      *failed = j;
+      return failure;
+    }
+  }
+  return 0;
+}
+
+// The input as it is now is the file that was read, unchanged.
+bool isAsRead(const Replacement& r) {
+  if (!r.hasStatusRead) return true;
+  FileStatus now;
+  return statPathInto(r.target, &now) && !changedSince(now, r.statusRead);
+}
+
+// Moves one entry of the group into place; false after a failure that ends
+// the run, which is reported.
+bool completeReplacement(Replacement& r) {
+  if (!isAsRead(r)) {
+    discardNewFile(&r.file);
+    putMessage("Cannot write '", r.target, "': it changed while it was beautified.\n");
+    ++refusedReplacements;
+    return true;
+  }
+  if (r.backupName != nullptr) {
+    int failure = giveSecondName(r.target, r.backupName);
+    if (failure != 0) {
+      discardNewFile(&r.file);
+      std::fprintf(messageStream(), "Failed to back up file '%s' as '%s': %s; aborted.\n",
+                   r.target, r.backupName, std::strerror(failure));
+      return false;
+    }
+  }
+  if (r.backupName != nullptr && !runEnding) noteWritten(r.backupName, r.target);
+  char step;
+  int failure = moveNewFileInto(&r.file, r.target, &step);
+  if (failure == 0) {
+    // What the run wrote is recorded as it stands; a run that is ending
+    // reads nothing again and records nothing, allocating nothing.
+    if (recordsOutputs() && !runEnding) noteWritten(r.target, r.target);
+    return true;
+  }
+  if (step == 'c') {
+    putMessage("Failed to write file '", r.target, "'; aborted.\n");
+  } else {
+    reportFailure("Failed to rename the new text to '", r.target, failure);
+  }
+  return false;
+}
+
+bool meetsGroup(const EntryName& entry) {
+  for (int i = groupCompleted; i < groupSize; ++i) {
+    const Replacement& r = group[i];
+    bool meets = (r.hasTargetEntry && sameIdentity(r.targetEntry.directory, entry.directory) &&
+                  sameString(r.targetEntry.last, entry.last)) ||
+                 (r.hasBackupEntry && sameIdentity(r.backupEntry.directory, entry.directory) &&
+                  sameString(r.backupEntry.last, entry.last));
+    if (meets) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -219,9 +290,10 @@ void openOutput(String inputName) {
     outputStream = standardOutput();
     return;
   }
+  completeReplacementsMeeting(inputName);
   outputPathFor(inputName);
   // The target is looked at once, by the caller's check where there was one:
-  // a directory cannot be replaced, and a regular file passes its
+  // a directory cannot be replaced, and a regular file passes its owner and
   // permissions on to the new one. A target that cannot be looked at is not
   // taken for a new name.
   const FileStatus* target = lookedTargetStatus;
@@ -235,40 +307,47 @@ void openOutput(String inputName) {
                  std::strerror(failure));
     exitProgram(1);
   }
-  int permissions = isRegularFileStat(target) ? static_cast<int>(target->mode & 07777) : -1;
   failure = EISDIR;
-  bool permissionsRefused = false;
-  FILE* file = isDirectoryStat(target)
-                   ? nullptr
-                   : createTemporaryFile(outputPath, permissions, &failure, &permissionsRefused);
-  if (file == nullptr && failure == ENOENT && ensuredDirectory != nullptr) {
+  bool attributesRefused = false;
+  if (!isDirectoryStat(target)) {
+    failure = createNewFile(outputPath, target, &outputFile, &attributesRefused);
+  }
+  if ((failure == EMFILE || failure == ENFILE) && groupCompleted < groupSize) {
+    // The waiting texts hold a descriptor each: out of descriptors, the
+    // group is completed early.
+    completeReplacements();
+    failure = createNewFile(outputPath, target, &outputFile, &attributesRefused);
+  }
+  if (failure == ENOENT && ensuredDirectory != nullptr) {
     // The remembered directory went away during the run: make it again.
     ensuredDirectory = nullptr;
     ensureOutputDirectory(directoryPart(outputPath));
-    file = createTemporaryFile(outputPath, permissions, &failure, &permissionsRefused);
+    failure = createNewFile(outputPath, target, &outputFile, &attributesRefused);
   }
-  if (permissionsRefused) {
-    std::fprintf(messageStream(), "Failed to set the permissions of file '%s': %s; aborted.\n",
-                 outputPath, std::strerror(failure));
+  if (attributesRefused) {
+    reportFailure("Failed to set the permissions of file '", outputPath, failure);
     exitProgram(1);
   }
-  if (file == nullptr) {
+  if (failure != 0) {
     putMessage("Failed to open file '", outputPath, "' for output; aborted.\n");
     exitProgram(1);
   }
-  outputStream = file;
+  outputStream = outputFile.stream;
   outputOpened = true;
+  outputBytes = 0;
 }
 
 void writeOutputBytes(const char* bytes, int n) {
   if (n <= 0) return;
   auto count = static_cast<std::size_t>(n);
+  outputBytes += count;
   if (std::fwrite(bytes, 1, count, outputStream) != count) failWrite();
 }
 
 void writeOutputText(String text) { writeOutputBytes(text, stringLength(text)); }
 
 void writeOutputChar(char c) {
+  ++outputBytes;
   if (std::fputc(static_cast<unsigned char>(c), outputStream) == EOF) failWrite();
 }
 
@@ -277,20 +356,75 @@ void closeOutput() {
   bool failed = std::fflush(outputStream) != 0 || std::ferror(outputStream) != 0;
   if (failed) failWrite();
   if (!outputOpened) return;
+  outputOpened = false;
+  outputStream = standardOutput();
   // Text that replaces an input is on the disk before the rename, so that
   // after a crash the input's name holds the old or the new text, never a
-  // file whose bytes were not written yet. Other outputs replace no input,
-  // and are not made to wait for the disk.
-  if (replacesInput() && ::fsync(::fileno(outputStream)) != 0) failWrite();
-  outputOpened = false;
-  if (std::fclose(outputStream) != 0) {
-    removeFile(temporaryPath);
-    putMessage("Failed to write file '", outputPath, "'; aborted.\n");
-    exitProgram(1);
+  // file whose bytes were not written yet; it waits in the group for that.
+  // Other outputs replace no input, and are not made to wait for the disk.
+  if (replacesInput()) {
+    // The names are the run's from now on; the files once they are there.
+    if (recordsOutputs()) noteWritten(outputPath, inputBeingWritten, false);
+    if (makesBackup) noteWritten(concatStrings(inputBeingWritten, outputExtension),
+                                 inputBeingWritten, false);
+    joinGroup();
+    outputFile = NewFile{nullptr, nullptr};
+    return;
   }
-  outputStream = standardOutput();
-  commitFile();
+  moveOutputIntoPlace(&outputFile, outputPath);
+  if (recordsOutputs()) noteWritten(outputPath, inputBeingWritten);
 }
+
+void discardUnfinishedOutput() {
+  if (!outputOpened) return;
+  outputOpened = false;
+  outputStream = standardOutput();
+  discardNewFile(&outputFile);
+}
+
+void completeReplacements() {
+  if (groupCompleted == groupSize) return;
+  int failed = 0;
+  int failure = flushGroup(&failed);
+  if (failure != 0) {
+    reportFailure("Failed to write file '", group[failed].target, failure);
+    while (groupCompleted < groupSize) discardNewFile(&group[groupCompleted++].file);
+  }
+  // Each entry leaves the group before it is moved, so that a run that ends
+  // on the way does not move it again.
+  bool completed = failure == 0;
+  while (groupCompleted < groupSize) {
+    completed = completeReplacement(group[groupCompleted++]) && completed;
+  }
+  groupSize = 0;
+  groupCompleted = 0;
+  groupBytes = 0;
+  if (!completed) exitProgram(1);
+}
+
+void completeReplacementsBeforeExit() {
+  runEnding = true;
+  completeReplacements();
+}
+
+void completeReplacementsMeeting(String inputName) {
+  if (groupCompleted == groupSize) return;
+  const FileStatus* input = inputStatus(inputName);
+  for (int i = groupCompleted; input != nullptr && i < groupSize; ++i) {
+    if (group[i].hasInput && sameIdentity(group[i].input, identityOf(*input))) {
+      completeReplacements();
+      return;
+    }
+  }
+  EntryName entry;
+  if ((entryNameOf(inputName, &entry) == 0 && meetsGroup(entry)) ||
+      (keepsBackups() && entryNameOf(concatStrings(inputName, outputExtension), &entry) == 0 &&
+       meetsGroup(entry))) {
+    completeReplacements();
+  }
+}
+
+int replacementsRefused() { return refusedReplacements; }
 
 int lookAtOutputTarget(String inputName, String* path, bool* found) {
   *path = plannedOutputPath(inputName);
@@ -303,17 +437,9 @@ int lookAtOutputTarget(String inputName, String* path, bool* found) {
 
 void keepEarlierBackup(bool keep) { earlierBackupKept = keep; }
 
-void discardUnfinishedOutput() {
-  if (!outputOpened) return;
-  outputOpened = false;
-  std::fclose(outputStream);
-  outputStream = standardOutput();
-  removeFile(temporaryPath);
-}
-
 String currentOutputPath() { return outputPath; }
 
-void setCurrentInputName(Ident* name) { inputName = name; }
-Ident* currentInputName() { return inputName; }
+void setCurrentInputName(Ident* name) { beautifiedInputName = name; }
+Ident* currentInputName() { return beautifiedInputName; }
 
 }  // namespace quirma::base

@@ -19,6 +19,10 @@ FILE* inputStream = nullptr;
 FILE* outputStream = nullptr;
 FILE* errorStream = nullptr;
 
+// The file that `openDescriptorForReading` opened last, and its status then.
+String openedName = nullptr;
+FileStatus openedStatus;
+
 int argumentCount = 0;
 char** argumentVector = nullptr;
 
@@ -69,6 +73,9 @@ void writeIdentToStdout(const Ident* id) {
 
 void exitProgram(int status) {
   discardUnfinishedOutput();
+  // Texts complete before the end was decided replace their inputs all the
+  // same: the run ends with each input's name holding the text it reported.
+  completeReplacementsBeforeExit();
   std::fflush(standardOutput());
   std::fflush(messageStream());
   std::exit(status);
@@ -90,6 +97,17 @@ namespace {
 String heldPath = nullptr;
 int heldDescriptor = -1;
 
+// The descriptor for reading the file: the one held for it, or a new one.
+int descriptorFor(String path) {
+  if (heldDescriptor >= 0 && sameString(path, heldPath)) {
+    int descriptor = heldDescriptor;
+    heldDescriptor = -1;
+    heldPath = nullptr;
+    return descriptor;
+  }
+  return ::open(path, O_RDONLY | O_CLOEXEC);
+}
+
 }  // namespace
 
 void holdDescriptorFor(String path, int descriptor) {
@@ -99,13 +117,18 @@ void holdDescriptorFor(String path, int descriptor) {
 }
 
 int openDescriptorForReading(String path) {
-  if (heldDescriptor >= 0 && sameString(path, heldPath)) {
-    int descriptor = heldDescriptor;
-    heldDescriptor = -1;
-    heldPath = nullptr;
-    return descriptor;
+  int descriptor = descriptorFor(path);
+  openedName = nullptr;
+  const FileStatus* status = descriptor >= 0 ? statOpenDescriptor(descriptor) : nullptr;
+  if (status != nullptr) {
+    openedName = path;
+    openedStatus = *status;
   }
-  return ::open(path, O_RDONLY | O_CLOEXEC);
+  return descriptor;
+}
+
+const FileStatus* statusWhenOpened(String path) {
+  return openedName != nullptr && sameString(openedName, path) ? &openedStatus : nullptr;
 }
 
 int standardInputDescriptor() { return ::fileno(standardInput()); }

@@ -184,7 +184,10 @@ int beautifyAll(StringList inputs) {
     beautified += beautifyFile(name, commandLine().languageLevel);
     name += base::stringLength(name) + 1;
   }
-  return beautified;
+  // The last replacements of inputs, before the statistics count them: an
+  // input that changed while it was beautified is left as it was.
+  base::completeReplacements();
+  return beautified - base::replacementsRefused();
 }
 
 int beautifyFile(String name, int level) {
@@ -223,6 +226,8 @@ bool openInput(String name) {
     reportTooLarge(name);
     return false;
   }
+  // A new text that waits to replace this name or file takes its place first.
+  base::completeReplacementsMeeting(name);
   String refusal = nullptr;
   if (base::openCollectedInput(name, &refusal) < 0) {
     if (refusal == nullptr) cannotOpen(name, errno);

@@ -61,9 +61,11 @@ TEST_F(OutputTest, OverwriteKeepsAnEarlierBackupWhenToldAndThePermissions) {
   // The same input again, spelled differently.
   keepEarlierBackup(true);
   writeOutputFor(tmp.path() + "/./A.java", "second");
+  completeReplacements();
   EXPECT_EQ(readFile(tmp / "A.java"), "second");
   EXPECT_EQ(readFile(tmp / "A.java.quirma"), "original");
   writeOutputFor(tmp / "A.java", "third");
+  completeReplacements();
   EXPECT_EQ(readFile(tmp / "A.java.quirma"), "second");
   struct stat st;
   ASSERT_EQ(::stat((tmp / "A.java").c_str(), &st), 0);
@@ -76,6 +78,7 @@ TEST_F(OutputTest, OverwriteWithoutBackupMakesNoOtherFile) {
   setOverwrite(true);
   setBackup(false);
   writeOutputFor(tmp / "A.java", "new");
+  completeReplacements();
   EXPECT_EQ(readFile(tmp / "A.java"), "new");
   EXPECT_EQ(listTree(tmp.path()), (std::set<std::string>{"A.java"}));
 }
@@ -131,15 +134,44 @@ TEST_F(OutputTest, UnopenableOutputEndsTheRun) {
               "^Failed to open file '" + input + ".quirma' for output; aborted.\n$");
 }
 
-// Ended by a fatal condition, or by running out of memory, in the middle of
-// a file.
-TEST_F(OutputTest, RunEndingInTheMiddleOfAFileLeavesNoPartialOutput) {
-  writeFile(tmp / "A.java", "original");
+// New texts wait, under no name, to replace their inputs until the group is
+// full or the caller completes it.
+TEST_F(OutputTest, ReplacementsWaitUntilTheGroupIsFullOrCompleted) {
   setOverwrite(true);
-  std::string input = tmp / "A.java";
+  setBackup(false);
+  std::set<std::string> inputs;
+  for (int i = 0; i < 64; ++i) {
+    std::string name = "I" + std::to_string(i) + ".java";
+    writeFile(tmp / name, "original");
+    inputs.insert(name);
+  }
+  for (int i = 0; i < 63; ++i) writeOutputFor(tmp / ("I" + std::to_string(i) + ".java"), "new");
+  EXPECT_EQ(readFile(tmp / "I0.java"), "original");
+  EXPECT_EQ(listTree(tmp.path()), inputs);
+  writeOutputFor(tmp / "I63.java", "new");  // the 64th fills the group
+  for (const std::string& name : inputs) EXPECT_EQ(readFile(tmp / name), "new") << name;
+
+  writeOutputFor(tmp / "I0.java", "newer");
+  EXPECT_EQ(readFile(tmp / "I0.java"), "new");
+  completeReplacements();
+  EXPECT_EQ(readFile(tmp / "I0.java"), "newer");
+  EXPECT_EQ(listTree(tmp.path()), inputs);
+}
+
+// Ended by a fatal condition, or by running out of memory, in the middle of
+// a file: that file leaves no partial output, and the texts completed before
+// replace their inputs all the same.
+TEST_F(OutputTest, RunEndingInTheMiddleOfAFileLeavesNoPartialOutput) {
+  setOverwrite(true);
+  setBackup(false);
+  std::string complete = tmp / "A.java";
+  std::string partial = tmp / "B.java";
   for (bool outOfMemory : {false, true}) {
+    writeFile(complete, "original");
+    writeFile(partial, "original");
     auto dieWhileWriting = [&] {
-      openOutput(text(input));
+      writeOutputFor(complete, "beautified");
+      openOutput(text(partial));
       writeOutputBytes("partial", 7);
       if (outOfMemory) exitOutOfMemory();
       writeStringToMessages("Internal error\n");
@@ -147,7 +179,34 @@ TEST_F(OutputTest, RunEndingInTheMiddleOfAFileLeavesNoPartialOutput) {
     };
     EXPECT_EXIT(dieWhileWriting(), ::testing::ExitedWithCode(1),
                 outOfMemory ? "^Out of memory; aborted.\n$" : "Internal error");
-    EXPECT_EQ(readFile(tmp / "A.java"), "original");
+    EXPECT_EQ(readFile(complete), "beautified");
+    EXPECT_EQ(readFile(partial), "original");
+    EXPECT_EQ(listTree(tmp.path()), (std::set<std::string>{"A.java", "B.java"}));
+  }
+}
+
+// An input that changed after it was opened for reading is left as it is.
+TEST_F(OutputTest, AnInputChangedSinceItWasReadIsNotReplaced) {
+  setOverwrite(true);
+  std::string input = tmp / "A.java";
+  for (const std::string change : {"appended", "touched"}) {
+    writeFile(input, "original");
+    int descriptor = openDescriptorForReading(text(input));
+    ASSERT_GE(descriptor, 0);
+    closeDescriptor(descriptor);
+    if (change == "appended") {
+      writeFile(input, "original, and more");
+    } else {
+      ASSERT_EQ(::chmod(input.c_str(), 0600), 0);  // a new change time only
+    }
+    int refused = replacementsRefused();
+    writeOutputFor(input, "beautified");
+    ::testing::internal::CaptureStderr();
+    completeReplacements();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Cannot write '" + input + "': it changed while it was beautified.\n");
+    EXPECT_EQ(replacementsRefused(), refused + 1);
+    EXPECT_EQ(readFile(input), change == "appended" ? "original, and more" : "original");
     EXPECT_EQ(listTree(tmp.path()), (std::set<std::string>{"A.java"}));
   }
 }

@@ -1,9 +1,12 @@
 // Preloaded into the program by tests to make file-system calls fail or the
 // process die at a chosen point, as a full disk, a file system without hard
 // links or a kill would:
-//   QUIRMA_FAIL_LINK=1       link and linkat fail with EPERM;
-//   QUIRMA_KILL_AT_RENAME=N  the process is killed (SIGKILL) as it calls
-//                            rename for the Nth time, before the rename;
+//   QUIRMA_FAIL_LINK=1       link and linkat fail with EPERM, and unnamed
+//                            files (O_TMPFILE) are not offered (EOPNOTSUPP),
+//                            as on a file system without hard links;
+//   QUIRMA_KILL_AT=CALL:N    the process is killed (SIGKILL) as it makes the
+//                            Nth call of CALL (rename, linkat or syncfs),
+//                            before the call;
 //   QUIRMA_FAIL_READ=N       read fails with EIO from the Nth read of a file
 //                            whose name ends in ".java" on (other reads, such
 //                            as the collector's, do not count);
@@ -15,7 +18,9 @@
 //   QUIRMA_FAIL_FCHMOD=1     fchmod fails with EPERM, as on file systems
 //                            without Unix permissions;
 //   QUIRMA_FAIL_FCHOWN=1     fchown fails with EPERM, as for a process that
-//                            may not give files away;
+//                            may not give files away; =once: only the first
+//                            call fails, as where the group may be given but
+//                            not the owner;
 //   QUIRMA_FAIL_FSYNC=N      the Nth call of fsync fails with EIO;
 //   QUIRMA_FAIL_STAT=PATH:N  stat and lstat of PATH, spelled as the program
 //                            spells it, fail with EIO from the Nth call on;
@@ -24,7 +29,12 @@
 //                            replaced: by a FIFO (KIND "fifo"; the process
 //                            is then stopped by an alarm after 5 s rather
 //                            than wait for ever) or by a new file (KIND
-//                            "file", text "class Swapped {}\n").
+//                            "file", text "class Swapped {}\n");
+//   QUIRMA_FAIL_SYNCFS=N     the Nth call of syncfs fails with EIO;
+//   QUIRMA_FAIL_RENAME=N     the Nth call of rename fails with EIO;
+//   QUIRMA_APPEND_AT_SYNCFS=NAME  a line is appended to the file NAME before
+//                            the first call of syncfs, as by someone editing
+//                            an input while the program beautifies it.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -67,6 +77,27 @@ bool callFails(const char* variable, int failure) {
   if (value == nullptr || value[0] != '1') return false;
   errno = failure;
   return true;
+}
+
+// True when the variable asks the Nth call to fail; counts the call.
+bool nthCallFails(const char* variable, int* calls) {
+  const char* failAt = std::getenv(variable);
+  return failAt != nullptr && ++*calls == std::atoi(failAt);
+}
+
+// Kills the process when QUIRMA_KILL_AT names this call of `call`.
+void killAt(const char* call, int* calls) {
+  const char* setting = std::getenv("QUIRMA_KILL_AT");
+  std::size_t length = std::strlen(call);
+  if (setting == nullptr || std::strncmp(setting, call, length) != 0 || setting[length] != ':') {
+    return;
+  }
+  if (++*calls == std::atoi(setting + length + 1)) ::kill(::getpid(), SIGKILL);
+}
+
+template <typename Function>
+Function real(const char* name) {
+  return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
 }
 
 // The name and the text after its last ':' of a NAME:VALUE setting; false
@@ -115,11 +146,26 @@ void replaceBeforeOpen(const char* path, int flags) {
 
 int openThrough(const char* symbol, const char* path, int flags, va_list arguments) {
   replaceBeforeOpen(path, flags);
+  if ((flags & O_TMPFILE) == O_TMPFILE && linkFails()) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
   bool takesMode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
   auto mode = takesMode ? static_cast<mode_t>(va_arg(arguments, int)) : mode_t{0};
   using Open = int (*)(const char*, int, ...);
   auto real = reinterpret_cast<Open>(::dlsym(RTLD_NEXT, symbol));
   return real(path, flags, mode);
+}
+
+// The flush `name` of the descriptor, unless the variable asks this call to
+// fail (with EIO).
+int flushUnlessFailing(const char* name, const char* variable, int* calls, int fd) {
+  if (nthCallFails(variable, calls)) {
+    errno = EIO;
+    return -1;
+  }
+  using Flush = int (*)(int);
+  return real<Flush>(name)(fd);
 }
 
 }  // namespace
@@ -193,22 +239,28 @@ int link(const char* oldpath, const char* newpath) {
 }
 
 int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, int flags) {
+  static int calls = 0;
+  killAt("linkat", &calls);
   if (linkFails()) {
     errno = EPERM;
     return -1;
   }
   using Linkat = int (*)(int, const char*, int, const char*, int);
-  static auto real = reinterpret_cast<Linkat>(::dlsym(RTLD_NEXT, "linkat"));
-  return real(olddirfd, oldpath, newdirfd, newpath, flags);
+  static auto next = real<Linkat>("linkat");
+  return next(olddirfd, oldpath, newdirfd, newpath, flags);
 }
 
 int rename(const char* oldpath, const char* newpath) {
   static int calls = 0;
-  const char* killAt = std::getenv("QUIRMA_KILL_AT_RENAME");
-  if (killAt != nullptr && ++calls == std::atoi(killAt)) ::kill(::getpid(), SIGKILL);
+  static int failCalls = 0;
+  killAt("rename", &calls);
+  if (nthCallFails("QUIRMA_FAIL_RENAME", &failCalls)) {
+    errno = EIO;
+    return -1;
+  }
   using Rename = int (*)(const char*, const char*);
-  static auto real = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "rename"));
-  return real(oldpath, newpath);
+  static auto next = real<Rename>("rename");
+  return next(oldpath, newpath);
 }
 
 int fchmod(int fd, mode_t mode) {
@@ -219,22 +271,37 @@ int fchmod(int fd, mode_t mode) {
 }
 
 int fchown(int fd, uid_t owner, gid_t group) {
-  if (callFails("QUIRMA_FAIL_FCHOWN", EPERM)) return -1;
+  static int calls = 0;
+  const char* value = std::getenv("QUIRMA_FAIL_FCHOWN");
+  bool once = value != nullptr && std::strcmp(value, "once") == 0;
+  if (callFails("QUIRMA_FAIL_FCHOWN", EPERM) || (once && ++calls == 1)) {
+    errno = EPERM;
+    return -1;
+  }
   using Fchown = int (*)(int, uid_t, gid_t);
-  static auto real = reinterpret_cast<Fchown>(::dlsym(RTLD_NEXT, "fchown"));
-  return real(fd, owner, group);
+  static auto next = real<Fchown>("fchown");
+  return next(fd, owner, group);
 }
 
 int fsync(int fd) {
   static int calls = 0;
-  const char* failAt = std::getenv("QUIRMA_FAIL_FSYNC");
-  if (failAt != nullptr && ++calls == std::atoi(failAt)) {
-    errno = EIO;
-    return -1;
+  return flushUnlessFailing("fsync", "QUIRMA_FAIL_FSYNC", &calls, fd);
+}
+
+int syncfs(int fd) {
+  static int calls = 0;
+  static int killCalls = 0;
+  killAt("syncfs", &killCalls);
+  static bool appended = false;
+  const char* appendTo = std::getenv("QUIRMA_APPEND_AT_SYNCFS");
+  if (appendTo != nullptr && !appended) {
+    appended = true;
+    if (FILE* file = std::fopen(appendTo, "a")) {
+      std::fputs("// appended\n", file);
+      std::fclose(file);
+    }
   }
-  using Fsync = int (*)(int);
-  static auto real = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
-  return real(fd);
+  return flushUnlessFailing("syncfs", "QUIRMA_FAIL_SYNCFS", &calls, fd);
 }
 
 }  // extern "C"

@@ -227,28 +227,114 @@ TEST_F(Outputs, ClashesAreFoundThroughEverySpellingOfAPath) {
   EXPECT_EQ(read("elsewhere/src/A.java"), "a\n");
 }
 
-// Killed at any step of writing over it, the input's name holds its text.
-TEST_F(Outputs, AKillWhileWritingOverTheInputNeverTakesItsNameAway) {
-  for (const char* killAt : {"1", "2"}) {
-    for (bool olderBackup : {false, true}) {
-      SCOPED_TRACE(std::string("rename ") + killAt + (olderBackup ? " over an older backup" : ""));
-      write("A.java", kJava);
-      std::remove((dir / "A.java.quirma").c_str());
-      if (olderBackup) write("A.java.quirma", "older");
-      Result r = runProgram(
-          withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}),
-                       {std::string("QUIRMA_KILL_AT_RENAME=") + killAt}));
-      EXPECT_EQ(r.status, -1);  // killed
-      EXPECT_EQ(read("A.java"), kJava);
-    }
+// The tree with every temporary name of the program shown as "<tmp>".
+std::set<std::string> treeWithTemporaryNames(const std::string& directory) {
+  std::set<std::string> tree;
+  for (const std::string& name : listTree(directory)) {
+    std::size_t base = name.rfind('/', name.size() - 2);
+    base = base == std::string::npos ? 0 : base + 1;
+    tree.insert(name.compare(base, 8, ".quirma-") == 0 ? name.substr(0, base) + "<tmp>" : name);
   }
-  // Not killed, the same run writes both.
-  Result r =
-      runProgram(withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}),
-                              {"QUIRMA_KILL_AT_RENAME=3"}));
+  return tree;
+}
+
+// Killed at any step of writing over it, the input's name holds its old or
+// its new text, the backup's name the original or the older backup, and no
+// temporary name is left but one killed between its naming and its rename.
+TEST_F(Outputs, AKillAtAnyStepLeavesEachNameWithAWholeText) {
+  const std::string next = "[noenum]\n" + kJava;
+  struct Row {
+    std::vector<std::string> options;
+    bool olderBackup;
+    std::string killAt;
+    std::string input;   // what A.java holds afterwards
+    std::string backup;  // what A.java.quirma holds ("" for none)
+    bool temporary;      // a temporary name is left
+  } rows[] = {
+      // Written and waiting for the flush: the new text has no name yet.
+      {{}, false, "syncfs:1", kJava, "", false},
+      {{}, true, "syncfs:1", kJava, "older", false},
+      {{"-nobackup"}, false, "syncfs:1", kJava, "", false},
+      // The backup, made in one step when there is none...
+      {{}, false, "linkat:1", kJava, "", false},
+      // ...else named, then moved over the older backup.
+      {{}, true, "linkat:2", kJava, "older", false},
+      {{}, true, "rename:1", kJava, "older", true},
+      // The new text gets a name, then the input's.
+      {{}, false, "linkat:2", kJava, kJava, false},
+      {{}, false, "rename:1", kJava, kJava, true},
+      {{}, true, "rename:2", kJava, kJava, true},
+      {{"-nobackup"}, false, "linkat:1", kJava, "", false},
+      {{"-nobackup"}, false, "rename:1", kJava, "", true},
+      // Not killed.
+      {{}, true, "rename:3", next, kJava, false},
+      {{"-nobackup"}, false, "rename:2", next, "", false},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    std::string options = row.options.empty() ? "" : row.options[0] + " ";
+    SCOPED_TRACE(options + "killed at " + row.killAt + (row.olderBackup ? ", older backup" : ""));
+    std::string place = "r" + std::to_string(++n) + "/";
+    write(place + "A.java", kJava);
+    if (row.olderBackup) write(place + "A.java.quirma", "older");
+    std::vector<std::string> args{"-quiet", "-noenum", "-overwrite", place + "A.java"};
+    args.insert(args.end(), row.options.begin(), row.options.end());
+    Result r = runProgram(
+        withFailures(call(QUIRMA_TESTFRONT, args), {"QUIRMA_KILL_AT=" + row.killAt}));
+    EXPECT_EQ(r.status, row.input == kJava ? -1 : 0);  // -1: killed
+    EXPECT_EQ(read(place + "A.java"), row.input);
+    std::set<std::string> expected{"A.java"};
+    if (!row.backup.empty()) {
+      expected.insert("A.java.quirma");
+      EXPECT_EQ(read(place + "A.java.quirma"), row.backup);
+    }
+    if (row.temporary) expected.insert("<tmp>");
+    EXPECT_EQ(treeWithTemporaryNames(dir / place), expected);
+  }
+}
+
+// New texts wait to replace their inputs until many are written, but never
+// while a name or file of theirs is read again: a link to an input, or a
+// second name of its file, read later in the run, reads what it would have
+// read had each input been replaced at once.
+TEST_F(Outputs, AWaitingReplacementIsCompletedBeforeItsFileIsReadAgain) {
+  write("A.java", "a\n");
+  ASSERT_EQ(::symlink("A.java", (dir / "L.java").c_str()), 0);
+  write("B.java", "b\n");
+  ASSERT_EQ(::link((dir / "B.java").c_str(), (dir / "H.java").c_str()), 0);
+  Result r = copier(
+      {"-quiet", "-noenum", "-overwrite", "-nobackup", "A.java", "L.java", "B.java", "H.java"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(read("A.java"), "[noenum]\n" + kJava);
-  EXPECT_EQ(read("A.java.quirma"), kJava);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read("A.java"), "[noenum]\na\n");
+  EXPECT_EQ(read("L.java"), "[noenum]\n[noenum]\na\n");
+  EXPECT_EQ(read("B.java"), "[noenum]\nb\n");
+  EXPECT_EQ(read("H.java"), "[noenum]\nb\n");
+}
+
+// An input that changed after it was read is not replaced by the text made
+// from what was read: it is left as it is, and counts as not written.
+TEST_F(Outputs, AnInputThatChangedWhileItWasBeautifiedIsLeftAsItIs) {
+  for (bool backup : {false, true}) {
+    SCOPED_TRACE(backup ? "with a backup" : "-nobackup");
+    write("A.java", "a\n");
+    write("B.java", "b\n");
+    std::vector<std::string> args{"-noenum", "-overwrite", "A.java", "B.java"};
+    if (!backup) args.push_back("-nobackup");
+    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args),
+                                       {"QUIRMA_APPEND_AT_SYNCFS=" + dir / "A.java"}));
+    EXPECT_EQ(r.status, 2);
+    std::vector<std::string> lines = linesOf(withoutTime(r.err));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "Cannot write 'A.java': it changed while it was beautified.");
+    EXPECT_EQ(lines.back(), "[files: 1/2, lines: 2, bytes: 4, time: Ts]");
+    EXPECT_EQ(read("A.java"), "a\n// appended\n");
+    EXPECT_EQ(read("B.java"), "[noenum]\nb\n");
+    std::set<std::string> expected{"ruz.cfg", "A.java", "B.java"};
+    if (backup) expected.insert("B.java.quirma");
+    EXPECT_EQ(listTree(dir.path()), expected);
+    std::remove((dir / "B.java.quirma").c_str());
+  }
 }
 
 // Where the file system cannot link, the backup is a copy with the input's
@@ -277,7 +363,8 @@ TEST_F(Outputs, ABackupThatCannotBeMadeLeavesTheInputAsItWas) {
   write("A.java.quirma/x", "a directory where the backup should go");
   Result r = copier({"-quiet", "-overwrite", "A.java"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Failed to rename file 'A.java' to 'A.java.quirma': Is a directory; aborted.\n");
+  EXPECT_EQ(r.err,
+            "Failed to back up file 'A.java' as 'A.java.quirma': Is a directory; aborted.\n");
   EXPECT_EQ(read("A.java"), kJava);
   EXPECT_EQ(listTree(dir.path()),
             (std::set<std::string>{"ruz.cfg", "A.java", "A.java.quirma/", "A.java.quirma/x"}));
@@ -293,7 +380,8 @@ TEST_F(Outputs, ABackupThatCannotBeMadeLeavesTheInputAsItWas) {
   call.fileSizeLimit = 4096;
   r = runProgram(call);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Failed to rename file 'B.java' to 'B.java.quirma': File too large; aborted.\n");
+  EXPECT_EQ(r.err,
+            "Failed to back up file 'B.java' as 'B.java.quirma': File too large; aborted.\n");
   EXPECT_EQ(read("B.java"), spacious);
   EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "A.java.quirma/",
                                                          "A.java.quirma/x", "B.java"}));
@@ -358,6 +446,10 @@ TEST_F(Outputs, NamesAreComparedByIdentityNotSpelling) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(read("k/A.java"), "[noenum]\nka\n");
   EXPECT_EQ(read("k/A.java.quirma"), "ka\n");
+  // The backup's temporary name, a name of that same file too, is gone.
+  // (The listing shows the link L.java.quirma by what it leads to, T.java.)
+  EXPECT_EQ(listTree(dir / "k"),
+            (std::set<std::string>{"A.java", "A.java.quirma", "L.java", "T.java"}));
 
   // A link to an input whose file the run replaced reads the new text.
   r = copier({"-quiet", "-noenum", "-overwrite", "k/T.java", "k/L.java"});
@@ -390,46 +482,62 @@ TEST_F(Outputs, AnInputBehindABindMountIsFound) {
 }
 
 // Text that replaces an input is on the disk before it takes the input's
-// name, and so is a backup made by copying (after the new text: the second
-// flush); other outputs are not flushed. A flush that fails ends the run
-// with the input as it was.
+// name, and so is a backup made by copying; other outputs are not flushed. A
+// flush of the file system that fails flushes each file by itself, and one
+// that fails there ends the run with every input of the group as it was; so
+// does a copied backup that cannot be flushed, or a rename into place that
+// fails, for that input. Each says why.
 TEST_F(Outputs, TextThatReplacesAnInputIsFlushedFirst) {
   struct Row {
     std::vector<std::string> args;
     std::vector<std::string> failures;
     std::string err;
   } rows[] = {
-      {{"-overwrite", "-nobackup", "A.java"},
-       {"QUIRMA_FAIL_FSYNC=1"},
-       "Failed to write file 'A.java'; aborted.\n"},
-      {{"-overwrite", "A.java"},
-       {"QUIRMA_FAIL_FSYNC=1"},
-       "Failed to write file 'A.java'; aborted.\n"},
-      {{"-overwrite", "A.java"},
-       {"QUIRMA_FAIL_FSYNC=2", "QUIRMA_FAIL_LINK=1"},
-       "Failed to rename file 'A.java' to 'A.java.quirma': Input/output error; aborted.\n"},
+      {{"-nobackup", "A.java"},
+       {"QUIRMA_FAIL_SYNCFS=1", "QUIRMA_FAIL_FSYNC=1"},
+       "Failed to write file 'A.java': Input/output error; aborted.\n"},
+      {{"A.java", "B.java"},
+       {"QUIRMA_FAIL_SYNCFS=1", "QUIRMA_FAIL_FSYNC=2"},
+       "Failed to write file 'B.java': Input/output error; aborted.\n"},
+      {{"A.java"},
+       {"QUIRMA_FAIL_LINK=1", "QUIRMA_FAIL_FSYNC=1"},
+       "Failed to back up file 'A.java' as 'A.java.quirma': Input/output error; aborted.\n"},
+      {{"-nobackup", "A.java"},
+       {"QUIRMA_FAIL_RENAME=1"},
+       "Failed to rename the new text to 'A.java': Input/output error; aborted.\n"},
   };
   write("A.java", kJava);
+  write("B.java", "b\n");
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.args[0] + " " + row.failures.back());
-    std::vector<std::string> args{"-quiet", "-noenum"};
+    SCOPED_TRACE(row.err);
+    std::vector<std::string> args{"-quiet", "-noenum", "-overwrite"};
     args.insert(args.end(), row.args.begin(), row.args.end());
     Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), row.failures));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, row.err);
     EXPECT_EQ(read("A.java"), kJava);
-    EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java"}));
+    EXPECT_EQ(read("B.java"), "b\n");
+    EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "B.java"}));
   }
+  // The file system's flush failed, but not for these files.
+  Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite",
+                                                             "-nobackup", "A.java", "B.java"}),
+                                     {"QUIRMA_FAIL_SYNCFS=1"}));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read("A.java"), "[noenum]\n" + kJava);
+  EXPECT_EQ(read("B.java"), "[noenum]\nb\n");
   // Beside the input, and below an output directory (which wins over
   // -overwrite), no flush is asked for.
   using Args = std::vector<std::string>;
   for (const Args& args :
        {Args{"-quiet", "A.java"}, Args{"-quiet", "-overwrite", "-outdir=out", "A.java"}}) {
-    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), {"QUIRMA_FAIL_FSYNC=1"}));
+    r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args),
+                                {"QUIRMA_FAIL_SYNCFS=1", "QUIRMA_FAIL_FSYNC=1"}));
     EXPECT_EQ(r.status, 0) << args[1];
   }
-  EXPECT_EQ(read("A.java.quirma"), kJava);
-  EXPECT_EQ(read("out/A.java"), kJava);
+  EXPECT_EQ(read("A.java.quirma"), "[noenum]\n" + kJava);
+  EXPECT_EQ(read("out/A.java"), "[noenum]\n" + kJava);
 }
 
 // New text that cannot be given the permissions of the file it replaces is
@@ -456,31 +564,52 @@ TEST_F(Outputs, NewTextThatCannotTakeThePermissionsItReplacesIsNotWritten) {
   EXPECT_EQ(read("A.java.quirma"), kJava);
 }
 
-// A backup copy keeps the input's owner and group where the process may set
-// them (root may), and the set-id bits that changing the owner clears; an
-// owner the process may not set is no failure.
-TEST_F(Outputs, BackupCopyKeepsTheOwnerWherePermitted) {
-  bool root = ::geteuid() == 0;
-  for (bool ownerRefused : {false, true}) {
-    SCOPED_TRACE(ownerRefused ? "owner refused" : "owner permitted");
+// The new text, and a backup copy, keep the owner and group of the file they
+// stand in for where the process may give them (root may), then its
+// permissions. Where the owner cannot be kept the set-user-id bit goes, where
+// the group cannot the set-group-id bit: a file given to the process must not
+// run with its rights. Where the owner is refused the group alone is tried.
+TEST_F(Outputs, NewTextAndBackupCopyKeepTheOwnerWherePermitted) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving files away needs root";
+  struct Owner {
+    unsigned user;
+    unsigned group;
+    unsigned mode;
+  };
+  const Owner original{1234, 2345, 06750};
+  struct Row {
+    std::string fchown;  // QUIRMA_FAIL_FCHOWN: "" (none), "once" or "1" (always)
+    Owner input;         // of the new text at A.java
+    Owner backup;        // of the copy at A.java.quirma
+  } rows[] = {
+      {"", original, original},
+      // The new text is made first: its owner is refused, its group kept.
+      {"once", {0, 2345, 02750}, original},
+      {"1", {0, 0, 0750}, {0, 0, 0750}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("fchown fails: " + row.fchown);
     write("A.java", kJava);
     std::remove((dir / "A.java.quirma").c_str());
-    if (root) {
-      ASSERT_EQ(::chown((dir / "A.java").c_str(), 1234, 2345), 0);
-    }
-    ASSERT_EQ(::chmod((dir / "A.java").c_str(), 06750), 0);
+    ASSERT_EQ(::chown((dir / "A.java").c_str(), original.user, original.group), 0);
+    ASSERT_EQ(::chmod((dir / "A.java").c_str(), original.mode), 0);
     std::vector<std::string> failures{"QUIRMA_FAIL_LINK=1"};
-    if (ownerRefused) failures.push_back("QUIRMA_FAIL_FCHOWN=1");
+    if (!row.fchown.empty()) failures.push_back("QUIRMA_FAIL_FCHOWN=" + row.fchown);
     Result r = runProgram(withFailures(
         call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}), failures));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read("A.java"), "[noenum]\n" + kJava);
     EXPECT_EQ(read("A.java.quirma"), kJava);
-    struct stat st;
-    ASSERT_EQ(::stat((dir / "A.java.quirma").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 06750u);
-    EXPECT_EQ(st.st_uid, root && !ownerRefused ? 1234u : ::geteuid());
-    EXPECT_EQ(st.st_gid, root && !ownerRefused ? 2345u : ::getegid());
+    for (const char* name : {"A.java", "A.java.quirma"}) {
+      SCOPED_TRACE(name);
+      const Owner& expected = name[6] == '\0' ? row.input : row.backup;
+      struct stat st;
+      ASSERT_EQ(::stat((dir / name).c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, expected.user);
+      EXPECT_EQ(st.st_gid, expected.group);
+      EXPECT_EQ(st.st_mode & 07777, expected.mode);
+    }
   }
 }
 
