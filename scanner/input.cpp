@@ -61,15 +61,21 @@ int mapCapacity = 0;
 
 const Ident* endOfUnitName = nullptr;
 
-[[noreturn]] void cannotOpen(const Ident* name, int error) {
-  FILE* out = base::messageStream();
-  base::putString(out, "Cannot open file ");
-  if (name != nullptr) base::putBytes(out, name->text, name->length);
+// Completes the message begun on `out` with ": <reason>" and ends the run
+// (status 1).
+[[noreturn]] void endRunWithReason(FILE* out, int error) {
   base::putString(out, ": ");
   base::putString(out, std::strerror(error));
   base::putNewline(out);
   base::flushStream(out);
   base::exitProgram(1);
+}
+
+[[noreturn]] void cannotOpen(const Ident* name, int error) {
+  FILE* out = base::messageStream();
+  base::putString(out, "Cannot open file ");
+  if (name != nullptr) base::putBytes(out, name->text, name->length);
+  endRunWithReason(out, error);
 }
 
 // A read that fails ends the run like an input that cannot be opened: the
@@ -83,11 +89,7 @@ const Ident* endOfUnitName = nullptr;
   } else {
     base::putString(out, "Cannot read standard input");
   }
-  base::putString(out, ": ");
-  base::putString(out, std::strerror(error));
-  base::putNewline(out);
-  base::flushStream(out);
-  base::exitProgram(1);
+  endRunWithReason(out, error);
 }
 
 void closeOpenDescriptor() {

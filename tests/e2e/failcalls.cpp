@@ -153,8 +153,7 @@ int openThrough(const char* symbol, const char* path, int flags, va_list argumen
   bool takesMode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
   auto mode = takesMode ? static_cast<mode_t>(va_arg(arguments, int)) : mode_t{0};
   using Open = int (*)(const char*, int, ...);
-  auto real = reinterpret_cast<Open>(::dlsym(RTLD_NEXT, symbol));
-  return real(path, flags, mode);
+  return real<Open>(symbol)(path, flags, mode);
 }
 
 // The flush `name` of the descriptor, unless the variable asks this call to
@@ -191,15 +190,15 @@ int open64(const char* path, int flags, ...) {
 int stat(const char* path, struct stat* status) {
   if (statFails(path)) return -1;
   using Stat = int (*)(const char*, struct stat*);
-  static auto real = reinterpret_cast<Stat>(::dlsym(RTLD_NEXT, "stat"));
-  return real(path, status);
+  static auto next = real<Stat>("stat");
+  return next(path, status);
 }
 
 int lstat(const char* path, struct stat* status) {
   if (statFails(path)) return -1;
   using Stat = int (*)(const char*, struct stat*);
-  static auto real = reinterpret_cast<Stat>(::dlsym(RTLD_NEXT, "lstat"));
-  return real(path, status);
+  static auto next = real<Stat>("lstat");
+  return next(path, status);
 }
 
 ssize_t read(int fd, void* buffer, size_t count) {
@@ -210,8 +209,8 @@ ssize_t read(int fd, void* buffer, size_t count) {
     return -1;
   }
   using Read = ssize_t (*)(int, void*, size_t);
-  static auto real = reinterpret_cast<Read>(::dlsym(RTLD_NEXT, "read"));
-  return real(fd, buffer, count);
+  static auto next = real<Read>("read");
+  return next(fd, buffer, count);
 }
 
 struct dirent* readdir(DIR* dir) {
@@ -224,8 +223,8 @@ struct dirent* readdir(DIR* dir) {
     return nullptr;
   }
   using Readdir = struct dirent* (*)(DIR*);
-  static auto real = reinterpret_cast<Readdir>(::dlsym(RTLD_NEXT, "readdir"));
-  return real(dir);
+  static auto next = real<Readdir>("readdir");
+  return next(dir);
 }
 
 int link(const char* oldpath, const char* newpath) {
@@ -234,8 +233,8 @@ int link(const char* oldpath, const char* newpath) {
     return -1;
   }
   using Link = int (*)(const char*, const char*);
-  static auto real = reinterpret_cast<Link>(::dlsym(RTLD_NEXT, "link"));
-  return real(oldpath, newpath);
+  static auto next = real<Link>("link");
+  return next(oldpath, newpath);
 }
 
 int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, int flags) {
@@ -266,8 +265,8 @@ int rename(const char* oldpath, const char* newpath) {
 int fchmod(int fd, mode_t mode) {
   if (callFails("QUIRMA_FAIL_FCHMOD", EPERM)) return -1;
   using Fchmod = int (*)(int, mode_t);
-  static auto real = reinterpret_cast<Fchmod>(::dlsym(RTLD_NEXT, "fchmod"));
-  return real(fd, mode);
+  static auto next = real<Fchmod>("fchmod");
+  return next(fd, mode);
 }
 
 int fchown(int fd, uid_t owner, gid_t group) {
