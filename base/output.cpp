@@ -121,17 +121,18 @@ String plannedOutputPath(String inputName) {
 // directory takes it elsewhere.
 bool replacesInput() { return overwriteInput && outputDirectory == nullptr; }
 
-// Closes the output file and moves it into place; a failure ends the run.
-void moveOutputIntoPlace(NewFile* file, String target) {
+// Closes the output file and moves it into place; false after a failure,
+// which is reported and ends the run.
+bool moveOutputIntoPlace(NewFile* file, String target) {
   char step;
   int failure = moveNewFileInto(file, target, &step);
-  if (failure == 0) return;
+  if (failure == 0) return true;
   if (step == 'c') {
     putMessage("Failed to write file '", target, "'; aborted.\n");
   } else {
     reportFailure("Failed to rename the new text to '", target, failure);
   }
-  exitProgram(1);
+  return false;
 }
 
 // Everything the group needs later is taken now: completing it allocates
@@ -210,30 +211,20 @@ bool completeReplacement(Replacement& r) {
     }
   }
   if (r.backupName != nullptr && !runEnding) noteWritten(r.backupName, r.target);
-  char step;
-  int failure = moveNewFileInto(&r.file, r.target, &step);
-  if (failure == 0) {
-    // What the run wrote is recorded as it stands; a run that is ending
-    // reads nothing again and records nothing, allocating nothing.
-    if (recordsOutputs() && !runEnding) noteWritten(r.target, r.target);
-    return true;
-  }
-  if (step == 'c') {
-    putMessage("Failed to write file '", r.target, "'; aborted.\n");
-  } else {
-    reportFailure("Failed to rename the new text to '", r.target, failure);
-  }
-  return false;
+  if (!moveOutputIntoPlace(&r.file, r.target)) return false;
+  // What the run wrote is recorded as it stands; a run that is ending reads
+  // nothing again and records nothing, allocating nothing.
+  if (recordsOutputs() && !runEnding) noteWritten(r.target, r.target);
+  return true;
 }
 
 bool meetsGroup(const EntryName& entry) {
   for (int i = groupCompleted; i < groupSize; ++i) {
     const Replacement& r = group[i];
-    bool meets = (r.hasTargetEntry && sameIdentity(r.targetEntry.directory, entry.directory) &&
-                  sameString(r.targetEntry.last, entry.last)) ||
-                 (r.hasBackupEntry && sameIdentity(r.backupEntry.directory, entry.directory) &&
-                  sameString(r.backupEntry.last, entry.last));
-    if (meets) return true;
+    if ((r.hasTargetEntry && sameEntry(r.targetEntry, entry)) ||
+        (r.hasBackupEntry && sameEntry(r.backupEntry, entry))) {
+      return true;
+    }
   }
   return false;
 }
@@ -371,7 +362,7 @@ void closeOutput() {
     outputFile = NewFile{nullptr, nullptr};
     return;
   }
-  moveOutputIntoPlace(&outputFile, outputPath);
+  if (!moveOutputIntoPlace(&outputFile, outputPath)) exitProgram(1);
   if (recordsOutputs()) noteWritten(outputPath, inputBeingWritten);
 }
 
