@@ -61,8 +61,12 @@ struct Replacement {
   FileIdentity input;        // of the input's file as the run first met it
   bool hasStatusRead;
   FileStatus statusRead;     // of the input's file as it was opened for reading
-  std::uint64_t device;      // of the directory the new text is in
 };
+
+// The device of the directory the new text is in; 0 when it is not known.
+std::uint64_t deviceOf(const Replacement& r) {
+  return r.hasTargetEntry ? r.targetEntry.directory.device : 0;
+}
 // A global array, which the collector sees: its texts stay alive.
 Replacement group[kGroupFiles];
 int groupSize = 0;
@@ -143,7 +147,6 @@ void joinGroup() {
   r.file = outputFile;
   r.target = outputPath;
   r.hasTargetEntry = entryNameOf(outputPath, &r.targetEntry) == 0;
-  r.device = r.hasTargetEntry ? r.targetEntry.directory.device : 0;
   if (makesBackup) {
     r.backupName = concatStrings(inputBeingWritten, outputExtension);
     r.hasBackupEntry = entryNameOf(r.backupName, &r.backupEntry) == 0;
@@ -171,11 +174,11 @@ int flushGroup(int* failed) {
   for (int i = groupCompleted; i < groupSize; ++i) {
     bool flushed = false;
     for (int j = groupCompleted; j < i && !flushed; ++j) {
-      flushed = group[j].device == group[i].device && group[i].device != 0;
+      flushed = deviceOf(group[j]) == deviceOf(group[i]) && deviceOf(group[i]) != 0;
     }
     if (flushed || flushFileSystemOf(group[i].file) == 0) continue;
     for (int j = groupCompleted; j < groupSize; ++j) {
-      if (group[j].device != group[i].device && j != i) continue;
+      if (deviceOf(group[j]) != deviceOf(group[i]) && j != i) continue;
       int failure = flushNewFile(group[j].file);
       if (failure == 0) continue;
       *failed = j;
