@@ -61,8 +61,12 @@ struct Replacement {
   FileIdentity input;        // of the input's file as the run first met it
   bool hasStatusRead;
   FileStatus statusRead;     // of the input's file as it was opened for reading
-  std::uint64_t device;      // of the directory the new text is in
 };
+
+// The device of the directory the new text is in; 0 when it is not known.
+std::uint64_t deviceOf(const Replacement& r) {
+  return r.hasTargetEntry ? r.targetEntry.directory.device : 0;
+}
 // A global array, which the collector sees: its texts stay alive.
 Replacement group[kGroupFiles];
 int groupSize = 0;
@@ -121,17 +125,18 @@ String plannedOutputPath(String inputName) {
 // directory takes it elsewhere.
 bool replacesInput() { return overwriteInput && outputDirectory == nullptr; }
 
-// Closes the output file and moves it into place; a failure ends the run.
-void moveOutputIntoPlace(NewFile* file, String target) {
+// Closes the output file and moves it into place; false after a failure,
+// which is reported and ends the run.
+bool moveOutputIntoPlace(NewFile* file, String target) {
   char step;
   int failure = moveNewFileInto(file, target, &step);
-  if (failure == 0) return;
+  if (failure == 0) return true;
   if (step == 'c') {
     putMessage("Failed to write file '", target, "'; aborted.\n");
   } else {
     reportFailure("Failed to rename the new text to '", target, failure);
   }
-  exitProgram(1);
+  return false;
 }
 
 // Everything the group needs later is taken now: completing it allocates
@@ -142,7 +147,6 @@ void joinGroup() {
   r.file = outputFile;
   r.target = outputPath;
   r.hasTargetEntry = entryNameOf(outputPath, &r.targetEntry) == 0;
-  r.device = r.hasTargetEntry ? r.targetEntry.directory.device : 0;
   if (makesBackup) {
     r.backupName = concatStrings(inputBeingWritten, outputExtension);
     r.hasBackupEntry = entryNameOf(r.backupName, &r.backupEntry) == 0;
@@ -170,11 +174,11 @@ int flushGroup(int* failed) {
   for (int i = groupCompleted; i < groupSize; ++i) {
     bool flushed = false;
     for (int j = groupCompleted; j < i && !flushed; ++j) {
-      flushed = group[j].device == group[i].device && group[i].device != 0;
+      flushed = deviceOf(group[j]) == deviceOf(group[i]) && deviceOf(group[i]) != 0;
     }
     if (flushed || flushFileSystemOf(group[i].file) == 0) continue;
     for (int j = groupCompleted; j < groupSize; ++j) {
-      if (group[j].device != group[i].device && j != i) continue;
+      if (deviceOf(group[j]) != deviceOf(group[i]) && j != i) continue;
       int failure = flushNewFile(group[j].file);
       if (failure == 0) continue;
       *failed = j;
@@ -210,30 +214,20 @@ bool completeReplacement(Replacement& r) {
     }
   }
   if (r.backupName != nullptr && !runEnding) noteWritten(r.backupName, r.target);
-  char step;
-  int failure = moveNewFileInto(&r.file, r.target, &step);
-  if (failure == 0) {
-    // What the run wrote is recorded as it stands; a run that is ending
-    // reads nothing again and records nothing, allocating nothing.
-    if (recordsOutputs() && !runEnding) noteWritten(r.target, r.target);
-    return true;
-  }
-  if (step == 'c') {
-    putMessage("Failed to write file '", r.target, "'; aborted.\n");
-  } else {
-    reportFailure("Failed to rename the new text to '", r.target, failure);
-  }
-  return false;
+  if (!moveOutputIntoPlace(&r.file, r.target)) return false;
+  // What the run wrote is recorded as it stands; a run that is ending reads
+  // nothing again and records nothing, allocating nothing.
+  if (recordsOutputs() && !runEnding) noteWritten(r.target, r.target);
+  return true;
 }
 
 bool meetsGroup(const EntryName& entry) {
   for (int i = groupCompleted; i < groupSize; ++i) {
     const Replacement& r = group[i];
-    bool meets = (r.hasTargetEntry && sameIdentity(r.targetEntry.directory, entry.directory) &&
-                  sameString(r.targetEntry.last, entry.last)) ||
-                 (r.hasBackupEntry && sameIdentity(r.backupEntry.directory, entry.directory) &&
-                  sameString(r.backupEntry.last, entry.last));
-    if (meets) return true;
+    if ((r.hasTargetEntry && sameEntry(r.targetEntry, entry)) ||
+        (r.hasBackupEntry && sameEntry(r.backupEntry, entry))) {
+      return true;
+    }
   }
   return false;
 }
@@ -371,7 +365,7 @@ void closeOutput() {
     outputFile = NewFile{nullptr, nullptr};
     return;
   }
-  moveOutputIntoPlace(&outputFile, outputPath);
+  if (!moveOutputIntoPlace(&outputFile, outputPath)) exitProgram(1);
   if (recordsOutputs()) noteWritten(outputPath, inputBeingWritten);
 }
 
