@@ -167,19 +167,17 @@ class Decision {
     }
   }
 
-  // VERT 0: the lines of the gap become one; comments stay, a line comment
-  // keeps the line end after it, a joined line's indentation becomes a blank.
+  // VERT 0: the lines of the gap become one. No comment follows its first
+  // line end (`commentBeginsLine`); a line comment before that line end keeps
+  // it, and a joined line's indentation becomes a blank.
   void joinLines() {
-    bool afterLineComment = lastIsLineComment();
-    for (int i = g1_; i < end_; ++i) {
+    if (lastIsLineComment()) take(items_[g1_]);
+    for (int i = g1_ + 1; i < end_; ++i) {
       const tree::LayoutItem& p = items_[i];
-      if ((endsLine(p) && afterLineComment) || isComment(p)) {
-        take(p);
-      } else if (isIndentPiece(p.text, p.length) && decidedCount > 0 &&
-                 !startsWithSpace(lastDecided()->text, lastDecided()->length)) {
+      if (isIndentPiece(p.text, p.length) && decidedCount > 0 &&
+          !startsWithSpace(lastDecided()->text, lastDecided()->length)) {
         addFillerBlanks(1);
       }
-      afterLineComment = isLineComment(p);
     }
   }
 

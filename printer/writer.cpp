@@ -294,23 +294,19 @@ void writeOneChar(char c) {
 void writeLineComment(const char* text, int n) {
   const PrinterSettings& s = printerSettings;
   PrinterState& st = printerState;
-  if (!s.openCommentSpaceOn) {
-    // The "//" counts towards maxColumn, the comment's text does not (as
-    // below): what follows on the next line is measured without it.
-    putBytes(text, n);
-    st.column += 2;
-    noteMaxColumn();
-    st.column += n - 2;
-    return;
-  }
   putBytes("//", 2);
   st.column += 2;
   int i = 2;
-  while (i < n && isBlankChar(text[i])) ++i;
-  if (i < n) {
-    putRepeated(' ', s.openCommentSpaceValue);
-    st.column += std::max<std::int64_t>(s.openCommentSpaceValue, 0);
+  if (s.openCommentSpaceOn) {
+    while (i < n && isBlankChar(text[i])) ++i;
+    if (i < n) {
+      putRepeated(' ', s.openCommentSpaceValue);
+      st.column += std::max<std::int64_t>(s.openCommentSpaceValue, 0);
+    }
   }
+  // The "//" (and the blanks the rule adds) count towards maxColumn, the
+  // comment's text does not: what follows on the next line is measured
+  // without it.
   noteMaxColumn();
   putBytes(text + i, n - i);
   st.column += n - i;
