@@ -11,7 +11,9 @@
 # same parts for both builds), so inputs that fail, succeed or follow each
 # other in one run (line terminators carry over) are compared alike. The time
 # field of the statistics line is the only text left out. Exits 1 on any
-# difference and prints the first few.
+# difference and prints how many outputs differ and the first few lines of
+# the difference; with COMPARE_KEEP=DIR set, the names of the changed outputs
+# of each configuration and level are kept in DIR.
 set -eu
 [ $# -ge 3 ] || { echo "usage: $0 OLD_BINARY NEW_BINARY DIRECTORY [CONFIG ...]" >&2; exit 2; }
 # Paths given are resolved where the script was started, before it moves to
@@ -66,8 +68,15 @@ for cfg in "$@"; do
     if diff -r "$work/old" "$work/new" > "$work/diff" 2>&1; then
       echo "$label: same ($(find "$work/old/out" -type f 2>/dev/null | wc -l) outputs)"
     else
-      echo "$label: DIFFERENT"
+      changed=$(grep -c '^diff -r .*/out/' "$work/diff" || true)
+      only=$(grep -c '^Only in .*/out' "$work/diff" || true)
+      echo "$label: DIFFERENT ($changed outputs changed, $only only in one build)"
       head -n 20 "$work/diff"
+      if [ -n "${COMPARE_KEEP:-}" ]; then
+        mkdir -p "$COMPARE_KEEP"
+        keep="$COMPARE_KEEP/$(basename "$cfg").${level:-default}"
+        grep '^diff -r .*/out/' "$work/diff" | sed "s|^diff -r $work/old/out/||; s| .*||" > "$keep.changed"
+      fi
       status=1
     fi
   done
