@@ -143,10 +143,10 @@ const AnonymousBodyCase kAnonymousBodyCases[] = {
      "});\n",
      "        createInjectorWithAVeryLongName(someLongArgumentExpression, anotherLongArgument,\n"
      "                new AbstractModule() {\n"
-     "            public void configure() {\n"
-     "                bind(x);\n"
-     "            }\n"
-     "        });\n"},
+     "                    public void configure() {\n"
+     "                        bind(x);\n"
+     "                    }\n"
+     "                });\n"},
     {"an argument list past the limit after the body wraps after the body",
      "createInjector(new AbstractModule() {\n"
      "public void configure() {\n"
