@@ -487,7 +487,11 @@ void printArrayInitializer(Node* node, bool wrap) {
     default: break;
   }
   BraceSet braces = arrayBraces(elements != nullptr);
+  const std::int64_t lineBefore = printerState.outputLine;
   emitOpenBrace(braces.open);
+  // A '{' that begins a line: the elements one level in from that line, the
+  // '}' at its indentation.
+  ContinuationBase depth(printerState.outputLine != lineBefore ? lineContinuation() : 0);
   if (elements == nullptr && comma == nullptr) lockEmptyBraces();
   if (elements != nullptr) {
     if (wrap) updateWrapState(node, false, kFits, node->maxColumn);

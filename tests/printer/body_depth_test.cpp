@@ -1,5 +1,6 @@
 // The depth of a body whose opening line continues a statement: an anonymous
-// class whose `new` stands on a continuation line. Every row is printed twice under the shipped
+// class whose `new` stands on a continuation line, an array initializer whose
+// '{' begins a line. Every row is printed twice under the shipped
 // configuration; the second print must not change the first.
 #include <gtest/gtest.h>
 
@@ -110,6 +111,60 @@ const MembersCase kAnonymousClassCases[] = {
 
 TEST(BodyDepthTest, AnAnonymousClassOnAContinuationLineIsOneLevelInFromIt) {
   expectPrintedTwice(kAnonymousClassCases);
+}
+
+// The elements stand one level in from the line of a '{' that begins a line,
+// and the '}' at that line's indentation; a '{' behind the '=' keeps them at
+// the declaration's depth.
+const MembersCase kArrayInitializerCases[] = {
+    {"the '{' on its own line after '='",
+     "int[] T0 =\n"
+     "{\n"
+     "0xa5, 0x84\n"
+     "};\n",
+     "    int[] T0 =\n"
+     "            {\n"
+     "                0xa5, 0x84\n"
+     "            };\n"},
+    {"nested, each '{' on its own line",
+     "int[][] m =\n"
+     "{\n"
+     "{\n"
+     "1, 2\n"
+     "},\n"
+     "{ 3 }\n"
+     "};\n",
+     "    int[][] m =\n"
+     "            {\n"
+     "                {\n"
+     "                    1, 2\n"
+     "                },\n"
+     "                { 3 }\n"
+     "            };\n"},
+    {"an array creation's '{' on its own line in an argument",
+     "void m() {\n"
+     "call(new int[]\n"
+     "{\n"
+     "1\n"
+     "});\n"
+     "}\n",
+     "    void m() {\n"
+     "        call(new int[]\n"
+     "                {\n"
+     "                    1\n"
+     "                });\n"
+     "    }\n"},
+    {"the '{' after '=' on the same line, an inner '{' on its own line",
+     "    int[][] a = {\n"
+     "        {\n"
+     "            1, 2\n"
+     "        }\n"
+     "    };\n",
+     nullptr},
+};
+
+TEST(BodyDepthTest, AnArrayInitializersBraceOnItsOwnLineHoldsItsElementsOneLevelIn) {
+  expectPrintedTwice(kArrayInitializerCases);
 }
 
 }  // namespace
