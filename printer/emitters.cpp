@@ -6,6 +6,8 @@
 // against everything applied later until the gap is written.
 #include "printer/engine.h"
 
+#include <algorithm>
+
 namespace quirma::printer {
 
 namespace lr = layoutrules;
@@ -251,6 +253,20 @@ void braceUnindent() {
 
 void setIndentRequired(int levels) {
   printerState.indentRequired = levels * printerSettings.indentAmount;
+}
+
+std::int64_t lineContinuation() {
+  return printerSettings.indentOn ? printerState.continuationWritten : 0;
+}
+
+ContinuationBase::ContinuationBase(std::int64_t columns) : kept_(printerState.continuationBase) {
+  printerState.continuationBase = std::max(kept_, columns);
+  recomputeRequirements();
+}
+
+ContinuationBase::~ContinuationBase() {
+  printerState.continuationBase = kept_;
+  recomputeRequirements();
 }
 
 }  // namespace quirma::printer

@@ -89,6 +89,10 @@ struct PrinterState {
   // Line starts after a statement end, each of which closed every open
   // continuation: a list tells by it whether the depth it kept still holds.
   std::uint32_t continuationResets;
+  // Continuation characters that every line carries besides its own
+  // continuation: inside a body opened on a continuation line, that line's
+  // (see `ContinuationBase`); 0 elsewhere.
+  std::int64_t continuationBase;
   bool statementEnded;  // the next line is no continuation
   bool dedentPending;   // a comment before the coming token keeps the inner level
   // The coming token begins a wrappable construct: the columns its gap
@@ -297,5 +301,24 @@ void caseUnindent();
 void braceIndent();
 void braceUnindent();
 void setIndentRequired(int levels);
+
+// The continuation characters in front of the current output line (0 while
+// indentation is off).
+std::int64_t lineContinuation();
+// A body opened on a continuation line (an anonymous class, an array
+// initializer) stands one level in from that line, and its '}' at that line's
+// indentation, rather than at the block indentation alone: while the object
+// lives, every line carries the given continuation as its base (never less
+// than the base already in force). The base before is put back at its end.
+class ContinuationBase {
+ public:
+  explicit ContinuationBase(std::int64_t columns);
+  ~ContinuationBase();
+  ContinuationBase(const ContinuationBase&) = delete;
+  ContinuationBase& operator=(const ContinuationBase&) = delete;
+
+ private:
+  std::int64_t kept_;
+};
 
 }  // namespace quirma::printer

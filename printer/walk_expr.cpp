@@ -216,10 +216,13 @@ void printInstanceCreation(Node* node, bool wrap) {
   Node* arguments = nullptr;
   Node* closeParen = nullptr;
   Node* body = nullptr;
+  // The continuation of the line that the `new` stands on.
+  std::int64_t newLine = 0;
   switch (node->kind) {
     case NodeKind::ClassInstanceCreation: {
       auto* c = as<ClassInstanceCreation>(node);
       emitKeyword("new");
+      newLine = lineContinuation();
       printType(c->type);
       openParen = c->openParen, arguments = c->arguments, closeParen = c->closeParen, body = c->body;
       break;
@@ -227,6 +230,7 @@ void printInstanceCreation(Node* node, bool wrap) {
     case NodeKind::GenericClassInstanceCreation: {
       auto* c = as<GenericClassInstanceCreation>(node);
       emitKeyword("new");
+      newLine = lineContinuation();
       printTypeArguments(c->typeArguments);
       printType(c->type);
       openParen = c->openParen, arguments = c->arguments, closeParen = c->closeParen, body = c->body;
@@ -237,6 +241,7 @@ void printInstanceCreation(Node* node, bool wrap) {
       printExpression(c->primary, false);
       emitDot();
       emitKeyword("new");
+      newLine = lineContinuation();
       if (c->typeArguments != nullptr) printTypeArguments(c->typeArguments);
       printName(c->identifier);
       if (c->classTypeArguments != nullptr) printTypeArguments(c->classTypeArguments);
@@ -248,6 +253,7 @@ void printInstanceCreation(Node* node, bool wrap) {
       printName(c->qualifier);
       emitDot();
       emitKeyword("new");
+      newLine = lineContinuation();
       if (c->typeArguments != nullptr) printTypeArguments(c->typeArguments);
       printName(c->identifier);
       if (c->classTypeArguments != nullptr) printTypeArguments(c->classTypeArguments);
@@ -264,6 +270,9 @@ void printInstanceCreation(Node* node, bool wrap) {
     ClosingTail none(0);
     printInvocationArguments(node, openParen, arguments, closeParen, wrap);
   }
+  // A `new` on a continuation line: the members one level in from that
+  // line, the '}' at its indentation.
+  ContinuationBase depth(newLine);
   printClassBody(body, ClassBodyPlace::kExpression);
 }
 
@@ -478,7 +487,11 @@ void printArrayInitializer(Node* node, bool wrap) {
     default: break;
   }
   BraceSet braces = arrayBraces(elements != nullptr);
+  const std::int64_t lineBefore = printerState.outputLine;
   emitOpenBrace(braces.open);
+  // A '{' that begins a line: the elements one level in from that line, the
+  // '}' at its indentation.
+  ContinuationBase depth(printerState.outputLine != lineBefore ? lineContinuation() : 0);
   if (elements == nullptr && comma == nullptr) lockEmptyBraces();
   if (elements != nullptr) {
     if (wrap) updateWrapState(node, false, kFits, node->maxColumn);

@@ -484,7 +484,7 @@ void writeIndentation() {
 void setRequirements(int level) {
   PrinterState& st = printerState;
   st.indentRequired = level * printerSettings.indentAmount;
-  st.continuationRequired = st.continuationLevel * printerSettings.continuationAmount;
+  st.continuationRequired = st.continuationBase + st.continuationLevel * printerSettings.continuationAmount;
 }
 
 void recomputeRequirements() { setRequirements(printerState.indentLevel); }

@@ -64,7 +64,9 @@ const StatementsCase kDepthCases[] = {
      "                            alphaAlphaAlphaAlphaAlpha), second(\n"
      "                            gammaGammaGammaGamma) });\n"},
     // The lines of the body begin after statement ends, which close every
-    // continuation: the depth the list had before the body holds no more.
+    // continuation: the depth the list had before the body holds no more, and
+    // a wrap after it counts one step (the body and its '}' stand at the
+    // depth of the line of its `new`).
     {"an argument on the '}' line of an anonymous class",
      &kOpenParenOnly,
      "callTheMethod(firstArgumentWithAName, new Runnable() {\n"
@@ -73,9 +75,9 @@ const StatementsCase kDepthCases[] = {
      "}, second(gammaGammaGammaGamma, deltaDelta));\n",
      "        callTheMethod(\n"
      "                firstArgumentWithAName, new Runnable() {\n"
-     "            public void run() {\n"
-     "            }\n"
-     "        }, second(\n"
+     "                    public void run() {\n"
+     "                    }\n"
+     "                }, second(\n"
      "                gammaGammaGammaGamma, deltaDelta));\n"},
 };
 

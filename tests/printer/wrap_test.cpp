@@ -93,14 +93,6 @@ TEST(WrapTest, AWrapInsideAnArgumentWrapsTheEnclosingNodes) {
   EXPECT_EQ(call(statements->tail->head)->arguments->wrapState, 0);
 }
 
-// The shipped configuration's rule lines (the others are ignored).
-RuleLines shippedRules() {
-  std::ifstream in(std::filesystem::path(QUIRMA_SOURCE_DIR) / "ruz.cfg");
-  RuleLines rules;
-  for (std::string line; std::getline(in, line);) rules.push_back(line);
-  return rules;
-}
-
 // Types declared in anonymous classes, 24 levels deep. A trial of a construct
 // around a type body prints the body's members without trials of their own;
 // were they to run their own, each level would measure every level inside it
@@ -151,10 +143,10 @@ const AnonymousBodyCase kAnonymousBodyCases[] = {
      "});\n",
      "        createInjectorWithAVeryLongName(someLongArgumentExpression, anotherLongArgument,\n"
      "                new AbstractModule() {\n"
-     "            public void configure() {\n"
-     "                bind(x);\n"
-     "            }\n"
-     "        });\n"},
+     "                    public void configure() {\n"
+     "                        bind(x);\n"
+     "                    }\n"
+     "                });\n"},
     {"an argument list past the limit after the body wraps after the body",
      "createInjector(new AbstractModule() {\n"
      "public void configure() {\n"

@@ -124,6 +124,10 @@ TEST_F(PrinterTest, FurtherCommentLinesMoveWithTheirOpening) {
       // To the left; a line left of the move stops at column 0.
       {{{rule::indent, "4"}}, "a {\n          /* x\n             y\n  z */\nb;\n}",
        "a {\n    /* x\n       y\nz */\n    b;\n}"},
+      // What follows a line stopped at column 0 stands where that line ends:
+      // here the "/*" of a second comment, whose own further line moves with it.
+      {{{rule::indent, "4"}}, "a {\n          /* x\n   y */ /* p\n           q */\nb;\n}",
+       "a {\n    /* x\ny */ /* p\n        q */\n    b;\n}"},
       // A licence header at column 0 stays as it is.
       {{{rule::indent, "4"}}, "/*\n  Licensed under\n\n      http://x\n*/\na;",
        "/*\n  Licensed under\n\n      http://x\n */\na;"},
