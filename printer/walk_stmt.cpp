@@ -32,6 +32,19 @@ bool isLocalClass(const Node* statement) {
   return statement->kind == NodeKind::LocalTypeDeclarationStatement;
 }
 
+// Whether the input has a line end between the last token written and the
+// token at the offset.
+bool lineEndBefore(int offset) {
+  const tree::LayoutItemArray& layout = pendingLayout();
+  for (int i = printerState.pendingIndex; i < layout.count && layout.items[i].position < offset; ++i) {
+    if (endsWithLineTerminator(layout.items[i].text, layout.items[i].length)) return true;
+  }
+  return false;
+}
+
+// A switched-on line-end rule that joins the lines around its gap.
+bool joinsLines(int rule) { return isRuleOn(rule) && layoutrules::ruleAt(rule).value == 0; }
+
 // `closing`: what the ';' after it adds, or 0 where other text follows.
 void printExpressionWrapped(Node* initializer, bool wrap, int closing) {
   printWrapped(printVariableInitializer, initializer, wrap, closing);
@@ -290,6 +303,15 @@ void printBlock(Node* node, bool wrap, const BraceSet& braces) {
   setPositionOffset(position);
 }
 
+void printStandAloneBlock(Node* node, bool wrap) {
+  BraceSet braces = blockBraces();
+  // The rule that joins a '{' to the line before it places the brace of a
+  // heading; a block that stands alone heads nothing there, and joining it
+  // would make it read as the body of what precedes.
+  if (joinsLines(braces.open.pre2) && lineEndBefore(node->location->loc)) braces.open.pre2 = -1;
+  printBlock(node, wrap, braces);
+}
+
 void printBlockStatements(Node* node, bool wrap) {
   auto* statements = as<BlockStatements>(node);
   setPosition(statements->location);
@@ -305,7 +327,11 @@ void printBlockStatements(Node* node, bool wrap) {
         applyRule(rule::classblanklines);
       }
     }
-    printStatement(s, wrap);
+    if (s->kind == NodeKind::Block) {
+      printStandAloneBlock(s, wrap);
+    } else {
+      printStatement(s, wrap);
+    }
     previous = s;
   }
 }
