@@ -1,6 +1,7 @@
 // Blocks under the shipped configuration: where a block that stands alone
-// (a statement of a block, an instance initializer) begins its line. Each case
-// is printed twice: the output printed again must not change.
+// (a statement of a block, an instance initializer) begins its line, and
+// where the comment after a body goes when braces are inserted around it.
+// Each case is printed twice: the output printed again must not change.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -295,6 +296,132 @@ TEST(StandAloneBlocks, AreNotJoinedByTheBraceRuleAlone) {
                      "  { y(); }\n"
                      "} }\n"};
   expectStableLayout(c, {"--blocklinetermopenbrace=0"});
+}
+
+// With inserted braces, the comments that end a body's line stay behind the
+// statement, inside the braces; other comments keep their place.
+const LayoutCase kCommentsInInsertedBraces[] = {
+    {"a line comment after a body in a loop",
+     "class A {\n"
+     "  void f() {\n"
+     "    for (S s : l) {\n"
+     "      if (s.isSynPred) continue; // don't count\n"
+     "      n++;\n"
+     "    }\n"
+     "  }\n"
+     "}\n",
+     "class A {\n"
+     "    void f() {\n"
+     "        for (S s : l) {\n"
+     "            if (s.isSynPred) {\n"
+     "                continue; // don't count\n"
+     "            }\n"
+     "            n++;\n"
+     "        }\n"
+     "    }\n"
+     "}\n"},
+    {"then, else-if and else parts: else joins the '}' again",
+     "class A {\n"
+     "  void f() {\n"
+     "    if (a) x(); // one\n"
+     "    else if (b) y(); // two\n"
+     "    else z(); // three\n"
+     "  }\n"
+     "}\n",
+     "class A {\n"
+     "    void f() {\n"
+     "        if (a) {\n"
+     "            x(); // one\n"
+     "        } else if (b) {\n"
+     "            y(); // two\n"
+     "        } else {\n"
+     "            z(); // three\n"
+     "        }\n"
+     "    }\n"
+     "}\n"},
+    {"a do body, and nested bodies: the innermost keeps the comment",
+     "class A {\n"
+     "  void f() {\n"
+     "    do z(); // three\n"
+     "    while (a);\n"
+     "    while (a) for (;;) x(); // four\n"
+     "  }\n"
+     "}\n",
+     "class A {\n"
+     "    void f() {\n"
+     "        do {\n"
+     "            z(); // three\n"
+     "        } while (a);\n"
+     "        while (a) {\n"
+     "            for (;;) {\n"
+     "                x(); // four\n"
+     "            }\n"
+     "        }\n"
+     "    }\n"
+     "}\n"},
+    {"a block comment behind a body on its own line; a body that ends in '}'",
+     "class A {\n"
+     "  void f() {\n"
+     "    if (a)\n"
+     "      x();   /* why */\n"
+     "    for (;;) try { x(); } finally { y(); } // done\n"
+     "  }\n"
+     "}\n",
+     "class A {\n"
+     "    void f() {\n"
+     "        if (a) {\n"
+     "            x(); /* why */\n"
+     "        }\n"
+     "        for (;;) {\n"
+     "            try {\n"
+     "                x();\n"
+     "            } finally {\n"
+     "                y();\n"
+     "            } // done\n"
+     "        }\n"
+     "    }\n"
+     "}\n"},
+    {"a comment with code after it on its line, and one on a line of its own, stay where they were",
+     "class A {\n"
+     "  void f() {\n"
+     "    if (a) x(); /* c */ y();\n"
+     "    if (a) x();\n"
+     "    // next\n"
+     "    y();\n"
+     "  }\n"
+     "}\n",
+     "class A {\n"
+     "    void f() {\n"
+     "        if (a) {\n"
+     "            x();\n"
+     "        } /* c */ y();\n"
+     "        if (a) {\n"
+     "            x();\n"
+     "        }\n"
+     "        // next\n"
+     "        y();\n"
+     "    }\n"
+     "}\n"},
+};
+
+TEST(InsertedBraces, KeepTheCommentThatEndsTheBodysLineInside) {
+  const RuleLines rules = shippedRules();
+  for (const LayoutCase& c : kCommentsInInsertedBraces) expectStableLayout(c, rules);
+}
+
+// Where no rule puts the made '}' on a line of its own, the comment stays
+// behind it: inside, a line comment would hide the '}'.
+TEST(InsertedBraces, LeaveTheCommentBehindABraceThatNoRuleMovesToANewLine) {
+  const LayoutCase c{"insertbraces alone",
+                     "class A { void f() {\n"
+                     "  if (a) x(); // c\n"
+                     "  y();\n"
+                     "} }\n",
+                     "class A { void f() {\n"
+                     "  if (a){ x();} // c\n"
+                     "  y();\n"
+                     "} }\n"};
+  expectStableLayout(c, {"--insertbraces"});
 }
 
 }  // namespace
