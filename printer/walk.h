@@ -143,6 +143,9 @@ void printArgumentParens(Node* openParen, Node* arguments, Node* closeParen, boo
 void printStatement(Node* statement, bool wrap);
 // A block with the given braces (method bodies use the method set).
 void printBlock(Node* block, bool wrap, const BraceSet& braces);
+// A block that stands alone: a statement of a block, or an instance
+// initializer. A line end that the input has before its '{' stays there.
+void printStandAloneBlock(Node* block, bool wrap);
 void printBlockStatements(Node* statements, bool wrap);
 
 // ---------------------------------------------------------------------------

@@ -442,7 +442,7 @@ void printMember(Node* member, bool wrap) {
       printMethodBody(as<MethodDeclaration>(member)->body, wrap);
       break;
     case NodeKind::InstanceInitializer:
-      printBlock(as<InstanceInitializer>(member)->block, wrap, blockBraces());
+      printStandAloneBlock(as<InstanceInitializer>(member)->block, wrap);
       break;
     case NodeKind::StaticInitializer:
       emitKeyword("static");

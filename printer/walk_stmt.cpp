@@ -32,6 +32,19 @@ bool isLocalClass(const Node* statement) {
   return statement->kind == NodeKind::LocalTypeDeclarationStatement;
 }
 
+// Whether the input has a line end between the last token written and the
+// token at the offset.
+bool lineEndBefore(int offset) {
+  const tree::LayoutItemArray& layout = pendingLayout();
+  for (int i = printerState.pendingIndex; i < layout.count && layout.items[i].position < offset; ++i) {
+    if (endsWithLineTerminator(layout.items[i].text, layout.items[i].length)) return true;
+  }
+  return false;
+}
+
+// A switched-on line-end rule that joins the lines around its gap.
+bool joinsLines(int rule) { return isRuleOn(rule) && layoutrules::ruleAt(rule).value == 0; }
+
 // `closing`: what the ';' after it adds, or 0 where other text follows.
 void printExpressionWrapped(Node* initializer, bool wrap, int closing) {
   printWrapped(printVariableInitializer, initializer, wrap, closing);
@@ -45,10 +58,21 @@ void printHeader(const char* keyword, Node* openParen, Node* expression, Node* c
   emitCloseParen(as<Separator>(closeParen), rule::statspacecloseparen);
 }
 
+// What the made '}' of a wrapper block takes of the layout after the
+// statements it closes.
+enum class MadeClose {
+  // Nothing: that layout stays in front of the next token.
+  kNothing,
+  // The comments that end the last statement's line, where the rules put the
+  // '}' on a new line: they stay with the statement inside the braces.
+  kLineComments,
+};
+void printBlockWith(Node* node, bool wrap, const BraceSet& braces, MadeClose made);
+
 // The statement inside a wrapper block that is printed and taken back.
 void printInsertedBlock(Node* statement, bool wrap) {
   Block* block = wrapInBlock(statement);
-  printStatement(block, wrap);
+  printBlockWith(block, wrap, blockBraces(), MadeClose::kLineComments);
   releaseBlock(block);
 }
 
@@ -267,9 +291,32 @@ void printTry(Node* body, Node* catches, Node* finally, bool wrap) {
   }
 }
 
-}  // namespace
+// The offset of the line end that ends the line of the last token written,
+// when comments stand between them; -1 when none does, or when the next
+// token follows on that line.
+int lineEndAfterComments() {
+  const tree::LayoutItemArray& layout = pendingLayout();
+  bool comment = false;
+  for (int i = printerState.pendingIndex; i < layout.count && layout.items[i].position < printerState.position;
+       ++i) {
+    const tree::LayoutItem& piece = layout.items[i];
+    if (endsWithLineTerminator(piece.text, piece.length)) return comment ? piece.position : -1;
+    comment = comment || startsWithSlash(piece.text, piece.length);
+  }
+  return -1;
+}
 
-void printBlock(Node* node, bool wrap, const BraceSet& braces) {
+// Whether the rules in front of a '}' give its gap a line end. They are
+// applied here already; `emitCloseBrace` applies them again, and the last
+// one switched on wins either way.
+bool closeBraceBeginsLine(const BraceRules& close) {
+  applyRule(close.pre1);
+  applyRule(close.pre2);
+  const layoutrules::ActionSlot& vert = layoutrules::actionSlot(layoutrules::PRE, layoutrules::VERT);
+  return vert.set != 0 && vert.value > 0;
+}
+
+void printBlockWith(Node* node, bool wrap, const BraceSet& braces, MadeClose made) {
   auto* block = as<Block>(node);
   setPosition(block->location);
   emitOpenBrace(braces.open);
@@ -282,12 +329,29 @@ void printBlock(Node* node, bool wrap, const BraceSet& braces) {
     emitCloseBrace(braces.close);
     return;
   }
-  // A made '}' collects no layout: what followed the statement stays in
-  // front of the next token.
+  // A made '}' collects no layout, or only the comments that end the line
+  // before it (never a line end of the input: the next token keeps it).
+  int at = made == MadeClose::kLineComments ? lineEndAfterComments() : -1;
+  if (at >= 0 && !closeBraceBeginsLine(braces.close)) at = -1;
   int position = printerState.position;
-  setPositionOffset(-1);
+  setPositionOffset(at);
   emitCloseBrace(braces.close);
   setPositionOffset(position);
+}
+
+}  // namespace
+
+void printBlock(Node* node, bool wrap, const BraceSet& braces) {
+  printBlockWith(node, wrap, braces, MadeClose::kNothing);
+}
+
+void printStandAloneBlock(Node* node, bool wrap) {
+  BraceSet braces = blockBraces();
+  // The rule that joins a '{' to the line before it places the brace of a
+  // heading; a block that stands alone heads nothing there, and joining it
+  // would make it read as the body of what precedes.
+  if (joinsLines(braces.open.pre2) && lineEndBefore(node->location->loc)) braces.open.pre2 = -1;
+  printBlock(node, wrap, braces);
 }
 
 void printBlockStatements(Node* node, bool wrap) {
@@ -305,7 +369,11 @@ void printBlockStatements(Node* node, bool wrap) {
         applyRule(rule::classblanklines);
       }
     }
-    printStatement(s, wrap);
+    if (s->kind == NodeKind::Block) {
+      printStandAloneBlock(s, wrap);
+    } else {
+      printStatement(s, wrap);
+    }
     previous = s;
   }
 }
