@@ -531,6 +531,9 @@ using NameFilter = bool (*)(String name);
 void collectFiles(String name, NameFilter filter, StringList* list);
 // How many "Cannot process" lines the walks of this run have printed.
 int namesNotProcessed();
+// The names of those lines that the filter takes, but for directories that
+// cannot be listed: inputs of the run that were not collected.
+StringList inputsNotCollected();
 // True when the file was collected through a symbolic link of that name.
 bool collectedThroughLink(String name);
 // What the walk saw of a collected file: its status (links followed) and the
@@ -613,7 +616,8 @@ int openCollectedInput(String name, String* refusal);
 // (each link's entry and its own identity), with the directories that hold
 // those entries. Where a name along a chain cannot be looked at, or an
 // input's file has other names (hard links), which may stand anywhere, the
-// inputs are not known by their entries alone (`inputsHaveOtherNames`).
+// inputs are not known by their entries alone (`inputsHaveOtherNames`). An
+// input that cannot be looked at is known by its entry only.
 void noteInput(String inputName);
 bool isInputEntry(const EntryName& entry);
 bool isInputFile(FileIdentity file);

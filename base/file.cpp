@@ -14,6 +14,9 @@ bool fileInitialised = false;
 int namesNotProcessedCount = 0;
 std::uint64_t collectedSizeLimit = UINT64_MAX;
 std::unordered_map<std::string, CollectedFile> collectedFiles;
+// Names the filter takes that could not be looked at or are no regular
+// file, in reverse order of the walk.
+StringList namesNotCollected = nullptr;
 // Whether any file was collected over the limit (none, as a rule): until one
 // is, the per-file loop looks nothing up.
 bool someOversized = false;
@@ -151,6 +154,12 @@ void reportCannotProcess(String name, String reason) {
   writeStringToMessages(".\n");
 }
 
+// A name the filter takes is an input of the run, whether or not it could be
+// collected.
+void keepNotCollected(String name, NameFilter filter) {
+  if (filter(name)) namesNotCollected = cons(name, namesNotCollected);
+}
+
 // A symbolic link whose target does not resolve (missing, or a loop of
 // links) can never be a file to take or a directory to enter.
 bool leadsNowhere(bool isLink, int error) {
@@ -178,6 +187,7 @@ void walkDirectory(String name, DirectoryListing* listing, NameFilter filter, St
       int error = errno;
       if (!leadsNowhere(isLink, error) || filter(entryNameText)) {
         reportCannotProcess(entryPath, reasonOf(error));
+        keepNotCollected(entryPath, filter);
       }
       continue;
     }
@@ -205,6 +215,7 @@ void walk(String name, const FileStatus* status, bool isLink, NameFilter filter,
   // A FIFO or device is never opened: opening one may wait for a writer.
   if (!isDirectoryStat(status)) {
     reportCannotProcess(name, kNeitherFileNorDirectory);
+    keepNotCollected(name, filter);
     return;
   }
   DirectoryListing* listing = openDirectory(name);
@@ -221,6 +232,8 @@ void walk(String name, const FileStatus* status, bool isLink, NameFilter filter,
 }  // namespace
 
 int namesNotProcessed() { return namesNotProcessedCount; }
+
+StringList inputsNotCollected() { return namesNotCollected; }
 
 bool collectedThroughLink(String name) {
   const CollectedFile* collected = collectedFile(name);
@@ -246,6 +259,7 @@ void collectFiles(String name, NameFilter filter, StringList* list) {
   const FileStatus* status = statPathNoticingLink(name, &isLink);
   if (status == nullptr) {
     reportCannotProcess(name, reasonOf(errno));
+    keepNotCollected(name, filter);
     return;
   }
   walk(name, status, isLink, filter, list, trail);

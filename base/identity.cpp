@@ -193,7 +193,10 @@ int openCollectedInput(String name, String* refusal) {
 
 void noteInput(String inputName) {
   const FileStatus* file = inputStatus(inputName);
-  if (file == nullptr) return;
+  if (file == nullptr) {
+    noteInputEntry(inputName);
+    return;
+  }
   inputFiles.insert(identityOf(*file));
   bool known = noteInputEntry(inputName);
   if (known && collectedThroughLink(inputName)) known = noteLinkChain(inputName);

@@ -114,6 +114,11 @@ void noteInputsOfRun(StringList inputs) {
   for (StringList p = inputs; p != nullptr; p = p->tail) {
     if (!isStandardInputName(p->head)) base::noteInput(p->head);
   }
+  // A Java file named or walked that could not be looked at, or is no
+  // regular file, is an input all the same: nothing is written in its place.
+  for (StringList p = base::inputsNotCollected(); p != nullptr; p = p->tail) {
+    base::noteInput(p->head);
+  }
 }
 
 bool mayWriteOutputFor(String inputName) {

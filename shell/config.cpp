@@ -108,6 +108,9 @@ bool canOpenForReading(String path) {
 }
 
 String findOnSearchPath(String name) {
+  // A name with a directory in it is read as given, as a shell runs a command
+  // named so: the project's ./x.cfg is never exchanged for the program's own.
+  if (base::charInString(base::pathSeparator, name)) return name;
   for (StringList p = searchList; p != nullptr; p = p->tail) {
     String candidate = concatStrings(p->head, name);
     if (canOpenForReading(candidate)) return candidate;

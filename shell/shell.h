@@ -169,6 +169,7 @@ void initSearchPath();
 void buildSearchPath();
 StringList configSearchList();
 // The first search-path prefix + name that opens for reading; else the name.
+// A name that holds a '/' is not searched for: it is returned as it is.
 String findOnSearchPath(String name);
 bool canOpenForReading(String path);
 using LineHandler = void (*)(String line);

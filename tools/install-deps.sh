@@ -1,10 +1,16 @@
 #!/bin/sh
-# Installs what building and testing need on a Debian machine, skipping
-# whatever is already there. Run as root.
+# Installs what is missing on a Debian machine, skipping whatever is already
+# there. Run as root. `install-deps.sh build`: only what building the program
+# needs; without an argument, what building and testing everything needs
+# (test and benchmark libraries, FUSE for the test file system, python3 for
+# the tools) as well.
 set -eu
+packages="g++ cmake ninja-build pkg-config libgc-dev"
+if [ "${1:-}" != build ]; then
+  packages="$packages libgtest-dev googletest libbenchmark-dev python3 fuse3 libfuse3-dev"
+fi
 needed=""
-for pkg in g++ cmake ninja-build pkg-config libgc-dev libgtest-dev googletest libbenchmark-dev python3 \
-           fuse3 libfuse3-dev; do
+for pkg in $packages; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
     needed="$needed $pkg"
   fi

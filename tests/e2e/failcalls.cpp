@@ -24,6 +24,7 @@
 //   QUIRMA_FAIL_FSYNC=N      the Nth call of fsync fails with EIO;
 //   QUIRMA_FAIL_STAT=PATH:N  stat and lstat of PATH, spelled as the program
 //                            spells it, fail with EIO from the Nth call on;
+//                            PATH:N-M from the Nth to the Mth call only;
 //   QUIRMA_REPLACE_AT_OPEN=PATH:KIND
 //                            the first open of PATH for reading finds it
 //                            replaced: by a FIFO (KIND "fifo"; the process
@@ -117,7 +118,10 @@ bool statFails(const char* path) {
   std::string failing;
   std::string from;
   if (!pathSetting("QUIRMA_FAIL_STAT", &failing, &from) || failing != path) return false;
-  if (++calls < std::atoi(from.c_str())) return false;
+  ++calls;
+  std::size_t dash = from.find('-');
+  if (calls < std::atoi(from.c_str())) return false;
+  if (dash != std::string::npos && calls > std::atoi(from.c_str() + dash + 1)) return false;
   errno = EIO;
   return true;
 }

@@ -198,6 +198,46 @@ TEST_F(Options, SearchPathIsProgramDirectoryThenPathThenTheNameItself) {
   EXPECT_EQ(listedRule(runProgram(call), 86), "   *86  wrap (6) [VERT] <GL>");
 }
 
+// A name with a '/' is read as written, from the current directory, even
+// where the program's directory holds a file of that name; a bare name is
+// searched for.
+TEST_F(Options, ConfigurationNameWithADirectoryIsNotSearchedFor) {
+  write("bin/ruz.cfg", "--wrap=1\n");  // as installed beside the program
+  write("ruz.cfg", "--wrap=2\n");      // the project's edited copy
+  write("bin/conf/x.cfg", "--wrap=3\n");
+  write("conf/x.cfg", "--wrap=4\n");
+  write("bin" + dir / "ruz.cfg", "--wrap=5\n");  // the program's directory + an absolute name
+  struct Case {
+    std::vector<std::string> args;
+    std::string environment;
+    int wrap;
+  } cases[] = {
+      {{"-cfg=./ruz.cfg"}, "", 2},
+      {{"-cfg=conf/x.cfg"}, "", 4},
+      {{"-cfg=" + dir / "ruz.cfg"}, "", 2},
+      {{"-cfg=ruz.cfg"}, "", 1},
+      {{}, "QUIRMACFG=./ruz.cfg", 2},
+      {{}, "QUIRMACFG=conf/x.cfg", 4},
+      {{}, "QUIRMACFG=ruz.cfg", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? c.environment : c.args[0]);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-V", "-quiet"});
+    Invocation call = this->call(QUIRMA_PROGRAM, args);
+    call.argv0 = dir / "bin/quirma";
+    if (!c.environment.empty()) call.environment.push_back(c.environment);
+    EXPECT_EQ(listedRule(runProgram(call), 86),
+              "   *86  wrap (" + std::to_string(c.wrap) + ") [VERT] <GL>");
+  }
+  Invocation call = this->call(QUIRMA_PROGRAM, {"-quiet", "-cfg=./none.cfg"});
+  write("bin/none.cfg", "--wrap=6\n");
+  call.argv0 = dir / "bin/quirma";
+  Result r = runProgram(call);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, kVersionBlock + notice("Failed to open file './none.cfg'; aborted."));
+}
+
 TEST_F(Options, ListFilesNameInputsLineByLine) {
   write("A.java", "a\n");
   write("x.java", "x\n");

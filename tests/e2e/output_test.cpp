@@ -616,8 +616,10 @@ TEST_F(Outputs, NewTextAndBackupCopyKeepTheOwnerWherePermitted) {
 // What was collected is looked at again when it is read and when it would be
 // replaced: an input that is no longer the regular file collected is not
 // read (nor waited for), a name along an input's chain of links is the
-// input's, a second name of a file is a second input, and a name that cannot
-// be looked at is not written. Each row runs in a directory of its own.
+// input's, a second name of a file is a second input, a name that cannot
+// be looked at is not written, and a name given as an input stays one when it
+// could not be looked at or processed. Each row runs in a directory of its
+// own.
 TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
   using Setup = std::function<void(const std::string& at)>;
   auto link = [](const std::string& from, const std::string& to) {
@@ -721,6 +723,26 @@ TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
        {"QUIRMA_FAIL_STAT=A.java:2"},
        "Cannot write 'A.java' for 'A.java': Input/output error.\n",
        {{"A.java", "class A {}\n"}}},
+      {"a named input that could not be looked at when it was collected",
+       [](const std::string& at) {
+         writeFile(at + "/A.java", "class A {}\n");
+         writeFile(at + "/A.java.java", "class Other {}\n");
+       },
+       {"-outext=java", "A.java", "A.java.java"},
+       {"QUIRMA_FAIL_STAT=A.java.java:1-1"},
+       "Cannot process 'A.java.java': input/output error.\n"
+       "Cannot write 'A.java.java' for 'A.java': it is an input of this run.\n",
+       {{"A.java.java", "class Other {}\n"}}},
+      {"an input in a tree that is no regular file",
+       [](const std::string& at) {
+         writeFile(at + "/d/A.java", "class A {}\n");
+         ASSERT_EQ(::mkfifo((at + "/d/A.java.java").c_str(), 0644), 0);
+       },
+       {"-outext=java", "d"},
+       {},
+       "Cannot process 'd/A.java.java': not a regular file or directory.\n"
+       "Cannot write 'd/A.java.java' for 'd/A.java': it is an input of this run.\n",
+       {}},
   };
   int n = 0;
   for (const Row& row : rows) {
@@ -743,6 +765,8 @@ TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
   struct stat st;
   ASSERT_EQ(::stat((dir / "row9/A.java").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
+  ASSERT_EQ(::lstat((dir / "row11/d/A.java.java").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // A file system that ignores case, mounted for the test: A.java and a.java
