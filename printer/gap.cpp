@@ -58,6 +58,7 @@ class Decision {
     vertValue_ = vert.value;
     horSet_ = hor.set != 0;
     horValue_ = hor.value;
+    horOfNextToken_ = hor.position == lr::PRE;
   }
 
   void run() {
@@ -125,6 +126,7 @@ class Decision {
         take(p);
         ++count;
       } else if (isComment(p)) {
+        if (i > from && !(fillBeforeComments && count < n)) keepBlankBeforeComment(i, to);
         i = takeCommentAmongBlanks(i, to, n, fillBeforeComments, &count);
       }
     }
@@ -149,6 +151,42 @@ class Decision {
     addFillerBlanks(1);
     if (*count < n) ++*count;
     return i + 1;
+  }
+
+  // A comment that had blanks in front of it is not closed up on the token
+  // before it by a rule that keeps no blank there: it keeps one blank (not
+  // counted towards the rule's) where the rule is the coming token's, whose
+  // gap is the comment's far side (`g(1 /* one */, 2)`, `c.a() // x` above
+  // `.b()`), and where the comment ends its line. A rule of the token before
+  // speaks for the blank right after that token, so a comment in mid-line
+  // there follows it as the rule says (`g(/* c */ a)`).
+  [[gnu::noinline]] void keepBlankBeforeComment(int i, int to) {
+    const tree::LayoutItem& before = items_[i - 1];
+    if (!isIndentPiece(before.text, before.length)) return;
+    const GapPiece* last = lastDecided();
+    if (last != nullptr && startsWithSpace(last->text, last->length)) return;
+    if (!horOfNextToken_ && !commentEndsLine(i, to)) return;
+    addFillerBlanks(1);
+  }
+
+  // Group 0 ends its output line: only a join of the lines, or a gap without
+  // a line end and without a rule that makes one, puts the coming token
+  // behind it.
+  bool groupEndsLine() const {
+    bool hasLineEnd = g1_ < end_;
+    if (!vertSet_) return hasLineEnd;
+    if (vertValue_ > 0) return true;
+    return hasLineEnd && commentBeginsLine();
+  }
+
+  // The comment at i, in group 0, is the last thing of its output line.
+  bool commentEndsLine(int i, int to) const {
+    if (isLineComment(items_[i])) return true;
+    if (!groupEndsLine()) return false;
+    for (int k = i + 1; k < to; ++k) {
+      if (!isIndentPiece(items_[k].text, items_[k].length)) return false;
+    }
+    return true;
   }
 
   void firstGroup() {
@@ -243,6 +281,7 @@ class Decision {
   std::int64_t vertValue_;
   bool horSet_;
   std::int64_t horValue_;
+  bool horOfNextToken_;  // the HOR rule in force is the coming token's (PRE)
 };
 
 bool isWordChar(int c) {
