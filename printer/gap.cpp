@@ -232,11 +232,19 @@ class Decision {
     std::int64_t sinceComment = 0;
     bool commentSeen = false;
     bool afterLineComment = lastIsLineComment();
+    // The input's line ends since the last comment line, or since the gap
+    // began where the line before it heads what follows (`followsHeading`);
+    // -1 after code. A block comment on the very next line gets no blank
+    // line from `blanklinescomment`: it belongs to what stands above it.
+    std::int64_t sinceHeading = followsHeading() ? 0 : -1;
     for (int i = g1_; i < end_; ++i) {
       const tree::LayoutItem& p = items_[i];
       bool lineEnd = endsLine(p);
       bool comment = isComment(p);
       bool lineComment = isLineComment(p);
+      bool spaced = comment && !lineComment && blankLinesComment && sinceHeading != 1;
+      if (lineEnd && sinceHeading >= 0) ++sinceHeading;
+      if (comment) sinceHeading = 0;
       if (lineEnds < n) {
         if (lineEnd) {
           take(p);
@@ -246,20 +254,18 @@ class Decision {
           if (blankLinesComment) sinceComment += n - lineEnds;
           addMadeLineEnds(n - lineEnds);
           lineEnds = n;
-          if (blankLinesComment && !lineComment && sinceComment > 0) {
+          if (spaced && sinceComment > 0) {
             std::int64_t more = std::max<std::int64_t>(e - sinceComment, 0);
             lineEnds += more;
             addMadeLineEnds(more);
-            sinceComment = 0;
           }
+          if (blankLinesComment && !lineComment) sinceComment = 0;
           take(p);
           commentSeen = true;
         }
       } else if (comment) {
-        if (blankLinesComment && !lineComment && sinceComment > 0) {
-          addMadeLineEnds(std::max<std::int64_t>(e - sinceComment, 0));
-          sinceComment = 0;
-        }
+        if (spaced && sinceComment > 0) addMadeLineEnds(std::max<std::int64_t>(e - sinceComment, 0));
+        if (blankLinesComment && !lineComment) sinceComment = 0;
         take(p);
         commentSeen = true;
       } else if (lineEnd && blankLinesComment && sinceComment < e) {
@@ -271,6 +277,20 @@ class Decision {
       afterLineComment = lineComment;
     }
     if (lineEnds < n) addMadeLineEnds(n - lineEnds);
+  }
+
+  // The line before the gap's first line end is a comment line (the file's
+  // first gap, which no token precedes, ends in a comment: group 0's last
+  // piece once its trailing blanks are gone), or ends in an opening '{' or
+  // the ':' of a case, default or statement label (the only ':' that ends a
+  // statement). A comment behind code is part of the code's line.
+  static bool followsHeading() {
+    const PrinterState& st = printerState;
+    if (st.lastTokenChar < 0) {
+      const GapPiece* last = lastDecided();
+      return last != nullptr && startsWithSlash(last->text, last->length);
+    }
+    return st.lastTokenChar == '{' || (st.lastTokenChar == ':' && st.statementEnded);
   }
 
   const tree::LayoutItem* items_;

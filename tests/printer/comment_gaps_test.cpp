@@ -56,5 +56,34 @@ TEST(CommentGapsTest, ACommentIsNotGluedToTheTokenBeforeIt) {
   expectLayouts(cases, static_cast<int>(std::size(cases)), true);
 }
 
+
+// `blanklinescomment` puts a blank line in front of a block comment that
+// begins a line after code, but not inside a group of comments, nor on the
+// line right after an opening '{' or a label; blank lines of the input stay.
+TEST(CommentGapsTest, NoBlankLineIsForcedInsideACommentGroupNorAfterAnOpeningLine) {
+  const LayoutCase cases[] = {
+      // A block comment under a line comment, and a box of one-line comments.
+      {"// licence\n/* ------- */\n/* credits */\n/* ------- */\npackage p;\n", nullptr},
+      // Right after the '{' of a class, a method, a block, an array initializer.
+      {"class A {\n    /* class */\n    int[] a = {\n        /* first */ 1, 2 };\n\n"
+       "    void f() {\n        /* method */\n        if (a) {\n            /* block */\n"
+       "            g();\n        }\n    }\n}\n",
+       nullptr},
+      // Right after a case, default or statement label.
+      {"class A {\n    void f(int k) {\n        switch (k) {\n            case 1:\n"
+       "                /* one */\n                g();\n            default:\n"
+       "                /* other */\n                h();\n        }\n        outer:\n"
+       "        /* loop */\n        for (;;) {\n        }\n    }\n}\n",
+       nullptr},
+      // After code the blank line is still made, also where the code's line
+      // ends in a comment; a blank line of the input stays.
+      {"class A {\n\n    /* kept */\n    int x;\n    /** doc */\n    /* b */\n    int y; // y\n"
+       "    /* after code */\n    int z;\n}\n",
+       "class A {\n\n    /* kept */\n    int x;\n\n    /** doc */\n    /* b */\n    int y; // y\n\n"
+       "    /* after code */\n    int z;\n}\n"},
+  };
+  expectLayouts(cases, static_cast<int>(std::size(cases)), false);
+}
+
 }  // namespace
 }  // namespace quirma::printer
