@@ -59,6 +59,7 @@ class Decision {
     horSet_ = hor.set != 0;
     horValue_ = hor.value;
     horOfNextToken_ = hor.position == lr::PRE;
+    clauseComing_ = printerState.clauseComing;
   }
 
   void run() {
@@ -119,6 +120,10 @@ class Decision {
   // not close up on the token after it (and a second run, which would see
   // the comment's blanks used up before it, changes nothing).
   void keepBlanks(int from, int to, std::int64_t n, bool fillBeforeComments) {
+    if (clauseComing_ && n > 0) {
+      keepBlanksAroundComments(from, to, n);
+      return;
+    }
     std::int64_t count = 0;
     for (int i = from; i < to; ++i) {
       const tree::LayoutItem& p = items_[i];
@@ -131,6 +136,28 @@ class Decision {
       }
     }
     if (count < n) addFillerBlanks(n - count);
+  }
+
+  // In front of else, catch and finally: every comment gets up to n runs of
+  // blanks of the input in front of it, filled up with single blanks, and so
+  // does the coming token after the last one, so that `}/* d */else` and
+  // `} /* d */else` give `} /* d */ else`, as a line comment there has its
+  // blank in front and the keyword its blank on the next line.
+  [[gnu::noinline]] void keepBlanksAroundComments(int from, int to, std::int64_t n) {
+    std::int64_t count = 0;
+    for (int i = from; i < to; ++i) {
+      const tree::LayoutItem& p = items_[i];
+      if (count < n && startsWithSpace(p.text, p.length)) {
+        take(p);
+        ++count;
+      } else if (isComment(p)) {
+        addFillerBlanks(n - count);
+        take(p);
+        // A line comment ends its line: nothing may follow it there.
+        count = isLineComment(p) ? n : 0;
+      }
+    }
+    addFillerBlanks(n - count);
   }
 
   // The comment at i and, where keepBlanks would drop the run of blanks
@@ -302,6 +329,7 @@ class Decision {
   bool horSet_;
   std::int64_t horValue_;
   bool horOfNextToken_;  // the HOR rule in force is the coming token's (PRE)
+  bool clauseComing_;    // see PrinterState::clauseComing
 };
 
 bool isWordChar(int c) {
@@ -337,6 +365,7 @@ void emitToken(const char* text, int n, bool oneChar) {
   // The first token of a wrappable construct: what its gap reached is not
   // the construct's width (see printWrapped); on the token's own line the
   // gap ends left of the token anyway.
+  st.clauseComing = false;
   if (st.constructStarting) {
     st.maxColumn = 0;
     st.constructStarting = false;

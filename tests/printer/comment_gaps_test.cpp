@@ -85,5 +85,27 @@ TEST(CommentGapsTest, NoBlankLineIsForcedInsideACommentGroupNorAfterAnOpeningLin
   expectLayouts(cases, static_cast<int>(std::size(cases)), false);
 }
 
+
+// A block comment between '}' and else, catch or finally gets the keyword's
+// blank in front of it and the keyword gets its own after it, as a line
+// comment there has its blank in front and the keyword its blank on the next
+// line.
+TEST(CommentGapsTest, ABlockCommentBeforeElseCatchOrFinallyHasABlankOnEachSide) {
+  const LayoutCase cases[] = {
+      {"        if (a) {\n        }/* d */else {\n        }\n",
+       "        if (a) {\n        } /* d */ else {\n        }\n"},
+      {"        if (a) {\n        } /* d */else if (b) {\n        }   /* e */   else {\n        }\n",
+       "        if (a) {\n        } /* d */ else if (b) {\n        } /* e */ else {\n        }\n"},
+      {"        try {\n        }/*a*//*b*/catch (E e) {\n        }/* c */\n        finally {\n        }\n",
+       "        try {\n        } /*a*/ /*b*/ catch (E e) {\n        } /* c */ finally {\n        }\n"},
+      // A line comment keeps its line end, and a comment on a line of its own
+      // its line.
+      {"        if (a) {\n        }// d\n        else {\n        }\n",
+       "        if (a) {\n        } // d\n        else {\n        }\n"},
+      {"        try {\n        }\n\n        /* e */\n        finally {\n        }\n", nullptr},
+  };
+  expectLayouts(cases, static_cast<int>(std::size(cases)), true);
+}
+
 }  // namespace
 }  // namespace quirma::printer
