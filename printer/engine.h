@@ -98,6 +98,9 @@ struct PrinterState {
   // The coming token begins a wrappable construct: the columns its gap
   // reaches (comments on the lines before it) are not the construct's width.
   bool constructStarting;
+  // The coming token is else, catch or finally, whose spacing rule is on: a
+  // comment in mid-line in its gap takes the rule's blanks on both sides.
+  bool clauseComing;
   bool atLineStart;     // nothing but indentation written on this line
   bool writingComment;
   bool commentLineIndentPending;

@@ -58,6 +58,8 @@ class Decision {
     vertValue_ = vert.value;
     horSet_ = hor.set != 0;
     horValue_ = hor.value;
+    horOfNextToken_ = hor.position == lr::PRE;
+    clauseComing_ = printerState.clauseComing;
   }
 
   void run() {
@@ -118,6 +120,10 @@ class Decision {
   // not close up on the token after it (and a second run, which would see
   // the comment's blanks used up before it, changes nothing).
   void keepBlanks(int from, int to, std::int64_t n, bool fillBeforeComments) {
+    if (clauseComing_ && n > 0) {
+      keepBlanksAroundComments(from, to, n);
+      return;
+    }
     std::int64_t count = 0;
     for (int i = from; i < to; ++i) {
       const tree::LayoutItem& p = items_[i];
@@ -125,10 +131,33 @@ class Decision {
         take(p);
         ++count;
       } else if (isComment(p)) {
+        if (i > from && !(fillBeforeComments && count < n)) keepBlankBeforeComment(i, to);
         i = takeCommentAmongBlanks(i, to, n, fillBeforeComments, &count);
       }
     }
     if (count < n) addFillerBlanks(n - count);
+  }
+
+  // In front of else, catch and finally: every comment gets up to n runs of
+  // blanks of the input in front of it, filled up with single blanks, and so
+  // does the coming token after the last one, so that `}/* d */else` and
+  // `} /* d */else` give `} /* d */ else`, as a line comment there has its
+  // blank in front and the keyword its blank on the next line.
+  [[gnu::noinline]] void keepBlanksAroundComments(int from, int to, std::int64_t n) {
+    std::int64_t count = 0;
+    for (int i = from; i < to; ++i) {
+      const tree::LayoutItem& p = items_[i];
+      if (count < n && startsWithSpace(p.text, p.length)) {
+        take(p);
+        ++count;
+      } else if (isComment(p)) {
+        addFillerBlanks(n - count);
+        take(p);
+        // A line comment ends its line: nothing may follow it there.
+        count = isLineComment(p) ? n : 0;
+      }
+    }
+    addFillerBlanks(n - count);
   }
 
   // The comment at i and, where keepBlanks would drop the run of blanks
@@ -149,6 +178,42 @@ class Decision {
     addFillerBlanks(1);
     if (*count < n) ++*count;
     return i + 1;
+  }
+
+  // A comment that had blanks in front of it is not closed up on the token
+  // before it by a rule that keeps no blank there: it keeps one blank (not
+  // counted towards the rule's) where the rule is the coming token's, whose
+  // gap is the comment's far side (`g(1 /* one */, 2)`, `c.a() // x` above
+  // `.b()`), and where the comment ends its line. A rule of the token before
+  // speaks for the blank right after that token, so a comment in mid-line
+  // there follows it as the rule says (`g(/* c */ a)`).
+  [[gnu::noinline]] void keepBlankBeforeComment(int i, int to) {
+    const tree::LayoutItem& before = items_[i - 1];
+    if (!isIndentPiece(before.text, before.length)) return;
+    const GapPiece* last = lastDecided();
+    if (last != nullptr && startsWithSpace(last->text, last->length)) return;
+    if (!horOfNextToken_ && !commentEndsLine(i, to)) return;
+    addFillerBlanks(1);
+  }
+
+  // Group 0 ends its output line: only a join of the lines, or a gap without
+  // a line end and without a rule that makes one, puts the coming token
+  // behind it.
+  bool groupEndsLine() const {
+    bool hasLineEnd = g1_ < end_;
+    if (!vertSet_) return hasLineEnd;
+    if (vertValue_ > 0) return true;
+    return hasLineEnd && commentBeginsLine();
+  }
+
+  // The comment at i, in group 0, is the last thing of its output line.
+  bool commentEndsLine(int i, int to) const {
+    if (isLineComment(items_[i])) return true;
+    if (!groupEndsLine()) return false;
+    for (int k = i + 1; k < to; ++k) {
+      if (!isIndentPiece(items_[k].text, items_[k].length)) return false;
+    }
+    return true;
   }
 
   void firstGroup() {
@@ -194,11 +259,19 @@ class Decision {
     std::int64_t sinceComment = 0;
     bool commentSeen = false;
     bool afterLineComment = lastIsLineComment();
+    // The input's line ends since the last comment line, or since the gap
+    // began where the line before it heads what follows (`followsHeading`);
+    // -1 after code. A block comment on the very next line gets no blank
+    // line from `blanklinescomment`: it belongs to what stands above it.
+    std::int64_t sinceHeading = followsHeading() ? 0 : -1;
     for (int i = g1_; i < end_; ++i) {
       const tree::LayoutItem& p = items_[i];
       bool lineEnd = endsLine(p);
       bool comment = isComment(p);
       bool lineComment = isLineComment(p);
+      bool spaced = comment && !lineComment && blankLinesComment && sinceHeading != 1;
+      if (lineEnd && sinceHeading >= 0) ++sinceHeading;
+      if (comment) sinceHeading = 0;
       if (lineEnds < n) {
         if (lineEnd) {
           take(p);
@@ -208,20 +281,18 @@ class Decision {
           if (blankLinesComment) sinceComment += n - lineEnds;
           addMadeLineEnds(n - lineEnds);
           lineEnds = n;
-          if (blankLinesComment && !lineComment && sinceComment > 0) {
+          if (spaced && sinceComment > 0) {
             std::int64_t more = std::max<std::int64_t>(e - sinceComment, 0);
             lineEnds += more;
             addMadeLineEnds(more);
-            sinceComment = 0;
           }
+          if (blankLinesComment && !lineComment) sinceComment = 0;
           take(p);
           commentSeen = true;
         }
       } else if (comment) {
-        if (blankLinesComment && !lineComment && sinceComment > 0) {
-          addMadeLineEnds(std::max<std::int64_t>(e - sinceComment, 0));
-          sinceComment = 0;
-        }
+        if (spaced && sinceComment > 0) addMadeLineEnds(std::max<std::int64_t>(e - sinceComment, 0));
+        if (blankLinesComment && !lineComment) sinceComment = 0;
         take(p);
         commentSeen = true;
       } else if (lineEnd && blankLinesComment && sinceComment < e) {
@@ -235,6 +306,20 @@ class Decision {
     if (lineEnds < n) addMadeLineEnds(n - lineEnds);
   }
 
+  // The line before the gap's first line end is a comment line (the file's
+  // first gap, which no token precedes, ends in a comment: group 0's last
+  // piece once its trailing blanks are gone), or ends in an opening '{' or
+  // the ':' of a case, default or statement label (the only ':' that ends a
+  // statement). A comment behind code is part of the code's line.
+  static bool followsHeading() {
+    const PrinterState& st = printerState;
+    if (st.lastTokenChar < 0) {
+      const GapPiece* last = lastDecided();
+      return last != nullptr && startsWithSlash(last->text, last->length);
+    }
+    return st.lastTokenChar == '{' || (st.lastTokenChar == ':' && st.statementEnded);
+  }
+
   const tree::LayoutItem* items_;
   int begin_;
   int end_;
@@ -243,6 +328,8 @@ class Decision {
   std::int64_t vertValue_;
   bool horSet_;
   std::int64_t horValue_;
+  bool horOfNextToken_;  // the HOR rule in force is the coming token's (PRE)
+  bool clauseComing_;    // see PrinterState::clauseComing
 };
 
 bool isWordChar(int c) {
@@ -278,6 +365,7 @@ void emitToken(const char* text, int n, bool oneChar) {
   // The first token of a wrappable construct: what its gap reached is not
   // the construct's width (see printWrapped); on the token's own line the
   // gap ends left of the token anyway.
+  st.clauseComing = false;
   if (st.constructStarting) {
     st.maxColumn = 0;
     st.constructStarting = false;

@@ -137,7 +137,7 @@ void printIfThenElse(Node* openParen, Node* condition, Node* closeParen, Node* t
   printHeader("if", openParen, condition, closeParen, wrap);
   printerState.statementEnded = true;
   printThenPart(thenStatement, wrap);
-  applyRule(rule::spaceelse);
+  if (applyRule(rule::spaceelse) != 0) printerState.clauseComing = true;
   emitKeyword("else");
   printerState.statementEnded = true;
   printElsePart(elseStatement, wrap);
@@ -274,7 +274,7 @@ void printTry(Node* body, Node* catches, Node* finally, bool wrap) {
       auto* clause = as<CatchClause>(c->head);
       setPosition(clause->location);
       applyRule(rule::linetermcatch);
-      applyRule(rule::spacecatch);
+      if (applyRule(rule::spacecatch) != 0) printerState.clauseComing = true;
       emitKeyword("catch");
       emitOpenParen(as<Separator>(clause->openParen), true, rule::statopenparenspace);
       printFormalParameters(clause->parameter);
@@ -285,7 +285,7 @@ void printTry(Node* body, Node* catches, Node* finally, bool wrap) {
   if (finally != nullptr) {
     setPosition(finally->location);
     applyRule(rule::linetermfinally);
-    applyRule(rule::spacefinally);
+    if (applyRule(rule::spacefinally) != 0) printerState.clauseComing = true;
     emitKeyword("finally");
     printStatement(as<Finally>(finally)->body, wrap);
   }

@@ -109,6 +109,11 @@ const GapCase kGapCases[] = {
     {"\n/*c*/\n", -1, -1, 2, "\n\n/*c*/\n"},
     {"\n\n\n\n/*c*/", -1, -1, 2, "\n\n/*c*/"},
     {"\n//c\n", -1, -1, 3, "\n//c\n"},
+    // ... but not to a block comment on the line right under a comment line.
+    {"\n/*a*/\n/*b*/", -1, -1, 2, "\n\n/*a*/\n/*b*/"},
+    {"\n//c\n/*d*/", -1, -1, 3, "\n//c\n/*d*/"},
+    {"\n//c\n\n/*d*/", -1, -1, 3, "\n//c\n\n/*d*/"},
+    {" //c\n/*d*/", 1, -1, 2, " //c\n\n/*d*/"},
 };
 
 TEST_F(PrinterTest, GapsAreDecidedFromTheSlotsAndTheInputLayout) {

@@ -1,0 +1,111 @@
+// Comments in gaps under the shipped configuration: the blanks in front of a
+// comment, the blank lines in front of a block comment, and the blanks around
+// a comment between '}' and else, catch or finally. Each case is printed
+// twice: the second run must change nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "java_print.h"
+
+namespace quirma::printer {
+namespace {
+
+struct LayoutCase {
+  const char* input;     // the body of a method, or a whole unit (see wrap)
+  const char* expected;  // null: the input itself
+};
+
+// The input as the body of `void f()` in `class A`, both laid out as the
+// shipped configuration lays them out.
+std::string inMethod(const std::string& body) {
+  return "class A {\n    void f() {\n" + body + "    }\n}\n";
+}
+
+void expectLayouts(const LayoutCase* cases, int count, bool wrapInMethod) {
+  const RuleLines rules = shippedRules();
+  for (int k = 0; k < count; ++k) {
+    const LayoutCase& c = cases[k];
+    std::string input = wrapInMethod ? inMethod(c.input) : c.input;
+    std::string expected = c.expected == nullptr ? input : wrapInMethod ? inMethod(c.expected) : c.expected;
+    std::string error;
+    std::string once = printJava(input, rules, &error);
+    ASSERT_EQ(error, "") << input;
+    EXPECT_EQ(once, expected) << "input:\n" << input;
+    EXPECT_EQ(printJava(once, rules, &error), once) << "printed again:\n" << once;
+  }
+}
+
+// A rule that keeps no blank in front of the coming token ('.', ',', ')',
+// ';') does not close a comment up on the token before it; nor does the rule
+// of an empty pair of braces where the comment ends the line. No blank is
+// added where the input had none, and a rule of the token before still
+// speaks for the blank right after it when the comment stands in mid-line.
+TEST(CommentGapsTest, ACommentIsNotGluedToTheTokenBeforeIt) {
+  const LayoutCase cases[] = {
+      {"        c.a() // x\n            .b();\n", "        c.a() // x\n                .b();\n"},
+      {"        g(1 /* one */, 2);\n        g(1/* one */, 2);\n", nullptr},
+      {"        h(\"x\"   // why\n        );\n", "        h(\"x\" // why\n                );\n"},
+      {"        x = y\t/* tab */;\n", "        x = y /* tab */;\n"},
+      {"        try {\n        } catch (E e) { // ignore\n        }\n", nullptr},
+      {"        try {\n        } catch (E e) { /* none */ }\n",
+       "        try {\n        } catch (E e) { /* none */\n        }\n"},
+      {"        g( // first\n                a);\n", nullptr},
+      {"        g( /* c */ a);\n", "        g(/* c */ a);\n"},
+  };
+  expectLayouts(cases, static_cast<int>(std::size(cases)), true);
+}
+
+
+// `blanklinescomment` puts a blank line in front of a block comment that
+// begins a line after code, but not inside a group of comments, nor on the
+// line right after an opening '{' or a label; blank lines of the input stay.
+TEST(CommentGapsTest, NoBlankLineIsForcedInsideACommentGroupNorAfterAnOpeningLine) {
+  const LayoutCase cases[] = {
+      // A block comment under a line comment, and a box of one-line comments.
+      {"// licence\n/* ------- */\n/* credits */\n/* ------- */\npackage p;\n", nullptr},
+      // Right after the '{' of a class, a method, a block, an array initializer.
+      {"class A {\n    /* class */\n    int[] a = {\n        /* first */ 1, 2 };\n\n"
+       "    void f() {\n        /* method */\n        if (a) {\n            /* block */\n"
+       "            g();\n        }\n    }\n}\n",
+       nullptr},
+      // Right after a case, default or statement label.
+      {"class A {\n    void f(int k) {\n        switch (k) {\n            case 1:\n"
+       "                /* one */\n                g();\n            default:\n"
+       "                /* other */\n                h();\n        }\n        outer:\n"
+       "        /* loop */\n        for (;;) {\n        }\n    }\n}\n",
+       nullptr},
+      // After code the blank line is still made, also where the code's line
+      // ends in a comment; a blank line of the input stays.
+      {"class A {\n\n    /* kept */\n    int x;\n    /** doc */\n    /* b */\n    int y; // y\n"
+       "    /* after code */\n    int z;\n}\n",
+       "class A {\n\n    /* kept */\n    int x;\n\n    /** doc */\n    /* b */\n    int y; // y\n\n"
+       "    /* after code */\n    int z;\n}\n"},
+  };
+  expectLayouts(cases, static_cast<int>(std::size(cases)), false);
+}
+
+
+// A block comment between '}' and else, catch or finally gets the keyword's
+// blank in front of it and the keyword gets its own after it, as a line
+// comment there has its blank in front and the keyword its blank on the next
+// line.
+TEST(CommentGapsTest, ABlockCommentBeforeElseCatchOrFinallyHasABlankOnEachSide) {
+  const LayoutCase cases[] = {
+      {"        if (a) {\n        }/* d */else {\n        }\n",
+       "        if (a) {\n        } /* d */ else {\n        }\n"},
+      {"        if (a) {\n        } /* d */else if (b) {\n        }   /* e */   else {\n        }\n",
+       "        if (a) {\n        } /* d */ else if (b) {\n        } /* e */ else {\n        }\n"},
+      {"        try {\n        }/*a*//*b*/catch (E e) {\n        }/* c */\n        finally {\n        }\n",
+       "        try {\n        } /*a*/ /*b*/ catch (E e) {\n        } /* c */ finally {\n        }\n"},
+      // A line comment keeps its line end, and a comment on a line of its own
+      // its line.
+      {"        if (a) {\n        }// d\n        else {\n        }\n",
+       "        if (a) {\n        } // d\n        else {\n        }\n"},
+      {"        try {\n        }\n\n        /* e */\n        finally {\n        }\n", nullptr},
+  };
+  expectLayouts(cases, static_cast<int>(std::size(cases)), true);
+}
+
+}  // namespace
+}  // namespace quirma::printer
