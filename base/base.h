@@ -509,11 +509,9 @@ String joinPath(String directory, String name);
 String pathInside(String name);
 bool isRegularFile(const PathInfo* path);
 bool isDirectory(const PathInfo* path);
-// The directory exists or was created, missing ancestors first. Null and the
-// empty name (the current directory) count as existing.
-bool ensureDirectory(const PathInfo* path);
-// The same for a canonical name; each ancestor is looked at only until one
-// exists.
+// The directory of a canonical name exists or was created, missing ancestors
+// first; each ancestor is looked at only until one exists. Null and the empty
+// name (the current directory) count as existing.
 bool ensureDirectoryNamed(String canonical);
 
 using NameFilter = bool (*)(String name);

@@ -111,10 +111,6 @@ bool ensureDirectoryNamed(String canonical) {
   return ensureDirectoryNamed(directoryPart(canonical)) && makeDirectory(canonical);
 }
 
-bool ensureDirectory(const PathInfo* path) {
-  return path == nullptr || isDirectory(path) || ensureDirectoryNamed(path->canonical);
-}
-
 namespace {
 
 // The directories being walked, outermost first, to recognise a symbolic

@@ -388,74 +388,112 @@ TEST_F(Outputs, ABackupThatCannotBeMadeLeavesTheInputAsItWas) {
 }
 
 // A name is known by the identity of its directory and its own last piece, a
-// link there not followed: a link at the second input's backup name is
-// replaced rather than taken for the first input's backup, an extension that
-// leads elsewhere is checked, and an input is found at another name of its
-// file.
+// link there not followed; a file by its identity. Each row runs in a
+// directory of its own.
 TEST_F(Outputs, NamesAreComparedByIdentityNotSpelling) {
-  write("A.java", "a\n");
-  write("B.java", "b\n");
-  ASSERT_EQ(::symlink("A.java.quirma", (dir / "B.java.quirma").c_str()), 0);
-  Result r = copier({"-quiet", "-noenum", "-overwrite", "A.java", "B.java"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(read("A.java"), "[noenum]\na\n");
-  EXPECT_EQ(read("B.java"), "[noenum]\nb\n");
-  EXPECT_EQ(read("A.java.quirma"), "a\n");
-  EXPECT_EQ(read("B.java.quirma"), "b\n");
+  using Setup = std::function<void(const std::string& at)>;
+  auto link = [](const std::string& from, const std::string& to) {
+    ASSERT_EQ(::link(from.c_str(), to.c_str()), 0) << to;
+  };
+  auto symlink = [](const std::string& target, const std::string& at) {
+    ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0) << at;
+  };
+  struct Row {
+    const char* what;
+    Setup setup;
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+    std::map<std::string, std::string> after;  // relative name: text
+    std::set<std::string> tree;                // the whole tree afterwards, when not empty
+  } rows[] = {
+      {"a link at the second input's backup name is replaced, not taken for the first's backup",
+       [&](const std::string& at) {
+         writeFile(at + "/A.java", "a\n");
+         writeFile(at + "/B.java", "b\n");
+         symlink("A.java.quirma", at + "/B.java.quirma");
+       },
+       {"-overwrite", "A.java", "B.java"},
+       0,
+       "",
+       {{"A.java", "[noenum]\na\n"},
+        {"B.java", "[noenum]\nb\n"},
+        {"A.java.quirma", "a\n"},
+        {"B.java.quirma", "b\n"}},
+       {"ruz.cfg", "A.java", "A.java.quirma", "B.java", "B.java.quirma"}},
+      {"an extension that leads elsewhere: both backups are ./R, the second input is refused",
+       [](const std::string& at) {
+         writeFile(at + "/d/A.java", "da\n");
+         writeFile(at + "/e/B.java", "eb\n");
+         std::filesystem::create_directories(at + "/d/A.java.q");
+         std::filesystem::create_directories(at + "/e/B.java.q");
+       },
+       {"-overwrite", "-outext=q/../../R", "d/A.java", "e/B.java"},
+       2,
+       "Cannot write 'e/B.java.q/../../R' for 'e/B.java': it was written for 'd/A.java' in this "
+       "run.\n",
+       {{"d/A.java", "[noenum]\nda\n"}, {"R", "da\n"}, {"e/B.java", "eb\n"}},
+       {}},
+      {"the output's name is a second name (a hard link) of another input's file",
+       [&](const std::string& at) {
+         writeFile(at + "/src/A.java", "sa\n");
+         writeFile(at + "/src/B.java", "sb\n");
+         std::filesystem::create_directories(at + "/out/src");
+         link(at + "/src/B.java", at + "/out/src/A.java");
+       },
+       {"-outdir=out", "src/A.java", "src/B.java"},
+       2,
+       "Cannot write 'out/src/A.java' for 'src/A.java': it is an input of this run.\n",
+       {{"out/src/A.java", "sb\n"}},
+       {}},
+      // As a run stopped between its backup and its output leaves it. (The
+      // link input has the outputs checked.)
+      {"a second name of the input's own file at its backup name is replaced",
+       [&](const std::string& at) {
+         writeFile(at + "/A.java", "ka\n");
+         writeFile(at + "/T.java", "kt\n");
+         link(at + "/A.java", at + "/A.java.quirma");
+         symlink("T.java", at + "/L.java");
+       },
+       {"-overwrite", "A.java", "L.java"},
+       0,
+       "",
+       {{"A.java", "[noenum]\nka\n"}, {"A.java.quirma", "ka\n"}, {"L.java", "[noenum]\nkt\n"}},
+       // No temporary name is left, though it was a name of that same file
+       // too; the backup of the link is the link.
+       {"ruz.cfg", "A.java", "A.java.quirma", "L.java", "L.java.quirma", "T.java"}},
+      {"a link to an input whose file the run replaced reads the new text",
+       [&](const std::string& at) {
+         writeFile(at + "/T.java", "kt\n");
+         symlink("T.java", at + "/L.java");
+       },
+       {"-overwrite", "T.java", "L.java"},
+       0,
+       "",
+       {{"T.java", "[noenum]\nkt\n"}, {"L.java", "[noenum]\n[noenum]\nkt\n"}},
+       {}},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string at = dir / ("row" + std::to_string(++n));
+    writeFile(at + "/ruz.cfg", "");
+    row.setup(at);
+    Invocation call = this->call(QUIRMA_TESTFRONT, {"-quiet", "-noenum"});
+    call.args.insert(call.args.end(), row.args.begin(), row.args.end());
+    call.directory = at;
+    Result r = runProgram(call);
+    EXPECT_EQ(r.status, row.status);
+    EXPECT_EQ(r.err, row.err);
+    for (const auto& [name, text] : row.after) EXPECT_EQ(readFile(at + "/" + name), text) << name;
+    if (!row.tree.empty()) {
+      EXPECT_EQ(listTree(at), row.tree);
+    }
+  }
+  // The link at the backup name was replaced by a file.
   struct stat st;
-  ASSERT_EQ(::lstat((dir / "B.java.quirma").c_str(), &st), 0);
+  ASSERT_EQ(::lstat((dir / "row1/B.java.quirma").c_str(), &st), 0);
   EXPECT_TRUE(S_ISREG(st.st_mode));
-
-  // Both backups are ./R: the second input is refused, not written over
-  // without a backup.
-  write("d/A.java", "da\n");
-  write("e/B.java", "eb\n");
-  ASSERT_EQ(::mkdir((dir / "d/A.java.q").c_str(), 0777), 0);
-  ASSERT_EQ(::mkdir((dir / "e/B.java.q").c_str(), 0777), 0);
-  r = copier({"-quiet", "-noenum", "-overwrite", "-outext=q/../../R", "d/A.java", "e/B.java"});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err,
-            "Cannot write 'e/B.java.q/../../R' for 'e/B.java': it was written for 'd/A.java' in "
-            "this run.\n");
-  EXPECT_EQ(read("d/A.java"), "[noenum]\nda\n");
-  EXPECT_EQ(read("R"), "da\n");
-  EXPECT_EQ(read("e/B.java"), "eb\n");
-
-  // The output's name is a second name (a hard link) of another input's file.
-  write("src/A.java", "sa\n");
-  write("src/B.java", "sb\n");
-  ASSERT_EQ(::mkdir((dir / "out").c_str(), 0777), 0);
-  ASSERT_EQ(::mkdir((dir / "out/src").c_str(), 0777), 0);
-  ASSERT_EQ(::link((dir / "src/B.java").c_str(), (dir / "out/src/A.java").c_str()), 0);
-  r = copier({"-quiet", "-outdir=out", "src/A.java", "src/B.java"});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "Cannot write 'out/src/A.java' for 'src/A.java': it is an input of this run.\n");
-  EXPECT_EQ(read("out/src/A.java"), "sb\n");
-
-  // A second name of the file of the input being written, as a run stopped
-  // between its backup and its output leaves the backup, is replaced: the
-  // text stays under the input's name. (The link input has the outputs
-  // checked.)
-  write("k/A.java", "ka\n");
-  write("k/T.java", "kt\n");
-  ASSERT_EQ(::link((dir / "k/A.java").c_str(), (dir / "k/A.java.quirma").c_str()), 0);
-  ASSERT_EQ(::symlink("T.java", (dir / "k/L.java").c_str()), 0);
-  r = copier({"-quiet", "-noenum", "-overwrite", "k/A.java", "k/L.java"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(read("k/A.java"), "[noenum]\nka\n");
-  EXPECT_EQ(read("k/A.java.quirma"), "ka\n");
-  // The backup's temporary name, a name of that same file too, is gone.
-  // (The listing shows the link L.java.quirma by what it leads to, T.java.)
-  EXPECT_EQ(listTree(dir / "k"),
-            (std::set<std::string>{"A.java", "A.java.quirma", "L.java", "T.java"}));
-
-  // A link to an input whose file the run replaced reads the new text.
-  r = copier({"-quiet", "-noenum", "-overwrite", "k/T.java", "k/L.java"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(read("k/L.java"), "[noenum]\n[noenum]\nkt\n");
 }
 
 // A bind mount gives a directory a second spelling that no comparison of
