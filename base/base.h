@@ -290,6 +290,16 @@ void putInt(FILE* stream, std::int64_t v);
 void flushStream(FILE* stream);
 
 void writeStringToMessages(String s);
+// The system's reason for a failure as every message gives it: the system's
+// text for the errno value with its first letter in lower case ("no such
+// file or directory", "input/output error"). The only way a reason is put
+// into a message. The text is in a buffer of its own that the next call
+// overwrites: nothing is allocated, so that a run that ran out of memory can
+// still say why it ends.
+String systemReason(int error);
+// "Cannot open file <name>: <reason>" for an input that cannot be opened,
+// then `exitProgram(1)`.
+[[noreturn]] void cannotOpen(String name, int error);
 void writeIntToMessages(std::int64_t v);
 void writeIdentToMessages(const Ident* id);
 void writeStringToStdout(String s);
@@ -527,7 +537,10 @@ using NameFilter = bool (*)(String name);
 // tree, a symbolic link that leads nowhere is skipped without a word unless
 // the filter takes its name.
 void collectFiles(String name, NameFilter filter, StringList* list);
-// How many "Cannot process" lines the walks of this run have printed.
+// "Cannot process '<name>': <reason>." on the message stream: a name that is
+// not processed, for the reason given.
+void reportCannotProcess(String name, String reason);
+// How many "Cannot process" lines this run has printed.
 int namesNotProcessed();
 // True when the file was collected through a symbolic link of that name.
 bool collectedThroughLink(String name);
@@ -707,8 +720,8 @@ void discardUnfinishedOutput();
 // '<path>': <reason>; aborted.", status 1) with every input of the group as
 // it was; a backup or a move that fails ends it too, after the rest of the
 // group was completed. An input that changed since it was read (its size,
-// change time or file) is left as it is: "Cannot write '<path>': it changed
-// while it was beautified." `exitProgram` completes the group too.
+// change time or file) is left as it is, and the refusal reported
+// (`setRefusedReplacementReport`). `exitProgram` completes the group too.
 void completeReplacements();
 // Completes the group when the input's name, its file or its backup's name
 // is one that the group replaces, so that a name is never read or written
@@ -717,6 +730,13 @@ void completeReplacementsMeeting(String inputName);
 // How many inputs of the run were left as they were since they changed while
 // they were beautified.
 int replacementsRefused();
+// Says why a waiting text did not replace its input `target`, which is left
+// as it is: its file changed after it was read (`failure` 0), or its status
+// when it was read is not known (the errno value of that look). The caller
+// words the message; nothing is said until it is set. Called on the way out
+// of the run too: it must not allocate.
+using RefusedReplacementReport = void (*)(String target, int failure);
+void setRefusedReplacementReport(RefusedReplacementReport report);
 // The same as completeReplacements on the way out of the run (`exitProgram`),
 // recording nothing of what it writes.
 void completeReplacementsBeforeExit();

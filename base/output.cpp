@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace quirma::base {
 
@@ -47,11 +46,12 @@ void putMessage(String a, String b, String c) {
   writeStringToMessages(c);
 }
 
-[[noreturn]] void failWrite() {
+// A write that failed, for the system's reason `failure`.
+[[noreturn]] void failWrite(int failure) {
   if (outputOpened) {
     outputOpened = false;
     discardNewFile(&outputFile);
-    putMessage("Failed to write file '", outputPath, "'; aborted.\n");
+    reportFailure("Failed to write file '", outputPath, failure);
   } else {
     writeStringToMessages("Failed to write to standard output; aborted.\n");
   }
@@ -87,19 +87,21 @@ bool replacesInput() { return overwriteInput && outputDirectory == nullptr; }
 
 }  // namespace
 
-void reportFailure(String start, String name, int failure) {
-  std::fprintf(messageStream(), "%s%s': %s; aborted.\n", start, name, std::strerror(failure));
+void reportFailure(String start, String name, int failure, String after) {
+  writeStringToMessages(start);
+  writeStringToMessages(name);
+  writeStringToMessages(after);
+  writeStringToMessages(": ");
+  writeStringToMessages(systemReason(failure));
+  writeStringToMessages("; aborted.\n");
 }
 
 bool moveOutputIntoPlace(NewFile* file, String target) {
   char step;
   int failure = moveNewFileInto(file, target, &step);
   if (failure == 0) return true;
-  if (step == 'c') {
-    putMessage("Failed to write file '", target, "'; aborted.\n");
-  } else {
-    reportFailure("Failed to rename the new text to '", target, failure);
-  }
+  reportFailure(step == 'c' ? "Failed to write file '" : "Failed to rename the new text to '",
+                target, failure);
   return false;
 }
 
@@ -168,8 +170,7 @@ void openOutput(String inputName) {
   }
   lookedTarget = nullptr;
   if (failure != 0) {
-    std::fprintf(messageStream(), "Failed to open file '%s' for output: %s; aborted.\n", outputPath,
-                 std::strerror(failure));
+    reportFailure("Failed to open file '", outputPath, failure, "' for output");
     exitProgram(1);
   }
   // One creation, tried again after what may mend its failure: out of
@@ -197,7 +198,7 @@ void openOutput(String inputName) {
     exitProgram(1);
   }
   if (failure != 0) {
-    putMessage("Failed to open file '", outputPath, "' for output; aborted.\n");
+    reportFailure("Failed to open file '", outputPath, failure, "' for output");
     exitProgram(1);
   }
   outputStream = outputFile.stream;
@@ -209,20 +210,21 @@ void writeOutputBytes(const char* bytes, int n) {
   if (n <= 0) return;
   auto count = static_cast<std::size_t>(n);
   outputBytes += count;
-  if (std::fwrite(bytes, 1, count, outputStream) != count) failWrite();
+  if (std::fwrite(bytes, 1, count, outputStream) != count) failWrite(errno);
 }
 
 void writeOutputText(String text) { writeOutputBytes(text, stringLength(text)); }
 
 void writeOutputChar(char c) {
   ++outputBytes;
-  if (std::fputc(static_cast<unsigned char>(c), outputStream) == EOF) failWrite();
+  if (std::fputc(static_cast<unsigned char>(c), outputStream) == EOF) failWrite(errno);
 }
 
 void closeOutput() {
   if (outputStream == nullptr) return;
-  bool failed = std::fflush(outputStream) != 0 || std::ferror(outputStream) != 0;
-  if (failed) failWrite();
+  if (std::fflush(outputStream) != 0) failWrite(errno);
+  // A failure that an earlier write left unreported.
+  if (std::ferror(outputStream) != 0) failWrite(EIO);
   if (!outputOpened) return;
   outputOpened = false;
   outputStream = standardOutput();

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace quirma::base {
 
@@ -40,6 +38,7 @@ int groupSize = 0;
 int groupCompleted = 0;  // entries of the group moved into place or given up
 std::uint64_t groupBytes = 0;
 int refusedReplacements = 0;
+RefusedReplacementReport refusalReport = nullptr;
 bool runEnding = false;
 
 // Flushes the group's texts, one file system at a time. A flush of a file
@@ -76,9 +75,7 @@ bool isAsRead(const Replacement& r) {
 bool completeReplacement(Replacement& r) {
   if (!isAsRead(r)) {
     discardNewFile(&r.file);
-    writeStringToMessages("Cannot write '");
-    writeStringToMessages(r.target);
-    writeStringToMessages("': it changed while it was beautified.\n");
+    if (refusalReport != nullptr) refusalReport(r.target, 0);
     ++refusedReplacements;
     return true;
   }
@@ -86,8 +83,9 @@ bool completeReplacement(Replacement& r) {
     int failure = giveSecondName(r.target, r.backupName);
     if (failure != 0) {
       discardNewFile(&r.file);
-      std::fprintf(messageStream(), "Failed to back up file '%s' as '%s': %s; aborted.\n",
-                   r.target, r.backupName, std::strerror(failure));
+      writeStringToMessages("Failed to back up file '");
+      writeStringToMessages(r.target);
+      reportFailure("' as '", r.backupName, failure);
       return false;
     }
   }
@@ -181,5 +179,7 @@ void completeReplacementsMeeting(String inputName) {
 }
 
 int replacementsRefused() { return refusedReplacements; }
+
+void setRefusedReplacementReport(RefusedReplacementReport report) { refusalReport = report; }
 
 }  // namespace quirma::base

@@ -6,9 +6,10 @@
 
 namespace quirma::base {
 
-// "<start><name>': <reason>; aborted.", the form of every failure that ends
-// the run with the system's reason.
-void reportFailure(String start, String name, int failure);
+// "<start><name><after>: <reason>; aborted.", the form of every failure that
+// ends the run with the system's reason; `after` closes the name ("'" or
+// "' for output").
+void reportFailure(String start, String name, int failure, String after = "'");
 
 // Closes the output file and moves it into place; false after a failure,
 // which is reported (the caller ends the run).

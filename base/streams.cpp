@@ -60,6 +60,22 @@ void putInt(FILE* stream, std::int64_t v) {
 void flushStream(FILE* stream) { std::fflush(stream); }
 
 void writeStringToMessages(String s) { putString(messageStream(), s); }
+
+String systemReason(int error) {
+  static char reason[256];
+  copyStringBounded(std::strerror(error), reason, static_cast<int>(sizeof reason) - 1);
+  reason[0] = lowerAsciiChar(reason[0]);
+  return reason;
+}
+
+void cannotOpen(String name, int error) {
+  writeStringToMessages("Cannot open file ");
+  writeStringToMessages(name);
+  writeStringToMessages(": ");
+  writeStringToMessages(systemReason(error));
+  writeStringToMessages("\n");
+  exitProgram(1);
+}
 void writeIntToMessages(std::int64_t v) { putInt(messageStream(), v); }
 void writeIdentToMessages(const Ident* id) {
   if (id != nullptr) putBytes(messageStream(), id->text, id->length);

@@ -131,7 +131,7 @@ TEST_F(OutputTest, UncreatableDirectoryEndsTheRun) {
 TEST_F(OutputTest, UnopenableOutputEndsTheRun) {
   std::string input = tmp / "missing-dir/A.java";
   EXPECT_EXIT(openOutput(text(input)), ::testing::ExitedWithCode(1),
-              "^Failed to open file '" + input + ".quirma' for output; aborted.\n$");
+              "^Failed to open file '" + input + ".quirma' for output: no such file or directory; aborted.\n$");
 }
 
 // New texts wait, under no name, to replace their inputs until the group is
@@ -185,9 +185,16 @@ TEST_F(OutputTest, RunEndingInTheMiddleOfAFileLeavesNoPartialOutput) {
   }
 }
 
+// The refusals reported, as "<target>: <failure>" lines.
+std::string refusals;
+void noteRefusal(String target, int failure) {
+  refusals += std::string(target) + ": " + std::to_string(failure) + "\n";
+}
+
 // An input that changed after it was opened for reading is left as it is.
 TEST_F(OutputTest, AnInputChangedSinceItWasReadIsNotReplaced) {
   setOverwrite(true);
+  setRefusedReplacementReport(noteRefusal);
   std::string input = tmp / "A.java";
   for (const std::string change : {"appended", "touched"}) {
     writeFile(input, "original");
@@ -201,14 +208,14 @@ TEST_F(OutputTest, AnInputChangedSinceItWasReadIsNotReplaced) {
     }
     int refused = replacementsRefused();
     writeOutputFor(input, "beautified");
-    ::testing::internal::CaptureStderr();
+    refusals.clear();
     completeReplacements();
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "Cannot write '" + input + "': it changed while it was beautified.\n");
+    EXPECT_EQ(refusals, input + ": 0\n");
     EXPECT_EQ(replacementsRefused(), refused + 1);
     EXPECT_EQ(readFile(input), change == "appended" ? "original, and more" : "original");
     EXPECT_EQ(listTree(tmp.path()), (std::set<std::string>{"A.java"}));
   }
+  setRefusedReplacementReport(nullptr);
 }
 
 TEST_F(OutputTest, FailedWriteToStandardOutputEndsTheRun) {

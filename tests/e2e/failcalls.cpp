@@ -34,7 +34,10 @@
 //   QUIRMA_FAIL_RENAME=N     the Nth call of rename fails with EIO;
 //   QUIRMA_APPEND_AT_SYNCFS=NAME  a line is appended to the file NAME before
 //                            the first call of syncfs, as by someone editing
-//                            an input while the program beautifies it.
+//                            an input while the program beautifies it;
+//   QUIRMA_FAIL_FCLOSE=1     fclose of a file open for writing closes it,
+//                            then fails with EIO, as a write error that the
+//                            system reports only at the close.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -301,6 +304,17 @@ int syncfs(int fd) {
     }
   }
   return flushUnlessFailing("syncfs", "QUIRMA_FAIL_SYNCFS", &calls, fd);
+}
+
+int fclose(FILE* stream) {
+  bool fails = (::fcntl(::fileno(stream), F_GETFL) & O_ACCMODE) == O_WRONLY &&
+               callFails("QUIRMA_FAIL_FCLOSE", EIO);
+  using Fclose = int (*)(FILE*);
+  static auto next = real<Fclose>("fclose");
+  int result = next(stream);
+  if (!fails) return result;
+  errno = EIO;
+  return EOF;
 }
 
 }  // extern "C"

@@ -129,15 +129,22 @@ TEST_F(Outputs, FailedWritesEndTheRunAndLoseNothing) {
   limited.fileSizeLimit = 4096;
   r = runProgram(limited);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Failed to write file 'A.java.quirma'; aborted.\n");
+  EXPECT_EQ(r.err, "Failed to write file 'A.java.quirma': file too large; aborted.\n");
   EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "B.java"}));
 
   // Written over in place, the input survives a failed write untouched.
   limited.args = {"-quiet", "-overwrite", "-nobackup", "A.java"};
   r = runProgram(limited);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Failed to write file 'A.java'; aborted.\n");
+  EXPECT_EQ(r.err, "Failed to write file 'A.java': file too large; aborted.\n");
   EXPECT_EQ(read("A.java"), big);
+  EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "B.java"}));
+
+  // A write error that the system reports only when the file is closed.
+  r = runProgram(withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "A.java", "B.java"}),
+                              {"QUIRMA_FAIL_FCLOSE=1"}));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Failed to write file 'A.java.quirma': input/output error; aborted.\n");
   EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "B.java"}));
 }
 
@@ -147,7 +154,7 @@ TEST_F(Outputs, UnopenableOutputEndsTheRun) {
   write("B.java", "b\n");
   Result r = copier({"-quiet", "src/A.java", "B.java"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Failed to open file 'src/A.java.quirma' for output; aborted.\n");
+  EXPECT_EQ(r.err, "Failed to open file 'src/A.java.quirma' for output: is a directory; aborted.\n");
   EXPECT_FALSE(exists(dir / "B.java.quirma"));
   EXPECT_EQ(listTree(dir / "src"), (std::set<std::string>{"A.java", "A.java.quirma/",
                                                           "A.java.quirma/x"}));
@@ -364,7 +371,7 @@ TEST_F(Outputs, ABackupThatCannotBeMadeLeavesTheInputAsItWas) {
   Result r = copier({"-quiet", "-overwrite", "A.java"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
-            "Failed to back up file 'A.java' as 'A.java.quirma': Is a directory; aborted.\n");
+            "Failed to back up file 'A.java' as 'A.java.quirma': is a directory; aborted.\n");
   EXPECT_EQ(read("A.java"), kJava);
   EXPECT_EQ(listTree(dir.path()),
             (std::set<std::string>{"ruz.cfg", "A.java", "A.java.quirma/", "A.java.quirma/x"}));
@@ -381,7 +388,7 @@ TEST_F(Outputs, ABackupThatCannotBeMadeLeavesTheInputAsItWas) {
   r = runProgram(call);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
-            "Failed to back up file 'B.java' as 'B.java.quirma': File too large; aborted.\n");
+            "Failed to back up file 'B.java' as 'B.java.quirma': file too large; aborted.\n");
   EXPECT_EQ(read("B.java"), spacious);
   EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "A.java.quirma/",
                                                          "A.java.quirma/x", "B.java"}));
@@ -533,16 +540,16 @@ TEST_F(Outputs, TextThatReplacesAnInputIsFlushedFirst) {
   } rows[] = {
       {{"-nobackup", "A.java"},
        {"QUIRMA_FAIL_SYNCFS=1", "QUIRMA_FAIL_FSYNC=1"},
-       "Failed to write file 'A.java': Input/output error; aborted.\n"},
+       "Failed to write file 'A.java': input/output error; aborted.\n"},
       {{"A.java", "B.java"},
        {"QUIRMA_FAIL_SYNCFS=1", "QUIRMA_FAIL_FSYNC=2"},
-       "Failed to write file 'B.java': Input/output error; aborted.\n"},
+       "Failed to write file 'B.java': input/output error; aborted.\n"},
       {{"A.java"},
        {"QUIRMA_FAIL_LINK=1", "QUIRMA_FAIL_FSYNC=1"},
-       "Failed to back up file 'A.java' as 'A.java.quirma': Input/output error; aborted.\n"},
+       "Failed to back up file 'A.java' as 'A.java.quirma': input/output error; aborted.\n"},
       {{"-nobackup", "A.java"},
        {"QUIRMA_FAIL_RENAME=1"},
-       "Failed to rename the new text to 'A.java': Input/output error; aborted.\n"},
+       "Failed to rename the new text to 'A.java': input/output error; aborted.\n"},
   };
   write("A.java", kJava);
   write("B.java", "b\n");
@@ -588,7 +595,7 @@ TEST_F(Outputs, NewTextThatCannotTakeThePermissionsItReplacesIsNotWritten) {
       {"QUIRMA_FAIL_FCHMOD=1"}));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
-            "Failed to set the permissions of file 'A.java': Operation not permitted; aborted.\n");
+            "Failed to set the permissions of file 'A.java': operation not permitted; aborted.\n");
   EXPECT_EQ(read("A.java"), kJava);
   struct stat st;
   ASSERT_EQ(::stat((dir / "A.java").c_str(), &st), 0);
@@ -728,7 +735,7 @@ TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
        },
        {"-outext=java", "A.java", "A.java.java"},
        {"QUIRMA_FAIL_STAT=A.java.java:2"},
-       "Cannot write 'A.java.java' for 'A.java': Input/output error.\n",
+       "Cannot write 'A.java.java' for 'A.java': input/output error.\n",
        {{"A.java.java", "class Other {}\n"}, {"A.java.java.java", "class Other {}\n"}}},
       {"an output directory that cannot be looked at",
        [](const std::string& at) {
@@ -737,8 +744,8 @@ TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
        },
        {"-outdir=.", "A.java", "B.java"},
        {"QUIRMA_FAIL_STAT=.:1"},
-       "Cannot write 'A.java' for 'A.java': Input/output error.\n"
-       "Cannot write 'B.java' for 'B.java': Input/output error.\n",
+       "Cannot write 'A.java' for 'A.java': input/output error.\n"
+       "Cannot write 'B.java' for 'B.java': input/output error.\n",
        {{"A.java", "class A {}\n"}, {"B.java", "class B {}\n"}}},
       {"a backup name that cannot be looked at",
        [](const std::string& at) {
@@ -748,7 +755,7 @@ TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
        },
        {"-overwrite", "A.java", "B.java"},
        {"QUIRMA_FAIL_STAT=B.java.quirma:1"},
-       "Cannot write 'B.java.quirma' for 'B.java': Input/output error.\n",
+       "Cannot write 'B.java.quirma' for 'B.java': input/output error.\n",
        {{"A.java.quirma", "class A {}\n"}, {"B.java.quirma", "older\n"}}},
       {"an input replaced in place that cannot be looked at",
        [](const std::string& at) {
@@ -757,7 +764,7 @@ TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
        },
        {"-overwrite", "-nobackup", "A.java"},
        {"QUIRMA_FAIL_STAT=A.java:2"},
-       "Cannot write 'A.java' for 'A.java': Input/output error.\n",
+       "Cannot write 'A.java' for 'A.java': input/output error.\n",
        {{"A.java", "class A {}\n"}}},
   };
   int n = 0;
@@ -857,7 +864,7 @@ TEST_F(Outputs, DirectoryAtTheOutputPathEndsTheRunWithTheOpenFailure) {
   write("out/src/b/B.java/x", "a directory where the output should go");
   Result r = copier({"-quiet", "-outdir=out", "src/a/A.java", "src/b/B.java"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Failed to open file 'out/src/b/B.java' for output; aborted.\n");
+  EXPECT_EQ(r.err, "Failed to open file 'out/src/b/B.java' for output: is a directory; aborted.\n");
   EXPECT_EQ(listTree(dir / "out"),
             (std::set<std::string>{"src/", "src/a/", "src/a/A.java", "src/b/", "src/b/B.java/",
                                    "src/b/B.java/x"}));
