@@ -466,11 +466,16 @@ int flushNewFile(const NewFile& file);
 // How many files the process may have open at once (INT_MAX: no limit).
 int openFilesLimit();
 int flushFileSystemOf(const NewFile& file);
+// Closes the new file and gives it a name beside `target`: an unnamed file
+// gets a temporary name now (another where one is taken), a named one keeps
+// its own. 0 with the name in `name`, or the errno value of the failure with
+// nothing left behind; `*step` says which step failed: 'c' for the closing
+// (a write error that the system reported late), else 'r'. Allocates
+// nothing.
+int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes], char* step);
 // Closes the new file and moves it to `target` in one step, replacing the
-// entry there; an unnamed file first gets a temporary name beside the
-// target. 0, or the errno value of the failure, with nothing left behind;
-// `*step` says which step failed: 'c' for the closing (a write error that the
-// system reported late), else 'r'.
+// entry there (`closeNewFile`, then a rename). 0, or the errno value of the
+// failure, with nothing left behind; `*step` as above.
 int moveNewFileInto(NewFile* file, String target, char* step);
 // Closes and removes the new file without putting it anywhere.
 void discardNewFile(NewFile* file);

@@ -385,32 +385,51 @@ int flushFileSystemOf(const NewFile& file) {
   return ::syncfs(::fileno(file.stream)) == 0 ? 0 : errno;
 }
 
-int moveNewFileInto(NewFile* file, String target, char* step) {
+namespace {
+
+// Gives the unnamed new file a temporary name beside `target`, in `name`:
+// another name is tried where one is taken (left by an earlier run of the
+// same process id, say). 0, or the errno value of the failure.
+int nameUnnamedFile(const NewFile& file, String target, char (&name)[kTemporaryNameBytes]) {
+  char descriptor[64];
+  std::snprintf(descriptor, sizeof descriptor, "/proc/self/fd/%d", ::fileno(file.stream));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (!temporaryNameBeside(target, name)) return ENAMETOOLONG;
+    if (::linkat(AT_FDCWD, descriptor, AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0) return 0;
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+}  // namespace
+
+int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes], char* step) {
   *step = 'r';
-  char name[kTemporaryNameBytes];
-  const char* temporary = file->name;
   int failure = 0;
-  if (temporary == nullptr) {
-    // The unnamed file gets a name only now, for as long as the rename takes.
-    char descriptor[64];
-    std::snprintf(descriptor, sizeof descriptor, "/proc/self/fd/%d", ::fileno(file->stream));
-    if (!temporaryNameBeside(target, name)) {
-      failure = ENAMETOOLONG;
-    } else if (::linkat(AT_FDCWD, descriptor, AT_FDCWD, name, AT_SYMLINK_FOLLOW) != 0) {
-      failure = errno;
-    } else {
-      temporary = name;
-    }
+  bool named = file->name != nullptr;
+  if (named) {
+    copyStringBounded(file->name, name, kTemporaryNameBytes - 1);
+  } else {
+    // The unnamed file gets a name only now, for as long as the move takes.
+    failure = nameUnnamedFile(*file, target, name);
+    named = failure == 0;
   }
   FILE* stream = file->stream;
-  file->stream = nullptr;
+  *file = NewFile{nullptr, nullptr};
   if (std::fclose(stream) != 0 && failure == 0) {
     failure = errno;
     *step = 'c';
   }
-  if (failure == 0) failure = renameFileReason(temporary, target);
-  if (failure != 0 && temporary != nullptr) removeFile(temporary);
-  file->name = nullptr;
+  if (failure != 0 && named) removeFile(name);
+  return failure;
+}
+
+int moveNewFileInto(NewFile* file, String target, char* step) {
+  char name[kTemporaryNameBytes];
+  int failure = closeNewFile(file, target, name, step);
+  if (failure != 0) return failure;
+  failure = renameFileReason(name, target);
+  if (failure != 0) removeFile(name);
   return failure;
 }
 

@@ -35,6 +35,10 @@
 //   QUIRMA_APPEND_AT_SYNCFS=NAME  a line is appended to the file NAME before
 //                            the first call of syncfs, as by someone editing
 //                            an input while the program beautifies it;
+//   QUIRMA_STALE_TEMPORARIES=N  the names .quirma-<its own process id>-1.tmp
+//                            to -N.tmp are taken in the working directory
+//                            as the program starts, as a run killed with the
+//                            same process id (in a container) leaves them;
 //   QUIRMA_FAIL_FCLOSE=1     fclose of a file open for writing closes it,
 //                            then fails with EIO, as a write error that the
 //                            system reports only at the close.
@@ -168,6 +172,18 @@ int flushUnlessFailing(const char* name, const char* variable, int* calls, int f
   }
   using Flush = int (*)(int);
   return real<Flush>(name)(fd);
+}
+
+// Runs as the library is loaded, in the program's process.
+[[gnu::constructor]] void takeStaleTemporaries() {
+  const char* count = std::getenv("QUIRMA_STALE_TEMPORARIES");
+  for (int n = 1; count != nullptr && n <= std::atoi(count); ++n) {
+    std::string name = ".quirma-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
+    if (FILE* file = std::fopen(name.c_str(), "wb")) {
+      std::fputs("stale\n", file);
+      std::fclose(file);
+    }
+  }
 }
 
 }  // namespace

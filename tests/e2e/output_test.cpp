@@ -300,6 +300,52 @@ TEST_F(Outputs, AKillAtAnyStepLeavesEachNameWithAWholeText) {
   }
 }
 
+// A temporary name taken by an earlier run with the same process id (a
+// container reuses small ones) is passed over, by new texts with no name as
+// by those named at once, beside their inputs and over them; it is not this
+// run's to remove.
+TEST_F(Outputs, ATemporaryNameLeftByAnEarlierRunIsPassedOver) {
+  const std::string next = "[noenum]\n" + kJava;
+  using Args = std::vector<std::string>;
+  struct Row {
+    Args args;
+    Args failures;
+    std::string input;   // what A.java holds afterwards
+    std::string backup;  // what A.java.quirma holds ("" for none)
+  } rows[] = {
+      {{"A.java"}, {}, kJava, next},
+      {{"-overwrite", "A.java"}, {}, next, kJava},
+      {{"-overwrite", "-nobackup", "A.java"}, {"QUIRMA_FAIL_LINK=1"}, next, ""},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args[0] + (row.failures.empty() ? "" : ", no links"));
+    std::string place = "r" + std::to_string(++n) + "/";
+    Invocation call = this->call(QUIRMA_TESTFRONT, {"-quiet", "-noenum"});
+    call.args.insert(call.args.end(), row.args.begin(), row.args.end());
+    call.directory = dir / place;
+    write(place + "ruz.cfg", "");
+    write(place + "A.java", kJava);
+    Args failures{"QUIRMA_STALE_TEMPORARIES=2"};
+    failures.insert(failures.end(), row.failures.begin(), row.failures.end());
+    Result r = runProgram(withFailures(call, failures));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read(place + "A.java"), row.input);
+    std::set<std::string> expected{"ruz.cfg", "A.java", "<tmp>"};
+    if (!row.backup.empty()) {
+      expected.insert("A.java.quirma");
+      EXPECT_EQ(read(place + "A.java.quirma"), row.backup);
+    }
+    EXPECT_EQ(treeWithTemporaryNames(dir / place), expected);
+    for (const std::string& name : listTree(dir / place)) {
+      if (name.rfind(".quirma-", 0) == 0) {
+        EXPECT_EQ(read(place + name), "stale\n") << name;
+      }
+    }
+  }
+}
+
 // New texts wait to replace their inputs until many are written, but never
 // while a name or file of theirs is read again: a link to an input, or a
 // second name of its file, read later in the run, reads what it would have
