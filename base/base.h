@@ -452,9 +452,10 @@ struct NewFile {
   String name;   // the temporary name of a named file; null for an unnamed one
 };
 // Makes the new file in the directory of `target`. When `replaced` is the
-// status of a regular file, the new file takes its owner and group where the
-// process may give them (a set-user-id or set-group-id bit is dropped where
-// the owner or the group cannot be kept), then its permissions. 0, or the
+// status of a regular file, the new file is made readable by its owner
+// alone, then takes the replaced file's owner and group where the process
+// may give them (a set-user-id or set-group-id bit is dropped where the
+// owner or the group cannot be kept), then its permissions. 0, or the
 // errno value of the failure, with nothing left behind; *attributesRefused is
 // set when it is the owner or permissions that could not be given.
 int createNewFile(String target, const FileStatus* replaced, NewFile* file,

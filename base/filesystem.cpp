@@ -363,8 +363,11 @@ bool temporaryNameBeside(String target, char (&buffer)[kTemporaryNameBytes]) {
 int createNewFile(String target, const FileStatus* replaced, NewFile* file,
                   bool* attributesRefused) {
   *attributesRefused = false;
-  int failure = createNewFileWithMode(target, 0666, file);
-  if (failure != 0 || !isRegularFileStat(replaced)) return failure;
+  if (!isRegularFileStat(replaced)) return createNewFileWithMode(target, 0666, file);
+  // Readable by no one else until it has the permissions of the file it
+  // replaces, which may give others less than the process's umask would.
+  int failure = createNewFileWithMode(target, 0600, file);
+  if (failure != 0) return failure;
   failure = takeOwnerAndPermissions(::fileno(file->stream), replaced->owner, replaced->group,
                                     replaced->mode);
   if (failure == 0) return 0;

@@ -4,9 +4,11 @@
 //   QUIRMA_FAIL_LINK=1       link and linkat fail with EPERM, and unnamed
 //                            files (O_TMPFILE) are not offered (EOPNOTSUPP),
 //                            as on a file system without hard links;
+//   QUIRMA_NO_TMPFILE=1      unnamed files alone are not offered, as on NFS
+//                            or where the file system's server offers none;
 //   QUIRMA_KILL_AT=CALL:N    the process is killed (SIGKILL) as it makes the
-//                            Nth call of CALL (rename, linkat or syncfs),
-//                            before the call;
+//                            Nth call of CALL (rename, renameat2, linkat,
+//                            syncfs, fsync or fchown), before the call;
 //   QUIRMA_FAIL_READ=N       read fails with EIO from the Nth read of a file
 //                            whose name ends in ".java" on (other reads, such
 //                            as the collector's, do not count);
@@ -58,10 +60,13 @@
 
 namespace {
 
-bool linkFails() {
-  const char* value = std::getenv("QUIRMA_FAIL_LINK");
+// Whether the variable is set to 1.
+bool isSet(const char* variable) {
+  const char* value = std::getenv(variable);
   return value != nullptr && value[0] == '1';
 }
+
+bool linkFails() { return isSet("QUIRMA_FAIL_LINK"); }
 
 // Whether the file open at `fd` has a name that ends in `end`.
 bool nameEndsIn(int fd, const char* end) {
@@ -80,8 +85,7 @@ bool isFailingFile(int fd) {
 
 // True, with errno set to `failure`, when the variable asks the call to fail.
 bool callFails(const char* variable, int failure) {
-  const char* value = std::getenv(variable);
-  if (value == nullptr || value[0] != '1') return false;
+  if (!isSet(variable)) return false;
   errno = failure;
   return true;
 }
@@ -153,7 +157,7 @@ void replaceBeforeOpen(const char* path, int flags) {
 
 int openThrough(const char* symbol, const char* path, int flags, va_list arguments) {
   replaceBeforeOpen(path, flags);
-  if ((flags & O_TMPFILE) == O_TMPFILE && linkFails()) {
+  if ((flags & O_TMPFILE) == O_TMPFILE && (linkFails() || isSet("QUIRMA_NO_TMPFILE"))) {
     errno = EOPNOTSUPP;
     return -1;
   }
@@ -290,6 +294,8 @@ int fchmod(int fd, mode_t mode) {
 
 int fchown(int fd, uid_t owner, gid_t group) {
   static int calls = 0;
+  static int killCalls = 0;
+  killAt("fchown", &killCalls);
   const char* value = std::getenv("QUIRMA_FAIL_FCHOWN");
   bool once = value != nullptr && std::strcmp(value, "once") == 0;
   if (callFails("QUIRMA_FAIL_FCHOWN", EPERM) || (once && ++calls == 1)) {
@@ -303,6 +309,8 @@ int fchown(int fd, uid_t owner, gid_t group) {
 
 int fsync(int fd) {
   static int calls = 0;
+  static int killCalls = 0;
+  killAt("fsync", &killCalls);
   return flushUnlessFailing("fsync", "QUIRMA_FAIL_FSYNC", &calls, fd);
 }
 

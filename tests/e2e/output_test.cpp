@@ -655,6 +655,34 @@ TEST_F(Outputs, NewTextThatCannotTakeThePermissionsItReplacesIsNotWritten) {
   EXPECT_EQ(read("A.java.quirma"), kJava);
 }
 
+// New text that replaces a file is readable by its owner alone until it has
+// that file's permissions, so that others cannot open it under its temporary
+// name meanwhile; a new file that replaces nothing has what the umask gives.
+TEST_F(Outputs, NewTextIsReadableByNoOneElseUntilItHasItsPermissions) {
+  mode_t mask = ::umask(022);
+  write("A.java", kJava);
+  ::chmod((dir / "A.java").c_str(), 0640);
+  // Killed as it takes the input's owner, right after it was made.
+  Result r = runProgram(withFailures(
+      call(QUIRMA_TESTFRONT, {"-quiet", "-overwrite", "-nobackup", "A.java"}),
+      {"QUIRMA_NO_TMPFILE=1", "QUIRMA_KILL_AT=fchown:1"}));
+  EXPECT_EQ(r.status, -1);
+  EXPECT_EQ(treeWithTemporaryNames(dir.path()),
+            (std::set<std::string>{"ruz.cfg", "A.java", "<tmp>"}));
+  for (const std::string& name : listTree(dir.path())) {
+    if (name.rfind(".quirma-", 0) != 0) continue;
+    struct stat st;
+    ASSERT_EQ(::stat((dir / name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+  }
+  r = copier({"-quiet", "A.java"});
+  EXPECT_EQ(r.status, 0);
+  struct stat st;
+  ASSERT_EQ(::stat((dir / "A.java.quirma").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  ::umask(mask);
+}
+
 // The new text, and a backup copy, keep the owner and group of the file they
 // stand in for where the process may give them (root may), then its
 // permissions. Where the owner cannot be kept the set-user-id bit goes, where
