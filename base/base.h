@@ -426,10 +426,10 @@ String resolvedPath(String name);
 // there in one step: a hard link, made at `target` itself when nothing is
 // there, else under a temporary name that then replaces the entry; where
 // linking fails for any reason but an existing name, a copy: its bytes, then
-// its owner and group where the process may set them (a set-user-id or
-// set-group-id bit is dropped where the owner or the group cannot be kept),
-// its permissions and its times, on the disk (fsync) before it takes the
-// name, since it stands in for the original. A symbolic link at `source` is
+// its owner and group where the process may set them (what either grants is
+// dropped where it cannot be kept, as for `createNewFile`), its permissions
+// and its times, on the disk (fsync) before it takes the name, since it
+// stands in for the original. A symbolic link at `source` is
 // linked or copied itself, not followed. 0, or the errno value of the
 // failure, with nothing left behind. A link allocates nothing, so that it
 // may be made on the way out of a run that ran out of memory.
@@ -448,18 +448,25 @@ bool temporaryNameBeside(String target, char (&buffer)[kTemporaryNameBytes]);
 // elsewhere under a temporary name beside the target. It gets a name only
 // when it is moved into place.
 struct NewFile {
-  FILE* stream;  // the text goes here; null once closed
-  String name;   // the temporary name of a named file; null for an unnamed one
+  FILE* stream = nullptr;  // the text goes here; null once closed
+  String name = nullptr;   // the temporary name of a named file; null for an unnamed one
+  unsigned setIdMode = 0;  // the permissions to give once written, when they hold set-id bits
 };
 // Makes the new file in the directory of `target`. When `replaced` is the
 // status of a regular file, the new file is made readable by its owner
 // alone, then takes the replaced file's owner and group where the process
-// may give them (a set-user-id or set-group-id bit is dropped where the
-// owner or the group cannot be kept), then its permissions. 0, or the
+// may give them, each by itself, then its permissions. Where the owner
+// cannot be kept the set-user-id bit is dropped; where the group cannot, the
+// set-group-id bit and what the group may do beyond others. Set-id bits are
+// given only once the text is written (`giveSetIdBits`). 0, or the
 // errno value of the failure, with nothing left behind; *attributesRefused is
 // set when it is the owner or permissions that could not be given.
 int createNewFile(String target, const FileStatus* replaced, NewFile* file,
                   bool* attributesRefused);
+// Gives the written new file the set-id bits it keeps of the file it
+// replaces, which a write by a process without the right to set them would
+// have cleared. 0, or the errno value of the failure.
+int giveSetIdBits(const NewFile& file);
 // Puts the new file's bytes on the disk: the file alone (fsync), or with
 // everything else written on its file system (syncfs), which costs one wait
 // for the device for many files. 0, or the errno value of the failure.

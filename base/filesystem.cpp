@@ -85,23 +85,36 @@ int copySymbolicLink(String source, String target) {
 // map it).
 bool isRefusal(int failure) { return failure == EPERM || failure == EINVAL; }
 
-// The owner and group of a file replaced or copied, then its permissions:
-// changing the owner can clear set-id bits, which the permissions then set
-// again. A process that may not give the file the original's owner keeps at
-// least the group where it may; a refusal leaves the file the process's own,
-// which is no failure, but then the set-user-id bit (owner not kept) and the
-// set-group-id bit (group not kept) are dropped, so that no one gets rights
-// that the original did not give. 0, or the errno value of the failure.
-int takeOwnerAndPermissions(int fd, unsigned owner, unsigned group, unsigned mode) {
-  mode &= 07777;
-  if (::fchown(fd, owner, group) != 0) {
+// The owner and group of a file replaced or copied, with the permissions
+// *mode it may then have. Where the process may not give both at once, each
+// is tried by itself: its owner may keep a file's owner, say, but not give it
+// a group it is not in. A refusal leaves that one the process's own, which is
+// no failure, but then the rights given through it go: the set-user-id bit
+// with the owner; with the group, the set-group-id bit and whatever the group
+// may do beyond what others may, so that no one gets rights that the
+// original did not give them. 0, or the errno value of the failure.
+int takeOwner(int fd, unsigned owner, unsigned group, unsigned* mode) {
+  *mode &= 07777;
+  constexpr auto kUnchanged = static_cast<unsigned>(-1);
+  if (::fchown(fd, owner, group) == 0) return 0;
+  if (!isRefusal(errno)) return errno;
+  if (::fchown(fd, owner, kUnchanged) != 0) {
     if (!isRefusal(errno)) return errno;
-    mode &= ~static_cast<unsigned>(S_ISUID);
-    if (::fchown(fd, static_cast<uid_t>(-1), group) != 0) {
-      if (!isRefusal(errno)) return errno;
-      mode &= ~static_cast<unsigned>(S_ISGID);
-    }
+    *mode &= ~static_cast<unsigned>(S_ISUID);
   }
+  if (::fchown(fd, kUnchanged, group) != 0) {
+    if (!isRefusal(errno)) return errno;
+    unsigned othersMay = (*mode & S_IRWXO) << 3;
+    *mode &= ~static_cast<unsigned>(S_ISGID | (S_IRWXG & ~othersMay));
+  }
+  return 0;
+}
+
+// The permissions after the owner: changing the owner can clear set-id bits,
+// which the permissions then set again.
+int takeOwnerAndPermissions(int fd, unsigned owner, unsigned group, unsigned mode) {
+  int failure = takeOwner(fd, owner, group, &mode);
+  if (failure != 0) return failure;
   return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
@@ -161,7 +174,7 @@ int openNamedTemporaryFile(String target, unsigned mode, String* name) {
 
 // A new file beside `target` (see NewFile), made with the mode.
 int createNewFileWithMode(String target, unsigned mode, NewFile* file) {
-  *file = NewFile{nullptr, nullptr};
+  *file = NewFile{};
   int fd = canNameUnnamedFiles() ? openUnnamedFile(target, mode) : -1;
   if (fd < 0 && (!canNameUnnamedFiles() || isUnnamedFileUnsupported(errno))) {
     fd = openNamedTemporaryFile(target, mode, &file->name);
@@ -368,12 +381,25 @@ int createNewFile(String target, const FileStatus* replaced, NewFile* file,
   // replaces, which may give others less than the process's umask would.
   int failure = createNewFileWithMode(target, 0600, file);
   if (failure != 0) return failure;
-  failure = takeOwnerAndPermissions(::fileno(file->stream), replaced->owner, replaced->group,
-                                    replaced->mode);
-  if (failure == 0) return 0;
+  int fd = ::fileno(file->stream);
+  unsigned mode = replaced->mode;
+  failure = takeOwner(fd, replaced->owner, replaced->group, &mode);
+  // A write by a process that may not set them clears the set-id bits: they
+  // are set once the text is written (`giveSetIdBits`).
+  constexpr unsigned kSetId = S_ISUID | S_ISGID;
+  if (failure == 0 && ::fchmod(fd, mode & ~kSetId) != 0) failure = errno;
+  if (failure == 0) {
+    file->setIdMode = (mode & kSetId) != 0 ? mode : 0;
+    return 0;
+  }
   *attributesRefused = true;
   discardNewFile(file);
   return failure;
+}
+
+int giveSetIdBits(const NewFile& file) {
+  if (file.setIdMode == 0) return 0;
+  return ::fchmod(::fileno(file.stream), file.setIdMode) == 0 ? 0 : errno;
 }
 
 int openFilesLimit() {
@@ -418,7 +444,7 @@ int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes]
     named = failure == 0;
   }
   FILE* stream = file->stream;
-  *file = NewFile{nullptr, nullptr};
+  *file = NewFile{};
   if (std::fclose(stream) != 0 && failure == 0) {
     failure = errno;
     *step = 'c';
@@ -439,7 +465,7 @@ int moveNewFileInto(NewFile* file, String target, char* step) {
 void discardNewFile(NewFile* file) {
   if (file->stream != nullptr) std::fclose(file->stream);
   if (file->name != nullptr) removeFile(file->name);
-  *file = NewFile{nullptr, nullptr};
+  *file = NewFile{};
 }
 
 DirectoryListing* openDirectory(String path) {

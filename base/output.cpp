@@ -226,6 +226,11 @@ void closeOutput() {
   // A failure that an earlier write left unreported.
   if (std::ferror(outputStream) != 0) failWrite(EIO);
   if (!outputOpened) return;
+  if (int failure = giveSetIdBits(outputFile); failure != 0) {
+    discardUnfinishedOutput();
+    reportFailure("Failed to set the permissions of file '", outputPath, failure);
+    exitProgram(1);
+  }
   outputOpened = false;
   outputStream = standardOutput();
   // Text that replaces an input is on the disk before the rename, so that
@@ -238,7 +243,7 @@ void closeOutput() {
     if (recordsOutputs()) noteWritten(outputPath, inputBeingWritten, false);
     if (backupName != nullptr) noteWritten(backupName, inputBeingWritten, false);
     NewFile file = outputFile;
-    outputFile = NewFile{nullptr, nullptr};
+    outputFile = NewFile{};
     joinReplacements(file, outputPath, backupName, outputBytes);
     return;
   }
@@ -248,6 +253,11 @@ void closeOutput() {
 
 void discardUnfinishedOutput() {
   if (!outputOpened) return;
+  if (int failure = giveSetIdBits(outputFile); failure != 0) {
+    discardUnfinishedOutput();
+    reportFailure("Failed to set the permissions of file '", outputPath, failure);
+    exitProgram(1);
+  }
   outputOpened = false;
   outputStream = standardOutput();
   discardNewFile(&outputFile);

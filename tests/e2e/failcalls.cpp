@@ -20,9 +20,10 @@
 //   QUIRMA_FAIL_FCHMOD=1     fchmod fails with EPERM, as on file systems
 //                            without Unix permissions;
 //   QUIRMA_FAIL_FCHOWN=1     fchown fails with EPERM, as for a process that
-//                            may not give files away; =once: only the first
-//                            call fails, as where the group may be given but
-//                            not the owner;
+//                            may not give files away; =owner: a call that
+//                            would change the file's owner fails, as where
+//                            the group may be given but not the owner;
+//                            =group: one that would change its group fails;
 //   QUIRMA_FAIL_FSYNC=N      the Nth call of fsync fails with EIO;
 //   QUIRMA_FAIL_STAT=PATH:N  stat and lstat of PATH, spelled as the program
 //                            spells it, fail with EIO from the Nth call on;
@@ -293,12 +294,14 @@ int fchmod(int fd, mode_t mode) {
 }
 
 int fchown(int fd, uid_t owner, gid_t group) {
-  static int calls = 0;
   static int killCalls = 0;
   killAt("fchown", &killCalls);
   const char* value = std::getenv("QUIRMA_FAIL_FCHOWN");
-  bool once = value != nullptr && std::strcmp(value, "once") == 0;
-  if (callFails("QUIRMA_FAIL_FCHOWN", EPERM) || (once && ++calls == 1)) {
+  std::string refused = value != nullptr ? value : "";
+  struct stat now;
+  bool changesOwner = owner != static_cast<uid_t>(-1) && (::fstat(fd, &now) != 0 || owner != now.st_uid);
+  bool changesGroup = group != static_cast<gid_t>(-1) && (::fstat(fd, &now) != 0 || group != now.st_gid);
+  if (refused == "1" || (refused == "owner" && changesOwner) || (refused == "group" && changesGroup)) {
     errno = EPERM;
     return -1;
   }

@@ -684,10 +684,10 @@ TEST_F(Outputs, NewTextIsReadableByNoOneElseUntilItHasItsPermissions) {
 }
 
 // The new text, and a backup copy, keep the owner and group of the file they
-// stand in for where the process may give them (root may), then its
-// permissions. Where the owner cannot be kept the set-user-id bit goes, where
-// the group cannot the set-group-id bit: a file given to the process must not
-// run with its rights. Where the owner is refused the group alone is tried.
+// stand in for where the process may give them (root may), each by itself,
+// then its permissions. Where the owner cannot be kept the set-user-id bit
+// goes; where the group cannot, the set-group-id bit and what the group may
+// do beyond others: a file given to the process must not grant its rights.
 TEST_F(Outputs, NewTextAndBackupCopyKeepTheOwnerWherePermitted) {
   if (::geteuid() != 0) GTEST_SKIP() << "giving files away needs root";
   struct Owner {
@@ -697,14 +697,14 @@ TEST_F(Outputs, NewTextAndBackupCopyKeepTheOwnerWherePermitted) {
   };
   const Owner original{1234, 2345, 06750};
   struct Row {
-    std::string fchown;  // QUIRMA_FAIL_FCHOWN: "" (none), "once" or "1" (always)
+    std::string fchown;  // QUIRMA_FAIL_FCHOWN: "" (none), "owner", "group" or "1" (always)
     Owner input;         // of the new text at A.java
     Owner backup;        // of the copy at A.java.quirma
   } rows[] = {
       {"", original, original},
-      // The new text is made first: its owner is refused, its group kept.
-      {"once", {0, 2345, 02750}, original},
-      {"1", {0, 0, 0750}, {0, 0, 0750}},
+      {"owner", {0, 2345, 02750}, {0, 2345, 02750}},
+      {"group", {1234, 0, 04700}, {1234, 0, 04700}},
+      {"1", {0, 0, 0700}, {0, 0, 0700}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE("fchown fails: " + row.fchown);
@@ -729,6 +729,36 @@ TEST_F(Outputs, NewTextAndBackupCopyKeepTheOwnerWherePermitted) {
       EXPECT_EQ(st.st_gid, expected.group);
       EXPECT_EQ(st.st_mode & 07777, expected.mode);
     }
+  }
+
+  // Run by the owner of a file whose group is not one of the owner's: the
+  // owner and the set-user-id bit stay, the group cannot, and neither can
+  // what it granted beyond others.
+  struct Kept {
+    unsigned mode;
+    unsigned after;
+  } kept[] = {{04640, 04600}, {04754, 04744}, {0664, 0644}};
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  std::filesystem::create_directories(dir / "u");
+  ASSERT_EQ(::chown((dir / "u").c_str(), original.user, original.user), 0);
+  write("u/ruz.cfg", "");
+  for (const Kept& row : kept) {
+    SCOPED_TRACE(row.mode);
+    write("u/A.java", kJava);
+    ASSERT_EQ(::chown((dir / "u/A.java").c_str(), original.user, original.group), 0);
+    ASSERT_EQ(::chmod((dir / "u/A.java").c_str(), row.mode), 0);
+    Invocation owner = call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "-nobackup", "A.java"});
+    owner.directory = dir / "u";
+    owner.userId = static_cast<int>(original.user);
+    Result r = runProgram(owner);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read("u/A.java"), "[noenum]\n" + kJava);
+    struct stat st;
+    ASSERT_EQ(::stat((dir / "u/A.java").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, original.user);
+    EXPECT_EQ(st.st_gid, original.user);
+    EXPECT_EQ(st.st_mode & 07777, row.after);
   }
 }
 
