@@ -459,21 +459,37 @@ struct NewFile {
 // cannot be kept the set-user-id bit is dropped; where the group cannot, the
 // set-group-id bit and what the group may do beyond others. Set-id bits are
 // given only once the text is written (`giveSetIdBits`). 0, or the
-// errno value of the failure, with nothing left behind; *attributesRefused is
-// set when it is the owner or permissions that could not be given.
+// errno value of the failure, with nothing left behind; *attributesFailed is
+// set when the file was made but could not be given the owner, group or
+// permissions: a failure of fchmod, or of fchown for another reason than a
+// refusal (which only drops bits).
 int createNewFile(String target, const FileStatus* replaced, NewFile* file,
-                  bool* attributesRefused);
+                  bool* attributesFailed);
 // Gives the written new file the set-id bits it keeps of the file it
 // replaces, which a write by a process without the right to set them would
 // have cleared. 0, or the errno value of the failure.
 int giveSetIdBits(const NewFile& file);
-// Puts the new file's bytes on the disk: the file alone (fsync), or with
-// everything else written on its file system (syncfs), which costs one wait
-// for the device for many files. 0, or the errno value of the failure.
+// Puts the new file's bytes on the disk, the file alone (fsync). 0, or the
+// errno value of the failure.
 int flushNewFile(const NewFile& file);
+// Puts everything written on the new file's file system on the disk
+// (syncfs), which costs one wait for the device for many files; where that
+// also reports their failures, see `flushesOncePerGroup`. 0, or the errno
+// value of the failure.
+int flushFileSystemOf(const NewFile& file);
+// Whether one flush of a file system may stand for a flush of each new file
+// on it: where the flush reports the write-back failures of the files it
+// flushes (Linux 5.8 and later; `release` as uname gives it) and flushes
+// them itself, on a local disk file system (ext2/3/4, XFS, Btrfs, F2FS) or
+// in memory (tmpfs), by the magic number that statfs gives. Not on a network
+// or FUSE file system (whose server may get no flush at all), overlayfs or
+// any other, nor on an older kernel.
+bool flushesOncePerGroup(String release, std::int64_t fileSystemType);
+// The same for the file system of an open file, on the running kernel;
+// false when it cannot be looked at.
+bool flushesOncePerGroupOn(int descriptor);
 // How many files the process may have open at once (INT_MAX: no limit).
 int openFilesLimit();
-int flushFileSystemOf(const NewFile& file);
 // Closes the new file and gives it a name beside `target`: an unnamed file
 // gets a temporary name now (another where one is taken), a named one keeps
 // its own. 0 with the name in `name`, or the errno value of the failure with

@@ -2,8 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -374,8 +377,8 @@ bool temporaryNameBeside(String target, char (&buffer)[kTemporaryNameBytes]) {
 }
 
 int createNewFile(String target, const FileStatus* replaced, NewFile* file,
-                  bool* attributesRefused) {
-  *attributesRefused = false;
+                  bool* attributesFailed) {
+  *attributesFailed = false;
   if (!isRegularFileStat(replaced)) return createNewFileWithMode(target, 0666, file);
   // Readable by no one else until it has the permissions of the file it
   // replaces, which may give others less than the process's umask would.
@@ -392,7 +395,7 @@ int createNewFile(String target, const FileStatus* replaced, NewFile* file,
     file->setIdMode = (mode & kSetId) != 0 ? mode : 0;
     return 0;
   }
-  *attributesRefused = true;
+  *attributesFailed = true;
   discardNewFile(file);
   return failure;
 }
@@ -412,6 +415,34 @@ int flushNewFile(const NewFile& file) { return ::fsync(::fileno(file.stream)) ==
 
 int flushFileSystemOf(const NewFile& file) {
   return ::syncfs(::fileno(file.stream)) == 0 ? 0 : errno;
+}
+
+bool flushesOncePerGroup(String release, std::int64_t fileSystemType) {
+  // syncfs reports the write-back errors of the files it flushes from 5.8 on.
+  int major = 0;
+  int minor = 0;
+  if (std::sscanf(release, "%d.%d", &major, &minor) != 2) return false;
+  if (major < 5 || (major == 5 && minor < 8)) return false;
+  switch (fileSystemType) {
+    case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case TMPFS_MAGIC:  // in memory: nothing to flush either way
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool flushesOncePerGroupOn(int descriptor) {
+  static const String release = [] {
+    static struct utsname system;
+    return ::uname(&system) == 0 ? static_cast<String>(system.release) : "";
+  }();
+  struct statfs fileSystem;
+  if (::fstatfs(descriptor, &fileSystem) != 0) return false;
+  return flushesOncePerGroup(release, static_cast<std::int64_t>(fileSystem.f_type));
 }
 
 namespace {

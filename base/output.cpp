@@ -177,12 +177,12 @@ void openOutput(String inputName) {
   // descriptors, which the waiting texts hold one each, the group is
   // completed early; a remembered output directory that went away during
   // the run is made again, once.
-  bool attributesRefused = false;
+  bool attributesFailed = false;
   bool directoryMadeAgain = false;
   for (;;) {
     failure = isDirectoryStat(target)
                   ? EISDIR
-                  : createNewFile(outputPath, target, &outputFile, &attributesRefused);
+                  : createNewFile(outputPath, target, &outputFile, &attributesFailed);
     if ((failure == EMFILE || failure == ENFILE) && replacementsWaiting()) {
       completeReplacements();
     } else if (failure == ENOENT && ensuredDirectory != nullptr && !directoryMadeAgain) {
@@ -193,7 +193,7 @@ void openOutput(String inputName) {
       break;
     }
   }
-  if (attributesRefused) {
+  if (attributesFailed) {
     reportFailure("Failed to set the permissions of file '", outputPath, failure);
     exitProgram(1);
   }

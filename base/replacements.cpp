@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 namespace quirma::base {
 
 namespace {
 
-// Text that replaces an input waits in the group until the group is full,
-// a name of it is read or written again, or the run ends. One flush of the
-// file system then serves the whole group, where a flush per file would wait
-// for the device once per file.
+// Text that replaces an input waits in the group under no name until the
+// group is full, a name of it is read or written again, or the run ends. One
+// flush of the file system then serves the whole group, where a flush per
+// file would wait for the device once per file. A text that cannot wait so
+// is completed at once, with the group: one with a name (where the file
+// system offers no unnamed files), which a kill would leave behind, and one
+// on a file system whose flush does not serve its files
+// (`flushesOncePerGroup`), which is flushed by itself.
 constexpr int kGroupFiles = 64;
 constexpr std::uint64_t kGroupBytes = std::uint64_t{8} << 20;
 
@@ -26,6 +31,7 @@ struct Replacement {
   FileIdentity input;        // of the input's file as the run first met it
   bool hasStatusRead;
   FileStatus statusRead;     // of the input's file as it was opened for reading
+  bool flushedAlone;         // by itself rather than by its file system's flush
 };
 
 // The device of the directory the new text is in; 0 when it is not known.
@@ -41,19 +47,43 @@ int refusedReplacements = 0;
 RefusedReplacementReport refusalReport = nullptr;
 bool runEnding = false;
 
-// Flushes the group's texts, one file system at a time. A flush of a file
-// system also reports failures of files that are not the group's; each file
-// of the group is then flushed by itself, which reports only its own. 0, or
+// Whether the file system of the entry's new text flushes once for the
+// group; the last device asked about is remembered.
+bool flushesWithGroup(const Replacement& r) {
+  static std::uint64_t lastDevice = 0;
+  static bool lastAnswer = false;
+  std::uint64_t device = deviceOf(r);
+  if (device != 0 && device == lastDevice) return lastAnswer;
+  bool answer = flushesOncePerGroupOn(::fileno(r.file.stream));
+  if (device != 0) {
+    lastDevice = device;
+    lastAnswer = answer;
+  }
+  return answer;
+}
+
+// Whether an entry before `i` was flushed with the file system of i's.
+bool flushedWithEarlier(int i) {
+  std::uint64_t device = deviceOf(group[i]);
+  for (int j = groupCompleted; j < i; ++j) {
+    if (!group[j].flushedAlone && device != 0 && deviceOf(group[j]) == device) return true;
+  }
+  return false;
+}
+
+// Flushes the group's texts: each of those flushed alone by itself, the
+// others one file system at a time. A flush of a file system also reports
+// failures of files that are not the group's; each file of the group that
+// waited for it is then flushed by itself, which reports only its own. 0, or
 // the failure, *failed the entry it belongs to.
 int flushGroup(int* failed) {
   for (int i = groupCompleted; i < groupSize; ++i) {
-    bool flushed = false;
-    for (int j = groupCompleted; j < i && !flushed; ++j) {
-      flushed = deviceOf(group[j]) == deviceOf(group[i]) && deviceOf(group[i]) != 0;
-    }
-    if (flushed || flushFileSystemOf(group[i].file) == 0) continue;
-    for (int j = groupCompleted; j < groupSize; ++j) {
-      if (deviceOf(group[j]) != deviceOf(group[i]) && j != i) continue;
+    const Replacement& r = group[i];
+    if (!r.flushedAlone && (flushedWithEarlier(i) || flushFileSystemOf(r.file) == 0)) continue;
+    for (int j = i; j < groupSize; ++j) {
+      bool waited = j == i || (!r.flushedAlone && !group[j].flushedAlone &&
+                               deviceOf(group[j]) == deviceOf(r));
+      if (!waited) continue;
       int failure = flushNewFile(group[j].file);
       if (failure == 0) continue;
       *failed = j;
@@ -128,11 +158,14 @@ void joinReplacements(const NewFile& file, String target, String backupName, std
     r.hasStatusRead = true;
     r.statusRead = *read;
   }
+  r.flushedAlone = file.name != nullptr || !flushesWithGroup(r);
   groupBytes += bytes;
   // Each waiting text holds a descriptor: a group takes at most a quarter of
   // what the process may open, so that inputs can still be read.
   static const int groupFiles = std::max(1, std::min(kGroupFiles, openFilesLimit() / 4));
-  if (groupSize >= groupFiles || groupBytes >= kGroupBytes) completeReplacements();
+  if (r.flushedAlone || groupSize >= groupFiles || groupBytes >= kGroupBytes) {
+    completeReplacements();
+  }
 }
 
 bool replacementsWaiting() { return groupCompleted < groupSize; }

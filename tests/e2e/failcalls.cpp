@@ -38,6 +38,9 @@
 //   QUIRMA_APPEND_AT_SYNCFS=NAME  a line is appended to the file NAME before
 //                            the first call of syncfs, as by someone editing
 //                            an input while the program beautifies it;
+//   QUIRMA_KERNEL_RELEASE=R  uname gives R as the kernel's release;
+//   QUIRMA_FILE_SYSTEM_TYPE=HEX  fstatfs gives the magic number HEX as the
+//                            file system's type (FUSE: 65735546);
 //   QUIRMA_STALE_TEMPORARIES=N  the names .quirma-<its own process id>-1.tmp
 //                            to -N.tmp are taken in the working directory
 //                            as the program starts, as a run killed with the
@@ -49,6 +52,8 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -331,6 +336,26 @@ int syncfs(int fd) {
     }
   }
   return flushUnlessFailing("syncfs", "QUIRMA_FAIL_SYNCFS", &calls, fd);
+}
+
+int uname(struct utsname* system) {
+  using Uname = int (*)(struct utsname*);
+  static auto next = real<Uname>("uname");
+  int result = next(system);
+  const char* release = std::getenv("QUIRMA_KERNEL_RELEASE");
+  if (result == 0 && release != nullptr) {
+    std::snprintf(system->release, sizeof system->release, "%s", release);
+  }
+  return result;
+}
+
+int fstatfs(int fd, struct statfs* fileSystem) {
+  using Fstatfs = int (*)(int, struct statfs*);
+  static auto next = real<Fstatfs>("fstatfs");
+  int result = next(fd, fileSystem);
+  const char* type = std::getenv("QUIRMA_FILE_SYSTEM_TYPE");
+  if (result == 0 && type != nullptr) fileSystem->f_type = std::strtol(type, nullptr, 16);
+  return result;
 }
 
 int fclose(FILE* stream) {

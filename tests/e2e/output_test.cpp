@@ -346,6 +346,66 @@ TEST_F(Outputs, ATemporaryNameLeftByAnEarlierRunIsPassedOver) {
   }
 }
 
+// A new text waits in the group only where it has no name and one flush of
+// its file system serves the group (a local disk file system on Linux 5.8 or
+// later); elsewhere it is flushed by itself and takes its input's name at
+// once, so that a kill leaves the inputs before it replaced and at most the
+// text being moved under a temporary name.
+TEST_F(Outputs, ATextWaitsOnlyWhereItHasNoNameAndOneFlushServesTheGroup) {
+  const std::string next = "[noenum]\n" + kJava;
+  struct Row {
+    const char* what;
+    std::vector<std::string> failures;
+    std::string killAt;
+    std::string a;    // what A.java holds afterwards
+    bool temporary;   // a temporary name is left
+  } rows[] = {
+      {"one flush per group", {}, "syncfs:1", kJava, false},
+      {"Linux 5.8", {"QUIRMA_KERNEL_RELEASE=5.8.0"}, "syncfs:1", kJava, false},
+      {"Linux 5.7", {"QUIRMA_KERNEL_RELEASE=5.7.19"}, "fsync:2", next, false},
+      {"a FUSE file system", {"QUIRMA_FILE_SYSTEM_TYPE=65735546"}, "fsync:2", next, false},
+      {"no unnamed files", {"QUIRMA_NO_TMPFILE=1"}, "fsync:2", next, true},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string place = "r" + std::to_string(++n) + "/";
+    write(place + "A.java", kJava);
+    write(place + "B.java", kJava);
+    std::vector<std::string> failures{"QUIRMA_KILL_AT=" + row.killAt};
+    failures.insert(failures.end(), row.failures.begin(), row.failures.end());
+    Result r = runProgram(withFailures(
+        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "-nobackup", place + "A.java",
+                                place + "B.java"}),
+        failures));
+    EXPECT_EQ(r.status, -1);  // killed
+    EXPECT_EQ(read(place + "A.java"), row.a);
+    EXPECT_EQ(read(place + "B.java"), kJava);
+    std::set<std::string> expected{"A.java", "B.java"};
+    if (row.temporary) expected.insert("<tmp>");
+    EXPECT_EQ(treeWithTemporaryNames(dir / place), expected);
+  }
+}
+
+// Each waiting text holds a descriptor: under a low limit on open files the
+// group is completed early enough for every input to be read.
+TEST_F(Outputs, ALowLimitOnOpenFilesStopsNoInput) {
+  std::vector<std::string> args{"-quiet", "-noenum", "-overwrite", "-nobackup"};
+  for (int i = 0; i < 100; ++i) {
+    std::string name = "I" + std::to_string(i) + ".java";
+    write(name, "i" + std::to_string(i) + "\n");
+    args.push_back(name);
+  }
+  Invocation limited = call(QUIRMA_TESTFRONT, args);
+  limited.openFilesLimit = 10;
+  Result r = runProgram(limited);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(read("I" + std::to_string(i) + ".java"), "[noenum]\ni" + std::to_string(i) + "\n");
+  }
+}
+
 // New texts wait to replace their inputs until many are written, but never
 // while a name or file of theirs is read again: a link to an input, or a
 // second name of its file, read later in the run, reads what it would have
@@ -590,8 +650,10 @@ TEST_F(Outputs, TextThatReplacesAnInputIsFlushedFirst) {
       {{"A.java", "B.java"},
        {"QUIRMA_FAIL_SYNCFS=1", "QUIRMA_FAIL_FSYNC=2"},
        "Failed to write file 'B.java': input/output error; aborted.\n"},
+      // Without links the new text has a name, and is flushed by itself
+      // first; then the backup is a copy.
       {{"A.java"},
-       {"QUIRMA_FAIL_LINK=1", "QUIRMA_FAIL_FSYNC=1"},
+       {"QUIRMA_FAIL_LINK=1", "QUIRMA_FAIL_FSYNC=2"},
        "Failed to back up file 'A.java' as 'A.java.quirma': input/output error; aborted.\n"},
       {{"-nobackup", "A.java"},
        {"QUIRMA_FAIL_RENAME=1"},
