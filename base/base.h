@@ -674,6 +674,7 @@ void noteWritten(String path, String inputName, bool inPlace = true);
 struct WrittenName {
   EntryName forInput;
   String inputName;
+  bool inPlace;  // the file written is there (not waiting, nor refused)
 };
 // True when the run wrote the entry.
 bool writtenAt(const EntryName& entry, WrittenName* written);
@@ -737,7 +738,8 @@ void closeOutput();
 int lookAtOutputTarget(String inputName, String* path, bool* found);
 // Whether the next output's input keeps the backup that the run made for it
 // on an earlier pass, rather than get one again (the caller's decision; no
-// by default).
+// by default). Where the earlier pass made none (its replacement was
+// refused), the backup is made all the same.
 void keepEarlierBackup(bool keep);
 // Removes the file being written, if any, without putting it in place; a run
 // that ends in the middle of a file leaves no partial output behind.

@@ -81,6 +81,15 @@ String plannedOutputPath(String inputName) {
   return overwriteInput ? inputName : concatStrings(inputName, outputExtension);
 }
 
+// Whether the input's backup, made by an earlier pass of the run, is there:
+// a pass whose replacement was refused made none.
+bool backupMadeFor(String inputName) {
+  EntryName entry;
+  WrittenName written;
+  return entryNameOf(backupNameOf(inputName), &entry) == 0 && writtenAt(entry, &written) &&
+         written.inPlace;
+}
+
 // Under -overwrite the new text takes the input's name, unless an output
 // directory takes it elsewhere.
 bool replacesInput() { return overwriteInput && outputDirectory == nullptr; }
@@ -143,7 +152,7 @@ String nameReplacedFor(String inputName) {
 String outputPathFor(String inputName) {
   outputPath = plannedOutputPath(inputName);
   inputBeingWritten = inputName;
-  makesBackup = keepsBackups() && !earlierBackupKept;
+  makesBackup = keepsBackups() && !(earlierBackupKept && backupMadeFor(inputName));
   earlierBackupKept = false;
   // The input's identity is taken before anything replaces its file.
   if (makesBackup || recordsOutputs()) inputStatus(inputName);

@@ -450,6 +450,25 @@ TEST_F(Outputs, AnInputThatChangedWhileItWasBeautifiedIsLeftAsItIs) {
   }
 }
 
+// An input named twice whose first replacement was refused since it changed
+// gets its backup on the second pass: there is no earlier one to keep.
+TEST_F(Outputs, ASecondPassKeepsAnEarlierBackupOnlyWhereOneWasMade) {
+  using Args = std::vector<std::string>;
+  for (const Args& inputs : {Args{"src/A.java", "src/A.java"}, Args{"src", "src/A.java"}}) {
+    SCOPED_TRACE(inputs[0]);
+    write("src/A.java", "a\n");
+    std::remove((dir / "src/A.java.quirma").c_str());
+    Args args{"-quiet", "-noenum", "-overwrite"};
+    args.insert(args.end(), inputs.begin(), inputs.end());
+    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args),
+                                       {"QUIRMA_APPEND_AT_SYNCFS=" + dir / "src/A.java"}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "Cannot write 'src/A.java': it changed while it was beautified.\n");
+    EXPECT_EQ(read("src/A.java"), "[noenum]\na\n// appended\n");
+    EXPECT_EQ(read("src/A.java.quirma"), "a\n// appended\n");
+  }
+}
+
 // Where the file system cannot link, the backup is a copy with the input's
 // bytes and permissions.
 TEST_F(Outputs, BackupIsACopyWhereLinkingFails) {
