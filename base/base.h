@@ -323,10 +323,12 @@ int openDescriptorForReading(String path);
 // descriptor held before and not taken is closed.
 void holdDescriptorFor(String path, int descriptor);
 // The status of the file that the last `openDescriptorForReading` opened,
-// taken as it was opened, when that was a file of this name; else null. What
-// replaces an input compares it with the input's status just before.
+// taken as it was opened, when that was a file of this name; else null, with
+// *failure the errno value of that look, or EBADF when the last file opened
+// was another. What replaces an input compares it with the input's status
+// just before.
 struct FileStatus;
-const FileStatus* statusWhenOpened(String path);
+const FileStatus* statusWhenOpened(String path, int* failure);
 int standardInputDescriptor();
 void closeDescriptor(int descriptor);
 // Reads until `size` bytes are in or the input ends: a pipe or terminal that
@@ -387,6 +389,9 @@ struct FileStatus {
   // but the system can set back.
   std::int64_t changeSeconds;
   std::int64_t changeNanoseconds;
+  // The last change of its bytes (mtime), which a rename leaves as it was.
+  std::int64_t modifySeconds;
+  std::int64_t modifyNanoseconds;
 };
 
 FileStatus* statPath(String path);  // null when the path has no status (errno: why)
@@ -395,6 +400,9 @@ bool statPathInto(String path, FileStatus* status);
 // The file's bytes, attributes, place or number of names are not what they
 // were when `before` was taken.
 bool changedSince(const FileStatus& now, const FileStatus& before);
+// The same for a file that was renamed since, which sets its change time:
+// its bytes are told by its size and modification time.
+bool changedSinceRenamed(const FileStatus& now, const FileStatus& before);
 // The status of an open file (fstat); null when it cannot be read.
 FileStatus* statOpenDescriptor(int descriptor);
 // The status of the entry at the path itself: a symbolic link there is not
@@ -419,6 +427,15 @@ bool removeFile(String path);
 bool renameFile(String source, String target);
 // The same; 0, or the errno value of the failure.
 int renameFileReason(String source, String target);
+// The same, where the two may be names of one file, which a rename leaves as
+// they are: the source's name is then removed. Allocates nothing.
+int renameOnto(String source, String target);
+// Exchanges the entries at two names in one step; both must exist. 0, or
+// the errno value of the failure. Allocates nothing.
+int exchangeNames(String a, String b);
+// Whether the failure of an exchange means that the file system (or the
+// system) offers none, rather than that this one failed.
+bool isExchangeUnsupported(int failure);
 // The name with every symbolic link, "." and ".." resolved (realpath); null
 // when it cannot be resolved.
 String resolvedPath(String name);
@@ -691,8 +708,8 @@ bool wroteInto(FileIdentity directory);
 // directory. A file is written to a temporary file in its directory and moved
 // into place only when every byte has been written and the file closed, so a
 // failed write never leaves a truncated file or loses an input. Every write is
-// checked; a failure ends the run ("Failed to write file '<path>'; aborted."
-// or "Failed to write to standard output; aborted.", status 1).
+// checked; a failure ends the run ("Failed to write file '<path>': <reason>;
+// aborted." or "Failed to write to standard output; aborted.", status 1).
 
 void initOutput();
 void setOutputToStdout();
@@ -707,28 +724,31 @@ void setOutputDirectory(String directory);  // null: no output directory
 // aborted.", status 1, when that fails).
 String outputPathFor(String inputName);
 // Makes the output ready for the text of the input ("Failed to open file
-// '<path>' for output; aborted.", status 1, when it cannot be; "...' for
-// output: <reason>; aborted." when its target, not looked at by the caller
-// before, cannot be looked at). A file that replaces a regular file takes its
-// permissions; when it cannot, nothing is
-// written: "Failed to set the permissions of file '<path>': <reason>;
-// aborted.", status 1.
+// '<path>' for output: <reason>; aborted.", status 1, when it cannot be, or
+// when its target, not looked at by the caller before, cannot be looked at).
+// A file that replaces a regular file takes its permissions; when it cannot,
+// nothing is written: "Failed to set the permissions of file '<path>':
+// <reason>; aborted.", status 1.
 void openOutput(String inputName);
 void writeOutputText(String text);
 void writeOutputChar(char c);
 void writeOutputBytes(const char* bytes, int n);
 // Flushes; a file is closed and moved into place. Text that replaces its
-// input joins the group of replacements (up to 64 files or 8 MB), which is
-// completed when it is full: the texts are on the disk (syncfs) before any of
-// them replaces an input. When the settings ask for a backup, the input's
-// file first gets the backup name as well (a hard link, or a copy, on the
-// disk too, where the file system cannot link), replacing an older backup in
-// one step; then the new text replaces the input's name in one step, so that
-// name holds the old or the new text at every moment, a crash of the machine
-// included. A backup that cannot be made ends the run ("Failed to back up
-// file '<input>' as '<backup>': <reason>; aborted.", status 1) with that
-// input untouched. No backup is made where the caller keeps an earlier one
-// (`keepEarlierBackup`).
+// input joins the group of replacements (up to 64 files, at most a quarter
+// of the files the process may open, or 8 MB), which is completed when it is
+// full: the texts are on the disk before any of them replaces an input (one
+// flush of the file system, where that serves, else a flush of each). A text
+// that has a name, or whose file system's flush does not serve, completes
+// the group at once. The new text then takes the input's name in one step,
+// so that the name holds the old or the new text at every moment, a crash
+// of the machine included: exchanged with the input, where the file system
+// offers that, which then becomes the backup (when the settings ask for
+// one, replacing an older backup in one step); elsewhere after the input's
+// file got the backup name as well (a hard link, or a copy, on the disk too,
+// where the file system cannot link). A backup that cannot be made ends the
+// run ("Failed to back up file '<input>' as '<backup>': <reason>; aborted.",
+// status 1) with that input as it was. No backup is made where the caller
+// keeps an earlier one (`keepEarlierBackup`).
 void closeOutput();
 // Looks at what the output for an input will replace (links followed), for
 // `openOutput` to take rather than look again: 0, or the errno value of a
@@ -746,13 +766,16 @@ void keepEarlierBackup(bool keep);
 void discardUnfinishedOutput();
 // Text that replaces inputs waits in a group, so that one wait for the disk
 // serves many files (see closeOutput). Completes the group: flushes it, then
-// makes each backup and moves each new text into place, in the order they
-// were written. A flush that fails ends the run ("Failed to write file
-// '<path>': <reason>; aborted.", status 1) with every input of the group as
-// it was; a backup or a move that fails ends it too, after the rest of the
-// group was completed. An input that changed since it was read (its size,
-// change time or file) is left as it is, and the refusal reported
-// (`setRefusedReplacementReport`). `exitProgram` completes the group too.
+// moves each new text into place with its backup, in the order they were
+// written. A flush that fails ends the run ("Failed to write file '<path>':
+// <reason>; aborted.", status 1) with every input of the group as it was; a
+// backup or a move that fails ends it too, after the rest of the group was
+// completed. An input is left as it is, and the refusal reported
+// (`setRefusedReplacementReport`), when its status as it was read is not
+// known, or when it changed since it was read (its size, times or file):
+// looked at before the move, and where the new text is exchanged with it,
+// what came out is looked at again and put back when it changed.
+// `exitProgram` completes the group too.
 void completeReplacements();
 // Completes the group when the input's name, its file or its backup's name
 // is one that the group replaces, so that a name is never read or written

@@ -42,6 +42,8 @@ void fillStatus(const struct stat& st, FileStatus* status) {
   status->group = static_cast<unsigned>(st.st_gid);
   status->changeSeconds = static_cast<std::int64_t>(st.st_ctim.tv_sec);
   status->changeNanoseconds = static_cast<std::int64_t>(st.st_ctim.tv_nsec);
+  status->modifySeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+  status->modifyNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
 }
 
 FileStatus* newStatus(const struct stat& st) {
@@ -213,6 +215,12 @@ bool changedSince(const FileStatus& now, const FileStatus& before) {
          now.changeNanoseconds != before.changeNanoseconds;
 }
 
+bool changedSinceRenamed(const FileStatus& now, const FileStatus& before) {
+  return now.device != before.device || now.inode != before.inode || now.size != before.size ||
+         now.links != before.links || now.modifySeconds != before.modifySeconds ||
+         now.modifyNanoseconds != before.modifyNanoseconds;
+}
+
 FileStatus* statOpenDescriptor(int descriptor) {
   struct stat st;
   if (::fstat(descriptor, &st) != 0) return nullptr;
@@ -286,6 +294,21 @@ int renameFileReason(String source, String target) {
 
 bool renameFile(String source, String target) { return renameFileReason(source, target) == 0; }
 
+int renameOnto(String source, String target) {
+  int failure = renameFileReason(source, target);
+  struct stat st;
+  if (failure == 0 && ::lstat(source, &st) == 0) removeFile(source);
+  return failure;
+}
+
+int exchangeNames(String a, String b) {
+  return ::renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE) == 0 ? 0 : errno;
+}
+
+bool isExchangeUnsupported(int failure) {
+  return failure == EINVAL || failure == ENOSYS || failure == EOPNOTSUPP;
+}
+
 String resolvedPath(String name) {
   char* real = ::realpath(name, nullptr);
   if (real == nullptr) return nullptr;
@@ -309,11 +332,10 @@ int makeThenRename(String target, Make make, bool* made) {
     if (failure == EEXIST) continue;
     if (failure != 0) return failure;
     *made = true;
-    failure = renameFileReason(candidate, target);
-    // A rename onto another name of the same file (an older backup that is a
-    // link of the input) succeeds without doing anything.
-    struct stat st;
-    if (failure != 0 || ::lstat(candidate, &st) == 0) removeFile(candidate);
+    // An older backup may be a link of the input: another name of the same
+    // file, which a rename leaves as it is.
+    failure = renameOnto(candidate, target);
+    if (failure != 0) removeFile(candidate);
     return failure;
   }
   return EEXIST;

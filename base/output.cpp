@@ -94,6 +94,17 @@ bool backupMadeFor(String inputName) {
 // directory takes it elsewhere.
 bool replacesInput() { return overwriteInput && outputDirectory == nullptr; }
 
+// Closes the output file and moves it into place; false after a failure,
+// which is reported (the caller ends the run).
+bool moveOutputIntoPlace(NewFile* file, String target) {
+  char step;
+  int failure = moveNewFileInto(file, target, &step);
+  if (failure == 0) return true;
+  reportFailure(step == 'c' ? "Failed to write file '" : "Failed to rename the new text to '",
+                target, failure);
+  return false;
+}
+
 }  // namespace
 
 void reportFailure(String start, String name, int failure, String after) {
@@ -103,15 +114,6 @@ void reportFailure(String start, String name, int failure, String after) {
   writeStringToMessages(": ");
   writeStringToMessages(systemReason(failure));
   writeStringToMessages("; aborted.\n");
-}
-
-bool moveOutputIntoPlace(NewFile* file, String target) {
-  char step;
-  int failure = moveNewFileInto(file, target, &step);
-  if (failure == 0) return true;
-  reportFailure(step == 'c' ? "Failed to write file '" : "Failed to rename the new text to '",
-                target, failure);
-  return false;
 }
 
 String backupNameOf(String inputName) { return concatStrings(inputName, outputExtension); }

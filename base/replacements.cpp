@@ -31,6 +31,7 @@ struct Replacement {
   FileIdentity input;        // of the input's file as the run first met it
   bool hasStatusRead;
   FileStatus statusRead;     // of the input's file as it was opened for reading
+  int statusFailure;         // why there is none
   bool flushedAlone;         // by itself rather than by its file system's flush
 };
 
@@ -95,36 +96,124 @@ int flushGroup(int* failed) {
 
 // The input as it is now is the file that was read, unchanged.
 bool isAsRead(const Replacement& r) {
-  if (!r.hasStatusRead) return true;
   FileStatus now;
   return statPathInto(r.target, &now) && !changedSince(now, r.statusRead);
 }
 
-// Moves one entry of the group into place; false after a failure that ends
-// the run, which is reported.
-bool completeReplacement(Replacement& r) {
-  if (!isAsRead(r)) {
-    discardNewFile(&r.file);
-    if (refusalReport != nullptr) refusalReport(r.target, 0);
-    ++refusedReplacements;
+// The input is left as it is, for the reason `failure` (0: it changed since
+// it was read); its new text goes.
+bool refuse(Replacement& r, int failure) {
+  discardNewFile(&r.file);
+  if (refusalReport != nullptr) refusalReport(r.target, failure);
+  ++refusedReplacements;
+  return true;
+}
+
+void reportBackupFailure(const Replacement& r, int failure) {
+  writeStringToMessages("Failed to back up file '");
+  writeStringToMessages(r.target);
+  reportFailure("' as '", r.backupName, failure);
+}
+
+// What the run wrote is recorded as it stands; a run that is ending reads
+// nothing again and records nothing, allocating nothing.
+void noteCompleted(const Replacement& r) {
+  if (runEnding) return;
+  if (r.backupName != nullptr) noteWritten(r.backupName, r.target);
+  if (recordsOutputs()) noteWritten(r.target, r.target);
+}
+
+// Exchanges the input's name and `temporary` back, and removes the new text
+// that comes back; false after a failure, which is reported, and which
+// leaves what was at the input's name at `temporary`.
+bool putBack(const Replacement& r, const char* temporary) {
+  int failure = exchangeNames(temporary, r.target);
+  if (failure == 0) {
+    removeFile(temporary);
     return true;
   }
+  writeStringToMessages("Failed to rename '");
+  writeStringToMessages(temporary);
+  reportFailure("' back to '", r.target, failure);
+  return false;
+}
+
+// Moves what came out of the input's name to the backup's name; to a backup
+// name on another file system (by way of the extension), as a link or copy.
+// 0, or the errno value of the failure.
+int moveToBackup(const Replacement& r, const char* temporary) {
+  int failure = renameOnto(temporary, r.backupName);
+  if (failure != EXDEV) return failure;
+  failure = giveSecondName(temporary, r.backupName);
+  if (failure == 0) removeFile(temporary);
+  return failure;
+}
+
+// The new text and what was at the input's name were exchanged: what came
+// out, at `temporary`, is compared with the file that was read. Unchanged,
+// it becomes the backup (or goes); else it is put back, and the input
+// refused.
+bool completeExchanged(Replacement& r, const char* temporary) {
+  FileStatus out;
+  bool looked = statPathInto(temporary, &out);
+  if (!looked || changedSinceRenamed(out, r.statusRead)) {
+    int failure = looked || errno == ENOENT ? 0 : errno;
+    return putBack(r, temporary) && refuse(r, failure);
+  }
+  if (r.backupName == nullptr) {
+    removeFile(temporary);
+  } else if (int failure = moveToBackup(r, temporary); failure != 0) {
+    if (putBack(r, temporary)) reportBackupFailure(r, failure);
+    return false;
+  }
+  noteCompleted(r);
+  return true;
+}
+
+// Where no exchange is offered: the backup is made of the input's name, then
+// the new text renamed over it.
+bool completeByRenaming(Replacement& r, const char* temporary) {
   if (r.backupName != nullptr) {
-    int failure = giveSecondName(r.target, r.backupName);
-    if (failure != 0) {
-      discardNewFile(&r.file);
-      writeStringToMessages("Failed to back up file '");
-      writeStringToMessages(r.target);
-      reportFailure("' as '", r.backupName, failure);
+    if (int failure = giveSecondName(r.target, r.backupName); failure != 0) {
+      removeFile(temporary);
+      reportBackupFailure(r, failure);
       return false;
     }
   }
-  if (r.backupName != nullptr && !runEnding) noteWritten(r.backupName, r.target);
-  if (!moveOutputIntoPlace(&r.file, r.target)) return false;
-  // What the run wrote is recorded as it stands; a run that is ending reads
-  // nothing again and records nothing, allocating nothing.
-  if (recordsOutputs() && !runEnding) noteWritten(r.target, r.target);
+  if (int failure = renameFileReason(temporary, r.target); failure != 0) {
+    removeFile(temporary);
+    reportFailure("Failed to rename the new text to '", r.target, failure);
+    return false;
+  }
+  noteCompleted(r);
   return true;
+}
+
+// Puts one entry of the group in place; false after a failure that ends the
+// run, which is reported. An input whose status when read is not known, or
+// that changed since, is refused. The new text then takes the input's name
+// in one step with the check that what it replaces is still the file read,
+// by exchanging the two names, where the file system offers that; elsewhere
+// the check is a step before.
+bool completeReplacement(Replacement& r) {
+  if (!r.hasStatusRead) return refuse(r, r.statusFailure);
+  if (!isAsRead(r)) return refuse(r, 0);
+  char temporary[kTemporaryNameBytes];
+  char step;
+  int failure = closeNewFile(&r.file, r.target, temporary, &step);
+  if (failure != 0) {
+    reportFailure(step == 'c' ? "Failed to write file '" : "Failed to rename the new text to '",
+                  r.target, failure);
+    return false;
+  }
+  failure = exchangeNames(temporary, r.target);
+  if (failure == 0) return completeExchanged(r, temporary);
+  if (isExchangeUnsupported(failure)) return completeByRenaming(r, temporary);
+  removeFile(temporary);
+  // Nothing at the input's name any more: it changed.
+  if (failure == ENOENT) return refuse(r, 0);
+  reportFailure("Failed to rename the new text to '", r.target, failure);
+  return false;
 }
 
 bool meetsGroup(const EntryName& entry) {
@@ -154,7 +243,7 @@ void joinReplacements(const NewFile& file, String target, String backupName, std
     r.hasInput = true;
     r.input = identityOf(*input);
   }
-  if (const FileStatus* read = statusWhenOpened(target)) {
+  if (const FileStatus* read = statusWhenOpened(target, &r.statusFailure)) {
     r.hasStatusRead = true;
     r.statusRead = *read;
   }

@@ -11,10 +11,6 @@ namespace quirma::base {
 // "' for output").
 void reportFailure(String start, String name, int failure, String after = "'");
 
-// Closes the output file and moves it into place; false after a failure,
-// which is reported (the caller ends the run).
-bool moveOutputIntoPlace(NewFile* file, String target);
-
 // The name of the backup of an input under -overwrite.
 String backupNameOf(String inputName);
 

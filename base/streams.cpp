@@ -19,9 +19,11 @@ FILE* inputStream = nullptr;
 FILE* outputStream = nullptr;
 FILE* errorStream = nullptr;
 
-// The file that `openDescriptorForReading` opened last, and its status then.
+// The file that `openDescriptorForReading` opened last, and its status then
+// (or why it could not be looked at).
 String openedName = nullptr;
 FileStatus openedStatus;
+int openedFailure = 0;
 
 int argumentCount = 0;
 char** argumentVector = nullptr;
@@ -135,16 +137,17 @@ void holdDescriptorFor(String path, int descriptor) {
 int openDescriptorForReading(String path) {
   int descriptor = descriptorFor(path);
   openedName = nullptr;
-  const FileStatus* status = descriptor >= 0 ? statOpenDescriptor(descriptor) : nullptr;
-  if (status != nullptr) {
-    openedName = path;
-    openedStatus = *status;
-  }
+  if (descriptor < 0) return descriptor;
+  openedName = path;
+  const FileStatus* status = statOpenDescriptor(descriptor);
+  openedFailure = status != nullptr ? 0 : errno;
+  if (status != nullptr) openedStatus = *status;
   return descriptor;
 }
 
-const FileStatus* statusWhenOpened(String path) {
-  return openedName != nullptr && sameString(openedName, path) ? &openedStatus : nullptr;
+const FileStatus* statusWhenOpened(String path, int* failure) {
+  *failure = openedName != nullptr && sameString(openedName, path) ? openedFailure : EBADF;
+  return *failure == 0 ? &openedStatus : nullptr;
 }
 
 int standardInputDescriptor() { return ::fileno(standardInput()); }

@@ -33,8 +33,16 @@ class OutputTest : public ::testing::Test {
     setOutputDirectory(nullptr);
   }
 
-  // Writes one output for the input, as the printer does.
+  // Reads the input, where there is one, and writes one output for it, as
+  // the program does.
   void writeOutputFor(const std::string& input, const std::string& bytes) {
+    completeReplacementsMeeting(text(input));
+    int descriptor = openDescriptorForReading(text(input));
+    if (descriptor >= 0) closeDescriptor(descriptor);
+    writeOutputAsRead(input, bytes);
+  }
+  // Writes one output for the input as it was read last.
+  void writeOutputAsRead(const std::string& input, const std::string& bytes) {
     openOutput(text(input));
     writeOutputBytes(bytes.data(), static_cast<int>(bytes.size()));
     closeOutput();
@@ -245,7 +253,7 @@ TEST_F(OutputTest, AnInputChangedSinceItWasReadIsNotReplaced) {
       ASSERT_EQ(::chmod(input.c_str(), 0600), 0);  // a new change time only
     }
     int refused = replacementsRefused();
-    writeOutputFor(input, "beautified");
+    writeOutputAsRead(input, "beautified");
     refusals.clear();
     completeReplacements();
     EXPECT_EQ(refusals, input + ": 0\n");

@@ -32,9 +32,22 @@
 //                            replaced: by a FIFO (KIND "fifo"; the process
 //                            is then stopped by an alarm after 5 s rather
 //                            than wait for ever) or by a new file (KIND
-//                            "file", text "class Swapped {}\n");
+//                            "file", text "class Swapped {}\n"); or PATH is
+//                            so replaced by a new file right after that open
+//                            (KIND "after");
 //   QUIRMA_FAIL_SYNCFS=N     the Nth call of syncfs fails with EIO;
 //   QUIRMA_FAIL_RENAME=N     the Nth call of rename fails with EIO;
+//   QUIRMA_NO_EXCHANGE=1     renameat2 offers no RENAME_EXCHANGE (EINVAL), as
+//                            on many file systems;
+//   QUIRMA_FAIL_EXCHANGE=N   the Nth call of renameat2 fails with EIO;
+//   QUIRMA_SAVE_AT_NAMING=NAME:HOW  the file NAME is saved again as the first
+//                            unnamed file is given a name (linkat of
+//                            /proc/self/fd/N), as an editor saving during the
+//                            run does: in place (HOW "append": a line is
+//                            appended) or by renaming a new file over it (HOW
+//                            "rename": the text plus a line);
+//   QUIRMA_FAIL_FSTAT=N      the Nth call of fstat of a file whose name ends
+//                            in ".java" fails with EIO;
 //   QUIRMA_APPEND_AT_SYNCFS=NAME  a line is appended to the file NAME before
 //                            the first call of syncfs, as by someone editing
 //                            an input while the program beautifies it;
@@ -139,12 +152,15 @@ bool statFails(const char* path) {
   return true;
 }
 
-void replaceBeforeOpen(const char* path, int flags) {
+// Replaces PATH at its first open for reading as QUIRMA_REPLACE_AT_OPEN says,
+// the kind "after" only `after` the open.
+void replaceAtOpen(const char* path, int flags, bool after) {
   static bool replaced = false;
   std::string name;
   std::string kind;
   if (replaced || (flags & O_ACCMODE) != O_RDONLY ||
-      !pathSetting("QUIRMA_REPLACE_AT_OPEN", &name, &kind) || name != path) {
+      !pathSetting("QUIRMA_REPLACE_AT_OPEN", &name, &kind) || name != path ||
+      after != (kind == "after")) {
     return;
   }
   replaced = true;
@@ -162,7 +178,7 @@ void replaceBeforeOpen(const char* path, int flags) {
 }
 
 int openThrough(const char* symbol, const char* path, int flags, va_list arguments) {
-  replaceBeforeOpen(path, flags);
+  replaceAtOpen(path, flags, false);
   if ((flags & O_TMPFILE) == O_TMPFILE && (linkFails() || isSet("QUIRMA_NO_TMPFILE"))) {
     errno = EOPNOTSUPP;
     return -1;
@@ -170,7 +186,9 @@ int openThrough(const char* symbol, const char* path, int flags, va_list argumen
   bool takesMode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
   auto mode = takesMode ? static_cast<mode_t>(va_arg(arguments, int)) : mode_t{0};
   using Open = int (*)(const char*, int, ...);
-  return real<Open>(symbol)(path, flags, mode);
+  int fd = real<Open>(symbol)(path, flags, mode);
+  if (fd >= 0) replaceAtOpen(path, flags, true);
+  return fd;
 }
 
 // The flush `name` of the descriptor, unless the variable asks this call to
@@ -182,6 +200,33 @@ int flushUnlessFailing(const char* name, const char* variable, int* calls, int f
   }
   using Flush = int (*)(int);
   return real<Flush>(name)(fd);
+}
+
+// Saves the file again, as QUIRMA_SAVE_AT_NAMING says.
+void saveAgain() {
+  static bool saved = false;
+  std::string name;
+  std::string how;
+  if (saved || !pathSetting("QUIRMA_SAVE_AT_NAMING", &name, &how)) return;
+  saved = true;
+  if (how == "append") {
+    if (FILE* file = std::fopen(name.c_str(), "a")) {
+      std::fputs("// appended\n", file);
+      std::fclose(file);
+    }
+    return;
+  }
+  std::string text;
+  if (FILE* file = std::fopen(name.c_str(), "rb")) {
+    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+    std::fclose(file);
+  }
+  std::string fresh = name + ".save";
+  if (FILE* file = std::fopen(fresh.c_str(), "wb")) {
+    std::fputs((text + "// saved\n").c_str(), file);
+    std::fclose(file);
+  }
+  std::rename(fresh.c_str(), name.c_str());
 }
 
 // Runs as the library is loaded, in the program's process.
@@ -269,6 +314,7 @@ int link(const char* oldpath, const char* newpath) {
 int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, int flags) {
   static int calls = 0;
   killAt("linkat", &calls);
+  if (std::strncmp(oldpath, "/proc/self/fd/", 14) == 0) saveAgain();
   if (linkFails()) {
     errno = EPERM;
     return -1;
@@ -289,6 +335,33 @@ int rename(const char* oldpath, const char* newpath) {
   using Rename = int (*)(const char*, const char*);
   static auto next = real<Rename>("rename");
   return next(oldpath, newpath);
+}
+
+int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
+              unsigned int flags) {
+  static int killCalls = 0;
+  static int failCalls = 0;
+  killAt("renameat2", &killCalls);
+  if ((flags & RENAME_EXCHANGE) != 0 && callFails("QUIRMA_NO_EXCHANGE", EINVAL)) return -1;
+  if (nthCallFails("QUIRMA_FAIL_EXCHANGE", &failCalls)) {
+    errno = EIO;
+    return -1;
+  }
+  using Renameat2 = int (*)(int, const char*, int, const char*, unsigned int);
+  static auto next = real<Renameat2>("renameat2");
+  return next(olddirfd, oldpath, newdirfd, newpath, flags);
+}
+
+int fstat(int fd, struct stat* status) {
+  static int calls = 0;
+  const char* failAt = std::getenv("QUIRMA_FAIL_FSTAT");
+  if (failAt != nullptr && nameEndsIn(fd, ".java") && ++calls == std::atoi(failAt)) {
+    errno = EIO;
+    return -1;
+  }
+  using Fstat = int (*)(int, struct stat*);
+  static auto next = real<Fstat>("fstat");
+  return next(fd, status);
 }
 
 int fchmod(int fd, mode_t mode) {

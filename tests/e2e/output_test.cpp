@@ -245,104 +245,90 @@ std::set<std::string> treeWithTemporaryNames(const std::string& directory) {
   return tree;
 }
 
+// The texts under the program's temporary names in the directory.
+std::multiset<std::string> temporaryTexts(const std::string& directory) {
+  std::multiset<std::string> texts;
+  for (const std::string& name : listTree(directory)) {
+    if (name.rfind(".quirma-", 0) == 0) texts.insert(readFile(directory + "/" + name));
+  }
+  return texts;
+}
+
 // Killed at any step of writing over it, the input's name holds its old or
-// its new text, the backup's name the original or the older backup, and no
-// temporary name is left but one killed between its naming and its rename.
+// its new text, the backup's name the original or the older backup, and a
+// temporary name is left only where the kill fell between its naming and
+// its rename: the new text, or after the new text took the input's name by
+// an exchange, the original on its way to the backup's name. Where unnamed
+// files are refused, the text is named as it is made; where no exchange is
+// offered, the backup is made before the new text is renamed over the input.
 TEST_F(Outputs, AKillAtAnyStepLeavesEachNameWithAWholeText) {
   const std::string next = "[noenum]\n" + kJava;
+  const std::vector<std::string> noExchange{"QUIRMA_NO_EXCHANGE=1"};
+  const std::vector<std::string> noUnnamed{"QUIRMA_NO_TMPFILE=1"};
+  const std::vector<std::string> nobackup{"-nobackup"};
   struct Row {
+    std::vector<std::string> failures;
     std::vector<std::string> options;
     bool olderBackup;
     std::string killAt;
-    std::string input;   // what A.java holds afterwards
-    std::string backup;  // what A.java.quirma holds ("" for none)
-    bool temporary;      // a temporary name is left
+    bool killed;
+    std::string input;                     // what A.java holds afterwards
+    std::string backup;                    // what A.java.quirma holds ("" for none)
+    std::multiset<std::string> temporary;  // what the temporary names hold
   } rows[] = {
       // Written and waiting for the flush: the new text has no name yet.
-      {{}, false, "syncfs:1", kJava, "", false},
-      {{}, true, "syncfs:1", kJava, "older", false},
-      {{"-nobackup"}, false, "syncfs:1", kJava, "", false},
-      // The backup, made in one step when there is none...
-      {{}, false, "linkat:1", kJava, "", false},
-      // ...else named, then moved over the older backup.
-      {{}, true, "linkat:2", kJava, "older", false},
-      {{}, true, "rename:1", kJava, "older", true},
-      // The new text gets a name, then the input's.
-      {{}, false, "linkat:2", kJava, kJava, false},
-      {{}, false, "rename:1", kJava, kJava, true},
-      {{}, true, "rename:2", kJava, kJava, true},
-      {{"-nobackup"}, false, "linkat:1", kJava, "", false},
-      {{"-nobackup"}, false, "rename:1", kJava, "", true},
-      // Not killed.
-      {{}, true, "rename:3", next, kJava, false},
-      {{"-nobackup"}, false, "rename:2", next, "", false},
+      {{}, {}, false, "syncfs:1", true, kJava, "", {}},
+      {{}, {}, true, "syncfs:1", true, kJava, "older", {}},
+      {{}, nobackup, false, "syncfs:1", true, kJava, "", {}},
+      // The new text gets a name, and is exchanged with the input; what came
+      // out becomes the backup, or goes.
+      {{}, {}, true, "linkat:1", true, kJava, "older", {}},
+      {{}, {}, true, "renameat2:1", true, kJava, "older", {next}},
+      {{}, {}, true, "rename:1", true, next, "older", {kJava}},
+      {{}, {}, false, "rename:1", true, next, "", {kJava}},
+      {{}, nobackup, false, "renameat2:1", true, kJava, "", {next}},
+      {{}, {}, true, "rename:2", false, next, kJava, {}},
+      {{}, nobackup, false, "rename:1", false, next, "", {}},
+      // No exchange: the backup, made at its name when there is none, else
+      // named and moved over the older one; then the rename.
+      {noExchange, {}, false, "linkat:2", true, kJava, "", {next}},
+      {noExchange, {}, false, "rename:1", true, kJava, kJava, {next}},
+      {noExchange, {}, true, "rename:1", true, kJava, "older", {next, kJava}},
+      {noExchange, {}, true, "rename:2", true, kJava, kJava, {next}},
+      {noExchange, {}, true, "rename:3", false, next, kJava, {}},
+      {noExchange, nobackup, false, "rename:1", true, kJava, "", {next}},
+      // No unnamed files: the new text is named as it is made, and flushed
+      // and moved at once.
+      {noUnnamed, {}, true, "fsync:1", true, kJava, "older", {next}},
+      {noUnnamed, {}, true, "renameat2:1", true, kJava, "older", {next}},
+      {noUnnamed, {}, true, "rename:1", true, next, "older", {kJava}},
+      {noUnnamed, {}, true, "rename:2", false, next, kJava, {}},
+      {noUnnamed, nobackup, false, "renameat2:1", true, kJava, "", {next}},
   };
   int n = 0;
   for (const Row& row : rows) {
     std::string options = row.options.empty() ? "" : row.options[0] + " ";
-    SCOPED_TRACE(options + "killed at " + row.killAt + (row.olderBackup ? ", older backup" : ""));
+    std::string failures = row.failures.empty() ? "" : row.failures[0] + " ";
+    SCOPED_TRACE(failures + options + "killed at " + row.killAt +
+                 (row.olderBackup ? ", older backup" : ""));
     std::string place = "r" + std::to_string(++n) + "/";
     write(place + "A.java", kJava);
     if (row.olderBackup) write(place + "A.java.quirma", "older");
     std::vector<std::string> args{"-quiet", "-noenum", "-overwrite", place + "A.java"};
     args.insert(args.end(), row.options.begin(), row.options.end());
-    Result r = runProgram(
-        withFailures(call(QUIRMA_TESTFRONT, args), {"QUIRMA_KILL_AT=" + row.killAt}));
-    EXPECT_EQ(r.status, row.input == kJava ? -1 : 0);  // -1: killed
+    std::vector<std::string> settings{"QUIRMA_KILL_AT=" + row.killAt};
+    settings.insert(settings.end(), row.failures.begin(), row.failures.end());
+    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), settings));
+    EXPECT_EQ(r.status, row.killed ? -1 : 0);  // -1: killed
     EXPECT_EQ(read(place + "A.java"), row.input);
     std::set<std::string> expected{"A.java"};
     if (!row.backup.empty()) {
       expected.insert("A.java.quirma");
       EXPECT_EQ(read(place + "A.java.quirma"), row.backup);
     }
-    if (row.temporary) expected.insert("<tmp>");
+    if (!row.temporary.empty()) expected.insert("<tmp>");
     EXPECT_EQ(treeWithTemporaryNames(dir / place), expected);
-  }
-}
-
-// A temporary name taken by an earlier run with the same process id (a
-// container reuses small ones) is passed over, by new texts with no name as
-// by those named at once, beside their inputs and over them; it is not this
-// run's to remove.
-TEST_F(Outputs, ATemporaryNameLeftByAnEarlierRunIsPassedOver) {
-  const std::string next = "[noenum]\n" + kJava;
-  using Args = std::vector<std::string>;
-  struct Row {
-    Args args;
-    Args failures;
-    std::string input;   // what A.java holds afterwards
-    std::string backup;  // what A.java.quirma holds ("" for none)
-  } rows[] = {
-      {{"A.java"}, {}, kJava, next},
-      {{"-overwrite", "A.java"}, {}, next, kJava},
-      {{"-overwrite", "-nobackup", "A.java"}, {"QUIRMA_FAIL_LINK=1"}, next, ""},
-  };
-  int n = 0;
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.args[0] + (row.failures.empty() ? "" : ", no links"));
-    std::string place = "r" + std::to_string(++n) + "/";
-    Invocation call = this->call(QUIRMA_TESTFRONT, {"-quiet", "-noenum"});
-    call.args.insert(call.args.end(), row.args.begin(), row.args.end());
-    call.directory = dir / place;
-    write(place + "ruz.cfg", "");
-    write(place + "A.java", kJava);
-    Args failures{"QUIRMA_STALE_TEMPORARIES=2"};
-    failures.insert(failures.end(), row.failures.begin(), row.failures.end());
-    Result r = runProgram(withFailures(call, failures));
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(read(place + "A.java"), row.input);
-    std::set<std::string> expected{"ruz.cfg", "A.java", "<tmp>"};
-    if (!row.backup.empty()) {
-      expected.insert("A.java.quirma");
-      EXPECT_EQ(read(place + "A.java.quirma"), row.backup);
-    }
-    EXPECT_EQ(treeWithTemporaryNames(dir / place), expected);
-    for (const std::string& name : listTree(dir / place)) {
-      if (name.rfind(".quirma-", 0) == 0) {
-        EXPECT_EQ(read(place + name), "stale\n") << name;
-      }
-    }
+    EXPECT_EQ(temporaryTexts(dir / place), row.temporary);
   }
 }
 
@@ -450,6 +436,38 @@ TEST_F(Outputs, AnInputThatChangedWhileItWasBeautifiedIsLeftAsItIs) {
   }
 }
 
+// An input saved again between the last look at it and its replacement, in
+// place or by a rename, keeps what was saved: the new text and the input are
+// exchanged in one step, and what came out is compared with what was read.
+TEST_F(Outputs, AnInputSavedJustBeforeItsReplacementKeepsWhatWasSaved) {
+  const std::string text = "class A {}\n";
+  struct Row {
+    const char* how;
+    bool backup;
+    std::string after;  // what A.java holds afterwards
+  } rows[] = {
+      {"append", false, text + "// appended\n"},
+      {"append", true, text + "// appended\n"},
+      {"rename", false, text + "// saved\n"},
+      {"rename", true, text + "// saved\n"},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.how) + (row.backup ? ", with a backup" : ""));
+    std::string place = "r" + std::to_string(++n) + "/";
+    write(place + "A.java", text);
+    std::vector<std::string> args{"-quiet", "-noenum", "-overwrite", place + "A.java"};
+    if (!row.backup) args.push_back("-nobackup");
+    Result r = runProgram(withFailures(
+        call(QUIRMA_TESTFRONT, args),
+        {"QUIRMA_SAVE_AT_NAMING=" + dir / place + "A.java:" + row.how}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "Cannot write '" + place + "A.java': it changed while it was beautified.\n");
+    EXPECT_EQ(read(place + "A.java"), row.after);
+    EXPECT_EQ(listTree(dir / place), (std::set<std::string>{"A.java"}));
+  }
+}
+
 // An input named twice whose first replacement was refused since it changed
 // gets its backup on the second pass: there is no earlier one to keep.
 TEST_F(Outputs, ASecondPassKeepsAnEarlierBackupOnlyWhereOneWasMade) {
@@ -469,15 +487,15 @@ TEST_F(Outputs, ASecondPassKeepsAnEarlierBackupOnlyWhereOneWasMade) {
   }
 }
 
-// Where the file system cannot link, the backup is a copy with the input's
-// bytes and permissions.
+// Where the file system can neither link nor exchange two names, the backup
+// is a copy with the input's bytes and permissions.
 TEST_F(Outputs, BackupIsACopyWhereLinkingFails) {
   write("A.java", kJava);
   write("A.java.quirma", "older");
   ::chmod((dir / "A.java").c_str(), 0640);
   Result r =
       runProgram(withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}),
-                              {"QUIRMA_FAIL_LINK=1"}));
+                              {"QUIRMA_FAIL_LINK=1", "QUIRMA_NO_EXCHANGE=1"}));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(read("A.java"), "[noenum]\n" + kJava);
@@ -486,6 +504,32 @@ TEST_F(Outputs, BackupIsACopyWhereLinkingFails) {
   ASSERT_EQ(::stat((dir / "A.java.quirma").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "A.java.quirma"}));
+}
+
+// A backup name on another file system (by way of the extension) gets a copy
+// of what the new text replaced.
+TEST_F(Outputs, ABackupOnAnotherFileSystemIsACopy) {
+  struct stat here;
+  struct stat shm;
+  if (::stat(dir.path().c_str(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 ||
+      here.st_dev == shm.st_dev) {
+    GTEST_SKIP() << "no other file system at /dev/shm";
+  }
+  write("A.java", kJava);
+  std::filesystem::create_directories(dir / "A.java.q");
+  // From A.java.q, up to the root, then to /dev/shm.
+  std::string up = "../";
+  for (char c : dir.path()) up += c == '/' ? "../" : "";
+  std::string backup = "/dev/shm/" + dir.path().substr(dir.path().rfind('/') + 1);
+  Result r = copier({"-quiet", "-noenum", "-overwrite", "-outext=q/" + up + backup.substr(1),
+                     dir / "A.java"});
+  std::string copied = readFile(backup);
+  std::remove(backup.c_str());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read("A.java"), "[noenum]\n" + kJava);
+  EXPECT_EQ(copied, kJava);
+  EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "A.java.q/"}));
 }
 
 // A backup that cannot be made, by a link or a copy, ends the run before the
@@ -501,14 +545,15 @@ TEST_F(Outputs, ABackupThatCannotBeMadeLeavesTheInputAsItWas) {
   EXPECT_EQ(listTree(dir.path()),
             (std::set<std::string>{"ruz.cfg", "A.java", "A.java.quirma/", "A.java.quirma/x"}));
 
-  // No link, and the copy fails part way: a file-size limit that the output
-  // (many blank lines joined into one) stays under and the copy does not.
+  // No link nor exchange, and the copy fails part way: a file-size limit
+  // that the output (many blank lines joined into one) stays under and the
+  // copy does not.
   std::string spacious = "class A {\n" + std::string(6000, '\n') + "}\n";
   write("B.java", spacious);
   Invocation call = withFailures(
       this->call(QUIRMA_PROGRAM,
                  {"-quiet", "-cfg=" + std::string(QUIRMA_DEFAULT_CFG), "-overwrite", "B.java"}),
-      {"QUIRMA_FAIL_LINK=1"});
+      {"QUIRMA_FAIL_LINK=1", "QUIRMA_NO_EXCHANGE=1"});
   call.fileSizeLimit = 4096;
   r = runProgram(call);
   EXPECT_EQ(r.status, 1);
@@ -670,12 +715,15 @@ TEST_F(Outputs, TextThatReplacesAnInputIsFlushedFirst) {
        {"QUIRMA_FAIL_SYNCFS=1", "QUIRMA_FAIL_FSYNC=2"},
        "Failed to write file 'B.java': input/output error; aborted.\n"},
       // Without links the new text has a name, and is flushed by itself
-      // first; then the backup is a copy.
+      // first; then, without an exchange, the backup is a copy.
       {{"A.java"},
-       {"QUIRMA_FAIL_LINK=1", "QUIRMA_FAIL_FSYNC=2"},
+       {"QUIRMA_FAIL_LINK=1", "QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_FSYNC=2"},
        "Failed to back up file 'A.java' as 'A.java.quirma': input/output error; aborted.\n"},
       {{"-nobackup", "A.java"},
-       {"QUIRMA_FAIL_RENAME=1"},
+       {"QUIRMA_FAIL_EXCHANGE=1"},
+       "Failed to rename the new text to 'A.java': input/output error; aborted.\n"},
+      {{"-nobackup", "A.java"},
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_RENAME=1"},
        "Failed to rename the new text to 'A.java': input/output error; aborted.\n"},
   };
   write("A.java", kJava);
@@ -793,7 +841,7 @@ TEST_F(Outputs, NewTextAndBackupCopyKeepTheOwnerWherePermitted) {
     std::remove((dir / "A.java.quirma").c_str());
     ASSERT_EQ(::chown((dir / "A.java").c_str(), original.user, original.group), 0);
     ASSERT_EQ(::chmod((dir / "A.java").c_str(), original.mode), 0);
-    std::vector<std::string> failures{"QUIRMA_FAIL_LINK=1"};
+    std::vector<std::string> failures{"QUIRMA_FAIL_LINK=1", "QUIRMA_NO_EXCHANGE=1"};
     if (!row.fchown.empty()) failures.push_back("QUIRMA_FAIL_FCHOWN=" + row.fchown);
     Result r = runProgram(withFailures(
         call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}), failures));
@@ -942,6 +990,18 @@ TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
        {"QUIRMA_FAIL_STAT=B.java.quirma:1"},
        "Cannot write 'B.java.quirma' for 'B.java': input/output error.\n",
        {{"A.java.quirma", "class A {}\n"}, {"B.java.quirma", "older\n"}}},
+      {"an input whose status cannot be read as it is opened",
+       [](const std::string& at) { writeFile(at + "/A.java", "class A {}\n"); },
+       {"-overwrite", "-nobackup", "A.java"},
+       {"QUIRMA_FAIL_FSTAT=2"},
+       "Cannot write 'A.java': input/output error.\n",
+       {{"A.java", "class A {}\n"}}},
+      {"an input replaced after it was opened, which is read as it was opened",
+       [](const std::string& at) { writeFile(at + "/A.java", "class A {}\n"); },
+       {"-overwrite", "A.java"},
+       {"QUIRMA_REPLACE_AT_OPEN=A.java:after"},
+       "Cannot write 'A.java': it changed while it was beautified.\n",
+       {{"A.java", "class Swapped {}\n"}}},
       {"an input replaced in place that cannot be looked at",
        [](const std::string& at) {
          writeFile(at + "/A.java", "class A {}\n");
@@ -971,7 +1031,7 @@ TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
     }
   }
   struct stat st;
-  ASSERT_EQ(::stat((dir / "row9/A.java").c_str(), &st), 0);
+  ASSERT_EQ(::stat((dir / "row11/A.java").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
