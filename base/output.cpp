@@ -20,7 +20,7 @@ Ident* beautifiedInputName = nullptr;
 
 // The file being written, and the input it is written for, which gets its
 // backup name before the text replaces it when `makesBackup` is set.
-NewFile outputFile = {nullptr, nullptr};
+NewFile outputFile;
 String inputBeingWritten = nullptr;
 bool makesBackup = false;
 std::uint64_t outputBytes = 0;

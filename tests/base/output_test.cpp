@@ -142,7 +142,8 @@ TEST_F(OutputTest, UncreatableDirectoryEndsTheRun) {
 TEST_F(OutputTest, UnopenableOutputEndsTheRun) {
   std::string input = tmp / "missing-dir/A.java";
   EXPECT_EXIT(openOutput(text(input)), ::testing::ExitedWithCode(1),
-              "^Failed to open file '" + input + ".quirma' for output: no such file or directory; aborted.\n$");
+              "^Failed to open file '" + input +
+                  ".quirma' for output: no such file or directory; aborted.\n$");
 }
 
 // One flush of a file system serves a group of new texts only where it
@@ -190,7 +191,9 @@ TEST_F(OutputTest, ReplacementsWaitUntilTheGroupIsFullOrCompleted) {
     writeFile(tmp / name, "original");
     inputs.insert(name);
   }
-  for (int i = 0; i + 1 < full; ++i) writeOutputFor(tmp / ("I" + std::to_string(i) + ".java"), "new");
+  for (int i = 0; i + 1 < full; ++i) {
+    writeOutputFor(tmp / ("I" + std::to_string(i) + ".java"), "new");
+  }
   EXPECT_EQ(readFile(tmp / "I0.java"), "original");
   EXPECT_EQ(listTree(tmp.path()), inputs);
   // The last one fills the group.

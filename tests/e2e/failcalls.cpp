@@ -377,9 +377,11 @@ int fchown(int fd, uid_t owner, gid_t group) {
   const char* value = std::getenv("QUIRMA_FAIL_FCHOWN");
   std::string refused = value != nullptr ? value : "";
   struct stat now;
-  bool changesOwner = owner != static_cast<uid_t>(-1) && (::fstat(fd, &now) != 0 || owner != now.st_uid);
-  bool changesGroup = group != static_cast<gid_t>(-1) && (::fstat(fd, &now) != 0 || group != now.st_gid);
-  if (refused == "1" || (refused == "owner" && changesOwner) || (refused == "group" && changesGroup)) {
+  bool known = ::fstat(fd, &now) == 0;
+  bool changesOwner = owner != static_cast<uid_t>(-1) && (!known || owner != now.st_uid);
+  bool changesGroup = group != static_cast<gid_t>(-1) && (!known || group != now.st_gid);
+  if (refused == "1" || (refused == "owner" && changesOwner) ||
+      (refused == "group" && changesGroup)) {
     errno = EPERM;
     return -1;
   }

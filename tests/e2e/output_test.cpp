@@ -154,7 +154,8 @@ TEST_F(Outputs, UnopenableOutputEndsTheRun) {
   write("B.java", "b\n");
   Result r = copier({"-quiet", "src/A.java", "B.java"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Failed to open file 'src/A.java.quirma' for output: is a directory; aborted.\n");
+  EXPECT_EQ(r.err,
+            "Failed to open file 'src/A.java.quirma' for output: is a directory; aborted.\n");
   EXPECT_FALSE(exists(dir / "B.java.quirma"));
   EXPECT_EQ(listTree(dir / "src"), (std::set<std::string>{"A.java", "A.java.quirma/",
                                                           "A.java.quirma/x"}));
@@ -876,7 +877,8 @@ TEST_F(Outputs, NewTextAndBackupCopyKeepTheOwnerWherePermitted) {
     write("u/A.java", kJava);
     ASSERT_EQ(::chown((dir / "u/A.java").c_str(), original.user, original.group), 0);
     ASSERT_EQ(::chmod((dir / "u/A.java").c_str(), row.mode), 0);
-    Invocation owner = call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "-nobackup", "A.java"});
+    Invocation owner =
+        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "-nobackup", "A.java"});
     owner.directory = dir / "u";
     owner.userId = static_cast<int>(original.user);
     Result r = runProgram(owner);

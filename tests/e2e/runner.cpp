@@ -43,7 +43,8 @@ void redirect(const std::string& path, int flags, int target) {
     ::setrlimit(RLIMIT_FSIZE, &limit);
   }
   if (call.openFilesLimit >= 0) {
-    rlimit limit{static_cast<rlim_t>(call.openFilesLimit), static_cast<rlim_t>(call.openFilesLimit)};
+    auto most = static_cast<rlim_t>(call.openFilesLimit);
+    rlimit limit{most, most};
     ::setrlimit(RLIMIT_NOFILE, &limit);
   }
   if (call.userId >= 0) {
