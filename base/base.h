@@ -290,6 +290,16 @@ void putInt(FILE* stream, std::int64_t v);
 void flushStream(FILE* stream);
 
 void writeStringToMessages(String s);
+// The system's reason for a failure as every message gives it: the system's
+// text for the errno value with its first letter in lower case ("no such
+// file or directory", "input/output error"). The only way a reason is put
+// into a message. The text is in a buffer of its own that the next call
+// overwrites: nothing is allocated, so that a run that ran out of memory can
+// still say why it ends.
+String systemReason(int error);
+// "Cannot open file <name>: <reason>" for an input that cannot be opened,
+// then `exitProgram(1)`.
+[[noreturn]] void cannotOpen(String name, int error);
 void writeIntToMessages(std::int64_t v);
 void writeIdentToMessages(const Ident* id);
 void writeStringToStdout(String s);
@@ -313,10 +323,12 @@ int openDescriptorForReading(String path);
 // descriptor held before and not taken is closed.
 void holdDescriptorFor(String path, int descriptor);
 // The status of the file that the last `openDescriptorForReading` opened,
-// taken as it was opened, when that was a file of this name; else null. What
-// replaces an input compares it with the input's status just before.
+// taken as it was opened, when that was a file of this name; else null, with
+// *failure the errno value of that look, or EBADF when the last file opened
+// was another. What replaces an input compares it with the input's status
+// just before.
 struct FileStatus;
-const FileStatus* statusWhenOpened(String path);
+const FileStatus* statusWhenOpened(String path, int* failure);
 int standardInputDescriptor();
 void closeDescriptor(int descriptor);
 // Reads until `size` bytes are in or the input ends: a pipe or terminal that
@@ -377,6 +389,9 @@ struct FileStatus {
   // but the system can set back.
   std::int64_t changeSeconds;
   std::int64_t changeNanoseconds;
+  // The last change of its bytes (mtime), which a rename leaves as it was.
+  std::int64_t modifySeconds;
+  std::int64_t modifyNanoseconds;
 };
 
 FileStatus* statPath(String path);  // null when the path has no status (errno: why)
@@ -385,6 +400,9 @@ bool statPathInto(String path, FileStatus* status);
 // The file's bytes, attributes, place or number of names are not what they
 // were when `before` was taken.
 bool changedSince(const FileStatus& now, const FileStatus& before);
+// The same for a file that was renamed since, which sets its change time:
+// its bytes are told by its size and modification time.
+bool changedSinceRenamed(const FileStatus& now, const FileStatus& before);
 // The status of an open file (fstat); null when it cannot be read.
 FileStatus* statOpenDescriptor(int descriptor);
 // The status of the entry at the path itself: a symbolic link there is not
@@ -409,6 +427,15 @@ bool removeFile(String path);
 bool renameFile(String source, String target);
 // The same; 0, or the errno value of the failure.
 int renameFileReason(String source, String target);
+// The same, where the two may be names of one file, which a rename leaves as
+// they are: the source's name is then removed. Allocates nothing.
+int renameOnto(String source, String target);
+// Exchanges the entries at two names in one step; both must exist. 0, or
+// the errno value of the failure. Allocates nothing.
+int exchangeNames(String a, String b);
+// Whether the failure of an exchange means that the file system (or the
+// system) offers none, rather than that this one failed.
+bool isExchangeUnsupported(int failure);
 // The name with every symbolic link, "." and ".." resolved (realpath); null
 // when it cannot be resolved.
 String resolvedPath(String name);
@@ -416,10 +443,10 @@ String resolvedPath(String name);
 // there in one step: a hard link, made at `target` itself when nothing is
 // there, else under a temporary name that then replaces the entry; where
 // linking fails for any reason but an existing name, a copy: its bytes, then
-// its owner and group where the process may set them (a set-user-id or
-// set-group-id bit is dropped where the owner or the group cannot be kept),
-// its permissions and its times, on the disk (fsync) before it takes the
-// name, since it stands in for the original. A symbolic link at `source` is
+// its owner and group where the process may set them (what either grants is
+// dropped where it cannot be kept, as for `createNewFile`), its permissions
+// and its times, on the disk (fsync) before it takes the name, since it
+// stands in for the original. A symbolic link at `source` is
 // linked or copied itself, not followed. 0, or the errno value of the
 // failure, with nothing left behind. A link allocates nothing, so that it
 // may be made on the way out of a run that ran out of memory.
@@ -438,29 +465,58 @@ bool temporaryNameBeside(String target, char (&buffer)[kTemporaryNameBytes]);
 // elsewhere under a temporary name beside the target. It gets a name only
 // when it is moved into place.
 struct NewFile {
-  FILE* stream;  // the text goes here; null once closed
-  String name;   // the temporary name of a named file; null for an unnamed one
+  FILE* stream = nullptr;  // the text goes here; null once closed
+  String name = nullptr;   // the temporary name of a named file; null for an unnamed one
+  unsigned setIdMode = 0;  // the permissions to give once written, when they hold set-id bits
 };
 // Makes the new file in the directory of `target`. When `replaced` is the
-// status of a regular file, the new file takes its owner and group where the
-// process may give them (a set-user-id or set-group-id bit is dropped where
-// the owner or the group cannot be kept), then its permissions. 0, or the
-// errno value of the failure, with nothing left behind; *attributesRefused is
-// set when it is the owner or permissions that could not be given.
+// status of a regular file, the new file is made readable by its owner
+// alone, then takes the replaced file's owner and group where the process
+// may give them, each by itself, then its permissions. Where the owner
+// cannot be kept the set-user-id bit is dropped; where the group cannot, the
+// set-group-id bit and what the group may do beyond others. Set-id bits are
+// given only once the text is written (`giveSetIdBits`). 0, or the
+// errno value of the failure, with nothing left behind; *attributesFailed is
+// set when the file was made but could not be given the owner, group or
+// permissions: a failure of fchmod, or of fchown for another reason than a
+// refusal (which only drops bits).
 int createNewFile(String target, const FileStatus* replaced, NewFile* file,
-                  bool* attributesRefused);
-// Puts the new file's bytes on the disk: the file alone (fsync), or with
-// everything else written on its file system (syncfs), which costs one wait
-// for the device for many files. 0, or the errno value of the failure.
+                  bool* attributesFailed);
+// Gives the written new file the set-id bits it keeps of the file it
+// replaces, which a write by a process without the right to set them would
+// have cleared. 0, or the errno value of the failure.
+int giveSetIdBits(const NewFile& file);
+// Puts the new file's bytes on the disk, the file alone (fsync). 0, or the
+// errno value of the failure.
 int flushNewFile(const NewFile& file);
+// Puts everything written on the new file's file system on the disk
+// (syncfs), which costs one wait for the device for many files; where that
+// also reports their failures, see `flushesOncePerGroup`. 0, or the errno
+// value of the failure.
+int flushFileSystemOf(const NewFile& file);
+// Whether one flush of a file system may stand for a flush of each new file
+// on it: where the flush reports the write-back failures of the files it
+// flushes (Linux 5.8 and later; `release` as uname gives it) and flushes
+// them itself, on a local disk file system (ext2/3/4, XFS, Btrfs, F2FS) or
+// in memory (tmpfs), by the magic number that statfs gives. Not on a network
+// or FUSE file system (whose server may get no flush at all), overlayfs or
+// any other, nor on an older kernel.
+bool flushesOncePerGroup(String release, std::int64_t fileSystemType);
+// The same for the file system of an open file, on the running kernel;
+// false when it cannot be looked at.
+bool flushesOncePerGroupOn(int descriptor);
 // How many files the process may have open at once (INT_MAX: no limit).
 int openFilesLimit();
-int flushFileSystemOf(const NewFile& file);
+// Closes the new file and gives it a name beside `target`: an unnamed file
+// gets a temporary name now (another where one is taken), a named one keeps
+// its own. 0 with the name in `name`, or the errno value of the failure with
+// nothing left behind; `*step` says which step failed: 'c' for the closing
+// (a write error that the system reported late), else 'r'. Allocates
+// nothing.
+int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes], char* step);
 // Closes the new file and moves it to `target` in one step, replacing the
-// entry there; an unnamed file first gets a temporary name beside the
-// target. 0, or the errno value of the failure, with nothing left behind;
-// `*step` says which step failed: 'c' for the closing (a write error that the
-// system reported late), else 'r'.
+// entry there (`closeNewFile`, then a rename). 0, or the errno value of the
+// failure, with nothing left behind; `*step` as above.
 int moveNewFileInto(NewFile* file, String target, char* step);
 // Closes and removes the new file without putting it anywhere.
 void discardNewFile(NewFile* file);
@@ -509,11 +565,9 @@ String joinPath(String directory, String name);
 String pathInside(String name);
 bool isRegularFile(const PathInfo* path);
 bool isDirectory(const PathInfo* path);
-// The directory exists or was created, missing ancestors first. Null and the
-// empty name (the current directory) count as existing.
-bool ensureDirectory(const PathInfo* path);
-// The same for a canonical name; each ancestor is looked at only until one
-// exists.
+// The directory of a canonical name exists or was created, missing ancestors
+// first; each ancestor is looked at only until one exists. Null and the empty
+// name (the current directory) count as existing.
 bool ensureDirectoryNamed(String canonical);
 
 using NameFilter = bool (*)(String name);
@@ -529,7 +583,10 @@ using NameFilter = bool (*)(String name);
 // tree, a symbolic link that leads nowhere is skipped without a word unless
 // the filter takes its name.
 void collectFiles(String name, NameFilter filter, StringList* list);
-// How many "Cannot process" lines the walks of this run have printed.
+// "Cannot process '<name>': <reason>." on the message stream: a name that is
+// not processed, for the reason given.
+void reportCannotProcess(String name, String reason);
+// How many "Cannot process" lines this run has printed.
 int namesNotProcessed();
 // The names of those lines that the filter takes, but for directories that
 // cannot be listed: inputs of the run that were not collected.
@@ -638,6 +695,7 @@ void noteWritten(String path, String inputName, bool inPlace = true);
 struct WrittenName {
   EntryName forInput;
   String inputName;
+  bool inPlace;  // the file written is there (not waiting, nor refused)
 };
 // True when the run wrote the entry.
 bool writtenAt(const EntryName& entry, WrittenName* written);
@@ -654,8 +712,8 @@ bool wroteInto(FileIdentity directory);
 // directory. A file is written to a temporary file in its directory and moved
 // into place only when every byte has been written and the file closed, so a
 // failed write never leaves a truncated file or loses an input. Every write is
-// checked; a failure ends the run ("Failed to write file '<path>'; aborted."
-// or "Failed to write to standard output; aborted.", status 1).
+// checked; a failure ends the run ("Failed to write file '<path>': <reason>;
+// aborted." or "Failed to write to standard output; aborted.", status 1).
 
 void initOutput();
 void setOutputToStdout();
@@ -670,28 +728,31 @@ void setOutputDirectory(String directory);  // null: no output directory
 // aborted.", status 1, when that fails).
 String outputPathFor(String inputName);
 // Makes the output ready for the text of the input ("Failed to open file
-// '<path>' for output; aborted.", status 1, when it cannot be; "...' for
-// output: <reason>; aborted." when its target, not looked at by the caller
-// before, cannot be looked at). A file that replaces a regular file takes its
-// permissions; when it cannot, nothing is
-// written: "Failed to set the permissions of file '<path>': <reason>;
-// aborted.", status 1.
+// '<path>' for output: <reason>; aborted.", status 1, when it cannot be, or
+// when its target, not looked at by the caller before, cannot be looked at).
+// A file that replaces a regular file takes its permissions; when it cannot,
+// nothing is written: "Failed to set the permissions of file '<path>':
+// <reason>; aborted.", status 1.
 void openOutput(String inputName);
 void writeOutputText(String text);
 void writeOutputChar(char c);
 void writeOutputBytes(const char* bytes, int n);
 // Flushes; a file is closed and moved into place. Text that replaces its
-// input joins the group of replacements (up to 64 files or 8 MB), which is
-// completed when it is full: the texts are on the disk (syncfs) before any of
-// them replaces an input. When the settings ask for a backup, the input's
-// file first gets the backup name as well (a hard link, or a copy, on the
-// disk too, where the file system cannot link), replacing an older backup in
-// one step; then the new text replaces the input's name in one step, so that
-// name holds the old or the new text at every moment, a crash of the machine
-// included. A backup that cannot be made ends the run ("Failed to back up
-// file '<input>' as '<backup>': <reason>; aborted.", status 1) with that
-// input untouched. No backup is made where the caller keeps an earlier one
-// (`keepEarlierBackup`).
+// input joins the group of replacements (up to 64 files, at most a quarter
+// of the files the process may open, or 8 MB), which is completed when it is
+// full: the texts are on the disk before any of them replaces an input (one
+// flush of the file system, where that serves, else a flush of each). A text
+// that has a name, or whose file system's flush does not serve, completes
+// the group at once. The new text then takes the input's name in one step,
+// so that the name holds the old or the new text at every moment, a crash
+// of the machine included: exchanged with the input, where the file system
+// offers that, which then becomes the backup (when the settings ask for
+// one, replacing an older backup in one step); elsewhere after the input's
+// file got the backup name as well (a hard link, or a copy, on the disk too,
+// where the file system cannot link). A backup that cannot be made ends the
+// run ("Failed to back up file '<input>' as '<backup>': <reason>; aborted.",
+// status 1) with that input as it was. No backup is made where the caller
+// keeps an earlier one (`keepEarlierBackup`).
 void closeOutput();
 // Looks at what the output for an input will replace (links followed), for
 // `openOutput` to take rather than look again: 0, or the errno value of a
@@ -701,20 +762,24 @@ void closeOutput();
 int lookAtOutputTarget(String inputName, String* path, bool* found);
 // Whether the next output's input keeps the backup that the run made for it
 // on an earlier pass, rather than get one again (the caller's decision; no
-// by default).
+// by default). Where the earlier pass made none (its replacement was
+// refused), the backup is made all the same.
 void keepEarlierBackup(bool keep);
 // Removes the file being written, if any, without putting it in place; a run
 // that ends in the middle of a file leaves no partial output behind.
 void discardUnfinishedOutput();
 // Text that replaces inputs waits in a group, so that one wait for the disk
 // serves many files (see closeOutput). Completes the group: flushes it, then
-// makes each backup and moves each new text into place, in the order they
-// were written. A flush that fails ends the run ("Failed to write file
-// '<path>': <reason>; aborted.", status 1) with every input of the group as
-// it was; a backup or a move that fails ends it too, after the rest of the
-// group was completed. An input that changed since it was read (its size,
-// change time or file) is left as it is: "Cannot write '<path>': it changed
-// while it was beautified." `exitProgram` completes the group too.
+// moves each new text into place with its backup, in the order they were
+// written. A flush that fails ends the run ("Failed to write file '<path>':
+// <reason>; aborted.", status 1) with every input of the group as it was; a
+// backup or a move that fails ends it too, after the rest of the group was
+// completed. An input is left as it is, and the refusal reported
+// (`setRefusedReplacementReport`), when its status as it was read is not
+// known, or when it changed since it was read (its size, times or file):
+// looked at before the move, and where the new text is exchanged with it,
+// what came out is looked at again and put back when it changed.
+// `exitProgram` completes the group too.
 void completeReplacements();
 // Completes the group when the input's name, its file or its backup's name
 // is one that the group replaces, so that a name is never read or written
@@ -723,6 +788,13 @@ void completeReplacementsMeeting(String inputName);
 // How many inputs of the run were left as they were since they changed while
 // they were beautified.
 int replacementsRefused();
+// Says why a waiting text did not replace its input `target`, which is left
+// as it is: its file changed after it was read (`failure` 0), or its status
+// when it was read is not known (the errno value of that look). The caller
+// words the message; nothing is said until it is set. Called on the way out
+// of the run too: it must not allocate.
+using RefusedReplacementReport = void (*)(String target, int failure);
+void setRefusedReplacementReport(RefusedReplacementReport report);
 // The same as completeReplacements on the way out of the run (`exitProgram`),
 // recording nothing of what it writes.
 void completeReplacementsBeforeExit();

@@ -1,7 +1,6 @@
 #include "base/base.h"
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -114,10 +113,6 @@ bool ensureDirectoryNamed(String canonical) {
   return ensureDirectoryNamed(directoryPart(canonical)) && makeDirectory(canonical);
 }
 
-bool ensureDirectory(const PathInfo* path) {
-  return path == nullptr || isDirectory(path) || ensureDirectoryNamed(path->canonical);
-}
-
 namespace {
 
 // The directories being walked, outermost first, to recognise a symbolic
@@ -133,26 +128,6 @@ bool isOnTrail(const WalkTrail& trail, const FileStatus* status) {
 }
 
 constexpr char kNeitherFileNorDirectory[] = "not a regular file or directory";
-
-// The system's reason for a failure as the "Cannot process" line gives it:
-// "no such file or directory", "permission denied".
-String reasonOf(int error) {
-  String text = std::strerror(error);
-  int n = stringLength(text);
-  char* reason = newString(n);
-  copyStringBounded(text, reason, n);
-  if (n > 0) reason[0] = lowerAsciiChar(reason[0]);
-  return reason;
-}
-
-void reportCannotProcess(String name, String reason) {
-  ++namesNotProcessedCount;
-  writeStringToMessages("Cannot process '");
-  writeStringToMessages(name);
-  writeStringToMessages("': ");
-  writeStringToMessages(reason);
-  writeStringToMessages(".\n");
-}
 
 // A name the filter takes is an input of the run, whether or not it could be
 // collected.
@@ -186,7 +161,7 @@ void walkDirectory(String name, DirectoryListing* listing, NameFilter filter, St
     if (status == nullptr) {
       int error = errno;
       if (!leadsNowhere(isLink, error) || filter(entryNameText)) {
-        reportCannotProcess(entryPath, reasonOf(error));
+        reportCannotProcess(entryPath, systemReason(error));
         keepNotCollected(entryPath, filter);
       }
       continue;
@@ -220,7 +195,7 @@ void walk(String name, const FileStatus* status, bool isLink, NameFilter filter,
   }
   DirectoryListing* listing = openDirectory(name);
   if (listing == nullptr) {
-    reportCannotProcess(name, reasonOf(errno));
+    reportCannotProcess(name, systemReason(errno));
     return;
   }
   trail.push_back(*status);
@@ -230,6 +205,15 @@ void walk(String name, const FileStatus* status, bool isLink, NameFilter filter,
 }
 
 }  // namespace
+
+void reportCannotProcess(String name, String reason) {
+  ++namesNotProcessedCount;
+  writeStringToMessages("Cannot process '");
+  writeStringToMessages(name);
+  writeStringToMessages("': ");
+  writeStringToMessages(reason);
+  writeStringToMessages(".\n");
+}
 
 int namesNotProcessed() { return namesNotProcessedCount; }
 
@@ -258,7 +242,7 @@ void collectFiles(String name, NameFilter filter, StringList* list) {
   bool isLink = false;
   const FileStatus* status = statPathNoticingLink(name, &isLink);
   if (status == nullptr) {
-    reportCannotProcess(name, reasonOf(errno));
+    reportCannotProcess(name, systemReason(errno));
     keepNotCollected(name, filter);
     return;
   }

@@ -2,8 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +42,8 @@ void fillStatus(const struct stat& st, FileStatus* status) {
   status->group = static_cast<unsigned>(st.st_gid);
   status->changeSeconds = static_cast<std::int64_t>(st.st_ctim.tv_sec);
   status->changeNanoseconds = static_cast<std::int64_t>(st.st_ctim.tv_nsec);
+  status->modifySeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+  status->modifyNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
 }
 
 FileStatus* newStatus(const struct stat& st) {
@@ -85,23 +90,36 @@ int copySymbolicLink(String source, String target) {
 // map it).
 bool isRefusal(int failure) { return failure == EPERM || failure == EINVAL; }
 
-// The owner and group of a file replaced or copied, then its permissions:
-// changing the owner can clear set-id bits, which the permissions then set
-// again. A process that may not give the file the original's owner keeps at
-// least the group where it may; a refusal leaves the file the process's own,
-// which is no failure, but then the set-user-id bit (owner not kept) and the
-// set-group-id bit (group not kept) are dropped, so that no one gets rights
-// that the original did not give. 0, or the errno value of the failure.
-int takeOwnerAndPermissions(int fd, unsigned owner, unsigned group, unsigned mode) {
-  mode &= 07777;
-  if (::fchown(fd, owner, group) != 0) {
+// The owner and group of a file replaced or copied, with the permissions
+// *mode it may then have. Where the process may not give both at once, each
+// is tried by itself: its owner may keep a file's owner, say, but not give it
+// a group it is not in. A refusal leaves that one the process's own, which is
+// no failure, but then the rights given through it go: the set-user-id bit
+// with the owner; with the group, the set-group-id bit and whatever the group
+// may do beyond what others may, so that no one gets rights that the
+// original did not give them. 0, or the errno value of the failure.
+int takeOwner(int fd, unsigned owner, unsigned group, unsigned* mode) {
+  *mode &= 07777;
+  constexpr auto kUnchanged = static_cast<unsigned>(-1);
+  if (::fchown(fd, owner, group) == 0) return 0;
+  if (!isRefusal(errno)) return errno;
+  if (::fchown(fd, owner, kUnchanged) != 0) {
     if (!isRefusal(errno)) return errno;
-    mode &= ~static_cast<unsigned>(S_ISUID);
-    if (::fchown(fd, static_cast<uid_t>(-1), group) != 0) {
-      if (!isRefusal(errno)) return errno;
-      mode &= ~static_cast<unsigned>(S_ISGID);
-    }
+    *mode &= ~static_cast<unsigned>(S_ISUID);
   }
+  if (::fchown(fd, kUnchanged, group) != 0) {
+    if (!isRefusal(errno)) return errno;
+    unsigned othersMay = (*mode & S_IRWXO) << 3;
+    *mode &= ~static_cast<unsigned>(S_ISGID | (S_IRWXG & ~othersMay));
+  }
+  return 0;
+}
+
+// The permissions after the owner: changing the owner can clear set-id bits,
+// which the permissions then set again.
+int takeOwnerAndPermissions(int fd, unsigned owner, unsigned group, unsigned mode) {
+  int failure = takeOwner(fd, owner, group, &mode);
+  if (failure != 0) return failure;
   return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
@@ -161,7 +179,7 @@ int openNamedTemporaryFile(String target, unsigned mode, String* name) {
 
 // A new file beside `target` (see NewFile), made with the mode.
 int createNewFileWithMode(String target, unsigned mode, NewFile* file) {
-  *file = NewFile{nullptr, nullptr};
+  *file = NewFile{};
   int fd = canNameUnnamedFiles() ? openUnnamedFile(target, mode) : -1;
   if (fd < 0 && (!canNameUnnamedFiles() || isUnnamedFileUnsupported(errno))) {
     fd = openNamedTemporaryFile(target, mode, &file->name);
@@ -195,6 +213,12 @@ bool changedSince(const FileStatus& now, const FileStatus& before) {
   return now.device != before.device || now.inode != before.inode || now.size != before.size ||
          now.links != before.links || now.changeSeconds != before.changeSeconds ||
          now.changeNanoseconds != before.changeNanoseconds;
+}
+
+bool changedSinceRenamed(const FileStatus& now, const FileStatus& before) {
+  return now.device != before.device || now.inode != before.inode || now.size != before.size ||
+         now.links != before.links || now.modifySeconds != before.modifySeconds ||
+         now.modifyNanoseconds != before.modifyNanoseconds;
 }
 
 FileStatus* statOpenDescriptor(int descriptor) {
@@ -270,6 +294,21 @@ int renameFileReason(String source, String target) {
 
 bool renameFile(String source, String target) { return renameFileReason(source, target) == 0; }
 
+int renameOnto(String source, String target) {
+  int failure = renameFileReason(source, target);
+  struct stat st;
+  if (failure == 0 && ::lstat(source, &st) == 0) removeFile(source);
+  return failure;
+}
+
+int exchangeNames(String a, String b) {
+  return ::renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE) == 0 ? 0 : errno;
+}
+
+bool isExchangeUnsupported(int failure) {
+  return failure == EINVAL || failure == ENOSYS || failure == EOPNOTSUPP;
+}
+
 String resolvedPath(String name) {
   char* real = ::realpath(name, nullptr);
   if (real == nullptr) return nullptr;
@@ -293,11 +332,10 @@ int makeThenRename(String target, Make make, bool* made) {
     if (failure == EEXIST) continue;
     if (failure != 0) return failure;
     *made = true;
-    failure = renameFileReason(candidate, target);
-    // A rename onto another name of the same file (an older backup that is a
-    // link of the input) succeeds without doing anything.
-    struct stat st;
-    if (failure != 0 || ::lstat(candidate, &st) == 0) removeFile(candidate);
+    // An older backup may be a link of the input: another name of the same
+    // file, which a rename leaves as it is.
+    failure = renameOnto(candidate, target);
+    if (failure != 0) removeFile(candidate);
     return failure;
   }
   return EEXIST;
@@ -361,16 +399,32 @@ bool temporaryNameBeside(String target, char (&buffer)[kTemporaryNameBytes]) {
 }
 
 int createNewFile(String target, const FileStatus* replaced, NewFile* file,
-                  bool* attributesRefused) {
-  *attributesRefused = false;
-  int failure = createNewFileWithMode(target, 0666, file);
-  if (failure != 0 || !isRegularFileStat(replaced)) return failure;
-  failure = takeOwnerAndPermissions(::fileno(file->stream), replaced->owner, replaced->group,
-                                    replaced->mode);
-  if (failure == 0) return 0;
-  *attributesRefused = true;
+                  bool* attributesFailed) {
+  *attributesFailed = false;
+  if (!isRegularFileStat(replaced)) return createNewFileWithMode(target, 0666, file);
+  // Readable by no one else until it has the permissions of the file it
+  // replaces, which may give others less than the process's umask would.
+  int failure = createNewFileWithMode(target, 0600, file);
+  if (failure != 0) return failure;
+  int fd = ::fileno(file->stream);
+  unsigned mode = replaced->mode;
+  failure = takeOwner(fd, replaced->owner, replaced->group, &mode);
+  // A write by a process that may not set them clears the set-id bits: they
+  // are set once the text is written (`giveSetIdBits`).
+  constexpr unsigned kSetId = S_ISUID | S_ISGID;
+  if (failure == 0 && ::fchmod(fd, mode & ~kSetId) != 0) failure = errno;
+  if (failure == 0) {
+    file->setIdMode = (mode & kSetId) != 0 ? mode : 0;
+    return 0;
+  }
+  *attributesFailed = true;
   discardNewFile(file);
   return failure;
+}
+
+int giveSetIdBits(const NewFile& file) {
+  if (file.setIdMode == 0) return 0;
+  return ::fchmod(::fileno(file.stream), file.setIdMode) == 0 ? 0 : errno;
 }
 
 int openFilesLimit() {
@@ -385,39 +439,86 @@ int flushFileSystemOf(const NewFile& file) {
   return ::syncfs(::fileno(file.stream)) == 0 ? 0 : errno;
 }
 
-int moveNewFileInto(NewFile* file, String target, char* step) {
+bool flushesOncePerGroup(String release, std::int64_t fileSystemType) {
+  // syncfs reports the write-back errors of the files it flushes from 5.8 on.
+  int major = 0;
+  int minor = 0;
+  if (std::sscanf(release, "%d.%d", &major, &minor) != 2) return false;
+  if (major < 5 || (major == 5 && minor < 8)) return false;
+  switch (fileSystemType) {
+    case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case TMPFS_MAGIC:  // in memory: nothing to flush either way
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool flushesOncePerGroupOn(int descriptor) {
+  static const String release = [] {
+    static struct utsname system;
+    return ::uname(&system) == 0 ? static_cast<String>(system.release) : "";
+  }();
+  struct statfs fileSystem;
+  if (::fstatfs(descriptor, &fileSystem) != 0) return false;
+  return flushesOncePerGroup(release, static_cast<std::int64_t>(fileSystem.f_type));
+}
+
+namespace {
+
+// Gives the unnamed new file a temporary name beside `target`, in `name`:
+// another name is tried where one is taken (left by an earlier run of the
+// same process id, say). 0, or the errno value of the failure.
+int nameUnnamedFile(const NewFile& file, String target, char (&name)[kTemporaryNameBytes]) {
+  char descriptor[64];
+  std::snprintf(descriptor, sizeof descriptor, "/proc/self/fd/%d", ::fileno(file.stream));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (!temporaryNameBeside(target, name)) return ENAMETOOLONG;
+    if (::linkat(AT_FDCWD, descriptor, AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0) return 0;
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+}  // namespace
+
+int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes], char* step) {
   *step = 'r';
-  char name[kTemporaryNameBytes];
-  const char* temporary = file->name;
   int failure = 0;
-  if (temporary == nullptr) {
-    // The unnamed file gets a name only now, for as long as the rename takes.
-    char descriptor[64];
-    std::snprintf(descriptor, sizeof descriptor, "/proc/self/fd/%d", ::fileno(file->stream));
-    if (!temporaryNameBeside(target, name)) {
-      failure = ENAMETOOLONG;
-    } else if (::linkat(AT_FDCWD, descriptor, AT_FDCWD, name, AT_SYMLINK_FOLLOW) != 0) {
-      failure = errno;
-    } else {
-      temporary = name;
-    }
+  bool named = file->name != nullptr;
+  if (named) {
+    copyStringBounded(file->name, name, kTemporaryNameBytes - 1);
+  } else {
+    // The unnamed file gets a name only now, for as long as the move takes.
+    failure = nameUnnamedFile(*file, target, name);
+    named = failure == 0;
   }
   FILE* stream = file->stream;
-  file->stream = nullptr;
+  *file = NewFile{};
   if (std::fclose(stream) != 0 && failure == 0) {
     failure = errno;
     *step = 'c';
   }
-  if (failure == 0) failure = renameFileReason(temporary, target);
-  if (failure != 0 && temporary != nullptr) removeFile(temporary);
-  file->name = nullptr;
+  if (failure != 0 && named) removeFile(name);
+  return failure;
+}
+
+int moveNewFileInto(NewFile* file, String target, char* step) {
+  char name[kTemporaryNameBytes];
+  int failure = closeNewFile(file, target, name, step);
+  if (failure != 0) return failure;
+  failure = renameFileReason(name, target);
+  if (failure != 0) removeFile(name);
   return failure;
 }
 
 void discardNewFile(NewFile* file) {
   if (file->stream != nullptr) std::fclose(file->stream);
   if (file->name != nullptr) removeFile(file->name);
-  *file = NewFile{nullptr, nullptr};
+  *file = NewFile{};
 }
 
 DirectoryListing* openDirectory(String path) {

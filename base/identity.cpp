@@ -59,6 +59,7 @@ bool someInputHasOtherNames = false;
 struct WrittenRecord {
   EntryKey forInput;
   std::string inputName;
+  bool inPlace;
 };
 std::vector<WrittenRecord> writtenRecords;
 EntryMap<std::size_t> writtenEntries;
@@ -107,7 +108,8 @@ int findDirectory(String directory, FileIdentity* identity) {
 WrittenName writtenName(const WrittenRecord& record) {
   int length = static_cast<int>(record.forInput.last.size());
   return {{record.forInput.directory, copyBytes(record.forInput.last.data(), length)},
-          copyBytes(record.inputName.data(), static_cast<int>(record.inputName.size()))};
+          copyBytes(record.inputName.data(), static_cast<int>(record.inputName.size())),
+          record.inPlace};
 }
 
 // Records a name as an input's; false when its directory cannot be looked at.
@@ -216,7 +218,7 @@ void noteWritten(String path, String inputName, bool inPlace) {
   EntryName input;
   if (entryNameOf(path, &entry) != 0 || entryNameOf(inputName, &input) != 0) return;
   std::size_t index = writtenRecords.size();
-  writtenRecords.push_back({keyOf(input), inputName});
+  writtenRecords.push_back({keyOf(input), inputName, inPlace});
   writtenEntries[keyOf(entry)] = index;
   writtenDirectories.insert(entry.directory);
   if (!inPlace) return;

@@ -1,9 +1,7 @@
-#include "base/base.h"
+#include "base/replacements.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace quirma::base {
 
@@ -22,7 +20,7 @@ Ident* beautifiedInputName = nullptr;
 
 // The file being written, and the input it is written for, which gets its
 // backup name before the text replaces it when `makesBackup` is set.
-NewFile outputFile = {nullptr, nullptr};
+NewFile outputFile;
 String inputBeingWritten = nullptr;
 bool makesBackup = false;
 std::uint64_t outputBytes = 0;
@@ -42,56 +40,18 @@ int lookAt(String path, const FileStatus** status) {
   return errno;
 }
 
-// Text that replaces an input waits in the group until the group is full,
-// a name of it is read or written again, or the run ends. One flush of the
-// file system then serves the whole group, where a flush per file would wait
-// for the device once per file.
-constexpr int kGroupFiles = 64;
-constexpr std::uint64_t kGroupBytes = std::uint64_t{8} << 20;
-
-struct Replacement {
-  NewFile file;
-  String target;             // the input's name, which the new text takes
-  String backupName;         // null when no backup is made
-  bool hasTargetEntry;
-  EntryName targetEntry;
-  bool hasBackupEntry;
-  EntryName backupEntry;
-  bool hasInput;
-  FileIdentity input;        // of the input's file as the run first met it
-  bool hasStatusRead;
-  FileStatus statusRead;     // of the input's file as it was opened for reading
-};
-
-// The device of the directory the new text is in; 0 when it is not known.
-std::uint64_t deviceOf(const Replacement& r) {
-  return r.hasTargetEntry ? r.targetEntry.directory.device : 0;
-}
-// A global array, which the collector sees: its texts stay alive.
-Replacement group[kGroupFiles];
-int groupSize = 0;
-int groupCompleted = 0;  // entries of the group moved into place or given up
-std::uint64_t groupBytes = 0;
-int refusedReplacements = 0;
-bool runEnding = false;
-
 void putMessage(String a, String b, String c) {
   writeStringToMessages(a);
   writeStringToMessages(b);
   writeStringToMessages(c);
 }
 
-// "<start><name>': <reason>; aborted.", the form of every failure that ends
-// the run with the system's reason.
-void reportFailure(String start, String name, int failure) {
-  std::fprintf(messageStream(), "%s%s': %s; aborted.\n", start, name, std::strerror(failure));
-}
-
-[[noreturn]] void failWrite() {
+// A write that failed, for the system's reason `failure`.
+[[noreturn]] void failWrite(int failure) {
   if (outputOpened) {
     outputOpened = false;
     discardNewFile(&outputFile);
-    putMessage("Failed to write file '", outputPath, "'; aborted.\n");
+    reportFailure("Failed to write file '", outputPath, failure);
   } else {
     writeStringToMessages("Failed to write to standard output; aborted.\n");
   }
@@ -121,118 +81,42 @@ String plannedOutputPath(String inputName) {
   return overwriteInput ? inputName : concatStrings(inputName, outputExtension);
 }
 
+// Whether the input's backup, made by an earlier pass of the run, is there:
+// a pass whose replacement was refused made none.
+bool backupMadeFor(String inputName) {
+  EntryName entry;
+  WrittenName written;
+  return entryNameOf(backupNameOf(inputName), &entry) == 0 && writtenAt(entry, &written) &&
+         written.inPlace;
+}
+
 // Under -overwrite the new text takes the input's name, unless an output
 // directory takes it elsewhere.
 bool replacesInput() { return overwriteInput && outputDirectory == nullptr; }
 
 // Closes the output file and moves it into place; false after a failure,
-// which is reported and ends the run.
+// which is reported (the caller ends the run).
 bool moveOutputIntoPlace(NewFile* file, String target) {
   char step;
   int failure = moveNewFileInto(file, target, &step);
   if (failure == 0) return true;
-  if (step == 'c') {
-    putMessage("Failed to write file '", target, "'; aborted.\n");
-  } else {
-    reportFailure("Failed to rename the new text to '", target, failure);
-  }
-  return false;
-}
-
-// Everything the group needs later is taken now: completing it allocates
-// nothing, as it may run on the way out of a run that ran out of memory.
-void joinGroup() {
-  Replacement& r = group[groupSize++];
-  r = Replacement{};
-  r.file = outputFile;
-  r.target = outputPath;
-  r.hasTargetEntry = entryNameOf(outputPath, &r.targetEntry) == 0;
-  if (makesBackup) {
-    r.backupName = concatStrings(inputBeingWritten, outputExtension);
-    r.hasBackupEntry = entryNameOf(r.backupName, &r.backupEntry) == 0;
-  }
-  if (const FileStatus* input = inputStatus(inputBeingWritten)) {
-    r.hasInput = true;
-    r.input = identityOf(*input);
-  }
-  if (const FileStatus* read = statusWhenOpened(inputBeingWritten)) {
-    r.hasStatusRead = true;
-    r.statusRead = *read;
-  }
-  groupBytes += outputBytes;
-  // Each waiting text holds a descriptor: a group takes at most a quarter of
-  // what the process may open, so that inputs can still be read.
-  static const int groupFiles = std::max(1, std::min(kGroupFiles, openFilesLimit() / 4));
-  if (groupSize >= groupFiles || groupBytes >= kGroupBytes) completeReplacements();
-}
-
-// Flushes the group's texts, one file system at a time. A flush of a file
-// system also reports failures of files that are not the group's; each file
-// of the group is then flushed by itself, which reports only its own. 0, or
-// the failure, *failed the entry it belongs to.
-int flushGroup(int* failed) {
-  for (int i = groupCompleted; i < groupSize; ++i) {
-    bool flushed = false;
-    for (int j = groupCompleted; j < i && !flushed; ++j) {
-      flushed = deviceOf(group[j]) == deviceOf(group[i]) && deviceOf(group[i]) != 0;
-    }
-    if (flushed || flushFileSystemOf(group[i].file) == 0) continue;
-    for (int j = groupCompleted; j < groupSize; ++j) {
-      if (deviceOf(group[j]) != deviceOf(group[i]) && j != i) continue;
-      int failure = flushNewFile(group[j].file);
-      if (failure == 0) continue;
-      *failed = j;
-      return failure;
-    }
-  }
-  return 0;
-}
-
-// The input as it is now is the file that was read, unchanged.
-bool isAsRead(const Replacement& r) {
-  if (!r.hasStatusRead) return true;
-  FileStatus now;
-  return statPathInto(r.target, &now) && !changedSince(now, r.statusRead);
-}
-
-// Moves one entry of the group into place; false after a failure that ends
-// the run, which is reported.
-bool completeReplacement(Replacement& r) {
-  if (!isAsRead(r)) {
-    discardNewFile(&r.file);
-    putMessage("Cannot write '", r.target, "': it changed while it was beautified.\n");
-    ++refusedReplacements;
-    return true;
-  }
-  if (r.backupName != nullptr) {
-    int failure = giveSecondName(r.target, r.backupName);
-    if (failure != 0) {
-      discardNewFile(&r.file);
-      std::fprintf(messageStream(), "Failed to back up file '%s' as '%s': %s; aborted.\n",
-                   r.target, r.backupName, std::strerror(failure));
-      return false;
-    }
-  }
-  if (r.backupName != nullptr && !runEnding) noteWritten(r.backupName, r.target);
-  if (!moveOutputIntoPlace(&r.file, r.target)) return false;
-  // What the run wrote is recorded as it stands; a run that is ending reads
-  // nothing again and records nothing, allocating nothing.
-  if (recordsOutputs() && !runEnding) noteWritten(r.target, r.target);
-  return true;
-}
-
-bool meetsGroup(const EntryName& entry) {
-  for (int i = groupCompleted; i < groupSize; ++i) {
-    const Replacement& r = group[i];
-    if ((r.hasTargetEntry && sameEntry(r.targetEntry, entry)) ||
-        (r.hasBackupEntry && sameEntry(r.backupEntry, entry))) {
-      return true;
-    }
-  }
+  reportFailure(step == 'c' ? "Failed to write file '" : "Failed to rename the new text to '",
+                target, failure);
   return false;
 }
 
 }  // namespace
+
+void reportFailure(String start, String name, int failure, String after) {
+  writeStringToMessages(start);
+  writeStringToMessages(name);
+  writeStringToMessages(after);
+  writeStringToMessages(": ");
+  writeStringToMessages(systemReason(failure));
+  writeStringToMessages("; aborted.\n");
+}
+
+String backupNameOf(String inputName) { return concatStrings(inputName, outputExtension); }
 
 void initOutput() {
   if (outputInitialised) return;
@@ -264,13 +148,13 @@ bool keepsBackups() { return !outputToStdout && replacesInput() && backupInput; 
 
 String nameReplacedFor(String inputName) {
   if (outputToStdout || (replacesInput() && !backupInput)) return nullptr;
-  return replacesInput() ? concatStrings(inputName, outputExtension) : plannedOutputPath(inputName);
+  return replacesInput() ? backupNameOf(inputName) : plannedOutputPath(inputName);
 }
 
 String outputPathFor(String inputName) {
   outputPath = plannedOutputPath(inputName);
   inputBeingWritten = inputName;
-  makesBackup = keepsBackups() && !earlierBackupKept;
+  makesBackup = keepsBackups() && !(earlierBackupKept && backupMadeFor(inputName));
   earlierBackupKept = false;
   // The input's identity is taken before anything replaces its file.
   if (makesBackup || recordsOutputs()) inputStatus(inputName);
@@ -297,33 +181,35 @@ void openOutput(String inputName) {
   }
   lookedTarget = nullptr;
   if (failure != 0) {
-    std::fprintf(messageStream(), "Failed to open file '%s' for output: %s; aborted.\n", outputPath,
-                 std::strerror(failure));
+    reportFailure("Failed to open file '", outputPath, failure, "' for output");
     exitProgram(1);
   }
-  failure = EISDIR;
-  bool attributesRefused = false;
-  if (!isDirectoryStat(target)) {
-    failure = createNewFile(outputPath, target, &outputFile, &attributesRefused);
+  // One creation, tried again after what may mend its failure: out of
+  // descriptors, which the waiting texts hold one each, the group is
+  // completed early; a remembered output directory that went away during
+  // the run is made again, once.
+  bool attributesFailed = false;
+  bool directoryMadeAgain = false;
+  for (;;) {
+    failure = isDirectoryStat(target)
+                  ? EISDIR
+                  : createNewFile(outputPath, target, &outputFile, &attributesFailed);
+    if ((failure == EMFILE || failure == ENFILE) && replacementsWaiting()) {
+      completeReplacements();
+    } else if (failure == ENOENT && ensuredDirectory != nullptr && !directoryMadeAgain) {
+      directoryMadeAgain = true;
+      ensuredDirectory = nullptr;
+      ensureOutputDirectory(directoryPart(outputPath));
+    } else {
+      break;
+    }
   }
-  if ((failure == EMFILE || failure == ENFILE) && groupCompleted < groupSize) {
-    // The waiting texts hold a descriptor each: out of descriptors, the
-    // group is completed early.
-    completeReplacements();
-    failure = createNewFile(outputPath, target, &outputFile, &attributesRefused);
-  }
-  if (failure == ENOENT && ensuredDirectory != nullptr) {
-    // The remembered directory went away during the run: make it again.
-    ensuredDirectory = nullptr;
-    ensureOutputDirectory(directoryPart(outputPath));
-    failure = createNewFile(outputPath, target, &outputFile, &attributesRefused);
-  }
-  if (attributesRefused) {
+  if (attributesFailed) {
     reportFailure("Failed to set the permissions of file '", outputPath, failure);
     exitProgram(1);
   }
   if (failure != 0) {
-    putMessage("Failed to open file '", outputPath, "' for output; aborted.\n");
+    reportFailure("Failed to open file '", outputPath, failure, "' for output");
     exitProgram(1);
   }
   outputStream = outputFile.stream;
@@ -335,21 +221,27 @@ void writeOutputBytes(const char* bytes, int n) {
   if (n <= 0) return;
   auto count = static_cast<std::size_t>(n);
   outputBytes += count;
-  if (std::fwrite(bytes, 1, count, outputStream) != count) failWrite();
+  if (std::fwrite(bytes, 1, count, outputStream) != count) failWrite(errno);
 }
 
 void writeOutputText(String text) { writeOutputBytes(text, stringLength(text)); }
 
 void writeOutputChar(char c) {
   ++outputBytes;
-  if (std::fputc(static_cast<unsigned char>(c), outputStream) == EOF) failWrite();
+  if (std::fputc(static_cast<unsigned char>(c), outputStream) == EOF) failWrite(errno);
 }
 
 void closeOutput() {
   if (outputStream == nullptr) return;
-  bool failed = std::fflush(outputStream) != 0 || std::ferror(outputStream) != 0;
-  if (failed) failWrite();
+  if (std::fflush(outputStream) != 0) failWrite(errno);
+  // A failure that an earlier write left unreported.
+  if (std::ferror(outputStream) != 0) failWrite(EIO);
   if (!outputOpened) return;
+  if (int failure = giveSetIdBits(outputFile); failure != 0) {
+    discardUnfinishedOutput();
+    reportFailure("Failed to set the permissions of file '", outputPath, failure);
+    exitProgram(1);
+  }
   outputOpened = false;
   outputStream = standardOutput();
   // Text that replaces an input is on the disk before the rename, so that
@@ -358,11 +250,12 @@ void closeOutput() {
   // Other outputs replace no input, and are not made to wait for the disk.
   if (replacesInput()) {
     // The names are the run's from now on; the files once they are there.
+    String backupName = makesBackup ? backupNameOf(inputBeingWritten) : nullptr;
     if (recordsOutputs()) noteWritten(outputPath, inputBeingWritten, false);
-    if (makesBackup) noteWritten(concatStrings(inputBeingWritten, outputExtension),
-                                 inputBeingWritten, false);
-    joinGroup();
-    outputFile = NewFile{nullptr, nullptr};
+    if (backupName != nullptr) noteWritten(backupName, inputBeingWritten, false);
+    NewFile file = outputFile;
+    outputFile = NewFile{};
+    joinReplacements(file, outputPath, backupName, outputBytes);
     return;
   }
   if (!moveOutputIntoPlace(&outputFile, outputPath)) exitProgram(1);
@@ -371,54 +264,15 @@ void closeOutput() {
 
 void discardUnfinishedOutput() {
   if (!outputOpened) return;
+  if (int failure = giveSetIdBits(outputFile); failure != 0) {
+    discardUnfinishedOutput();
+    reportFailure("Failed to set the permissions of file '", outputPath, failure);
+    exitProgram(1);
+  }
   outputOpened = false;
   outputStream = standardOutput();
   discardNewFile(&outputFile);
 }
-
-void completeReplacements() {
-  if (groupCompleted == groupSize) return;
-  int failed = 0;
-  int failure = flushGroup(&failed);
-  if (failure != 0) {
-    reportFailure("Failed to write file '", group[failed].target, failure);
-    while (groupCompleted < groupSize) discardNewFile(&group[groupCompleted++].file);
-  }
-  // Each entry leaves the group before it is moved, so that a run that ends
-  // on the way does not move it again.
-  bool completed = failure == 0;
-  while (groupCompleted < groupSize) {
-    completed = completeReplacement(group[groupCompleted++]) && completed;
-  }
-  groupSize = 0;
-  groupCompleted = 0;
-  groupBytes = 0;
-  if (!completed) exitProgram(1);
-}
-
-void completeReplacementsBeforeExit() {
-  runEnding = true;
-  completeReplacements();
-}
-
-void completeReplacementsMeeting(String inputName) {
-  if (groupCompleted == groupSize) return;
-  const FileStatus* input = inputStatus(inputName);
-  for (int i = groupCompleted; input != nullptr && i < groupSize; ++i) {
-    if (group[i].hasInput && sameIdentity(group[i].input, identityOf(*input))) {
-      completeReplacements();
-      return;
-    }
-  }
-  EntryName entry;
-  if ((entryNameOf(inputName, &entry) == 0 && meetsGroup(entry)) ||
-      (keepsBackups() && entryNameOf(concatStrings(inputName, outputExtension), &entry) == 0 &&
-       meetsGroup(entry))) {
-    completeReplacements();
-  }
-}
-
-int replacementsRefused() { return refusedReplacements; }
 
 int lookAtOutputTarget(String inputName, String* path, bool* found) {
   *path = plannedOutputPath(inputName);

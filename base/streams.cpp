@@ -19,9 +19,11 @@ FILE* inputStream = nullptr;
 FILE* outputStream = nullptr;
 FILE* errorStream = nullptr;
 
-// The file that `openDescriptorForReading` opened last, and its status then.
+// The file that `openDescriptorForReading` opened last, and its status then
+// (or why it could not be looked at).
 String openedName = nullptr;
 FileStatus openedStatus;
+int openedFailure = 0;
 
 int argumentCount = 0;
 char** argumentVector = nullptr;
@@ -60,6 +62,22 @@ void putInt(FILE* stream, std::int64_t v) {
 void flushStream(FILE* stream) { std::fflush(stream); }
 
 void writeStringToMessages(String s) { putString(messageStream(), s); }
+
+String systemReason(int error) {
+  static char reason[256];
+  copyStringBounded(std::strerror(error), reason, static_cast<int>(sizeof reason) - 1);
+  reason[0] = lowerAsciiChar(reason[0]);
+  return reason;
+}
+
+void cannotOpen(String name, int error) {
+  writeStringToMessages("Cannot open file ");
+  writeStringToMessages(name);
+  writeStringToMessages(": ");
+  writeStringToMessages(systemReason(error));
+  writeStringToMessages("\n");
+  exitProgram(1);
+}
 void writeIntToMessages(std::int64_t v) { putInt(messageStream(), v); }
 void writeIdentToMessages(const Ident* id) {
   if (id != nullptr) putBytes(messageStream(), id->text, id->length);
@@ -119,16 +137,17 @@ void holdDescriptorFor(String path, int descriptor) {
 int openDescriptorForReading(String path) {
   int descriptor = descriptorFor(path);
   openedName = nullptr;
-  const FileStatus* status = descriptor >= 0 ? statOpenDescriptor(descriptor) : nullptr;
-  if (status != nullptr) {
-    openedName = path;
-    openedStatus = *status;
-  }
+  if (descriptor < 0) return descriptor;
+  openedName = path;
+  const FileStatus* status = statOpenDescriptor(descriptor);
+  openedFailure = status != nullptr ? 0 : errno;
+  if (status != nullptr) openedStatus = *status;
   return descriptor;
 }
 
-const FileStatus* statusWhenOpened(String path) {
-  return openedName != nullptr && sameString(openedName, path) ? &openedStatus : nullptr;
+const FileStatus* statusWhenOpened(String path, int* failure) {
+  *failure = openedName != nullptr && sameString(openedName, path) ? openedFailure : EBADF;
+  return *failure == 0 ? &openedStatus : nullptr;
 }
 
 int standardInputDescriptor() { return ::fileno(standardInput()); }

@@ -65,22 +65,15 @@ const Ident* endOfUnitName = nullptr;
 // (status 1).
 [[noreturn]] void endRunWithReason(FILE* out, int error) {
   base::putString(out, ": ");
-  base::putString(out, std::strerror(error));
+  base::putString(out, base::systemReason(error));
   base::putNewline(out);
   base::flushStream(out);
   base::exitProgram(1);
 }
 
-[[noreturn]] void cannotOpen(const Ident* name, int error) {
-  FILE* out = base::messageStream();
-  base::putString(out, "Cannot open file ");
-  if (name != nullptr) base::putBytes(out, name->text, name->length);
-  endRunWithReason(out, error);
-}
-
-// A read that fails ends the run like an input that cannot be opened: the
-// text read so far is not the whole input and must not be beautified as if it
-// were.
+// A read that fails ends the run as an input that cannot be opened does
+// (`base::cannotOpen`): the text read so far is not the whole input and must
+// not be beautified as if it were.
 [[noreturn]] void cannotRead(const Ident* name, int error) {
   FILE* out = base::messageStream();
   if (name != nullptr) {
@@ -115,7 +108,7 @@ void openCurrentSource() {
     blockRemaining = s->length;
   } else if (s->name != nullptr) {
     openDescriptor = base::openDescriptorForReading(s->name->text);
-    if (openDescriptor < 0) cannotOpen(s->name, errno);
+    if (openDescriptor < 0) base::cannotOpen(s->name->text, errno);
   } else if (!standardInputExhausted) {
     openDescriptor = base::standardInputDescriptor();
     readingStandardInput = true;

@@ -1,7 +1,6 @@
 #include "shell/shell.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace quirma::shell {
 
@@ -40,7 +39,7 @@ void reportCannotWrite(String path, String inputName, String reason, String othe
 }
 
 void reportLookFailure(String path, String inputName, int error) {
-  reportCannotWrite(path, inputName, "': ", std::strerror(error), ".\n");
+  reportCannotWrite(path, inputName, "': ", base::systemReason(error), ".\n");
 }
 
 // A second name (a hard link) of the file of the input being written, read by

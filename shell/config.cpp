@@ -1,7 +1,6 @@
 #include "shell/shell.h"
 
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 namespace quirma::shell {
@@ -49,7 +48,7 @@ LineText readLineFileOrEndRun(String path, int descriptor) {
   base::closeDescriptor(descriptor);
   if (text.bytes != nullptr) return text;
   String notice = concatStrings(concatStrings("Failed to read file '", path), "': ");
-  printNotice(concatStrings(concatStrings(notice, std::strerror(failure)), "; aborted."));
+  printNotice(concatStrings(concatStrings(notice, base::systemReason(failure)), "; aborted."));
   base::exitProgram(1);
 }
 

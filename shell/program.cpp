@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 
 #include "doccomment/doccomment.h"
 #include "layoutrules/layoutrules.h"
@@ -93,21 +92,13 @@ void reportTooLarge(String name) {
   base::writeStringToMessages(" bytes)\n");
 }
 
-// An input that cannot be opened ends the run.
-[[noreturn]] void cannotOpen(String name, int error) {
-  base::writeStringToMessages("Cannot open file ");
-  base::writeStringToMessages(name);
-  base::writeStringToMessages(": ");
-  base::writeStringToMessages(std::strerror(error));
-  base::writeStringToMessages("\n");
-  base::exitProgram(kStatusFatal);
-}
-
-void reportCannotProcess(String name, String reason) {
-  base::writeStringToMessages("Cannot process '");
-  base::writeStringToMessages(name);
+// A text that did not replace its input, which is left as it is.
+void reportReplacementRefused(String target, int failure) {
+  base::writeStringToMessages("Cannot write '");
+  base::writeStringToMessages(target);
   base::writeStringToMessages("': ");
-  base::writeStringToMessages(reason);
+  base::writeStringToMessages(failure == 0 ? "it changed while it was beautified"
+                                           : base::systemReason(failure));
   base::writeStringToMessages(".\n");
 }
 
@@ -158,6 +149,7 @@ void initRunProgramModule() {
   runProgramInitialised = true;
   initCommandLineModule();
   standardInputName = base::internString("<stdin>");
+  base::setRefusedReplacementReport(reportReplacementRefused);
 }
 
 void runBeautifier() {
@@ -230,8 +222,8 @@ bool openInput(String name) {
   base::completeReplacementsMeeting(name);
   String refusal = nullptr;
   if (base::openCollectedInput(name, &refusal) < 0) {
-    if (refusal == nullptr) cannotOpen(name, errno);
-    reportCannotProcess(name, refusal);
+    if (refusal == nullptr) base::cannotOpen(name, errno);
+    base::reportCannotProcess(name, refusal);
     return false;
   }
   startScanning(base::currentInputName());

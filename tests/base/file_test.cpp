@@ -72,16 +72,16 @@ TEST(Paths, JoinAndStayInside) {
 TEST(Paths, EnsureDirectoryCreatesMissingAncestorsFirst) {
   TempDir tmp;
   String deep = copyBytes((tmp / "o/p/q").c_str(), static_cast<int>((tmp / "o/p/q").size()));
-  EXPECT_TRUE(ensureDirectory(makePath(deep)));
+  EXPECT_TRUE(ensureDirectoryNamed(deep));
   EXPECT_TRUE(isDirectory(makePath(deep)));
-  EXPECT_TRUE(ensureDirectory(makePath(deep)));  // already there
-  EXPECT_TRUE(ensureDirectory(makePath("/")));
-  EXPECT_TRUE(ensureDirectory(makePath("")));
-  EXPECT_TRUE(ensureDirectory(nullptr));
+  EXPECT_TRUE(ensureDirectoryNamed(deep));  // already there
+  EXPECT_TRUE(ensureDirectoryNamed("/"));
+  EXPECT_TRUE(ensureDirectoryNamed(""));
+  EXPECT_TRUE(ensureDirectoryNamed(nullptr));
 
   writeFile(tmp / "plain", "x");
   std::string under = tmp / "plain/sub";
-  EXPECT_FALSE(ensureDirectory(makePath(under.c_str())));
+  EXPECT_FALSE(ensureDirectoryNamed(under.c_str()));
 
   // A directory made by someone else between the look and the making (two
   // runs writing below one output directory) is no failure; a file is.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <set>
@@ -30,8 +33,16 @@ class OutputTest : public ::testing::Test {
     setOutputDirectory(nullptr);
   }
 
-  // Writes one output for the input, as the printer does.
+  // Reads the input, where there is one, and writes one output for it, as
+  // the program does.
   void writeOutputFor(const std::string& input, const std::string& bytes) {
+    completeReplacementsMeeting(text(input));
+    int descriptor = openDescriptorForReading(text(input));
+    if (descriptor >= 0) closeDescriptor(descriptor);
+    writeOutputAsRead(input, bytes);
+  }
+  // Writes one output for the input as it was read last.
+  void writeOutputAsRead(const std::string& input, const std::string& bytes) {
     openOutput(text(input));
     writeOutputBytes(bytes.data(), static_cast<int>(bytes.size()));
     closeOutput();
@@ -131,24 +142,62 @@ TEST_F(OutputTest, UncreatableDirectoryEndsTheRun) {
 TEST_F(OutputTest, UnopenableOutputEndsTheRun) {
   std::string input = tmp / "missing-dir/A.java";
   EXPECT_EXIT(openOutput(text(input)), ::testing::ExitedWithCode(1),
-              "^Failed to open file '" + input + ".quirma' for output; aborted.\n$");
+              "^Failed to open file '" + input +
+                  ".quirma' for output: no such file or directory; aborted.\n$");
+}
+
+// One flush of a file system serves a group of new texts only where it
+// reports the failures of the files it flushes and flushes them itself.
+TEST(Flushes, OnceAGroupOnlyOnALocalDiskFileSystemOfLinux58OrLater) {
+  constexpr std::int64_t kExt4 = 0xEF53;
+  constexpr std::int64_t kXfs = 0x58465342;
+  constexpr std::int64_t kBtrfs = 0x9123683E;
+  constexpr std::int64_t kFuse = 0x65735546;
+  constexpr std::int64_t kNfs = 0x6969;
+  constexpr std::int64_t kCifs = 0xFF534D42;
+  constexpr std::int64_t kOverlay = 0x794c7630;
+  struct Case {
+    const char* release;
+    std::int64_t type;
+    bool once;
+  } cases[] = {
+      {"5.8.0", kExt4, true},          {"6.18.44-fc-v1782", kXfs, true},
+      {"10.0", kBtrfs, true},          {"5.10.0-28-amd64", kExt4, true},
+      {"5.7.19", kExt4, false},        {"4.19.0-26-amd64", kXfs, false},
+      {"", kExt4, false},              {"five", kExt4, false},
+      {"6.1.0", kFuse, false},         {"6.1.0", kNfs, false},
+      {"6.1.0", kCifs, false},         {"6.1.0", kOverlay, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(flushesOncePerGroup(c.release, c.type), c.once) << c.release << " " << c.type;
+  }
 }
 
 // New texts wait, under no name, to replace their inputs until the group is
-// full or the caller completes it.
+// full (64 texts, or a quarter of the files the process may open) or the
+// caller completes it.
 TEST_F(OutputTest, ReplacementsWaitUntilTheGroupIsFullOrCompleted) {
+  int directory = ::open(tmp.path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(directory, 0);
+  bool waits = flushesOncePerGroupOn(directory);
+  ::close(directory);
+  if (!waits) GTEST_SKIP() << "one flush does not serve a group on this file system";
   setOverwrite(true);
   setBackup(false);
+  const int full = std::max(1, std::min(64, openFilesLimit() / 4));
   std::set<std::string> inputs;
-  for (int i = 0; i < 64; ++i) {
+  for (int i = 0; i < full; ++i) {
     std::string name = "I" + std::to_string(i) + ".java";
     writeFile(tmp / name, "original");
     inputs.insert(name);
   }
-  for (int i = 0; i < 63; ++i) writeOutputFor(tmp / ("I" + std::to_string(i) + ".java"), "new");
+  for (int i = 0; i + 1 < full; ++i) {
+    writeOutputFor(tmp / ("I" + std::to_string(i) + ".java"), "new");
+  }
   EXPECT_EQ(readFile(tmp / "I0.java"), "original");
   EXPECT_EQ(listTree(tmp.path()), inputs);
-  writeOutputFor(tmp / "I63.java", "new");  // the 64th fills the group
+  // The last one fills the group.
+  writeOutputFor(tmp / ("I" + std::to_string(full - 1) + ".java"), "new");
   for (const std::string& name : inputs) EXPECT_EQ(readFile(tmp / name), "new") << name;
 
   writeOutputFor(tmp / "I0.java", "newer");
@@ -185,9 +234,16 @@ TEST_F(OutputTest, RunEndingInTheMiddleOfAFileLeavesNoPartialOutput) {
   }
 }
 
+// The refusals reported, as "<target>: <failure>" lines.
+std::string refusals;
+void noteRefusal(String target, int failure) {
+  refusals += std::string(target) + ": " + std::to_string(failure) + "\n";
+}
+
 // An input that changed after it was opened for reading is left as it is.
 TEST_F(OutputTest, AnInputChangedSinceItWasReadIsNotReplaced) {
   setOverwrite(true);
+  setRefusedReplacementReport(noteRefusal);
   std::string input = tmp / "A.java";
   for (const std::string change : {"appended", "touched"}) {
     writeFile(input, "original");
@@ -200,15 +256,15 @@ TEST_F(OutputTest, AnInputChangedSinceItWasReadIsNotReplaced) {
       ASSERT_EQ(::chmod(input.c_str(), 0600), 0);  // a new change time only
     }
     int refused = replacementsRefused();
-    writeOutputFor(input, "beautified");
-    ::testing::internal::CaptureStderr();
+    writeOutputAsRead(input, "beautified");
+    refusals.clear();
     completeReplacements();
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "Cannot write '" + input + "': it changed while it was beautified.\n");
+    EXPECT_EQ(refusals, input + ": 0\n");
     EXPECT_EQ(replacementsRefused(), refused + 1);
     EXPECT_EQ(readFile(input), change == "appended" ? "original, and more" : "original");
     EXPECT_EQ(listTree(tmp.path()), (std::set<std::string>{"A.java"}));
   }
+  setRefusedReplacementReport(nullptr);
 }
 
 TEST_F(OutputTest, FailedWriteToStandardOutputEndsTheRun) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
@@ -68,9 +69,14 @@ inline std::vector<std::string> linesOf(const std::string& text) {
 }
 
 // The program with calls that fail or a kill at a chosen point, through the
-// preloaded library (tests/e2e/failcalls.cpp names the settings).
+// preloaded library (tests/e2e/failcalls.cpp names the settings). A
+// sanitizer build needs its options (verify_asan_link_order=0) to run with a
+// preloaded library: they are passed on when set.
 inline Invocation withFailures(Invocation call, std::vector<std::string> settings) {
   call.environment.push_back(std::string("LD_PRELOAD=") + QUIRMA_FAILCALLS);
+  if (const char* options = std::getenv("ASAN_OPTIONS")) {
+    call.environment.push_back(std::string("ASAN_OPTIONS=") + options);
+  }
   for (std::string& setting : settings) call.environment.push_back(std::move(setting));
   return call;
 }

@@ -4,9 +4,11 @@
 //   QUIRMA_FAIL_LINK=1       link and linkat fail with EPERM, and unnamed
 //                            files (O_TMPFILE) are not offered (EOPNOTSUPP),
 //                            as on a file system without hard links;
+//   QUIRMA_NO_TMPFILE=1      unnamed files alone are not offered, as on NFS
+//                            or where the file system's server offers none;
 //   QUIRMA_KILL_AT=CALL:N    the process is killed (SIGKILL) as it makes the
-//                            Nth call of CALL (rename, linkat or syncfs),
-//                            before the call;
+//                            Nth call of CALL (rename, renameat2, linkat,
+//                            syncfs, fsync or fchown), before the call;
 //   QUIRMA_FAIL_READ=N       read fails with EIO from the Nth read of a file
 //                            whose name ends in ".java" on (other reads, such
 //                            as the collector's, do not count);
@@ -18,9 +20,10 @@
 //   QUIRMA_FAIL_FCHMOD=1     fchmod fails with EPERM, as on file systems
 //                            without Unix permissions;
 //   QUIRMA_FAIL_FCHOWN=1     fchown fails with EPERM, as for a process that
-//                            may not give files away; =once: only the first
-//                            call fails, as where the group may be given but
-//                            not the owner;
+//                            may not give files away; =owner: a call that
+//                            would change the file's owner fails, as where
+//                            the group may be given but not the owner;
+//                            =group: one that would change its group fails;
 //   QUIRMA_FAIL_FSYNC=N      the Nth call of fsync fails with EIO;
 //   QUIRMA_FAIL_STAT=PATH:N  stat and lstat of PATH, spelled as the program
 //                            spells it, fail with EIO from the Nth call on;
@@ -30,16 +33,41 @@
 //                            replaced: by a FIFO (KIND "fifo"; the process
 //                            is then stopped by an alarm after 5 s rather
 //                            than wait for ever) or by a new file (KIND
-//                            "file", text "class Swapped {}\n");
+//                            "file", text "class Swapped {}\n"); or PATH is
+//                            so replaced by a new file right after that open
+//                            (KIND "after");
 //   QUIRMA_FAIL_SYNCFS=N     the Nth call of syncfs fails with EIO;
 //   QUIRMA_FAIL_RENAME=N     the Nth call of rename fails with EIO;
+//   QUIRMA_NO_EXCHANGE=1     renameat2 offers no RENAME_EXCHANGE (EINVAL), as
+//                            on many file systems;
+//   QUIRMA_FAIL_EXCHANGE=N   the Nth call of renameat2 fails with EIO;
+//   QUIRMA_SAVE_AT_NAMING=NAME:HOW  the file NAME is saved again as the first
+//                            unnamed file is given a name (linkat of
+//                            /proc/self/fd/N), as an editor saving during the
+//                            run does: in place (HOW "append": a line is
+//                            appended) or by renaming a new file over it (HOW
+//                            "rename": the text plus a line);
+//   QUIRMA_FAIL_FSTAT=N      the Nth call of fstat of a file whose name ends
+//                            in ".java" fails with EIO;
 //   QUIRMA_APPEND_AT_SYNCFS=NAME  a line is appended to the file NAME before
 //                            the first call of syncfs, as by someone editing
-//                            an input while the program beautifies it.
+//                            an input while the program beautifies it;
+//   QUIRMA_KERNEL_RELEASE=R  uname gives R as the kernel's release;
+//   QUIRMA_FILE_SYSTEM_TYPE=HEX  fstatfs gives the magic number HEX as the
+//                            file system's type (FUSE: 65735546);
+//   QUIRMA_STALE_TEMPORARIES=N  the names .quirma-<its own process id>-1.tmp
+//                            to -N.tmp are taken in the working directory
+//                            as the program starts, as a run killed with the
+//                            same process id (in a container) leaves them;
+//   QUIRMA_FAIL_FCLOSE=1     fclose of a file open for writing closes it,
+//                            then fails with EIO, as a write error that the
+//                            system reports only at the close.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -52,10 +80,13 @@
 
 namespace {
 
-bool linkFails() {
-  const char* value = std::getenv("QUIRMA_FAIL_LINK");
+// Whether the variable is set to 1.
+bool isSet(const char* variable) {
+  const char* value = std::getenv(variable);
   return value != nullptr && value[0] == '1';
 }
+
+bool linkFails() { return isSet("QUIRMA_FAIL_LINK"); }
 
 // Whether the file open at `fd` has a name that ends in `end`.
 bool nameEndsIn(int fd, const char* end) {
@@ -74,8 +105,7 @@ bool isFailingFile(int fd) {
 
 // True, with errno set to `failure`, when the variable asks the call to fail.
 bool callFails(const char* variable, int failure) {
-  const char* value = std::getenv(variable);
-  if (value == nullptr || value[0] != '1') return false;
+  if (!isSet(variable)) return false;
   errno = failure;
   return true;
 }
@@ -126,12 +156,15 @@ bool statFails(const char* path) {
   return true;
 }
 
-void replaceBeforeOpen(const char* path, int flags) {
+// Replaces PATH at its first open for reading as QUIRMA_REPLACE_AT_OPEN says,
+// the kind "after" only `after` the open.
+void replaceAtOpen(const char* path, int flags, bool after) {
   static bool replaced = false;
   std::string name;
   std::string kind;
   if (replaced || (flags & O_ACCMODE) != O_RDONLY ||
-      !pathSetting("QUIRMA_REPLACE_AT_OPEN", &name, &kind) || name != path) {
+      !pathSetting("QUIRMA_REPLACE_AT_OPEN", &name, &kind) || name != path ||
+      after != (kind == "after")) {
     return;
   }
   replaced = true;
@@ -149,15 +182,17 @@ void replaceBeforeOpen(const char* path, int flags) {
 }
 
 int openThrough(const char* symbol, const char* path, int flags, va_list arguments) {
-  replaceBeforeOpen(path, flags);
-  if ((flags & O_TMPFILE) == O_TMPFILE && linkFails()) {
+  replaceAtOpen(path, flags, false);
+  if ((flags & O_TMPFILE) == O_TMPFILE && (linkFails() || isSet("QUIRMA_NO_TMPFILE"))) {
     errno = EOPNOTSUPP;
     return -1;
   }
   bool takesMode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
   auto mode = takesMode ? static_cast<mode_t>(va_arg(arguments, int)) : mode_t{0};
   using Open = int (*)(const char*, int, ...);
-  return real<Open>(symbol)(path, flags, mode);
+  int fd = real<Open>(symbol)(path, flags, mode);
+  if (fd >= 0) replaceAtOpen(path, flags, true);
+  return fd;
 }
 
 // The flush `name` of the descriptor, unless the variable asks this call to
@@ -169,6 +204,45 @@ int flushUnlessFailing(const char* name, const char* variable, int* calls, int f
   }
   using Flush = int (*)(int);
   return real<Flush>(name)(fd);
+}
+
+// Saves the file again, as QUIRMA_SAVE_AT_NAMING says.
+void saveAgain() {
+  static bool saved = false;
+  std::string name;
+  std::string how;
+  if (saved || !pathSetting("QUIRMA_SAVE_AT_NAMING", &name, &how)) return;
+  saved = true;
+  if (how == "append") {
+    if (FILE* file = std::fopen(name.c_str(), "a")) {
+      std::fputs("// appended\n", file);
+      std::fclose(file);
+    }
+    return;
+  }
+  std::string text;
+  if (FILE* file = std::fopen(name.c_str(), "rb")) {
+    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+    std::fclose(file);
+  }
+  std::string fresh = name + ".save";
+  if (FILE* file = std::fopen(fresh.c_str(), "wb")) {
+    std::fputs((text + "// saved\n").c_str(), file);
+    std::fclose(file);
+  }
+  std::rename(fresh.c_str(), name.c_str());
+}
+
+// Runs as the library is loaded, in the program's process.
+[[gnu::constructor]] void takeStaleTemporaries() {
+  const char* count = std::getenv("QUIRMA_STALE_TEMPORARIES");
+  for (int n = 1; count != nullptr && n <= std::atoi(count); ++n) {
+    std::string name = ".quirma-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
+    if (FILE* file = std::fopen(name.c_str(), "wb")) {
+      std::fputs("stale\n", file);
+      std::fclose(file);
+    }
+  }
 }
 
 }  // namespace
@@ -244,6 +318,7 @@ int link(const char* oldpath, const char* newpath) {
 int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, int flags) {
   static int calls = 0;
   killAt("linkat", &calls);
+  if (std::strncmp(oldpath, "/proc/self/fd/", 14) == 0) saveAgain();
   if (linkFails()) {
     errno = EPERM;
     return -1;
@@ -266,6 +341,33 @@ int rename(const char* oldpath, const char* newpath) {
   return next(oldpath, newpath);
 }
 
+int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
+              unsigned int flags) {
+  static int killCalls = 0;
+  static int failCalls = 0;
+  killAt("renameat2", &killCalls);
+  if ((flags & RENAME_EXCHANGE) != 0 && callFails("QUIRMA_NO_EXCHANGE", EINVAL)) return -1;
+  if (nthCallFails("QUIRMA_FAIL_EXCHANGE", &failCalls)) {
+    errno = EIO;
+    return -1;
+  }
+  using Renameat2 = int (*)(int, const char*, int, const char*, unsigned int);
+  static auto next = real<Renameat2>("renameat2");
+  return next(olddirfd, oldpath, newdirfd, newpath, flags);
+}
+
+int fstat(int fd, struct stat* status) {
+  static int calls = 0;
+  const char* failAt = std::getenv("QUIRMA_FAIL_FSTAT");
+  if (failAt != nullptr && nameEndsIn(fd, ".java") && ++calls == std::atoi(failAt)) {
+    errno = EIO;
+    return -1;
+  }
+  using Fstat = int (*)(int, struct stat*);
+  static auto next = real<Fstat>("fstat");
+  return next(fd, status);
+}
+
 int fchmod(int fd, mode_t mode) {
   if (callFails("QUIRMA_FAIL_FCHMOD", EPERM)) return -1;
   using Fchmod = int (*)(int, mode_t);
@@ -274,10 +376,16 @@ int fchmod(int fd, mode_t mode) {
 }
 
 int fchown(int fd, uid_t owner, gid_t group) {
-  static int calls = 0;
+  static int killCalls = 0;
+  killAt("fchown", &killCalls);
   const char* value = std::getenv("QUIRMA_FAIL_FCHOWN");
-  bool once = value != nullptr && std::strcmp(value, "once") == 0;
-  if (callFails("QUIRMA_FAIL_FCHOWN", EPERM) || (once && ++calls == 1)) {
+  std::string refused = value != nullptr ? value : "";
+  struct stat now;
+  bool known = ::fstat(fd, &now) == 0;
+  bool changesOwner = owner != static_cast<uid_t>(-1) && (!known || owner != now.st_uid);
+  bool changesGroup = group != static_cast<gid_t>(-1) && (!known || group != now.st_gid);
+  if (refused == "1" || (refused == "owner" && changesOwner) ||
+      (refused == "group" && changesGroup)) {
     errno = EPERM;
     return -1;
   }
@@ -288,6 +396,8 @@ int fchown(int fd, uid_t owner, gid_t group) {
 
 int fsync(int fd) {
   static int calls = 0;
+  static int killCalls = 0;
+  killAt("fsync", &killCalls);
   return flushUnlessFailing("fsync", "QUIRMA_FAIL_FSYNC", &calls, fd);
 }
 
@@ -305,6 +415,37 @@ int syncfs(int fd) {
     }
   }
   return flushUnlessFailing("syncfs", "QUIRMA_FAIL_SYNCFS", &calls, fd);
+}
+
+int uname(struct utsname* system) {
+  using Uname = int (*)(struct utsname*);
+  static auto next = real<Uname>("uname");
+  int result = next(system);
+  const char* release = std::getenv("QUIRMA_KERNEL_RELEASE");
+  if (result == 0 && release != nullptr) {
+    std::snprintf(system->release, sizeof system->release, "%s", release);
+  }
+  return result;
+}
+
+int fstatfs(int fd, struct statfs* fileSystem) {
+  using Fstatfs = int (*)(int, struct statfs*);
+  static auto next = real<Fstatfs>("fstatfs");
+  int result = next(fd, fileSystem);
+  const char* type = std::getenv("QUIRMA_FILE_SYSTEM_TYPE");
+  if (result == 0 && type != nullptr) fileSystem->f_type = std::strtol(type, nullptr, 16);
+  return result;
+}
+
+int fclose(FILE* stream) {
+  bool fails = (::fcntl(::fileno(stream), F_GETFL) & O_ACCMODE) == O_WRONLY &&
+               callFails("QUIRMA_FAIL_FCLOSE", EIO);
+  using Fclose = int (*)(FILE*);
+  static auto next = real<Fclose>("fclose");
+  int result = next(stream);
+  if (!fails) return result;
+  errno = EIO;
+  return EOF;
 }
 
 }  // extern "C"

@@ -115,7 +115,7 @@ TEST_F(Inputs, AReadErrorEndsTheRunAndLeavesEverythingAsItWas) {
       Result r = runProgram(withFailures(call(QUIRMA_PROGRAM, args),
                                          {std::string("QUIRMA_FAIL_READ=") + row.failingRead}));
       EXPECT_EQ(r.status, 1);
-      EXPECT_EQ(r.err, "Cannot read file A.java: Input/output error\n");
+      EXPECT_EQ(r.err, "Cannot read file A.java: input/output error\n");
       EXPECT_TRUE(read("A.java") == row.text);
       EXPECT_EQ(read("A.java.quirma"), "older");
       EXPECT_EQ(listTree(dir.path()),
@@ -130,7 +130,7 @@ TEST_F(Inputs, StandardInputThatCannotBeReadEndsTheRun) {
   Result r = runProgram(c);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "Cannot read standard input: Is a directory\n");
+  EXPECT_EQ(r.err, "Cannot read standard input: is a directory\n");
 }
 
 // Standard input from a writer slower than the program is read to its end,

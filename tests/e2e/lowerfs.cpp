@@ -1,7 +1,8 @@
 // A file system for tests that ignores case, as some users' file systems do:
 // every name is passed through to a backing directory in lower case, so that
 // A.java and a.java are one file. Usage: quirma_lowerfs BACKING MOUNTPOINT
-// [FUSE options]; it mounts, then serves in the background until unmounted.
+// [FUSE options]; it mounts, then serves until unmounted: in the background,
+// or in the foreground with -f (as the tests run it).
 // Inode numbers are the backing files' own, and nothing is cached, so that
 // every look sees the backing directory as it is.
 #define FUSE_USE_VERSION 31

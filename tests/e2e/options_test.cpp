@@ -62,11 +62,11 @@ TEST_F(Options, NoticesOfTheOptionParser) {
       // The second read would find the end.
       {{"@list.lst"},
        1,
-       notice("Failed to read file 'list.lst': Input/output error; aborted."),
+       notice("Failed to read file 'list.lst': input/output error; aborted."),
        {"QUIRMA_FAIL_READ=2", "QUIRMA_FAIL_READ_OF=.lst"}},
       {{"-cfg=x.cfg"},
        1,
-       notice("Failed to read file 'x.cfg': Input/output error; aborted."),
+       notice("Failed to read file 'x.cfg': input/output error; aborted."),
        {"QUIRMA_FAIL_READ=2", "QUIRMA_FAIL_READ_OF=x.cfg"}},
   };
   for (const Case& c : cases) {

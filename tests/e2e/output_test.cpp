@@ -129,15 +129,22 @@ TEST_F(Outputs, FailedWritesEndTheRunAndLoseNothing) {
   limited.fileSizeLimit = 4096;
   r = runProgram(limited);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Failed to write file 'A.java.quirma'; aborted.\n");
+  EXPECT_EQ(r.err, "Failed to write file 'A.java.quirma': file too large; aborted.\n");
   EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "B.java"}));
 
   // Written over in place, the input survives a failed write untouched.
   limited.args = {"-quiet", "-overwrite", "-nobackup", "A.java"};
   r = runProgram(limited);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Failed to write file 'A.java'; aborted.\n");
+  EXPECT_EQ(r.err, "Failed to write file 'A.java': file too large; aborted.\n");
   EXPECT_EQ(read("A.java"), big);
+  EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "B.java"}));
+
+  // A write error that the system reports only when the file is closed.
+  r = runProgram(withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "A.java", "B.java"}),
+                              {"QUIRMA_FAIL_FCLOSE=1"}));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Failed to write file 'A.java.quirma': input/output error; aborted.\n");
   EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "B.java"}));
 }
 
@@ -147,7 +154,8 @@ TEST_F(Outputs, UnopenableOutputEndsTheRun) {
   write("B.java", "b\n");
   Result r = copier({"-quiet", "src/A.java", "B.java"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Failed to open file 'src/A.java.quirma' for output; aborted.\n");
+  EXPECT_EQ(r.err,
+            "Failed to open file 'src/A.java.quirma' for output: is a directory; aborted.\n");
   EXPECT_FALSE(exists(dir / "B.java.quirma"));
   EXPECT_EQ(listTree(dir / "src"), (std::set<std::string>{"A.java", "A.java.quirma/",
                                                           "A.java.quirma/x"}));
@@ -238,58 +246,150 @@ std::set<std::string> treeWithTemporaryNames(const std::string& directory) {
   return tree;
 }
 
+// The texts under the program's temporary names in the directory.
+std::multiset<std::string> temporaryTexts(const std::string& directory) {
+  std::multiset<std::string> texts;
+  for (const std::string& name : listTree(directory)) {
+    if (name.rfind(".quirma-", 0) == 0) texts.insert(readFile(directory + "/" + name));
+  }
+  return texts;
+}
+
 // Killed at any step of writing over it, the input's name holds its old or
-// its new text, the backup's name the original or the older backup, and no
-// temporary name is left but one killed between its naming and its rename.
+// its new text, the backup's name the original or the older backup, and a
+// temporary name is left only where the kill fell between its naming and
+// its rename: the new text, or after the new text took the input's name by
+// an exchange, the original on its way to the backup's name. Where unnamed
+// files are refused, the text is named as it is made; where no exchange is
+// offered, the backup is made before the new text is renamed over the input.
 TEST_F(Outputs, AKillAtAnyStepLeavesEachNameWithAWholeText) {
   const std::string next = "[noenum]\n" + kJava;
+  const std::vector<std::string> noExchange{"QUIRMA_NO_EXCHANGE=1"};
+  const std::vector<std::string> noUnnamed{"QUIRMA_NO_TMPFILE=1"};
+  const std::vector<std::string> nobackup{"-nobackup"};
   struct Row {
+    std::vector<std::string> failures;
     std::vector<std::string> options;
     bool olderBackup;
     std::string killAt;
-    std::string input;   // what A.java holds afterwards
-    std::string backup;  // what A.java.quirma holds ("" for none)
-    bool temporary;      // a temporary name is left
+    bool killed;
+    std::string input;                     // what A.java holds afterwards
+    std::string backup;                    // what A.java.quirma holds ("" for none)
+    std::multiset<std::string> temporary;  // what the temporary names hold
   } rows[] = {
       // Written and waiting for the flush: the new text has no name yet.
-      {{}, false, "syncfs:1", kJava, "", false},
-      {{}, true, "syncfs:1", kJava, "older", false},
-      {{"-nobackup"}, false, "syncfs:1", kJava, "", false},
-      // The backup, made in one step when there is none...
-      {{}, false, "linkat:1", kJava, "", false},
-      // ...else named, then moved over the older backup.
-      {{}, true, "linkat:2", kJava, "older", false},
-      {{}, true, "rename:1", kJava, "older", true},
-      // The new text gets a name, then the input's.
-      {{}, false, "linkat:2", kJava, kJava, false},
-      {{}, false, "rename:1", kJava, kJava, true},
-      {{}, true, "rename:2", kJava, kJava, true},
-      {{"-nobackup"}, false, "linkat:1", kJava, "", false},
-      {{"-nobackup"}, false, "rename:1", kJava, "", true},
-      // Not killed.
-      {{}, true, "rename:3", next, kJava, false},
-      {{"-nobackup"}, false, "rename:2", next, "", false},
+      {{}, {}, false, "syncfs:1", true, kJava, "", {}},
+      {{}, {}, true, "syncfs:1", true, kJava, "older", {}},
+      {{}, nobackup, false, "syncfs:1", true, kJava, "", {}},
+      // The new text gets a name, and is exchanged with the input; what came
+      // out becomes the backup, or goes.
+      {{}, {}, true, "linkat:1", true, kJava, "older", {}},
+      {{}, {}, true, "renameat2:1", true, kJava, "older", {next}},
+      {{}, {}, true, "rename:1", true, next, "older", {kJava}},
+      {{}, {}, false, "rename:1", true, next, "", {kJava}},
+      {{}, nobackup, false, "renameat2:1", true, kJava, "", {next}},
+      {{}, {}, true, "rename:2", false, next, kJava, {}},
+      {{}, nobackup, false, "rename:1", false, next, "", {}},
+      // No exchange: the backup, made at its name when there is none, else
+      // named and moved over the older one; then the rename.
+      {noExchange, {}, false, "linkat:2", true, kJava, "", {next}},
+      {noExchange, {}, false, "rename:1", true, kJava, kJava, {next}},
+      {noExchange, {}, true, "rename:1", true, kJava, "older", {next, kJava}},
+      {noExchange, {}, true, "rename:2", true, kJava, kJava, {next}},
+      {noExchange, {}, true, "rename:3", false, next, kJava, {}},
+      {noExchange, nobackup, false, "rename:1", true, kJava, "", {next}},
+      // No unnamed files: the new text is named as it is made, and flushed
+      // and moved at once.
+      {noUnnamed, {}, true, "fsync:1", true, kJava, "older", {next}},
+      {noUnnamed, {}, true, "renameat2:1", true, kJava, "older", {next}},
+      {noUnnamed, {}, true, "rename:1", true, next, "older", {kJava}},
+      {noUnnamed, {}, true, "rename:2", false, next, kJava, {}},
+      {noUnnamed, nobackup, false, "renameat2:1", true, kJava, "", {next}},
   };
   int n = 0;
   for (const Row& row : rows) {
     std::string options = row.options.empty() ? "" : row.options[0] + " ";
-    SCOPED_TRACE(options + "killed at " + row.killAt + (row.olderBackup ? ", older backup" : ""));
+    std::string failures = row.failures.empty() ? "" : row.failures[0] + " ";
+    SCOPED_TRACE(failures + options + "killed at " + row.killAt +
+                 (row.olderBackup ? ", older backup" : ""));
     std::string place = "r" + std::to_string(++n) + "/";
     write(place + "A.java", kJava);
     if (row.olderBackup) write(place + "A.java.quirma", "older");
     std::vector<std::string> args{"-quiet", "-noenum", "-overwrite", place + "A.java"};
     args.insert(args.end(), row.options.begin(), row.options.end());
-    Result r = runProgram(
-        withFailures(call(QUIRMA_TESTFRONT, args), {"QUIRMA_KILL_AT=" + row.killAt}));
-    EXPECT_EQ(r.status, row.input == kJava ? -1 : 0);  // -1: killed
+    std::vector<std::string> settings{"QUIRMA_KILL_AT=" + row.killAt};
+    settings.insert(settings.end(), row.failures.begin(), row.failures.end());
+    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), settings));
+    EXPECT_EQ(r.status, row.killed ? -1 : 0);  // -1: killed
     EXPECT_EQ(read(place + "A.java"), row.input);
     std::set<std::string> expected{"A.java"};
     if (!row.backup.empty()) {
       expected.insert("A.java.quirma");
       EXPECT_EQ(read(place + "A.java.quirma"), row.backup);
     }
+    if (!row.temporary.empty()) expected.insert("<tmp>");
+    EXPECT_EQ(treeWithTemporaryNames(dir / place), expected);
+    EXPECT_EQ(temporaryTexts(dir / place), row.temporary);
+  }
+}
+
+// A new text waits in the group only where it has no name and one flush of
+// its file system serves the group (a local disk file system on Linux 5.8 or
+// later); elsewhere it is flushed by itself and takes its input's name at
+// once, so that a kill leaves the inputs before it replaced and at most the
+// text being moved under a temporary name.
+TEST_F(Outputs, ATextWaitsOnlyWhereItHasNoNameAndOneFlushServesTheGroup) {
+  const std::string next = "[noenum]\n" + kJava;
+  struct Row {
+    const char* what;
+    std::vector<std::string> failures;
+    std::string killAt;
+    std::string a;    // what A.java holds afterwards
+    bool temporary;   // a temporary name is left
+  } rows[] = {
+      {"one flush per group", {}, "syncfs:1", kJava, false},
+      {"Linux 5.8", {"QUIRMA_KERNEL_RELEASE=5.8.0"}, "syncfs:1", kJava, false},
+      {"Linux 5.7", {"QUIRMA_KERNEL_RELEASE=5.7.19"}, "fsync:2", next, false},
+      {"a FUSE file system", {"QUIRMA_FILE_SYSTEM_TYPE=65735546"}, "fsync:2", next, false},
+      {"no unnamed files", {"QUIRMA_NO_TMPFILE=1"}, "fsync:2", next, true},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string place = "r" + std::to_string(++n) + "/";
+    write(place + "A.java", kJava);
+    write(place + "B.java", kJava);
+    std::vector<std::string> failures{"QUIRMA_KILL_AT=" + row.killAt};
+    failures.insert(failures.end(), row.failures.begin(), row.failures.end());
+    Result r = runProgram(withFailures(
+        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "-nobackup", place + "A.java",
+                                place + "B.java"}),
+        failures));
+    EXPECT_EQ(r.status, -1);  // killed
+    EXPECT_EQ(read(place + "A.java"), row.a);
+    EXPECT_EQ(read(place + "B.java"), kJava);
+    std::set<std::string> expected{"A.java", "B.java"};
     if (row.temporary) expected.insert("<tmp>");
     EXPECT_EQ(treeWithTemporaryNames(dir / place), expected);
+  }
+}
+
+// Each waiting text holds a descriptor: under a low limit on open files the
+// group is completed early enough for every input to be read.
+TEST_F(Outputs, ALowLimitOnOpenFilesStopsNoInput) {
+  std::vector<std::string> args{"-quiet", "-noenum", "-overwrite", "-nobackup"};
+  for (int i = 0; i < 100; ++i) {
+    std::string name = "I" + std::to_string(i) + ".java";
+    write(name, "i" + std::to_string(i) + "\n");
+    args.push_back(name);
+  }
+  Invocation limited = call(QUIRMA_TESTFRONT, args);
+  limited.openFilesLimit = 10;
+  Result r = runProgram(limited);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(read("I" + std::to_string(i) + ".java"), "[noenum]\ni" + std::to_string(i) + "\n");
   }
 }
 
@@ -337,15 +437,66 @@ TEST_F(Outputs, AnInputThatChangedWhileItWasBeautifiedIsLeftAsItIs) {
   }
 }
 
-// Where the file system cannot link, the backup is a copy with the input's
-// bytes and permissions.
+// An input saved again between the last look at it and its replacement, in
+// place or by a rename, keeps what was saved: the new text and the input are
+// exchanged in one step, and what came out is compared with what was read.
+TEST_F(Outputs, AnInputSavedJustBeforeItsReplacementKeepsWhatWasSaved) {
+  const std::string text = "class A {}\n";
+  struct Row {
+    const char* how;
+    bool backup;
+    std::string after;  // what A.java holds afterwards
+  } rows[] = {
+      {"append", false, text + "// appended\n"},
+      {"append", true, text + "// appended\n"},
+      {"rename", false, text + "// saved\n"},
+      {"rename", true, text + "// saved\n"},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.how) + (row.backup ? ", with a backup" : ""));
+    std::string place = "r" + std::to_string(++n) + "/";
+    write(place + "A.java", text);
+    std::vector<std::string> args{"-quiet", "-noenum", "-overwrite", place + "A.java"};
+    if (!row.backup) args.push_back("-nobackup");
+    Result r = runProgram(withFailures(
+        call(QUIRMA_TESTFRONT, args),
+        {"QUIRMA_SAVE_AT_NAMING=" + dir / place + "A.java:" + row.how}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "Cannot write '" + place + "A.java': it changed while it was beautified.\n");
+    EXPECT_EQ(read(place + "A.java"), row.after);
+    EXPECT_EQ(listTree(dir / place), (std::set<std::string>{"A.java"}));
+  }
+}
+
+// An input named twice whose first replacement was refused since it changed
+// gets its backup on the second pass: there is no earlier one to keep.
+TEST_F(Outputs, ASecondPassKeepsAnEarlierBackupOnlyWhereOneWasMade) {
+  using Args = std::vector<std::string>;
+  for (const Args& inputs : {Args{"src/A.java", "src/A.java"}, Args{"src", "src/A.java"}}) {
+    SCOPED_TRACE(inputs[0]);
+    write("src/A.java", "a\n");
+    std::remove((dir / "src/A.java.quirma").c_str());
+    Args args{"-quiet", "-noenum", "-overwrite"};
+    args.insert(args.end(), inputs.begin(), inputs.end());
+    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args),
+                                       {"QUIRMA_APPEND_AT_SYNCFS=" + dir / "src/A.java"}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "Cannot write 'src/A.java': it changed while it was beautified.\n");
+    EXPECT_EQ(read("src/A.java"), "[noenum]\na\n// appended\n");
+    EXPECT_EQ(read("src/A.java.quirma"), "a\n// appended\n");
+  }
+}
+
+// Where the file system can neither link nor exchange two names, the backup
+// is a copy with the input's bytes and permissions.
 TEST_F(Outputs, BackupIsACopyWhereLinkingFails) {
   write("A.java", kJava);
   write("A.java.quirma", "older");
   ::chmod((dir / "A.java").c_str(), 0640);
   Result r =
       runProgram(withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}),
-                              {"QUIRMA_FAIL_LINK=1"}));
+                              {"QUIRMA_FAIL_LINK=1", "QUIRMA_NO_EXCHANGE=1"}));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(read("A.java"), "[noenum]\n" + kJava);
@@ -356,6 +507,32 @@ TEST_F(Outputs, BackupIsACopyWhereLinkingFails) {
   EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "A.java.quirma"}));
 }
 
+// A backup name on another file system (by way of the extension) gets a copy
+// of what the new text replaced.
+TEST_F(Outputs, ABackupOnAnotherFileSystemIsACopy) {
+  struct stat here;
+  struct stat shm;
+  if (::stat(dir.path().c_str(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 ||
+      here.st_dev == shm.st_dev) {
+    GTEST_SKIP() << "no other file system at /dev/shm";
+  }
+  write("A.java", kJava);
+  std::filesystem::create_directories(dir / "A.java.q");
+  // From A.java.q, up to the root, then to /dev/shm.
+  std::string up = "../";
+  for (char c : dir.path()) up += c == '/' ? "../" : "";
+  std::string backup = "/dev/shm/" + dir.path().substr(dir.path().rfind('/') + 1);
+  Result r = copier({"-quiet", "-noenum", "-overwrite", "-outext=q/" + up + backup.substr(1),
+                     dir / "A.java"});
+  std::string copied = readFile(backup);
+  std::remove(backup.c_str());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read("A.java"), "[noenum]\n" + kJava);
+  EXPECT_EQ(copied, kJava);
+  EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "A.java.q/"}));
+}
+
 // A backup that cannot be made, by a link or a copy, ends the run before the
 // input is touched, says why, and leaves nothing behind.
 TEST_F(Outputs, ABackupThatCannotBeMadeLeavesTheInputAsItWas) {
@@ -364,98 +541,137 @@ TEST_F(Outputs, ABackupThatCannotBeMadeLeavesTheInputAsItWas) {
   Result r = copier({"-quiet", "-overwrite", "A.java"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
-            "Failed to back up file 'A.java' as 'A.java.quirma': Is a directory; aborted.\n");
+            "Failed to back up file 'A.java' as 'A.java.quirma': is a directory; aborted.\n");
   EXPECT_EQ(read("A.java"), kJava);
   EXPECT_EQ(listTree(dir.path()),
             (std::set<std::string>{"ruz.cfg", "A.java", "A.java.quirma/", "A.java.quirma/x"}));
 
-  // No link, and the copy fails part way: a file-size limit that the output
-  // (many blank lines joined into one) stays under and the copy does not.
+  // No link nor exchange, and the copy fails part way: a file-size limit
+  // that the output (many blank lines joined into one) stays under and the
+  // copy does not.
   std::string spacious = "class A {\n" + std::string(6000, '\n') + "}\n";
   write("B.java", spacious);
   Invocation call = withFailures(
       this->call(QUIRMA_PROGRAM,
                  {"-quiet", "-cfg=" + std::string(QUIRMA_DEFAULT_CFG), "-overwrite", "B.java"}),
-      {"QUIRMA_FAIL_LINK=1"});
+      {"QUIRMA_FAIL_LINK=1", "QUIRMA_NO_EXCHANGE=1"});
   call.fileSizeLimit = 4096;
   r = runProgram(call);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
-            "Failed to back up file 'B.java' as 'B.java.quirma': File too large; aborted.\n");
+            "Failed to back up file 'B.java' as 'B.java.quirma': file too large; aborted.\n");
   EXPECT_EQ(read("B.java"), spacious);
   EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "A.java.quirma/",
                                                          "A.java.quirma/x", "B.java"}));
 }
 
 // A name is known by the identity of its directory and its own last piece, a
-// link there not followed: a link at the second input's backup name is
-// replaced rather than taken for the first input's backup, an extension that
-// leads elsewhere is checked, and an input is found at another name of its
-// file.
+// link there not followed; a file by its identity. Each row runs in a
+// directory of its own.
 TEST_F(Outputs, NamesAreComparedByIdentityNotSpelling) {
-  write("A.java", "a\n");
-  write("B.java", "b\n");
-  ASSERT_EQ(::symlink("A.java.quirma", (dir / "B.java.quirma").c_str()), 0);
-  Result r = copier({"-quiet", "-noenum", "-overwrite", "A.java", "B.java"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(read("A.java"), "[noenum]\na\n");
-  EXPECT_EQ(read("B.java"), "[noenum]\nb\n");
-  EXPECT_EQ(read("A.java.quirma"), "a\n");
-  EXPECT_EQ(read("B.java.quirma"), "b\n");
+  using Setup = std::function<void(const std::string& at)>;
+  auto link = [](const std::string& from, const std::string& to) {
+    ASSERT_EQ(::link(from.c_str(), to.c_str()), 0) << to;
+  };
+  auto symlink = [](const std::string& target, const std::string& at) {
+    ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0) << at;
+  };
+  struct Row {
+    const char* what;
+    Setup setup;
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+    std::map<std::string, std::string> after;  // relative name: text
+    std::set<std::string> tree;                // the whole tree afterwards, when not empty
+  } rows[] = {
+      {"a link at the second input's backup name is replaced, not taken for the first's backup",
+       [&](const std::string& at) {
+         writeFile(at + "/A.java", "a\n");
+         writeFile(at + "/B.java", "b\n");
+         symlink("A.java.quirma", at + "/B.java.quirma");
+       },
+       {"-overwrite", "A.java", "B.java"},
+       0,
+       "",
+       {{"A.java", "[noenum]\na\n"},
+        {"B.java", "[noenum]\nb\n"},
+        {"A.java.quirma", "a\n"},
+        {"B.java.quirma", "b\n"}},
+       {"ruz.cfg", "A.java", "A.java.quirma", "B.java", "B.java.quirma"}},
+      {"an extension that leads elsewhere: both backups are ./R, the second input is refused",
+       [](const std::string& at) {
+         writeFile(at + "/d/A.java", "da\n");
+         writeFile(at + "/e/B.java", "eb\n");
+         std::filesystem::create_directories(at + "/d/A.java.q");
+         std::filesystem::create_directories(at + "/e/B.java.q");
+       },
+       {"-overwrite", "-outext=q/../../R", "d/A.java", "e/B.java"},
+       2,
+       "Cannot write 'e/B.java.q/../../R' for 'e/B.java': it was written for 'd/A.java' in this "
+       "run.\n",
+       {{"d/A.java", "[noenum]\nda\n"}, {"R", "da\n"}, {"e/B.java", "eb\n"}},
+       {}},
+      {"the output's name is a second name (a hard link) of another input's file",
+       [&](const std::string& at) {
+         writeFile(at + "/src/A.java", "sa\n");
+         writeFile(at + "/src/B.java", "sb\n");
+         std::filesystem::create_directories(at + "/out/src");
+         link(at + "/src/B.java", at + "/out/src/A.java");
+       },
+       {"-outdir=out", "src/A.java", "src/B.java"},
+       2,
+       "Cannot write 'out/src/A.java' for 'src/A.java': it is an input of this run.\n",
+       {{"out/src/A.java", "sb\n"}},
+       {}},
+      // As a run stopped between its backup and its output leaves it. (The
+      // link input has the outputs checked.)
+      {"a second name of the input's own file at its backup name is replaced",
+       [&](const std::string& at) {
+         writeFile(at + "/A.java", "ka\n");
+         writeFile(at + "/T.java", "kt\n");
+         link(at + "/A.java", at + "/A.java.quirma");
+         symlink("T.java", at + "/L.java");
+       },
+       {"-overwrite", "A.java", "L.java"},
+       0,
+       "",
+       {{"A.java", "[noenum]\nka\n"}, {"A.java.quirma", "ka\n"}, {"L.java", "[noenum]\nkt\n"}},
+       // No temporary name is left, though it was a name of that same file
+       // too; the backup of the link is the link.
+       {"ruz.cfg", "A.java", "A.java.quirma", "L.java", "L.java.quirma", "T.java"}},
+      {"a link to an input whose file the run replaced reads the new text",
+       [&](const std::string& at) {
+         writeFile(at + "/T.java", "kt\n");
+         symlink("T.java", at + "/L.java");
+       },
+       {"-overwrite", "T.java", "L.java"},
+       0,
+       "",
+       {{"T.java", "[noenum]\nkt\n"}, {"L.java", "[noenum]\n[noenum]\nkt\n"}},
+       {}},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string at = dir / ("row" + std::to_string(++n));
+    writeFile(at + "/ruz.cfg", "");
+    row.setup(at);
+    Invocation call = this->call(QUIRMA_TESTFRONT, {"-quiet", "-noenum"});
+    call.args.insert(call.args.end(), row.args.begin(), row.args.end());
+    call.directory = at;
+    Result r = runProgram(call);
+    EXPECT_EQ(r.status, row.status);
+    EXPECT_EQ(r.err, row.err);
+    for (const auto& [name, text] : row.after) EXPECT_EQ(readFile(at + "/" + name), text) << name;
+    if (!row.tree.empty()) {
+      EXPECT_EQ(listTree(at), row.tree);
+    }
+  }
+  // The link at the backup name was replaced by a file.
   struct stat st;
-  ASSERT_EQ(::lstat((dir / "B.java.quirma").c_str(), &st), 0);
+  ASSERT_EQ(::lstat((dir / "row1/B.java.quirma").c_str(), &st), 0);
   EXPECT_TRUE(S_ISREG(st.st_mode));
-
-  // Both backups are ./R: the second input is refused, not written over
-  // without a backup.
-  write("d/A.java", "da\n");
-  write("e/B.java", "eb\n");
-  ASSERT_EQ(::mkdir((dir / "d/A.java.q").c_str(), 0777), 0);
-  ASSERT_EQ(::mkdir((dir / "e/B.java.q").c_str(), 0777), 0);
-  r = copier({"-quiet", "-noenum", "-overwrite", "-outext=q/../../R", "d/A.java", "e/B.java"});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err,
-            "Cannot write 'e/B.java.q/../../R' for 'e/B.java': it was written for 'd/A.java' in "
-            "this run.\n");
-  EXPECT_EQ(read("d/A.java"), "[noenum]\nda\n");
-  EXPECT_EQ(read("R"), "da\n");
-  EXPECT_EQ(read("e/B.java"), "eb\n");
-
-  // The output's name is a second name (a hard link) of another input's file.
-  write("src/A.java", "sa\n");
-  write("src/B.java", "sb\n");
-  ASSERT_EQ(::mkdir((dir / "out").c_str(), 0777), 0);
-  ASSERT_EQ(::mkdir((dir / "out/src").c_str(), 0777), 0);
-  ASSERT_EQ(::link((dir / "src/B.java").c_str(), (dir / "out/src/A.java").c_str()), 0);
-  r = copier({"-quiet", "-outdir=out", "src/A.java", "src/B.java"});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "Cannot write 'out/src/A.java' for 'src/A.java': it is an input of this run.\n");
-  EXPECT_EQ(read("out/src/A.java"), "sb\n");
-
-  // A second name of the file of the input being written, as a run stopped
-  // between its backup and its output leaves the backup, is replaced: the
-  // text stays under the input's name. (The link input has the outputs
-  // checked.)
-  write("k/A.java", "ka\n");
-  write("k/T.java", "kt\n");
-  ASSERT_EQ(::link((dir / "k/A.java").c_str(), (dir / "k/A.java.quirma").c_str()), 0);
-  ASSERT_EQ(::symlink("T.java", (dir / "k/L.java").c_str()), 0);
-  r = copier({"-quiet", "-noenum", "-overwrite", "k/A.java", "k/L.java"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(read("k/A.java"), "[noenum]\nka\n");
-  EXPECT_EQ(read("k/A.java.quirma"), "ka\n");
-  // The backup's temporary name, a name of that same file too, is gone.
-  // (The listing shows the link L.java.quirma by what it leads to, T.java.)
-  EXPECT_EQ(listTree(dir / "k"),
-            (std::set<std::string>{"A.java", "A.java.quirma", "L.java", "T.java"}));
-
-  // A link to an input whose file the run replaced reads the new text.
-  r = copier({"-quiet", "-noenum", "-overwrite", "k/T.java", "k/L.java"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(read("k/L.java"), "[noenum]\n[noenum]\nkt\n");
 }
 
 // A bind mount gives a directory a second spelling that no comparison of
@@ -495,16 +711,21 @@ TEST_F(Outputs, TextThatReplacesAnInputIsFlushedFirst) {
   } rows[] = {
       {{"-nobackup", "A.java"},
        {"QUIRMA_FAIL_SYNCFS=1", "QUIRMA_FAIL_FSYNC=1"},
-       "Failed to write file 'A.java': Input/output error; aborted.\n"},
+       "Failed to write file 'A.java': input/output error; aborted.\n"},
       {{"A.java", "B.java"},
        {"QUIRMA_FAIL_SYNCFS=1", "QUIRMA_FAIL_FSYNC=2"},
-       "Failed to write file 'B.java': Input/output error; aborted.\n"},
+       "Failed to write file 'B.java': input/output error; aborted.\n"},
+      // Without links the new text has a name, and is flushed by itself
+      // first; then, without an exchange, the backup is a copy.
       {{"A.java"},
-       {"QUIRMA_FAIL_LINK=1", "QUIRMA_FAIL_FSYNC=1"},
-       "Failed to back up file 'A.java' as 'A.java.quirma': Input/output error; aborted.\n"},
+       {"QUIRMA_FAIL_LINK=1", "QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_FSYNC=2"},
+       "Failed to back up file 'A.java' as 'A.java.quirma': input/output error; aborted.\n"},
       {{"-nobackup", "A.java"},
-       {"QUIRMA_FAIL_RENAME=1"},
-       "Failed to rename the new text to 'A.java': Input/output error; aborted.\n"},
+       {"QUIRMA_FAIL_EXCHANGE=1"},
+       "Failed to rename the new text to 'A.java': input/output error; aborted.\n"},
+      {{"-nobackup", "A.java"},
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_RENAME=1"},
+       "Failed to rename the new text to 'A.java': input/output error; aborted.\n"},
   };
   write("A.java", kJava);
   write("B.java", "b\n");
@@ -550,7 +771,7 @@ TEST_F(Outputs, NewTextThatCannotTakeThePermissionsItReplacesIsNotWritten) {
       {"QUIRMA_FAIL_FCHMOD=1"}));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
-            "Failed to set the permissions of file 'A.java': Operation not permitted; aborted.\n");
+            "Failed to set the permissions of file 'A.java': operation not permitted; aborted.\n");
   EXPECT_EQ(read("A.java"), kJava);
   struct stat st;
   ASSERT_EQ(::stat((dir / "A.java").c_str(), &st), 0);
@@ -564,11 +785,39 @@ TEST_F(Outputs, NewTextThatCannotTakeThePermissionsItReplacesIsNotWritten) {
   EXPECT_EQ(read("A.java.quirma"), kJava);
 }
 
+// New text that replaces a file is readable by its owner alone until it has
+// that file's permissions, so that others cannot open it under its temporary
+// name meanwhile; a new file that replaces nothing has what the umask gives.
+TEST_F(Outputs, NewTextIsReadableByNoOneElseUntilItHasItsPermissions) {
+  mode_t mask = ::umask(022);
+  write("A.java", kJava);
+  ::chmod((dir / "A.java").c_str(), 0640);
+  // Killed as it takes the input's owner, right after it was made.
+  Result r = runProgram(withFailures(
+      call(QUIRMA_TESTFRONT, {"-quiet", "-overwrite", "-nobackup", "A.java"}),
+      {"QUIRMA_NO_TMPFILE=1", "QUIRMA_KILL_AT=fchown:1"}));
+  EXPECT_EQ(r.status, -1);
+  EXPECT_EQ(treeWithTemporaryNames(dir.path()),
+            (std::set<std::string>{"ruz.cfg", "A.java", "<tmp>"}));
+  for (const std::string& name : listTree(dir.path())) {
+    if (name.rfind(".quirma-", 0) != 0) continue;
+    struct stat st;
+    ASSERT_EQ(::stat((dir / name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+  }
+  r = copier({"-quiet", "A.java"});
+  EXPECT_EQ(r.status, 0);
+  struct stat st;
+  ASSERT_EQ(::stat((dir / "A.java.quirma").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  ::umask(mask);
+}
+
 // The new text, and a backup copy, keep the owner and group of the file they
-// stand in for where the process may give them (root may), then its
-// permissions. Where the owner cannot be kept the set-user-id bit goes, where
-// the group cannot the set-group-id bit: a file given to the process must not
-// run with its rights. Where the owner is refused the group alone is tried.
+// stand in for where the process may give them (root may), each by itself,
+// then its permissions. Where the owner cannot be kept the set-user-id bit
+// goes; where the group cannot, the set-group-id bit and what the group may
+// do beyond others: a file given to the process must not grant its rights.
 TEST_F(Outputs, NewTextAndBackupCopyKeepTheOwnerWherePermitted) {
   if (::geteuid() != 0) GTEST_SKIP() << "giving files away needs root";
   struct Owner {
@@ -578,14 +827,14 @@ TEST_F(Outputs, NewTextAndBackupCopyKeepTheOwnerWherePermitted) {
   };
   const Owner original{1234, 2345, 06750};
   struct Row {
-    std::string fchown;  // QUIRMA_FAIL_FCHOWN: "" (none), "once" or "1" (always)
+    std::string fchown;  // QUIRMA_FAIL_FCHOWN: "" (none), "owner", "group" or "1" (always)
     Owner input;         // of the new text at A.java
     Owner backup;        // of the copy at A.java.quirma
   } rows[] = {
       {"", original, original},
-      // The new text is made first: its owner is refused, its group kept.
-      {"once", {0, 2345, 02750}, original},
-      {"1", {0, 0, 0750}, {0, 0, 0750}},
+      {"owner", {0, 2345, 02750}, {0, 2345, 02750}},
+      {"group", {1234, 0, 04700}, {1234, 0, 04700}},
+      {"1", {0, 0, 0700}, {0, 0, 0700}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE("fchown fails: " + row.fchown);
@@ -593,7 +842,7 @@ TEST_F(Outputs, NewTextAndBackupCopyKeepTheOwnerWherePermitted) {
     std::remove((dir / "A.java.quirma").c_str());
     ASSERT_EQ(::chown((dir / "A.java").c_str(), original.user, original.group), 0);
     ASSERT_EQ(::chmod((dir / "A.java").c_str(), original.mode), 0);
-    std::vector<std::string> failures{"QUIRMA_FAIL_LINK=1"};
+    std::vector<std::string> failures{"QUIRMA_FAIL_LINK=1", "QUIRMA_NO_EXCHANGE=1"};
     if (!row.fchown.empty()) failures.push_back("QUIRMA_FAIL_FCHOWN=" + row.fchown);
     Result r = runProgram(withFailures(
         call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}), failures));
@@ -610,6 +859,37 @@ TEST_F(Outputs, NewTextAndBackupCopyKeepTheOwnerWherePermitted) {
       EXPECT_EQ(st.st_gid, expected.group);
       EXPECT_EQ(st.st_mode & 07777, expected.mode);
     }
+  }
+
+  // Run by the owner of a file whose group is not one of the owner's: the
+  // owner and the set-user-id bit stay, the group cannot, and neither can
+  // what it granted beyond others.
+  struct Kept {
+    unsigned mode;
+    unsigned after;
+  } kept[] = {{04640, 04600}, {04754, 04744}, {0664, 0644}};
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  std::filesystem::create_directories(dir / "u");
+  ASSERT_EQ(::chown((dir / "u").c_str(), original.user, original.user), 0);
+  write("u/ruz.cfg", "");
+  for (const Kept& row : kept) {
+    SCOPED_TRACE(row.mode);
+    write("u/A.java", kJava);
+    ASSERT_EQ(::chown((dir / "u/A.java").c_str(), original.user, original.group), 0);
+    ASSERT_EQ(::chmod((dir / "u/A.java").c_str(), row.mode), 0);
+    Invocation owner =
+        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "-nobackup", "A.java"});
+    owner.directory = dir / "u";
+    owner.userId = static_cast<int>(original.user);
+    Result r = runProgram(owner);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read("u/A.java"), "[noenum]\n" + kJava);
+    struct stat st;
+    ASSERT_EQ(::stat((dir / "u/A.java").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, original.user);
+    EXPECT_EQ(st.st_gid, original.user);
+    EXPECT_EQ(st.st_mode & 07777, row.after);
   }
 }
 
@@ -692,7 +972,7 @@ TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
        },
        {"-outext=java", "A.java", "A.java.java"},
        {"QUIRMA_FAIL_STAT=A.java.java:2"},
-       "Cannot write 'A.java.java' for 'A.java': Input/output error.\n",
+       "Cannot write 'A.java.java' for 'A.java': input/output error.\n",
        {{"A.java.java", "class Other {}\n"}, {"A.java.java.java", "class Other {}\n"}}},
       {"an output directory that cannot be looked at",
        [](const std::string& at) {
@@ -701,8 +981,8 @@ TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
        },
        {"-outdir=.", "A.java", "B.java"},
        {"QUIRMA_FAIL_STAT=.:1"},
-       "Cannot write 'A.java' for 'A.java': Input/output error.\n"
-       "Cannot write 'B.java' for 'B.java': Input/output error.\n",
+       "Cannot write 'A.java' for 'A.java': input/output error.\n"
+       "Cannot write 'B.java' for 'B.java': input/output error.\n",
        {{"A.java", "class A {}\n"}, {"B.java", "class B {}\n"}}},
       {"a backup name that cannot be looked at",
        [](const std::string& at) {
@@ -712,8 +992,20 @@ TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
        },
        {"-overwrite", "A.java", "B.java"},
        {"QUIRMA_FAIL_STAT=B.java.quirma:1"},
-       "Cannot write 'B.java.quirma' for 'B.java': Input/output error.\n",
+       "Cannot write 'B.java.quirma' for 'B.java': input/output error.\n",
        {{"A.java.quirma", "class A {}\n"}, {"B.java.quirma", "older\n"}}},
+      {"an input whose status cannot be read as it is opened",
+       [](const std::string& at) { writeFile(at + "/A.java", "class A {}\n"); },
+       {"-overwrite", "-nobackup", "A.java"},
+       {"QUIRMA_FAIL_FSTAT=2"},
+       "Cannot write 'A.java': input/output error.\n",
+       {{"A.java", "class A {}\n"}}},
+      {"an input replaced after it was opened, which is read as it was opened",
+       [](const std::string& at) { writeFile(at + "/A.java", "class A {}\n"); },
+       {"-overwrite", "A.java"},
+       {"QUIRMA_REPLACE_AT_OPEN=A.java:after"},
+       "Cannot write 'A.java': it changed while it was beautified.\n",
+       {{"A.java", "class Swapped {}\n"}}},
       {"an input replaced in place that cannot be looked at",
        [](const std::string& at) {
          writeFile(at + "/A.java", "class A {}\n");
@@ -721,7 +1013,7 @@ TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
        },
        {"-overwrite", "-nobackup", "A.java"},
        {"QUIRMA_FAIL_STAT=A.java:2"},
-       "Cannot write 'A.java' for 'A.java': Input/output error.\n",
+       "Cannot write 'A.java' for 'A.java': input/output error.\n",
        {{"A.java", "class A {}\n"}}},
       {"a named input that could not be looked at when it was collected",
        [](const std::string& at) {
@@ -763,7 +1055,7 @@ TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
     }
   }
   struct stat st;
-  ASSERT_EQ(::stat((dir / "row9/A.java").c_str(), &st), 0);
+  ASSERT_EQ(::stat((dir / "row11/A.java").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
   ASSERT_EQ(::lstat((dir / "row11/d/A.java.java").c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
@@ -843,7 +1135,7 @@ TEST_F(Outputs, DirectoryAtTheOutputPathEndsTheRunWithTheOpenFailure) {
   write("out/src/b/B.java/x", "a directory where the output should go");
   Result r = copier({"-quiet", "-outdir=out", "src/a/A.java", "src/b/B.java"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Failed to open file 'out/src/b/B.java' for output; aborted.\n");
+  EXPECT_EQ(r.err, "Failed to open file 'out/src/b/B.java' for output: is a directory; aborted.\n");
   EXPECT_EQ(listTree(dir / "out"),
             (std::set<std::string>{"src/", "src/a/", "src/a/A.java", "src/b/", "src/b/B.java/",
                                    "src/b/B.java/x"}));

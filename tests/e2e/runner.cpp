@@ -42,6 +42,11 @@ void redirect(const std::string& path, int flags, int target) {
     rlimit limit{static_cast<rlim_t>(call.fileSizeLimit), static_cast<rlim_t>(call.fileSizeLimit)};
     ::setrlimit(RLIMIT_FSIZE, &limit);
   }
+  if (call.openFilesLimit >= 0) {
+    auto most = static_cast<rlim_t>(call.openFilesLimit);
+    rlimit limit{most, most};
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+  }
   if (call.userId >= 0) {
     auto id = static_cast<uid_t>(call.userId);
     if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0) ::_exit(126);

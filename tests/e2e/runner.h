@@ -22,6 +22,7 @@ struct Invocation {
   bool nonBlockingInput = false;
   std::string stdoutPath;         // when set, standard output goes to this file
   long fileSizeLimit = -1;        // bytes; -1: no limit
+  long openFilesLimit = -1;       // descriptors the program may have open; -1: as inherited
   int userId = -1;                // when set, the program runs as this user and group id
 };
 

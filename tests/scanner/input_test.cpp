@@ -187,7 +187,7 @@ TEST(Window, SourcesFollowEachOther) {
 TEST(InputDeathTest, CannotOpenFile) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(startFile("/nonexistent/X.java"), ::testing::ExitedWithCode(1),
-              "^Cannot open file /nonexistent/X.java: No such file or directory\n$");
+              "^Cannot open file /nonexistent/X.java: no such file or directory\n$");
 }
 
 // Standard input is read once per run. A second "-" input meets the end of

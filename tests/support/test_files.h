@@ -58,11 +58,12 @@ inline bool exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Every path under `dir`, relative to it, directories with a trailing '/'.
+// Every path under `dir`, relative to it, directories with a trailing '/'; a
+// symbolic link by its own name, not followed.
 inline std::set<std::string> listTree(const std::string& dir) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
-    std::string name = std::filesystem::relative(entry.path(), dir).string();
+    std::string name = entry.path().lexically_relative(dir).string();
     names.insert(entry.is_directory() && !entry.is_symlink() ? name + "/" : name);
   }
   return names;

@@ -1,0 +1,307 @@
+#include "base/replacements.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+namespace quirma::base {
+
+namespace {
+
+// Text that replaces an input waits in the group under no name until the
+// group is full, a name of it is read or written again, or the run ends. One
+// flush of the file system then serves the whole group, where a flush per
+// file would wait for the device once per file. A text that cannot wait so
+// is completed at once, with the group: one with a name (where the file
+// system offers no unnamed files), which a kill would leave behind, and one
+// on a file system whose flush does not serve its files
+// (`flushesOncePerGroup`), which is flushed by itself.
+constexpr int kGroupFiles = 64;
+constexpr std::uint64_t kGroupBytes = std::uint64_t{8} << 20;
+
+struct Replacement {
+  NewFile file;
+  String target;             // the input's name, which the new text takes
+  String backupName;         // null when no backup is made
+  bool hasTargetEntry;
+  EntryName targetEntry;
+  bool hasBackupEntry;
+  EntryName backupEntry;
+  bool hasInput;
+  FileIdentity input;        // of the input's file as the run first met it
+  bool hasStatusRead;
+  FileStatus statusRead;     // of the input's file as it was opened for reading
+  int statusFailure;         // why there is none
+  bool flushedAlone;         // by itself rather than by its file system's flush
+};
+
+// The device of the directory the new text is in; 0 when it is not known.
+std::uint64_t deviceOf(const Replacement& r) {
+  return r.hasTargetEntry ? r.targetEntry.directory.device : 0;
+}
+// A global array, which the collector sees: its texts stay alive.
+Replacement group[kGroupFiles];
+int groupSize = 0;
+int groupCompleted = 0;  // entries of the group moved into place or given up
+std::uint64_t groupBytes = 0;
+int refusedReplacements = 0;
+RefusedReplacementReport refusalReport = nullptr;
+bool runEnding = false;
+
+// Whether the file system of the entry's new text flushes once for the
+// group; the last device asked about is remembered.
+bool flushesWithGroup(const Replacement& r) {
+  static std::uint64_t lastDevice = 0;
+  static bool lastAnswer = false;
+  std::uint64_t device = deviceOf(r);
+  if (device != 0 && device == lastDevice) return lastAnswer;
+  bool answer = flushesOncePerGroupOn(::fileno(r.file.stream));
+  if (device != 0) {
+    lastDevice = device;
+    lastAnswer = answer;
+  }
+  return answer;
+}
+
+// Whether an entry before `i` was flushed with the file system of i's.
+bool flushedWithEarlier(int i) {
+  std::uint64_t device = deviceOf(group[i]);
+  for (int j = groupCompleted; j < i; ++j) {
+    if (!group[j].flushedAlone && device != 0 && deviceOf(group[j]) == device) return true;
+  }
+  return false;
+}
+
+// Flushes the group's texts: each of those flushed alone by itself, the
+// others one file system at a time. A flush of a file system also reports
+// failures of files that are not the group's; each file of the group that
+// waited for it is then flushed by itself, which reports only its own. 0, or
+// the failure, *failed the entry it belongs to.
+int flushGroup(int* failed) {
+  for (int i = groupCompleted; i < groupSize; ++i) {
+    const Replacement& r = group[i];
+    if (!r.flushedAlone && (flushedWithEarlier(i) || flushFileSystemOf(r.file) == 0)) continue;
+    for (int j = i; j < groupSize; ++j) {
+      bool waited = j == i || (!r.flushedAlone && !group[j].flushedAlone &&
+                               deviceOf(group[j]) == deviceOf(r));
+      if (!waited) continue;
+      int failure = flushNewFile(group[j].file);
+      if (failure == 0) continue;
+      *failed = j;
+      return failure;
+    }
+  }
+  return 0;
+}
+
+// The input as it is now is the file that was read, unchanged.
+bool isAsRead(const Replacement& r) {
+  FileStatus now;
+  return statPathInto(r.target, &now) && !changedSince(now, r.statusRead);
+}
+
+// The input is left as it is, for the reason `failure` (0: it changed since
+// it was read); its new text goes.
+bool refuse(Replacement& r, int failure) {
+  discardNewFile(&r.file);
+  if (refusalReport != nullptr) refusalReport(r.target, failure);
+  ++refusedReplacements;
+  return true;
+}
+
+void reportBackupFailure(const Replacement& r, int failure) {
+  writeStringToMessages("Failed to back up file '");
+  writeStringToMessages(r.target);
+  reportFailure("' as '", r.backupName, failure);
+}
+
+// What the run wrote is recorded as it stands; a run that is ending reads
+// nothing again and records nothing, allocating nothing.
+void noteCompleted(const Replacement& r) {
+  if (runEnding) return;
+  if (r.backupName != nullptr) noteWritten(r.backupName, r.target);
+  if (recordsOutputs()) noteWritten(r.target, r.target);
+}
+
+// Exchanges the input's name and `temporary` back, and removes the new text
+// that comes back; false after a failure, which is reported, and which
+// leaves what was at the input's name at `temporary`.
+bool putBack(const Replacement& r, const char* temporary) {
+  int failure = exchangeNames(temporary, r.target);
+  if (failure == 0) {
+    removeFile(temporary);
+    return true;
+  }
+  writeStringToMessages("Failed to rename '");
+  writeStringToMessages(temporary);
+  reportFailure("' back to '", r.target, failure);
+  return false;
+}
+
+// Moves what came out of the input's name to the backup's name; to a backup
+// name on another file system (by way of the extension), as a link or copy.
+// 0, or the errno value of the failure.
+int moveToBackup(const Replacement& r, const char* temporary) {
+  int failure = renameOnto(temporary, r.backupName);
+  if (failure != EXDEV) return failure;
+  failure = giveSecondName(temporary, r.backupName);
+  if (failure == 0) removeFile(temporary);
+  return failure;
+}
+
+// The new text and what was at the input's name were exchanged: what came
+// out, at `temporary`, is compared with the file that was read. Unchanged,
+// it becomes the backup (or goes); else it is put back, and the input
+// refused.
+bool completeExchanged(Replacement& r, const char* temporary) {
+  FileStatus out;
+  bool looked = statPathInto(temporary, &out);
+  if (!looked || changedSinceRenamed(out, r.statusRead)) {
+    int failure = looked || errno == ENOENT ? 0 : errno;
+    return putBack(r, temporary) && refuse(r, failure);
+  }
+  if (r.backupName == nullptr) {
+    removeFile(temporary);
+  } else if (int failure = moveToBackup(r, temporary); failure != 0) {
+    if (putBack(r, temporary)) reportBackupFailure(r, failure);
+    return false;
+  }
+  noteCompleted(r);
+  return true;
+}
+
+// Where no exchange is offered: the backup is made of the input's name, then
+// the new text renamed over it.
+bool completeByRenaming(Replacement& r, const char* temporary) {
+  if (r.backupName != nullptr) {
+    if (int failure = giveSecondName(r.target, r.backupName); failure != 0) {
+      removeFile(temporary);
+      reportBackupFailure(r, failure);
+      return false;
+    }
+  }
+  if (int failure = renameFileReason(temporary, r.target); failure != 0) {
+    removeFile(temporary);
+    reportFailure("Failed to rename the new text to '", r.target, failure);
+    return false;
+  }
+  noteCompleted(r);
+  return true;
+}
+
+// Puts one entry of the group in place; false after a failure that ends the
+// run, which is reported. An input whose status when read is not known, or
+// that changed since, is refused. The new text then takes the input's name
+// in one step with the check that what it replaces is still the file read,
+// by exchanging the two names, where the file system offers that; elsewhere
+// the check is a step before.
+bool completeReplacement(Replacement& r) {
+  if (!r.hasStatusRead) return refuse(r, r.statusFailure);
+  if (!isAsRead(r)) return refuse(r, 0);
+  char temporary[kTemporaryNameBytes];
+  char step;
+  int failure = closeNewFile(&r.file, r.target, temporary, &step);
+  if (failure != 0) {
+    reportFailure(step == 'c' ? "Failed to write file '" : "Failed to rename the new text to '",
+                  r.target, failure);
+    return false;
+  }
+  failure = exchangeNames(temporary, r.target);
+  if (failure == 0) return completeExchanged(r, temporary);
+  if (isExchangeUnsupported(failure)) return completeByRenaming(r, temporary);
+  removeFile(temporary);
+  // Nothing at the input's name any more: it changed.
+  if (failure == ENOENT) return refuse(r, 0);
+  reportFailure("Failed to rename the new text to '", r.target, failure);
+  return false;
+}
+
+bool meetsGroup(const EntryName& entry) {
+  for (int i = groupCompleted; i < groupSize; ++i) {
+    const Replacement& r = group[i];
+    if ((r.hasTargetEntry && sameEntry(r.targetEntry, entry)) ||
+        (r.hasBackupEntry && sameEntry(r.backupEntry, entry))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// Everything the group needs later is taken now: completing it allocates
+// nothing, as it may run on the way out of a run that ran out of memory.
+void joinReplacements(const NewFile& file, String target, String backupName, std::uint64_t bytes) {
+  Replacement& r = group[groupSize++];
+  r = Replacement{};
+  r.file = file;
+  r.target = target;
+  r.hasTargetEntry = entryNameOf(target, &r.targetEntry) == 0;
+  r.backupName = backupName;
+  if (backupName != nullptr) r.hasBackupEntry = entryNameOf(backupName, &r.backupEntry) == 0;
+  if (const FileStatus* input = inputStatus(target)) {
+    r.hasInput = true;
+    r.input = identityOf(*input);
+  }
+  if (const FileStatus* read = statusWhenOpened(target, &r.statusFailure)) {
+    r.hasStatusRead = true;
+    r.statusRead = *read;
+  }
+  r.flushedAlone = file.name != nullptr || !flushesWithGroup(r);
+  groupBytes += bytes;
+  // Each waiting text holds a descriptor: a group takes at most a quarter of
+  // what the process may open, so that inputs can still be read.
+  static const int groupFiles = std::max(1, std::min(kGroupFiles, openFilesLimit() / 4));
+  if (r.flushedAlone || groupSize >= groupFiles || groupBytes >= kGroupBytes) {
+    completeReplacements();
+  }
+}
+
+bool replacementsWaiting() { return groupCompleted < groupSize; }
+
+void completeReplacements() {
+  if (groupCompleted == groupSize) return;
+  int failed = 0;
+  int failure = flushGroup(&failed);
+  if (failure != 0) {
+    reportFailure("Failed to write file '", group[failed].target, failure);
+    while (groupCompleted < groupSize) discardNewFile(&group[groupCompleted++].file);
+  }
+  // Each entry leaves the group before it is moved, so that a run that ends
+  // on the way does not move it again.
+  bool completed = failure == 0;
+  while (groupCompleted < groupSize) {
+    completed = completeReplacement(group[groupCompleted++]) && completed;
+  }
+  groupSize = 0;
+  groupCompleted = 0;
+  groupBytes = 0;
+  if (!completed) exitProgram(1);
+}
+
+void completeReplacementsBeforeExit() {
+  runEnding = true;
+  completeReplacements();
+}
+
+void completeReplacementsMeeting(String inputName) {
+  if (groupCompleted == groupSize) return;
+  const FileStatus* input = inputStatus(inputName);
+  for (int i = groupCompleted; input != nullptr && i < groupSize; ++i) {
+    if (group[i].hasInput && sameIdentity(group[i].input, identityOf(*input))) {
+      completeReplacements();
+      return;
+    }
+  }
+  EntryName entry;
+  if ((entryNameOf(inputName, &entry) == 0 && meetsGroup(entry)) ||
+      (keepsBackups() && entryNameOf(backupNameOf(inputName), &entry) == 0 && meetsGroup(entry))) {
+    completeReplacements();
+  }
+}
+
+int replacementsRefused() { return refusedReplacements; }
+
+void setRefusedReplacementReport(RefusedReplacementReport report) { refusalReport = report; }
+
+}  // namespace quirma::base

@@ -1,0 +1,24 @@
+// Private to base: what the output (output.cpp) and the group of texts that
+// wait to replace their inputs (replacements.cpp) share.
+#pragma once
+
+#include "base/base.h"
+
+namespace quirma::base {
+
+// "<start><name><after>: <reason>; aborted.", the form of every failure that
+// ends the run with the system's reason; `after` closes the name ("'" or
+// "' for output").
+void reportFailure(String start, String name, int failure, String after = "'");
+
+// The name of the backup of an input under -overwrite.
+String backupNameOf(String inputName);
+
+// A new text that replaces its input `target` joins the group, with the
+// backup name it gets first (null for none) and its size; the group is
+// completed when it is full.
+void joinReplacements(const NewFile& file, String target, String backupName, std::uint64_t bytes);
+// Whether texts wait in the group.
+bool replacementsWaiting();
+
+}  // namespace quirma::base
