@@ -1054,10 +1054,18 @@ TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
       EXPECT_EQ(name.find(".quirma-"), std::string::npos) << name;
     }
   }
+  // The directory of the row that begins with `what`.
+  auto rowDirectory = [&](std::string_view what) -> std::string {
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+      if (std::string_view(rows[i].what).substr(0, what.size()) == what) return dir / ("row" + std::to_string(i + 1));
+    }
+    ADD_FAILURE() << "no row " << what;
+    return dir / "none";
+  };
   struct stat st;
-  ASSERT_EQ(::stat((dir / "row11/A.java").c_str(), &st), 0);
+  ASSERT_EQ(::stat((rowDirectory("an input replaced in place") + "/A.java").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
-  ASSERT_EQ(::lstat((dir / "row11/d/A.java.java").c_str(), &st), 0);
+  ASSERT_EQ(::lstat((rowDirectory("an input in a tree that is no regular file") + "/d/A.java.java").c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
