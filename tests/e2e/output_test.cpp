@@ -20,6 +20,14 @@ using Outputs = ProgramTest;
 constexpr char kJavaBytes[] = "class A {\r\n  int x;\0\n}\n";
 const std::string kJava(kJavaBytes, sizeof kJavaBytes - 1);
 
+// A second name of a file, and a symbolic link, for the tables of names below.
+void link(const std::string& from, const std::string& to) {
+  ASSERT_EQ(::link(from.c_str(), to.c_str()), 0) << to;
+}
+void symlink(const std::string& target, const std::string& at) {
+  ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0) << at;
+}
+
 TEST_F(Outputs, NextToTheInputWithTheExtension) {
   write("src/A.java", kJava);
   Result r = copier({"src/A.java"});
@@ -570,12 +578,6 @@ TEST_F(Outputs, ABackupThatCannotBeMadeLeavesTheInputAsItWas) {
 // directory of its own.
 TEST_F(Outputs, NamesAreComparedByIdentityNotSpelling) {
   using Setup = std::function<void(const std::string& at)>;
-  auto link = [](const std::string& from, const std::string& to) {
-    ASSERT_EQ(::link(from.c_str(), to.c_str()), 0) << to;
-  };
-  auto symlink = [](const std::string& target, const std::string& at) {
-    ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0) << at;
-  };
   struct Row {
     const char* what;
     Setup setup;
@@ -902,12 +904,6 @@ TEST_F(Outputs, NewTextAndBackupCopyKeepTheOwnerWherePermitted) {
 // own.
 TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
   using Setup = std::function<void(const std::string& at)>;
-  auto link = [](const std::string& from, const std::string& to) {
-    ASSERT_EQ(::link(from.c_str(), to.c_str()), 0) << to;
-  };
-  auto symlink = [](const std::string& target, const std::string& at) {
-    ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0) << at;
-  };
   struct Row {
     const char* what;
     Setup setup;
