@@ -70,7 +70,8 @@ for cfg in "$@"; do
     else
       changed=$(grep -c '^diff -r .*/out/' "$work/diff" || true)
       only=$(grep -c '^Only in .*/out' "$work/diff" || true)
-      echo "$label: DIFFERENT ($changed outputs changed, $only only in one build)"
+      messages=$(grep -c '^diff -r .*/list\.[^/]*\.std\(err\|out\) ' "$work/diff" || true)
+      echo "$label: DIFFERENT ($changed outputs changed, $only only in one build, $messages parts' messages changed)"
       head -n 20 "$work/diff"
       if [ -n "${COMPARE_KEEP:-}" ]; then
         mkdir -p "$COMPARE_KEEP"
