@@ -100,8 +100,7 @@ bool moveOutputIntoPlace(NewFile* file, String target) {
   char step;
   int failure = moveNewFileInto(file, target, &step);
   if (failure == 0) return true;
-  reportFailure(step == 'c' ? "Failed to write file '" : "Failed to rename the new text to '",
-                target, failure);
+  reportNewFileFailure(step, target, failure);
   return false;
 }
 
@@ -114,6 +113,11 @@ void reportFailure(String start, String name, int failure, String after) {
   writeStringToMessages(": ");
   writeStringToMessages(systemReason(failure));
   writeStringToMessages("; aborted.\n");
+}
+
+void reportNewFileFailure(char step, String target, int failure) {
+  reportFailure(step == 'c' ? "Failed to write file '" : "Failed to rename the new text to '", target,
+                failure);
 }
 
 String backupNameOf(String inputName) { return concatStrings(inputName, outputExtension); }
@@ -264,11 +268,6 @@ void closeOutput() {
 
 void discardUnfinishedOutput() {
   if (!outputOpened) return;
-  if (int failure = giveSetIdBits(outputFile); failure != 0) {
-    discardUnfinishedOutput();
-    reportFailure("Failed to set the permissions of file '", outputPath, failure);
-    exitProgram(1);
-  }
   outputOpened = false;
   outputStream = standardOutput();
   discardNewFile(&outputFile);

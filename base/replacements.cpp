@@ -202,8 +202,7 @@ bool completeReplacement(Replacement& r) {
   char step;
   int failure = closeNewFile(&r.file, r.target, temporary, &step);
   if (failure != 0) {
-    reportFailure(step == 'c' ? "Failed to write file '" : "Failed to rename the new text to '",
-                  r.target, failure);
+    reportNewFileFailure(step, r.target, failure);
     return false;
   }
   failure = exchangeNames(temporary, r.target);

@@ -211,6 +211,13 @@ void printMethodInvocation(Node* node, bool wrap) {
   }
 }
 
+// Writes the `new` of an instance creation; the continuation of the line it
+// stands on.
+std::int64_t emitNew() {
+  emitKeyword("new");
+  return lineContinuation();
+}
+
 void printInstanceCreation(Node* node, bool wrap) {
   Node* openParen = nullptr;
   Node* arguments = nullptr;
@@ -221,16 +228,14 @@ void printInstanceCreation(Node* node, bool wrap) {
   switch (node->kind) {
     case NodeKind::ClassInstanceCreation: {
       auto* c = as<ClassInstanceCreation>(node);
-      emitKeyword("new");
-      newLine = lineContinuation();
+      newLine = emitNew();
       printType(c->type);
       openParen = c->openParen, arguments = c->arguments, closeParen = c->closeParen, body = c->body;
       break;
     }
     case NodeKind::GenericClassInstanceCreation: {
       auto* c = as<GenericClassInstanceCreation>(node);
-      emitKeyword("new");
-      newLine = lineContinuation();
+      newLine = emitNew();
       printTypeArguments(c->typeArguments);
       printType(c->type);
       openParen = c->openParen, arguments = c->arguments, closeParen = c->closeParen, body = c->body;
@@ -240,8 +245,7 @@ void printInstanceCreation(Node* node, bool wrap) {
       auto* c = as<PrimaryQualifiedInstanceCreation>(node);
       printExpression(c->primary, false);
       emitDot();
-      emitKeyword("new");
-      newLine = lineContinuation();
+      newLine = emitNew();
       if (c->typeArguments != nullptr) printTypeArguments(c->typeArguments);
       printName(c->identifier);
       if (c->classTypeArguments != nullptr) printTypeArguments(c->classTypeArguments);
@@ -252,8 +256,7 @@ void printInstanceCreation(Node* node, bool wrap) {
       auto* c = as<NameQualifiedInstanceCreation>(node);
       printName(c->qualifier);
       emitDot();
-      emitKeyword("new");
-      newLine = lineContinuation();
+      newLine = emitNew();
       if (c->typeArguments != nullptr) printTypeArguments(c->typeArguments);
       printName(c->identifier);
       if (c->classTypeArguments != nullptr) printTypeArguments(c->classTypeArguments);

@@ -45,6 +45,12 @@ bool lineEndBefore(int offset) {
 // A switched-on line-end rule that joins the lines around its gap.
 bool joinsLines(int rule) { return isRuleOn(rule) && layoutrules::ruleAt(rule).value == 0; }
 
+// The blanks in front of else, catch or finally; where the rule gives some,
+// a comment in mid-line in that gap gets them on both sides.
+void applyClauseSpacing(int rule) {
+  if (applyRule(rule) != 0) printerState.clauseComing = true;
+}
+
 // `closing`: what the ';' after it adds, or 0 where other text follows.
 void printExpressionWrapped(Node* initializer, bool wrap, int closing) {
   printWrapped(printVariableInitializer, initializer, wrap, closing);
@@ -137,7 +143,7 @@ void printIfThenElse(Node* openParen, Node* condition, Node* closeParen, Node* t
   printHeader("if", openParen, condition, closeParen, wrap);
   printerState.statementEnded = true;
   printThenPart(thenStatement, wrap);
-  if (applyRule(rule::spaceelse) != 0) printerState.clauseComing = true;
+  applyClauseSpacing(rule::spaceelse);
   emitKeyword("else");
   printerState.statementEnded = true;
   printElsePart(elseStatement, wrap);
@@ -274,7 +280,7 @@ void printTry(Node* body, Node* catches, Node* finally, bool wrap) {
       auto* clause = as<CatchClause>(c->head);
       setPosition(clause->location);
       applyRule(rule::linetermcatch);
-      if (applyRule(rule::spacecatch) != 0) printerState.clauseComing = true;
+      applyClauseSpacing(rule::spacecatch);
       emitKeyword("catch");
       emitOpenParen(as<Separator>(clause->openParen), true, rule::statopenparenspace);
       printFormalParameters(clause->parameter);
@@ -285,7 +291,7 @@ void printTry(Node* body, Node* catches, Node* finally, bool wrap) {
   if (finally != nullptr) {
     setPosition(finally->location);
     applyRule(rule::linetermfinally);
-    if (applyRule(rule::spacefinally) != 0) printerState.clauseComing = true;
+    applyClauseSpacing(rule::spacefinally);
     emitKeyword("finally");
     printStatement(as<Finally>(finally)->body, wrap);
   }
