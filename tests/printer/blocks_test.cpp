@@ -19,11 +19,7 @@ struct LayoutCase {
 
 void expectStableLayout(const LayoutCase& c, const RuleLines& rules) {
   SCOPED_TRACE(c.what);
-  std::string error;
-  const std::string printed = printJava(c.input, rules, &error);
-  ASSERT_EQ(error, "");
-  EXPECT_EQ(printed, c.expected);
-  EXPECT_EQ(printJava(printed, rules, &error), printed) << "printed again, the output changes";
+  expectLayoutTwice(c.input, c.expected, rules);
 }
 
 // A line end before the '{' of a block that stands alone stays; the block

@@ -22,12 +22,9 @@ struct MembersCase {
 void expectPrintedTwice(std::span<const MembersCase> cases) {
   const RuleLines rules = shippedRules();
   for (const MembersCase& c : cases) {
+    SCOPED_TRACE(c.what);
     const std::string expected = std::string("class A {\n") + (c.expected != nullptr ? c.expected : c.members) + "}\n";
-    std::string error;
-    const std::string once = printJava(std::string("class A {\n") + c.members + "}\n", rules, &error);
-    ASSERT_TRUE(error.empty()) << c.what << ": " << error;
-    EXPECT_EQ(once, expected) << c.what;
-    EXPECT_EQ(printJava(once, rules, &error), once) << c.what << ": printed again";
+    expectLayoutTwice(std::string("class A {\n") + c.members + "}\n", expected, rules);
   }
 }
 

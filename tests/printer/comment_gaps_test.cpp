@@ -28,11 +28,7 @@ void expectLayouts(const LayoutCase* cases, int count, bool wrapInMethod) {
     const LayoutCase& c = cases[k];
     std::string input = wrapInMethod ? inMethod(c.input) : c.input;
     std::string expected = c.expected == nullptr ? input : wrapInMethod ? inMethod(c.expected) : c.expected;
-    std::string error;
-    std::string once = printJava(input, rules, &error);
-    ASSERT_EQ(error, "") << input;
-    EXPECT_EQ(once, expected) << "input:\n" << input;
-    EXPECT_EQ(printJava(once, rules, &error), once) << "printed again:\n" << once;
+    expectLayoutTwice(input, expected, rules);
   }
 }
 

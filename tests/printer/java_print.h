@@ -108,4 +108,15 @@ inline std::string printJava(const std::string& source, const RuleLines& rules =
   return printParsed(parsed.job);
 }
 
+// Prints the source under the rules, expects no syntax error and the given
+// text, then prints that text again, which must not change it: a layout
+// holds on a second run.
+inline void expectLayoutTwice(const std::string& source, const std::string& expected, const RuleLines& rules) {
+  std::string error;
+  const std::string once = printJava(source, rules, &error);
+  ASSERT_EQ(error, "") << "input:\n" << source;
+  EXPECT_EQ(once, expected) << "input:\n" << source;
+  EXPECT_EQ(printJava(once, rules, &error), once) << "printed again, the output changes:\n" << once;
+}
+
 }  // namespace quirma::printer
