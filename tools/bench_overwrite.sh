@@ -10,8 +10,10 @@
 # should be on the disk to be measured, not a tmpfs). The copy is written to
 # the disk (`sync`) before the clock starts, so that a run that waits for the
 # disk does not wait for the copy too. Prints each run's wall-clock time, then
-# the median of the N rounds (default 5) of each mode and the ratios of the
-# two -overwrite modes to the plain run. Default rules: ruz (the shipped
+# the median of the N rounds (default 5) of each mode, the fastest and the
+# slowest plain run (how far apart they are, against the median, shows how
+# much the disk and the machine let runs vary), and the ratios of the two
+# -overwrite modes to the plain run. Default rules: ruz (the shipped
 # ruz.cfg); default binary: build/quirma, built first. With --base, another
 # build (say, one of main) runs the same three modes in the same rounds, and
 # its ratios are printed too.
@@ -88,11 +90,15 @@ done
 rm -rf "$work/tree"
 
 median() { sort -n "$work/$1.times" | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-# ratios LABEL PREFIX: the medians and ratios of one build's modes.
+fastest() { sort -n "$work/$1.times" | head -n 1; }
+slowest() { sort -n "$work/$1.times" | tail -n 1; }
+# ratios LABEL PREFIX: the medians, the spread of the plain runs and the
+# ratios of one build's modes.
 ratios() {
   awk -v label="$1" -v p="$(median "${2}plain")" -v o="$(median "${2}overwrite")" \
-      -v n="$(median "${2}nobackup")" 'BEGIN {
+      -v n="$(median "${2}nobackup")" -v lo="$(fastest "${2}plain")" -v hi="$(slowest "${2}plain")" 'BEGIN {
     printf "%s median: plain %.3fs, -overwrite %.3fs, -overwrite -nobackup %.3fs\n", label, p, o, n
+    printf "%s plain runs: %.3fs to %.3fs (%.0f%% of the median apart)\n", label, lo, hi, (hi - lo) / p * 100
     printf "%s ratio to plain: -overwrite %.2f, -overwrite -nobackup %.2f\n", label, o / p, n / p
   }'
 }
