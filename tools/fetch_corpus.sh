@@ -56,8 +56,21 @@ target=$(realpath "$target")
 # fetched is unpacked and removed again.
 downloads=$(mktemp -d "$target/.download-XXXXXX")
 trap 'rm -rf "$downloads"' EXIT
+# apt-get's messages are shown only for a package whose upstream tarball did
+# not come. A package whose Debian part the mirror no longer has (apt-get ends
+# with "Failed to fetch ... 404 Not Found") still brings its upstream tarball,
+# which is all the corpus takes: one line says so.
+origs() { find "$downloads" -name '*.orig.tar.*' | wc -l; }
 for package in $packages; do
-  (cd "$downloads" && apt-get source --download-only "$package") || echo "incomplete download of $package" >&2
+  before=$(origs)
+  status=0
+  (cd "$downloads" && apt-get source --download-only "$package") > "$downloads/apt-get.log" 2>&1 || status=$?
+  if [ "$(origs)" -eq "$before" ]; then
+    cat "$downloads/apt-get.log" >&2
+    echo "fetch_corpus: no upstream sources of $package came" >&2
+  elif [ "$status" -ne 0 ]; then
+    echo "fetch_corpus: $package: apt-get could not fetch all of the source package; its upstream sources came and are used" >&2
+  fi
 done
 # Only the upstream tarballs are unpacked, each into a directory of its own
 # name: the sources as their authors wrote them (a package whose Debian part
