@@ -519,6 +519,34 @@ void printVariableInitializerList(Node* node, bool wrap) {
   markWrappedInside(node, l->element->wrapState);
 }
 
+// The depth of the elements of an array initializer, from its '{' to its '}'
+// (made just after the '{'): they stand one level in from the line that holds
+// the '{' (a continuation line too), and a '}' that begins a line at that
+// line's indentation; the wraps inside count from there. The elements' lines
+// begin after statement ends and so close every open continuation: after the
+// '}' the statement goes on at the depth of the '{' line, and a list around
+// the initializer keeps its depth.
+class InitializerContinuation {
+ public:
+  InitializerContinuation()
+      : count_(printerState.continuationCount),
+        resets_(printerState.continuationResets),
+        base_(lineContinuation()) {
+    printerState.continuationCount = 0;
+  }
+  ~InitializerContinuation() {
+    printerState.continuationCount = count_;
+    printerState.continuationResets = resets_;
+  }
+  InitializerContinuation(const InitializerContinuation&) = delete;
+  InitializerContinuation& operator=(const InitializerContinuation&) = delete;
+
+ private:
+  int count_;
+  std::uint32_t resets_;
+  ContinuationBase base_;
+};
+
 // The elements of an array initializer between its braces.
 void printArrayInitializer(Node* node, bool wrap) {
   Node* elements = nullptr;
@@ -533,11 +561,8 @@ void printArrayInitializer(Node* node, bool wrap) {
     default: break;
   }
   BraceSet braces = arrayBraces(elements != nullptr);
-  const std::int64_t lineBefore = printerState.outputLine;
   emitOpenBrace(braces.open);
-  // A '{' that begins a line: the elements one level in from that line, the
-  // '}' at its indentation.
-  ContinuationBase depth(printerState.outputLine != lineBefore ? lineContinuation() : 0);
+  InitializerContinuation depth;
   if (elements == nullptr && comma == nullptr) lockEmptyBraces();
   if (elements != nullptr) {
     if (wrap) updateWrapState(node, false, kFits, node->maxColumn);

@@ -63,6 +63,19 @@ const StatementsCase kDepthCases[] = {
      "                new Object[] { first(\n"
      "                            alphaAlphaAlphaAlphaAlpha), second(\n"
      "                            gammaGammaGammaGamma) });\n"},
+    // The elements' lines begin after statement ends, which close every
+    // continuation; after the '}' the list's depth holds again.
+    {"an argument after a wrapped array initializer, in a list two steps deep",
+     &kShipped,
+     "outerCall(innerCallWithAVeryLongNameThatFillsTheLineAlmostxxxxxxxxxxxxxxxxxxxxxxxx(new String[] { \"alpha\", "
+     "\"beta\", \"gamma\", \"delta\", \"epsilon\", \"zeta\", \"eta\", \"theta\", \"iota\" }, "
+     "nextArgumentxxxxxxxxxxxxxxxxxx, lastArgumentOfTheInnerCallxxxxxxxxxxxxxxxxxxxxxxxx));\n",
+     "        outerCall(\n"
+     "                innerCallWithAVeryLongNameThatFillsTheLineAlmostxxxxxxxxxxxxxxxxxxxxxxxx(\n"
+     "                        new String[] { \"alpha\", \"beta\", \"gamma\", \"delta\", \"epsilon\", \"zeta\", "
+     "\"eta\",\n"
+     "                            \"theta\", \"iota\" }, nextArgumentxxxxxxxxxxxxxxxxxx,\n"
+     "                        lastArgumentOfTheInnerCallxxxxxxxxxxxxxxxxxxxxxxxx));\n"},
     // The lines of the body begin after statement ends, which close every
     // continuation: the depth the list had before the body holds no more, and
     // a wrap after it counts one step (the body and its '}' stand at the
