@@ -88,6 +88,8 @@ struct PrinterState {
   int continuationLevel, continuationCount;
   // Line starts after a statement end, each of which closed every open
   // continuation: a list tells by it whether the depth it kept still holds.
+  // An array initializer puts it back at its '}', with the continuations open
+  // at its '{': the lines of its elements close none outside it.
   std::uint32_t continuationResets;
   // Continuation characters that every line carries besides its own
   // continuation: inside a body opened on a continuation line, that line's

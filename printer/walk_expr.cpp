@@ -5,6 +5,8 @@
 // or passes on its wrap state.
 #include "printer/walk.h"
 
+#include <utility>
+
 namespace quirma::printer {
 
 namespace rule = layoutrules::rule;
@@ -70,18 +72,64 @@ InfixOperator infixOperator(NodeKind kind) {
 
 bool isBinary(NodeKind kind) { return infixOperator(kind).text != nullptr; }
 
+// The continuations open before a part of a statement (an operand of an
+// operator chain, an argument, an array element), put back after it, so
+// that the wraps inside the part deepen only its own lines and what follows
+// it stands at the depth it began at. A line begun after a statement end
+// inside the part (an anonymous class body) has closed every continuation,
+// and then none is open after it either.
+class PartContinuation {
+ public:
+  PartContinuation() : count_(printerState.continuationCount), resets_(printerState.continuationResets) {}
+  ~PartContinuation() {
+    PrinterState& st = printerState;
+    st.continuationCount = st.continuationResets == resets_ ? count_ : 0;
+  }
+  PartContinuation(const PartContinuation&) = delete;
+  PartContinuation& operator=(const PartContinuation&) = delete;
+
+ private:
+  int count_;
+  std::uint32_t resets_;
+};
+
+// Set just before the left operand of a chain is printed, when that operand
+// is the earlier part of the same chain: its last operand then gives back
+// the depth its wraps added, since the chain goes on after it.
+bool chainGoesOn = false;
+
+// The right operand of a two-operand node; where the chain goes on after it,
+// at the depth its operator left.
+void printRightOperand(Node* right, bool wrap, bool chainContinues) {
+  if (!chainContinues) {
+    printExpression(right, wrap);
+    return;
+  }
+  PartContinuation depth;
+  printExpression(right, wrap);
+}
+
 void printInfix(Node* node, bool wrap) {
+  const bool continues = std::exchange(chainGoesOn, false);
   Operands b = operandsOf(node);
   InfixOperator op = infixOperator(node->kind);
   bool chained = op.group != 0 && isBinary(b.left->kind) && infixOperator(b.left->kind).group == op.group;
   {
     // An operator follows, and a line may break before or after it.
     ClosingTail none(0);
-    printExpression(b.left, wrap);
+    if (chained) {
+      chainGoesOn = true;
+      printExpression(b.left, wrap);
+    } else {
+      // The chain's first operand: the operator after it stands at the
+      // depth the chain began at.
+      PartContinuation depth;
+      printExpression(b.left, wrap);
+    }
   }
   if (!wrap) {
     emitInfixOperator(op.text, false, chained);
-    printExpression(b.right, false);
+    printRightOperand(b.right, false, continues);
     return;
   }
   if (b.left->wrapState > kFits) measureOperand(node, b.right, op.text, chained, true);
@@ -89,7 +137,7 @@ void printInfix(Node* node, bool wrap) {
   bool wrapped = wraps(node);
   emitInfixOperator(op.text, wrapped, chained);
   if (wrapped) measureSubtree(printExpression, b.right, true);
-  printExpression(b.right, wrapped);
+  printRightOperand(b.right, wrapped, continues);
   markWrappedInside(node, b.right->wrapState);
 }
 
@@ -433,15 +481,10 @@ void printStatementExpression(Node* node, bool wrap) {
 // An argument, or an element of an array initializer. Each starts at the
 // continuation depth its list had before the first of them: what the wraps
 // inside one add is taken back after it, so that the next does not look like
-// a part of it. A line begun after a statement end inside it (an anonymous
-// class body, a nested initializer's element) has closed every continuation,
-// and then none is open after it either.
+// a part of it.
 void printListElement(Node* element, bool wrap) {
-  PrinterState& st = printerState;
-  const int count = st.continuationCount;
-  const std::uint32_t resets = st.continuationResets;
+  PartContinuation depth;
   printVariableInitializer(element, wrap);
-  st.continuationCount = st.continuationResets == resets ? count : 0;
 }
 
 void printVariableInitializerList(Node* node, bool wrap) {
@@ -476,6 +519,34 @@ void printVariableInitializerList(Node* node, bool wrap) {
   markWrappedInside(node, l->element->wrapState);
 }
 
+// The depth of the elements of an array initializer, from its '{' to its '}'
+// (made just after the '{'): they stand one level in from the line that holds
+// the '{' (a continuation line too), and a '}' that begins a line at that
+// line's indentation; the wraps inside count from there. The elements' lines
+// begin after statement ends and so close every open continuation: after the
+// '}' the statement goes on at the depth of the '{' line, and a list around
+// the initializer keeps its depth.
+class InitializerContinuation {
+ public:
+  InitializerContinuation()
+      : count_(printerState.continuationCount),
+        resets_(printerState.continuationResets),
+        base_(lineContinuation()) {
+    printerState.continuationCount = 0;
+  }
+  ~InitializerContinuation() {
+    printerState.continuationCount = count_;
+    printerState.continuationResets = resets_;
+  }
+  InitializerContinuation(const InitializerContinuation&) = delete;
+  InitializerContinuation& operator=(const InitializerContinuation&) = delete;
+
+ private:
+  int count_;
+  std::uint32_t resets_;
+  ContinuationBase base_;
+};
+
 // The elements of an array initializer between its braces.
 void printArrayInitializer(Node* node, bool wrap) {
   Node* elements = nullptr;
@@ -490,11 +561,8 @@ void printArrayInitializer(Node* node, bool wrap) {
     default: break;
   }
   BraceSet braces = arrayBraces(elements != nullptr);
-  const std::int64_t lineBefore = printerState.outputLine;
   emitOpenBrace(braces.open);
-  // A '{' that begins a line: the elements one level in from that line, the
-  // '}' at its indentation.
-  ContinuationBase depth(printerState.outputLine != lineBefore ? lineContinuation() : 0);
+  InitializerContinuation depth;
   if (elements == nullptr && comma == nullptr) lockEmptyBraces();
   if (elements != nullptr) {
     if (wrap) updateWrapState(node, false, kFits, node->maxColumn);

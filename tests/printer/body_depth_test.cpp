@@ -1,6 +1,6 @@
 // The depth of a body whose opening line continues a statement: an anonymous
 // class whose `new` stands on a continuation line, an array initializer whose
-// '{' begins a line. Every row is printed twice under the shipped
+// '{' stands on one. Every row is printed twice under the shipped
 // configuration; the second print must not change the first.
 #include <gtest/gtest.h>
 
@@ -162,6 +162,71 @@ const MembersCase kArrayInitializerCases[] = {
 
 TEST(BodyDepthTest, AnArrayInitializersBraceOnItsOwnLineHoldsItsElementsOneLevelIn) {
   expectPrintedTwice(kArrayInitializerCases);
+}
+
+// Where the '{' follows other text on a continuation line the elements stand
+// one level in from that line too, also those a wrap puts on a new line; a
+// '}' that begins a line stands at that line's indentation, and the argument
+// after the initializer at its list's depth.
+const MembersCase kContinuationLineArrayCases[] = {
+    {"the elements on lines of their own, the '}' behind the last",
+     "void m() {\n"
+     "m = new Method(PUBLIC,\n"
+     "new Type[] {\n"
+     "Type.INT,\n"
+     "Type.LONG },\n"
+     "pool);\n"
+     "}\n",
+     "    void m() {\n"
+     "        m = new Method(PUBLIC,\n"
+     "                new Type[] {\n"
+     "                    Type.INT,\n"
+     "                    Type.LONG },\n"
+     "                pool);\n"
+     "    }\n"},
+    {"the '}' on a line of its own",
+     "void m() {\n"
+     "m = new Method(PUBLIC,\n"
+     "new Type[] {\n"
+     "Type.INT,\n"
+     "Type.LONG\n"
+     "},\n"
+     "pool);\n"
+     "}\n",
+     "    void m() {\n"
+     "        m = new Method(PUBLIC,\n"
+     "                new Type[] {\n"
+     "                    Type.INT,\n"
+     "                    Type.LONG\n"
+     "                },\n"
+     "                pool);\n"
+     "    }\n"},
+    {"elements that a wrap puts on a new line",
+     "void m() {\n"
+     "register(firstArgumentName, secondArgumentName, new String[] { \"alpha\", \"beta\", \"gamma\", \"delta\", "
+     "\"epsilon\", \"zeta\", \"eta\", \"theta\", \"iota\", \"kappa\" });\n"
+     "}\n",
+     "    void m() {\n"
+     "        register(firstArgumentName, secondArgumentName,\n"
+     "                new String[] { \"alpha\", \"beta\", \"gamma\", \"delta\", \"epsilon\", \"zeta\", \"eta\", "
+     "\"theta\",\n"
+     "                    \"iota\", \"kappa\" });\n"
+     "    }\n"},
+    {"nested initializers, the outer '{' behind `new` on a continuation line",
+     "void m() {\n"
+     "Object[][] table = lookUp(firstArgumentName,\n"
+     "new Object[][] { { \"alpha\", \"beta\" },\n"
+     "{ \"gamma\", \"delta\" } });\n"
+     "}\n",
+     "    void m() {\n"
+     "        Object[][] table = lookUp(firstArgumentName,\n"
+     "                new Object[][] { { \"alpha\", \"beta\" },\n"
+     "                    { \"gamma\", \"delta\" } });\n"
+     "    }\n"},
+};
+
+TEST(BodyDepthTest, AnArrayInitializerOnAContinuationLineHoldsItsElementsOneLevelInFromIt) {
+  expectPrintedTwice(kContinuationLineArrayCases);
 }
 
 }  // namespace

@@ -63,6 +63,19 @@ const StatementsCase kDepthCases[] = {
      "                new Object[] { first(\n"
      "                            alphaAlphaAlphaAlphaAlpha), second(\n"
      "                            gammaGammaGammaGamma) });\n"},
+    // The elements' lines begin after statement ends, which close every
+    // continuation; after the '}' the list's depth holds again.
+    {"an argument after a wrapped array initializer, in a list two steps deep",
+     &kShipped,
+     "outerCall(innerCallWithAVeryLongNameThatFillsTheLineAlmostxxxxxxxxxxxxxxxxxxxxxxxx(new String[] { \"alpha\", "
+     "\"beta\", \"gamma\", \"delta\", \"epsilon\", \"zeta\", \"eta\", \"theta\", \"iota\" }, "
+     "nextArgumentxxxxxxxxxxxxxxxxxx, lastArgumentOfTheInnerCallxxxxxxxxxxxxxxxxxxxxxxxx));\n",
+     "        outerCall(\n"
+     "                innerCallWithAVeryLongNameThatFillsTheLineAlmostxxxxxxxxxxxxxxxxxxxxxxxx(\n"
+     "                        new String[] { \"alpha\", \"beta\", \"gamma\", \"delta\", \"epsilon\", \"zeta\", "
+     "\"eta\",\n"
+     "                            \"theta\", \"iota\" }, nextArgumentxxxxxxxxxxxxxxxxxx,\n"
+     "                        lastArgumentOfTheInnerCallxxxxxxxxxxxxxxxxxxxxxxxx));\n"},
     // The lines of the body begin after statement ends, which close every
     // continuation: the depth the list had before the body holds no more, and
     // a wrap after it counts one step (the body and its '}' stand at the
@@ -82,6 +95,49 @@ const StatementsCase kDepthCases[] = {
 };
 
 TEST(WrapLinesTest, FurtherArgumentsAndElementsGoBackToTheirListsDepth) { expectStatementsCases(kDepthCases); }
+
+// The operators of one chain, and the operands after them, stand at the
+// chain's depth: the wraps inside an operand deepen only its own lines. Each
+// row is printed twice.
+const StatementsCase kChainCases[] = {
+    {"the first operand wraps after its '('",
+     &kShipped,
+     "return \"a-constant-long-enough-to-fill-most-of-the-line-xxxxxxxxxxxxxxxxxxxxxxxxxxxxx\".equals(id) "
+     "|| \"another-long-constant\".equals(id) || c.equals(id);\n",
+     "        return \"a-constant-long-enough-to-fill-most-of-the-line-xxxxxxxxxxxxxxxxxxxxxxxxxxxxx\".equals(\n"
+     "                id)\n"
+     "                || \"another-long-constant\".equals(id)\n"
+     "                || c.equals(id);\n"},
+    {"a middle operand wraps after its '('",
+     &kShipped,
+     "return first || \"a-constant-long-enough-to-fill-most-of-the-line-xxxxxxxxxxxxxxxxxxxxxxxxx\".equals(id) "
+     "|| c.equals(id);\n",
+     "        return first\n"
+     "                || \"a-constant-long-enough-to-fill-most-of-the-line-xxxxxxxxxxxxxxxxxxxxxxxxx\".equals(\n"
+     "                        id)\n"
+     "                || c.equals(id);\n"},
+    {"the first operand is a parenthesised chain of another operator",
+     &kShipped,
+     "boolean b = (suffixLength == Constants.STANDALONE_FEATURE.length() "
+     "&& featureId.endsWith(Constants.STANDALONE_FEATURE)) || other;\n",
+     "        boolean b = (suffixLength == Constants.STANDALONE_FEATURE.length()\n"
+     "                && featureId.endsWith(Constants.STANDALONE_FEATURE))\n"
+     "                || other;\n"},
+    {"an operator that does not chain, after a wrapped operand",
+     &kShipped,
+     "boolean d = (getTextTypeAndValue(input, length, k + 1) & getTextTypeAndValue(input, length, k + 2) "
+     "& PUNCTUATION) != 0;\n",
+     "        boolean d = (getTextTypeAndValue(input, length, k + 1)\n"
+     "                & getTextTypeAndValue(input, length, k + 2) & PUNCTUATION)\n"
+     "                != 0;\n"},
+};
+
+TEST(WrapLinesTest, TheOperandsOfAChainStandAtItsDepth) {
+  for (const StatementsCase& c : kChainCases) {
+    SCOPED_TRACE(c.what);
+    expectLayoutTwice(inMethod(c.statements), inMethod(c.expected), *c.rules);
+  }
+}
 
 // A second run finds the first run's breaks in its input and takes no wrap
 // point, so every continued line gets one step: the README shows this field.
