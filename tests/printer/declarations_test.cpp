@@ -174,6 +174,9 @@ TEST(DeclarationsTest, ASemicolonAfterATypeBodyStaysBehindItsBrace) {
        "class A {\n  class B {} /* c */ ;\n  class C {} // c\n  ;\n  class D {}\n  // c\n  ;\n  int y;\n}\n",
        "class A {\n    class B {\n    } /* c */ ;\n\n    class C {\n    } // c\n    ;\n\n"
        "    class D {\n    }\n    // c\n    ;\n    int y;\n}\n"},
+      {"a line end between them stays, with no blank line added",
+       "class A {\n  class B {}\n  ;\n}\n",
+       "class A {\n    class B {\n    }\n    ;\n}\n"},
       {"a ';' that follows no type body",
        "class A {\n  ;\n  class B {}\n  int x; ;\n  void f() {};\n}\n",
        "class A {\n    ;\n\n    class B {\n    }\n    int x;\n    ;\n    void f() {\n    };\n}\n"},
