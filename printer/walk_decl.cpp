@@ -1054,19 +1054,18 @@ void printTypeDeclaration(Node* node) {
 // construct around the body can shorten one of their lines: they leave that
 // construct's width as the '{' left it, and so do the comments among them,
 // those before the '}' too; only the braces count, each at the column where
-// it ends. No punctuation of that construct follows what the members end
-// either, so they start with no closing columns. After a heading or an enum
-// constant the width is left as the members make it: no construct there reads
-// it, and an anonymous class around the body drops it with the rest of its own
-// members.
+// it ends. After a heading or an enum constant the width is left as the
+// members make it: no construct there reads it, and an anonymous class around
+// the body drops it with the rest of its own members. The closing columns of
+// the construct around the body need no reset here: every construct among the
+// members that can wrap is printed through `printWrapped`, which sets its own.
 void printClassBody(Node* node, ClassBodyPlace place) {
   auto* b = as<ClassBody>(node);
   setPosition(b->location);
-  const bool inExpression = place == ClassBodyPlace::kExpression;
-  ClosingTail tail(inExpression ? 0 : closingColumns);
   BraceSet braces = classBraces();
   emitOpenBrace(braces.open);
   if (b->declarations == nullptr) lockEmptyBraces();
+  const bool inExpression = place == ClassBodyPlace::kExpression;
   const std::int64_t widthBeforeMembers = inExpression ? printerState.maxColumn : 0;
   printMembers(b->declarations, membersWrap());
   emitCloseBrace(braces.close);
