@@ -49,7 +49,8 @@ TEST_F(LineEnds, EachFileOfARunKeepsItsOwn) {
       {"A3.java", classWith("\r"), laidOutWith("\r")},
       {"A4.java", classWith(""), "class A {\rint x;\r}"},
       {"A5.java", classWith("\r\n"), laidOutWith("\r\n")},
-      // The first line end of the input decides, here one inside a comment.
+      // One LF and one CR LF: the line end met first decides, here one inside
+      // a comment.
       {"A6.java", "/* a\n */ class A { int x; }\r\n", "/* a\n */ class A {\nint x;\n}\n"},
   };
   std::vector<std::string> args = kRules;

@@ -206,7 +206,8 @@ TEST_F(PrinterTest, EachFileIsWrittenWithItsInputsConvention) {
   useRules({{rule::statlineterm, "1"}});
   for (const Case& c : run) EXPECT_EQ(print(c.input, lineEndAfterFirstToken), c.expected) << c.input;
 
-  // The input's first line end decides also where a rule joins its line.
+  // The input's convention (a tie: the first line end) decides also where a
+  // rule joins its line.
   useRules({{rule::statlineterm, "0"}});
   EXPECT_EQ(print("a\r\nb\nc", lineEndAfterFirstToken), "a b\r\nc");
 
