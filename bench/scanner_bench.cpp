@@ -67,8 +67,21 @@ void releaseFileMemory(benchmark::State& state) {
   state.ResumeTiming();
 }
 
-void BM_ScanText(benchmark::State& state) {
-  const std::string& text = javaInput();
+// The same input with CR LF line ends, as many files of Windows origin have:
+// the scanner stops at each CR as well inside comments.
+const std::string& javaInputCrLf() {
+  static const std::string text = [] {
+    std::string s;
+    for (char c : javaInput()) {
+      if (c == '\n') s += '\r';
+      s += c;
+    }
+    return s;
+  }();
+  return text;
+}
+
+void scanText(benchmark::State& state, const std::string& text) {
   for (auto _ : state) {
     scanner::clearInputs();
     scanner::addInputText(text.data(), static_cast<int>(text.size()), base::internString("Table.java"));
@@ -80,7 +93,12 @@ void BM_ScanText(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
+
+void BM_ScanText(benchmark::State& state) { scanText(state, javaInput()); }
 BENCHMARK(BM_ScanText)->Unit(benchmark::kMillisecond);
+
+void BM_ScanTextCrLf(benchmark::State& state) { scanText(state, javaInputCrLf()); }
+BENCHMARK(BM_ScanTextCrLf)->Unit(benchmark::kMillisecond);
 
 void BM_ScanFile(benchmark::State& state) {
   const std::string& text = javaInput();
@@ -109,6 +127,7 @@ int main(int argc, char** argv) {
   base::disableAutomaticCollection();
   scanner::initScannerRuntime();
   javaInput();
+  javaInputCrLf();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

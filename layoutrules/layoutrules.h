@@ -130,6 +130,9 @@ namespace detail {
 // file, several times each, and are inline for that reason.
 extern ActionTable currentActions;
 inline ActionSlot& slotOf(RuleKind kind) { return currentActions.slots[kind == VERT ? VERT : HOR]; }
+// Whether applying a gap rule (not a global one) fills its kind's slot: the
+// rule is on and the slot is not locked.
+inline bool fills(const Rule& rule, const ActionSlot& slot) { return rule.set != 0 && slot.lock == 0; }
 }  // namespace detail
 
 void initActions();
@@ -147,7 +150,7 @@ inline int applyRule(int n) {
   // directly and never fill a gap slot.
   if (rule.position == GL) return rule.set;
   ActionSlot& slot = detail::slotOf(rule.kind);
-  bool applies = rule.set != 0 && slot.lock == 0;
+  bool applies = detail::fills(rule, slot);
   if (applies) {
     slot.set = rule.set;
     slot.value = rule.value;
@@ -159,6 +162,26 @@ inline int applyRule(int n) {
 // The slot of the kind; the position only says which gap side is meant.
 inline const ActionSlot& actionSlot(RulePosition position, RuleKind kind) {
   return detail::slotOf(kind);
+}
+// The slot of the kind as applying rules `first` and then `second` (-1 for
+// none) would leave it, read without applying them: a question about a gap
+// asked before the emitter of its token applies its rules.
+inline ActionSlot slotAfterRules(RuleKind kind, int first, int second) {
+  ActionSlot slot = detail::slotOf(kind);
+  const int rules[] = {first, second};
+  for (int n : rules) {
+    if (n == -1) continue;
+    const Rule& rule = ruleAt(n);
+    // A global rule fills no slot; a rule of the other kind fills the other.
+    if (rule.position == GL || (rule.kind == VERT) != (kind == VERT)) continue;
+    if (detail::fills(rule, slot)) {
+      slot.set = rule.set;
+      slot.value = rule.value;
+      slot.kind = rule.kind;
+      slot.position = rule.position;
+    }
+  }
+  return slot;
 }
 // Locks the slot of the kind against later `applyRule`s until the next reset.
 inline const ActionSlot& lockActionSlot(RulePosition position, RuleKind kind) {

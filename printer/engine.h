@@ -115,10 +115,12 @@ struct PrinterState {
 
 // The line terminator of the output, written for every line end of a file,
 // those of the input and those the rules make alike. With `lineterm` it is
-// set for the whole run; otherwise each file takes the one of its input's
-// first line end when it starts, so that a file keeps its own convention
-// even where a rule makes a line end before any of the input's. A file
-// without any line end keeps the previous file's, LF for the first.
+// set for the whole run; otherwise each file takes its input's convention
+// when it starts (`lineEndConventionOf`: the terminator of most of its line
+// ends), so that a file keeps its own convention even where a rule makes a
+// line end before any of the input's, and one stray line end of another kind
+// does not decide it. A file without any line end keeps the previous file's,
+// LF for the first.
 struct OutputTerminator {
   const char* text;  // "\r\n", "\r" or "\n" (static)
   int length;
@@ -152,7 +154,7 @@ void restoreAfterTrial(const PrinterSnapshot& snapshot, bool keepMaxColumn);
 void resetPrinterRun();
 // The per-file reset: statistics, line and column, the layout of the file
 // attached and collected from the job's location, and (unless `lineterm`)
-// the terminator taken from that layout.
+// the terminator of the line ends counted while that layout was queued.
 void resetPrinter(const tree::PrintJob* job);
 // The walk of one compilation unit (the tree walkers).
 void printCompilationUnit(Node* unit);
@@ -229,10 +231,10 @@ void emitChar(char c);
 // ---------------------------------------------------------------------------
 // Writer
 
-// The terminator of the first line end among the pieces, as the writer
-// writes it: CR LF for a CR directly followed by LF, else the CR or LF alone;
-// null when no piece holds a line end.
-const char* firstLineEndOf(const tree::LayoutItemArray& layout);
+// The line-end convention of a file's input: the terminator of most of its
+// line ends (CR LF, LF or a CR alone), the one met first among those that
+// tie; null when the input holds no line end.
+const char* lineEndConventionOf(const tree::LineEndCounts& lineEnds);
 
 void writeItem(const char* text, int n);
 void writeChunk(const char* text, int n);

@@ -178,7 +178,7 @@ void resetPrinter(const tree::PrintJob* job) {
   fileLayout = tree::collectLayoutItemArray(job->location);
   st.pendingIndex = 0;
   if (!printerSettings.lineTermOn) {
-    const char* lineEnd = firstLineEndOf(fileLayout);
+    const char* lineEnd = lineEndConventionOf(tree::queuedLineEnds());
     if (lineEnd != nullptr) outputTerminator = {lineEnd, base::stringLength(lineEnd)};
   }
 }

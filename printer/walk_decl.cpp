@@ -100,10 +100,26 @@ void printImports(NodeList imports) {
   for (NodeList c = imports; c != nullptr; c = c->tail) printImport(c->head);
 }
 
+// A ';' that follows a type declaration is the input's end of that
+// declaration, written right behind its body's '}': `classblanklines` stands
+// between two declarations, not between a body and its ';'. A ';' after
+// another ';' is a declaration of its own.
+bool endsPreviousType(const Node* previous, const Node* declaration) {
+  return declaration->kind == NodeKind::EmptyTypeDeclaration &&
+         previous->kind != NodeKind::EmptyTypeDeclaration;
+}
+
+// `classblanklines` between two type declarations of one list.
+void separateTypes(const Node* previous, const Node* declaration) {
+  if (!endsPreviousType(previous, declaration)) applyRule(rule::classblanklines);
+}
+
 void printTypeDeclarations(NodeList types) {
+  const Node* previous = nullptr;
   for (NodeList c = types; c != nullptr; c = c->tail) {
-    if (c != types) applyRule(rule::classblanklines);
+    if (previous != nullptr) separateTypes(previous, c->head);
     printTypeDeclaration(c->head);
+    previous = c->head;
   }
 }
 
@@ -217,7 +233,7 @@ void printMembers(NodeList members, bool wrap) {
       if (isMethodOrConstructor(m) && isMethodOrConstructor(previous)) {
         applyRule(rule::methodblanklines);
       } else if (isNestedType(m) && isNestedType(previous)) {
-        applyRule(rule::classblanklines);
+        separateTypes(as<MemberTypeDeclaration>(previous)->declaration, as<MemberTypeDeclaration>(m)->declaration);
       } else if (m->kind == NodeKind::InstanceInitializer && endsWithBrace(previous)) {
         lockRule(rule::closebracelinetermopenbrace);
       }
@@ -525,7 +541,7 @@ void printInterfaceBody(Node* node) {
     Node* m = c->head;
     if (previous != nullptr && m->kind == NodeKind::InterfaceMemberType &&
         previous->kind == NodeKind::InterfaceMemberType) {
-      applyRule(rule::classblanklines);
+      separateTypes(as<InterfaceMemberType>(previous)->declaration, as<InterfaceMemberType>(m)->declaration);
     }
     setPosition(m->location);
     switch (m->kind) {
@@ -591,7 +607,8 @@ void printAnnotationTypeBody(Node* node) {
   for (NodeList c = b->elements; c != nullptr; c = c->tail) {
     if (previous != nullptr && c->head->kind == NodeKind::AnnotationMemberType &&
         previous->kind == NodeKind::AnnotationMemberType) {
-      applyRule(rule::classblanklines);
+      separateTypes(as<AnnotationMemberType>(previous)->declaration,
+                    as<AnnotationMemberType>(c->head)->declaration);
     }
     printAnnotationTypeElement(c->head, wrap);
     previous = c->head;
@@ -1037,19 +1054,18 @@ void printTypeDeclaration(Node* node) {
 // construct around the body can shorten one of their lines: they leave that
 // construct's width as the '{' left it, and so do the comments among them,
 // those before the '}' too; only the braces count, each at the column where
-// it ends. No punctuation of that construct follows what the members end
-// either, so they start with no closing columns. After a heading or an enum
-// constant the width is left as the members make it: no construct there reads
-// it, and an anonymous class around the body drops it with the rest of its own
-// members.
+// it ends. After a heading or an enum constant the width is left as the
+// members make it: no construct there reads it, and an anonymous class around
+// the body drops it with the rest of its own members. The closing columns of
+// the construct around the body need no reset here: every construct among the
+// members that can wrap is printed through `printWrapped`, which sets its own.
 void printClassBody(Node* node, ClassBodyPlace place) {
   auto* b = as<ClassBody>(node);
   setPosition(b->location);
-  const bool inExpression = place == ClassBodyPlace::kExpression;
-  ClosingTail tail(inExpression ? 0 : closingColumns);
   BraceSet braces = classBraces();
   emitOpenBrace(braces.open);
   if (b->declarations == nullptr) lockEmptyBraces();
+  const bool inExpression = place == ClassBodyPlace::kExpression;
   const std::int64_t widthBeforeMembers = inExpression ? printerState.maxColumn : 0;
   printMembers(b->declarations, membersWrap());
   emitCloseBrace(braces.close);

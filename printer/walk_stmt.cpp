@@ -312,13 +312,11 @@ int lineEndAfterComments() {
   return -1;
 }
 
-// Whether the rules in front of a '}' give its gap a line end. They are
-// applied here already; `emitCloseBrace` applies them again, and the last
-// one switched on wins either way.
+// Whether the gap in front of a '}' gets a line end from the rules: the
+// pending decision as the '}''s own rules in front of it, which
+// `emitCloseBrace` applies, will leave it.
 bool closeBraceBeginsLine(const BraceRules& close) {
-  applyRule(close.pre1);
-  applyRule(close.pre2);
-  const layoutrules::ActionSlot& vert = layoutrules::actionSlot(layoutrules::PRE, layoutrules::VERT);
+  const layoutrules::ActionSlot vert = layoutrules::slotAfterRules(layoutrules::VERT, close.pre1, close.pre2);
   return vert.set != 0 && vert.value > 0;
 }
 

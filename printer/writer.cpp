@@ -330,18 +330,17 @@ void flushWriter() {
   bufferFill = 0;
 }
 
-const char* firstLineEndOf(const tree::LayoutItemArray& layout) {
-  // Only line ends, blank runs ending in one and block comments hold line
-  // ends, and a CR LF never spans two pieces; the search stops at the first.
-  for (int i = 0; i < layout.count; ++i) {
-    const char* text = layout.items[i].text;
-    int n = layout.items[i].length;
-    for (int k = 0; k < n; ++k) {
-      if (text[k] == '\n') return "\n";
-      if (text[k] == '\r') return k + 1 < n && text[k + 1] == '\n' ? "\r\n" : "\r";
+const char* lineEndConventionOf(const tree::LineEndCounts& lineEnds) {
+  static const char* const kTexts[tree::kLineEndKinds] = {"\n", "\r\n", "\r"};
+  int best = -1;
+  for (int k = 0; k < tree::kLineEndKinds; ++k) {
+    if (lineEnds.count[k] == 0) continue;
+    if (best < 0 || lineEnds.count[k] > lineEnds.count[best] ||
+        (lineEnds.count[k] == lineEnds.count[best] && lineEnds.rank[k] < lineEnds.rank[best])) {
+      best = k;
     }
   }
-  return nullptr;
+  return best < 0 ? nullptr : kTexts[best];
 }
 
 void writeChunk(const char* text, int n) {

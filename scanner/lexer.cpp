@@ -92,7 +92,7 @@ constexpr ByteTable kFirst = makeFirstTable();
 constexpr ByteTable kIdentifierPart = makeIdentifierPartTable();
 constexpr ByteTable kHexDigit = makeSetTable("0123456789abcdefABCDEF", false);
 // Bytes at which the fast loops over comment and string bodies stop.
-constexpr ByteTable kBlockCommentStop = makeSetTable("*\n", true);
+constexpr ByteTable kBlockCommentStop = makeSetTable("*\n\r", true);
 constexpr ByteTable kLineCommentStop = makeSetTable("\n\r", true);
 constexpr ByteTable kStringStop = makeSetTable("\"\\\n\r", true);
 
@@ -269,12 +269,17 @@ struct Lexer {
   }
 
   // LF, CR LF or CR (with the blanks in front of it, from ts), then the
-  // end-of-unit marker if it follows.
+  // end-of-unit marker if it follows. A line end of the input is counted for
+  // the file's line-end convention; the one in front of the marker belongs
+  // to the end-of-unit text.
   int lineEnd(unsigned char c) {
+    tree::LineEndKind kind = tree::kLineEndLf;
     if (c == '\r') {
       if (next() == '\n') {
+        kind = tree::kLineEndCrLf;
         lineStart();
       } else {
+        kind = tree::kLineEndCr;
         --i;
       }
     } else {
@@ -283,6 +288,7 @@ struct Lexer {
     int lineEndLength = length();
     if (next() == '@' && endOfUnitMarker()) return Eofsym;
     i = ts + lineEndLength;
+    tree::countLineEnd(kind);
     return queuePiece();
   }
 
@@ -307,7 +313,8 @@ struct Lexer {
     return true;
   }
 
-  // "/*" through the first "*/" behind it; any byte inside.
+  // "/*" through the first "*/" behind it; any byte inside. Its line ends
+  // count for the file's line-end convention.
   int blockComment() {
     for (;;) {
       unsigned char c;
@@ -319,7 +326,16 @@ struct Lexer {
         if (c == '/') return queuePiece();
       }
       if (c == '\n') {
+        tree::countLineEnd(tree::kLineEndLf);
         lineStart();
+      } else if (c == '\r') {
+        if (next() == '\n') {
+          tree::countLineEnd(tree::kLineEndCrLf);
+          lineStart();
+        } else {
+          tree::countLineEnd(tree::kLineEndCr);
+          --i;
+        }
       } else if (c == kEndOfInputByte) {
         if (refilledAtWindowEnd()) continue;
         if (atDataEnd()) unterminatedComment();

@@ -134,7 +134,12 @@ bool attachedRange(const SourceLocation* location, int* begin, int* end) {
 
 }  // namespace
 
+namespace detail {
+LineEndCounts queuedLineEnds{};
+}  // namespace detail
+
 void resetCommentQueue() {
+  detail::queuedLineEnds = LineEndCounts{};
   if (queueCount > 0) {
     std::memset(static_cast<void*>(queue.items), kReleasedByte, sizeof(LayoutItem) * static_cast<std::size_t>(queueCount));
   }

@@ -78,6 +78,27 @@ void resetCommentQueue();
 // Appends a copy of `length` bytes at `text`, which begin after `position`
 // input characters.
 void queueComment(int position, const char* text, int length);
+// The line ends the queued pieces hold, those inside block comments too,
+// counted by whoever queues the pieces as it meets them (the scanner, without
+// looking at a text twice): LF, CR LF and a CR alone. `rank` says in which
+// order the kinds first appeared (0 for the first kind met). A reset clears
+// the counts.
+enum LineEndKind : int { kLineEndLf = 0, kLineEndCrLf = 1, kLineEndCr = 2 };
+constexpr int kLineEndKinds = 3;
+struct LineEndCounts {
+  int count[kLineEndKinds];
+  int rank[kLineEndKinds];
+  int kinds;  // the kinds met so far
+};
+namespace detail {
+extern LineEndCounts queuedLineEnds;
+}  // namespace detail
+inline void countLineEnd(LineEndKind kind) {
+  LineEndCounts& c = detail::queuedLineEnds;
+  if (c.count[kind]++ == 0) c.rank[kind] = c.kinds++;
+}
+inline const LineEndCounts& queuedLineEnds() { return detail::queuedLineEnds; }
+
 // Detaches and returns (in queue order) every record whose position is at
 // most p: it begins after at most p input characters. The range stays valid
 // until the queue is reset.

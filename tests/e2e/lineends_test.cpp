@@ -1,7 +1,7 @@
 // Line ends through the program: without `lineterm` every output keeps the
-// line-end convention of its input (CR LF, CR or LF), also for the line ends
-// that rules make before the input's first one; with `lineterm` the rule
-// decides for every file of the run.
+// line-end convention of its input (CR LF, CR or LF: the kind of most of its
+// line ends), also for the line ends that rules make before the input's first
+// one; with `lineterm` the rule decides for every file of the run.
 #include <string>
 #include <vector>
 
@@ -49,7 +49,8 @@ TEST_F(LineEnds, EachFileOfARunKeepsItsOwn) {
       {"A3.java", classWith("\r"), laidOutWith("\r")},
       {"A4.java", classWith(""), "class A {\rint x;\r}"},
       {"A5.java", classWith("\r\n"), laidOutWith("\r\n")},
-      // The first line end of the input decides, here one inside a comment.
+      // One LF and one CR LF: the line end met first decides, here one inside
+      // a comment.
       {"A6.java", "/* a\n */ class A { int x; }\r\n", "/* a\n */ class A {\nint x;\n}\n"},
   };
   std::vector<std::string> args = kRules;
@@ -59,6 +60,57 @@ TEST_F(LineEnds, EachFileOfARunKeepsItsOwn) {
   }
   EXPECT_EQ(quirma(args).status, 0);
   for (const File& f : files) EXPECT_EQ(read(std::string(f.name) + ".quirma"), f.expected) << f.name;
+}
+
+// The text with every line end (CR LF, LF or a CR alone) written as `eol`.
+std::string withLineEnds(const std::string& text, const std::string& eol) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    if (text[i] == '\r' || text[i] == '\n') {
+      out += eol;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// A file of mixed line ends is written with the kind most of them have,
+// counting those inside comments; where kinds tie, the one met first wins.
+// The inputs are laid out as the rules would lay them out, so only their line
+// ends change.
+TEST_F(LineEnds, MostOfAFilesLineEndsDecideItsConvention) {
+  std::string manyCrLf = "class A {\n";
+  for (int i = 0; i < 1498; ++i) manyCrLf += "int x" + std::to_string(i) + ";\r\n";
+  manyCrLf += "}\r\n";
+  struct Case {
+    const char* what;
+    std::string input;
+    std::string eol;
+  } cases[] = {
+      {"a generator's header ends in a lone CR, CR LF after it",
+       "// generated\rclass A {\r\nint x;\r\n}\r\n", "\r\n"},
+      {"1,499 CR LF and one LF, which comes first", manyCrLf, "\r\n"},
+      {"LF inside a block comment count", "/* a\n b\n c\n d\n */ class A {\r\nint x;\r\n}\r\n", "\n"},
+      {"lone CR inside a documentation comment count",
+       "class A {\n/**\r * a\r * b\r * c\r * d\r */\nint x;\n}\n", "\r"},
+      {"CR and LF tie, the CR is met first; a CR LF comes before both",
+       "class A {\r\nint x;\rint y;\nint z;\n}\r", "\r"},
+  };
+  std::vector<std::string> args = kRules;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::string name = "M" + std::to_string(i) + ".java";
+    write(name, cases[i].input);
+    args.push_back(name);
+  }
+  EXPECT_EQ(quirma(args).status, 0);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    // The long file is not printed whole when it differs: its start shows
+    // the line ends.
+    const std::string out = read("M" + std::to_string(i) + ".java.quirma");
+    EXPECT_TRUE(out == withLineEnds(cases[i].input, cases[i].eol)) << cases[i].what << ":\n" << out.substr(0, 60);
+  }
 }
 
 TEST_F(LineEnds, LinetermDecidesForTheWholeRun) {

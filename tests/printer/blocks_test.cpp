@@ -420,5 +420,22 @@ TEST(InsertedBraces, LeaveTheCommentBehindABraceThatNoRuleMovesToANewLine) {
   expectStableLayout(c, {"--insertbraces"});
 }
 
+// The line end in front of the made '}' may come from the rule after the
+// statement's ';' as well as from the '}''s own rule: the comment stays
+// inside then too.
+TEST(InsertedBraces, KeepTheCommentInsideWhereTheStatementsRuleEndsItsLine) {
+  const LayoutCase c{"insertbraces and statlineterm",
+                     "class A { void f() {\n"
+                     "  if (a) x(); // c\n"
+                     "  y();\n"
+                     "} }\n",
+                     "class A { void f() {\n"
+                     "  if (a){ x(); // c\n"
+                     "}\n"
+                     "  y();\n"
+                     "} }\n"};
+  expectStableLayout(c, {"--insertbraces", "--statlineterm=1"});
+}
+
 }  // namespace
 }  // namespace quirma::printer

@@ -142,5 +142,51 @@ TEST(DeclarationsTest, AnAnnotationArrayAfterTheParenthesisTakesTheParenthesisBl
   }
 }
 
+// A ';' right after a type declaration's body ends that declaration: under the
+// shipped rules it stays behind the '}', at the top level and in every kind
+// of body, and the blank line between two types comes after it. A ';' after
+// another ';', or after anything but a type, stands where it stood before.
+// Each case is printed twice: the output printed again must not change.
+TEST(DeclarationsTest, ASemicolonAfterATypeBodyStaysBehindItsBrace) {
+  struct Case {
+    const char* what;
+    const char* input;
+    const char* expected;
+  } cases[] = {
+      {"a member class and a top-level class",
+       "class A {\n  class B { int x; };\n}\nclass C {};\n",
+       "class A {\n    class B {\n        int x;\n    };\n}\n\nclass C {\n};\n"},
+      {"enums with and without constants, an interface, an annotation type",
+       "class A {\n  enum E { X, Y };\n  enum F { ; };\n  enum G {};\n  interface I {};\n  @interface N {};\n}\n",
+       "class A {\n    enum E {\n        X, Y\n    };\n\n    enum F {\n        ;\n    };\n\n"
+       "    enum G {\n    };\n\n    interface I {\n    };\n\n    @interface N {\n    };\n}\n"},
+      {"in an anonymous class, an enum body, an interface and an annotation type",
+       "class A {\n  Object o = new Object() { class B {}; int y; };\n}\n"
+       "enum E { X; class B {}; }\nenum F { ; class B {}; }\n"
+       "interface I { class B {}; int X = 1; }\n@interface N { class B {}; int x(); }\n",
+       "class A {\n    Object o = new Object() {\n        class B {\n        };\n        int y;\n    };\n}\n\n"
+       "enum E {\n    X;\n    class B {\n    };\n}\n\nenum F {\n    ;\n    class B {\n    };\n}\n\n"
+       "interface I {\n    class B {\n    };\n    int X = 1;\n}\n\n@interface N {\n    class B {\n    };\n    int x();\n}\n"},
+      {"several: only the first follows the body",
+       "class A {\n  class B {};;\n  class C {}; ;\n  class D {}\n}\n",
+       "class A {\n    class B {\n    };\n\n    ;\n\n    class C {\n    };\n\n    ;\n\n    class D {\n    }\n}\n"},
+      {"a comment between the '}' and the ';'",
+       "class A {\n  class B {} /* c */ ;\n  class C {} // c\n  ;\n  class D {}\n  // c\n  ;\n  int y;\n}\n",
+       "class A {\n    class B {\n    } /* c */ ;\n\n    class C {\n    } // c\n    ;\n\n"
+       "    class D {\n    }\n    // c\n    ;\n    int y;\n}\n"},
+      {"a line end between them stays, with no blank line added",
+       "class A {\n  class B {}\n  ;\n}\n",
+       "class A {\n    class B {\n    }\n    ;\n}\n"},
+      {"a ';' that follows no type body",
+       "class A {\n  ;\n  class B {}\n  int x; ;\n  void f() {};\n}\n",
+       "class A {\n    ;\n\n    class B {\n    }\n    int x;\n    ;\n    void f() {\n    };\n}\n"},
+  };
+  const RuleLines rules = shippedRules();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    expectLayoutTwice(c.input, c.expected, rules);
+  }
+}
+
 }  // namespace
 }  // namespace quirma::printer

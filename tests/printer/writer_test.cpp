@@ -166,11 +166,13 @@ TEST_F(PrinterTest, EveryLineEndIsWrittenWithTheFilesTerminator) {
       {{{rule::lineterm, "1"}}, "a\nb\r\nc", "a\rb\rc"},
       {{{rule::lineterm, "2"}}, "a\r\nb\rc", "a\nb\nc"},
       {{{rule::lineterm, "7"}}, "a\nb", "a\r\nb"},
-      // Without lineterm the input's first line end decides.
+      // Without lineterm most of the input's line ends decide, and where
+      // kinds tie, the one met first.
       {{}, "a\nb\r\nc\rd", "a\nb\nc\nd"},
       {{}, "a\rb\nc", "a\rb\rc"},
       {{}, "/* x\r\n */\nb", "/* x\r\n */\r\nb"},
-      {{{rule::indent, "4"}}, "/* x\r\n\n   */\nb", "/* x\r\n\r\n */\r\nb"},
+      {{{rule::indent, "4"}}, "/* x\r\n\r\n   */\nb", "/* x\r\n\r\n */\r\nb"},
+      {{{rule::indent, "4"}}, "/* x\r\n\n   */\nb", "/* x\n\n */\nb"},
       {{{rule::horspaceslineterm, ""}}, "a   \nb \t\nc", "a\nb\nc"},
   };
   for (const Case& c : cases) {
@@ -179,10 +181,11 @@ TEST_F(PrinterTest, EveryLineEndIsWrittenWithTheFilesTerminator) {
   }
 }
 
-// Without lineterm each file keeps the convention of its input's first line
-// end, also for the line ends that rules make before it; a file without any
-// line end takes the previous file's, LF for the first one.
-TEST_F(PrinterTest, EachFileIsWrittenWithItsInputsFirstLineEnd) {
+// Without lineterm each file keeps the convention of its input (here each
+// has one line end of a kind, or a tie that the first breaks), also for the
+// line ends that rules make before its first; a file without any line end
+// takes the previous file's, LF for the first one.
+TEST_F(PrinterTest, EachFileIsWrittenWithItsInputsConvention) {
   auto lineEndAfterFirstToken = [](int i, const SnippetToken& t) {
     plainEmit(i, t);
     if (i == 0) applyRule(rule::statlineterm);
@@ -203,7 +206,8 @@ TEST_F(PrinterTest, EachFileIsWrittenWithItsInputsFirstLineEnd) {
   useRules({{rule::statlineterm, "1"}});
   for (const Case& c : run) EXPECT_EQ(print(c.input, lineEndAfterFirstToken), c.expected) << c.input;
 
-  // The input's first line end decides also where a rule joins its line.
+  // The input's convention (a tie: the first line end) decides also where a
+  // rule joins its line.
   useRules({{rule::statlineterm, "0"}});
   EXPECT_EQ(print("a\r\nb\nc", lineEndAfterFirstToken), "a b\r\nc");
 

@@ -55,6 +55,19 @@ int lineEndLength(const char* s, int n, int i) {
   return 0;
 }
 
+// Counts the line ends of a queued piece, as the scanner does.
+void countLineEnds(const char* s, int n) {
+  for (int i = 0; i < n;) {
+    int k = lineEndLength(s, n, i);
+    if (k == 0) {
+      ++i;
+      continue;
+    }
+    tree::countLineEnd(k == 2 ? tree::kLineEndCrLf : s[i] == '\r' ? tree::kLineEndCr : tree::kLineEndLf);
+    i += k;
+  }
+}
+
 // The layout piece that begins at i, or 0 when a token begins there.
 int pieceLength(const char* s, int n, int i) {
   char c = s[i];
@@ -278,6 +291,7 @@ const Snippet* scanSnippet(const char* source, int n) {
     int piece = pieceLength(copy, n, i);
     if (piece > 0) {
       tree::queueComment(i, copy + i, piece);
+      countLineEnds(copy + i, piece);
       i += piece;
     } else {
       int end = tokenEnd(copy, n, i);

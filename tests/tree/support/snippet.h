@@ -26,7 +26,8 @@ struct Snippet {
 // piece of the source the way the scanner forms them (a blank run followed by
 // a line end is one piece with it, otherwise each blank is a piece; line ends
 // LF, CR LF, lone CR; form feeds alone; block and line comments, a line
-// comment without its line end) and returns the tokens. Collector memory.
+// comment without its line end), counts their line ends as the scanner does,
+// and returns the tokens. Collector memory.
 const Snippet* scanSnippet(const char* source, int length);
 const Snippet* scanSnippet(const char* source);
 
