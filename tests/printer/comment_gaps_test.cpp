@@ -77,6 +77,9 @@ TEST(CommentGapsTest, NoBlankLineIsForcedInsideACommentGroupNorAfterAnOpeningLin
        "    /* after code */\n    int z;\n}\n",
        "class A {\n\n    /* kept */\n    int x;\n\n    /** doc */\n    /* b */\n    int y; // y\n\n"
        "    /* after code */\n    int z;\n}\n"},
+      // A conditional's ':' is no label.
+      {"class A {\n    int f() {\n        return a ? b :\n                /* else */ c;\n    }\n}\n",
+       "class A {\n    int f() {\n        return a ? b :\n\n                /* else */ c;\n    }\n}\n"},
   };
   expectLayouts(cases, static_cast<int>(std::size(cases)), false);
 }
