@@ -94,6 +94,10 @@ struct PrinterState {
   // (see `ContinuationBase`); 0 elsewhere.
   std::int64_t continuationBase;
   bool statementEnded;  // the next line is no continuation
+  // The '(', '[' and array initializers' '{' open around the coming token
+  // (a class body inside them starts again from 0): its gap lies inside an
+  // expression, a header or a list.
+  int openGroups;
   bool dedentPending;   // a comment before the coming token keeps the inner level
   // The coming token begins a wrappable construct: the columns its gap
   // reaches (comments on the lines before it) are not the construct's width.
@@ -278,6 +282,7 @@ struct BraceRules {
   int pre1, pre2, post1, post2;
   bool statementEnd;
   int levels;
+  bool group = false;  // the braces of an array initializer (see openGroups)
 };
 void emitOpenBrace(const BraceRules& rules);
 void emitCloseBrace(const BraceRules& rules);

@@ -175,7 +175,7 @@ class Decision {
     return {BlanksBefore::kKept, BlanksAfter::kOneForDropped};
   }
 
-  // The last case above: the comment at i, after blanks, keeps one.
+  // The last case of `commentBlanks`: the comment at i, after blanks, keeps one.
   [[nodiscard]] bool keepsBlankBefore(int i, int to) const {
     const tree::LayoutItem& before = items_[i - 1];
     if (!isIndentPiece(before.text, before.length)) return false;
@@ -209,6 +209,49 @@ class Decision {
     addFillerBlanks(1);
     if (*count < n) ++*count;
     return i + 1;
+  }
+
+  // What the line before the gap's first line end is, for the blank lines
+  // in front of a comment. A comment behind code is part of the code's line.
+  enum class GapStart {
+    kCode,
+    // A comment line (the file's first gap, which no token precedes, ends in
+    // a comment: group 0's last piece once its trailing blanks are gone), or
+    // a line that ends in an opening '{' or the ':' of a case, default or
+    // statement label (the only ':' that ends a statement): it heads what
+    // follows.
+    kHeading,
+    // The gap lies inside an expression, a header or a list: inside '(' ')',
+    // '[' ']' or an array initializer's braces, or after a ',', an operator,
+    // a '?' or a ':' that ends no statement.
+    kExpression,
+  };
+  static GapStart gapStart() {
+    const PrinterState& st = printerState;
+    if (st.lastTokenChar < 0) {
+      const GapPiece* last = lastDecided();
+      return last != nullptr && startsWithSlash(last->text, last->length) ? GapStart::kHeading : GapStart::kCode;
+    }
+    if (st.openGroups > 0) return GapStart::kExpression;
+    switch (st.lastTokenChar) {
+      case '{': return GapStart::kHeading;
+      case ':': return st.statementEnded ? GapStart::kHeading : GapStart::kExpression;
+      case ',': case '?': case '=': case '+': case '-': case '*': case '/': case '%':
+      case '&': case '|': case '^': case '!': case '~': case '<': case '>':
+        return GapStart::kExpression;
+      default: return GapStart::kCode;
+    }
+  }
+
+  // `blanklinescomment` puts its blank lines in front of a block comment
+  // that begins a line, but not inside an expression, whose lines belong
+  // together (a commented table's rows, a comment in a condition or an
+  // argument list), nor on the line right after a heading or a comment line
+  // (sinceHeading 1): it belongs to what stands above it. Blank lines of the
+  // input stay, up to the rule's count, wherever they are.
+  static bool blankLinesBefore(bool lineComment, GapStart start, std::int64_t sinceHeading) {
+    return !lineComment && printerSettings.blankLinesCommentOn && start != GapStart::kExpression &&
+           sinceHeading != 1;
   }
 
   // Group 0 ends its output line: only a join of the lines, or a gap without
@@ -275,16 +318,15 @@ class Decision {
     bool commentSeen = false;
     bool afterLineComment = lastIsLineComment();
     // The input's line ends since the last comment line, or since the gap
-    // began where the line before it heads what follows (`followsHeading`);
-    // -1 after code. A block comment on the very next line gets no blank
-    // line from `blanklinescomment`: it belongs to what stands above it.
-    std::int64_t sinceHeading = followsHeading() ? 0 : -1;
+    // began where the line before it heads what follows; -1 after code.
+    const GapStart start = gapStart();
+    std::int64_t sinceHeading = start == GapStart::kHeading ? 0 : -1;
     for (int i = g1_; i < end_; ++i) {
       const tree::LayoutItem& p = items_[i];
       bool lineEnd = endsLine(p);
       bool comment = isComment(p);
       bool lineComment = isLineComment(p);
-      bool spaced = comment && !lineComment && blankLinesComment && sinceHeading != 1;
+      bool spaced = comment && blankLinesBefore(lineComment, start, sinceHeading);
       if (lineEnd && sinceHeading >= 0) ++sinceHeading;
       if (comment) sinceHeading = 0;
       if (lineEnds < n) {
@@ -319,20 +361,6 @@ class Decision {
       afterLineComment = lineComment;
     }
     if (lineEnds < n) addMadeLineEnds(n - lineEnds);
-  }
-
-  // The line before the gap's first line end is a comment line (the file's
-  // first gap, which no token precedes, ends in a comment: group 0's last
-  // piece once its trailing blanks are gone), or ends in an opening '{' or
-  // the ':' of a case, default or statement label (the only ':' that ends a
-  // statement). A comment behind code is part of the code's line.
-  static bool followsHeading() {
-    const PrinterState& st = printerState;
-    if (st.lastTokenChar < 0) {
-      const GapPiece* last = lastDecided();
-      return last != nullptr && startsWithSlash(last->text, last->length);
-    }
-    return st.lastTokenChar == '{' || (st.lastTokenChar == ':' && st.statementEnded);
   }
 
   const tree::LayoutItem* items_;

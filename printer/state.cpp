@@ -171,6 +171,7 @@ void resetPrinter(const tree::PrintJob* job) {
   st.outputLine = 1;
   st.column = 0;
   st.statementEnded = true;
+  st.openGroups = 0;
   st.atLineStart = true;
   st.lastTokenChar = -1;
   st.wroteSinceToken = true;

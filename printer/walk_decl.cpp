@@ -4,6 +4,7 @@
 #include "printer/walk.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quirma::printer {
 
@@ -55,9 +56,9 @@ BraceSet switchBraces() {
 BraceSet arrayBraces(bool elementsInside) {
   int levels = printerSettings.indentBlockValue;
   return {{rule::spaceopenbrace, rule::arrayinitlinetermopenbrace, rule::arrayinitopenbracespace,
-           rule::arrayinitopenbracelineterm, false, levels},
+           rule::arrayinitopenbracelineterm, false, levels, true},
           {elementsInside ? rule::arrayinitspaceclosebrace : -1, rule::arrayinitlinetermclosebrace, -1,
-           rule::arrayinitclosebracelineterm, false, levels}};
+           rule::arrayinitclosebracelineterm, false, levels, true}};
 }
 
 void lockEmptyBraces() {
@@ -1049,10 +1050,13 @@ void printClassBody(Node* node, ClassBodyPlace place) {
   ClosingTail tail(inExpression ? 0 : closingColumns);
   BraceSet braces = classBraces();
   emitOpenBrace(braces.open);
+  // Members, not parts of an expression that the body stands in.
+  const int groups = std::exchange(printerState.openGroups, 0);
   if (b->declarations == nullptr) lockEmptyBraces();
   const std::int64_t widthBeforeMembers = inExpression ? printerState.maxColumn : 0;
   printMembers(b->declarations, membersWrap());
   emitCloseBrace(braces.close);
+  printerState.openGroups = groups;
   if (inExpression) printerState.maxColumn = std::max(widthBeforeMembers, printerState.column);
 }
 

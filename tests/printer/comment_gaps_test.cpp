@@ -22,8 +22,8 @@ std::string inMethod(const std::string& body) {
   return "class A {\n    void f() {\n" + body + "    }\n}\n";
 }
 
-void expectLayouts(const LayoutCase* cases, int count, bool wrapInMethod) {
-  const RuleLines rules = shippedRules();
+void expectLayouts(const LayoutCase* cases, int count, bool wrapInMethod,
+                   const RuleLines& rules = shippedRules()) {
   for (int k = 0; k < count; ++k) {
     const LayoutCase& c = cases[k];
     std::string input = wrapInMethod ? inMethod(c.input) : c.input;
@@ -77,13 +77,55 @@ TEST(CommentGapsTest, NoBlankLineIsForcedInsideACommentGroupNorAfterAnOpeningLin
        "    /* after code */\n    int z;\n}\n",
        "class A {\n\n    /* kept */\n    int x;\n\n    /** doc */\n    /* b */\n    int y; // y\n\n"
        "    /* after code */\n    int z;\n}\n"},
-      // A conditional's ':' is no label.
-      {"class A {\n    int f() {\n        return a ? b :\n                /* else */ c;\n    }\n}\n",
-       "class A {\n    int f() {\n        return a ? b :\n\n                /* else */ c;\n    }\n}\n"},
   };
   expectLayouts(cases, static_cast<int>(std::size(cases)), false);
 }
 
+// Nor inside an expression, a header or a list, whose lines belong together:
+// inside '(' ')', '[' ']' or an array initializer's braces, or on a line
+// after one that ends in ',', an operator, '?' or ':'. A class body inside
+// an argument list holds members, which get the blank line as elsewhere.
+TEST(CommentGapsTest, NoBlankLineIsPutInsideAnExpression) {
+  const LayoutCase cases[] = {
+      {"        if (incremental && ready\n                /* || stopped */) {\n        }\n", nullptr},
+      {"        for (int i = 0;\n                /* to the end */ i < n; i++) {\n        }\n", nullptr},
+      {"        g(a,\n                /* b */ b);\n", nullptr},
+      {"        y = x[i\n                /* the next */ + 1];\n", nullptr},
+      {"        x = a +\n                /* plus */ b;\n", nullptr},
+      {"        y = a ?\n                /* yes */ b :\n                /* no */ c;\n", nullptr},
+      {"        assert a :\n                /* why */ \"a\";\n", nullptr},
+      // Blank lines of the input stay.
+      {"        g(a,\n\n                /* after a blank line */ b);\n", nullptr},
+      {"        g(new Runnable() {\n            int x;\n            /* run */\n            public void run() {\n"
+       "            }\n        });\n",
+       "        g(new Runnable() {\n            int x;\n\n            /* run */\n            public void run() {\n"
+       "            }\n        });\n"},
+  };
+  expectLayouts(cases, static_cast<int>(std::size(cases)), true);
+
+  const LayoutCase units[] = {
+      // Every row of a commented table.
+      {"class A {\n    static final int[] T = {\n        /* 0 */ 1,\n        /* 1 */ 2,\n        /* 2 */ 3 };\n}\n",
+       nullptr},
+      {"class A {\n    static final String[] NAMES = {\n        \"a\",\n        \"b\"\n        /* , \"c\" */\n    };\n}\n",
+       nullptr},
+      {"class A {\n    void f(int a,\n            /* the second */ int b) {\n    }\n}\n", nullptr},
+      {"enum E {\n    A,\n    /** b */\n    B\n}\n", nullptr},
+  };
+  expectLayouts(units, static_cast<int>(std::size(units)), false);
+
+  // With two blank lines before a block comment: a label's ':' heads what
+  // follows, and the rule counts the lines from it; a conditional's ':' is
+  // no label, and the blank line of the input is all there is.
+  RuleLines twoBlankLines = shippedRules();
+  twoBlankLines.push_back("--blanklinescomment=2");
+  const LayoutCase colons[] = {
+      {"        x = a ? b :\n\n                /* no */ c;\n", nullptr},
+      {"        switch (k) {\n            case 1:\n\n                /* one */\n                g();\n        }\n",
+       "        switch (k) {\n            case 1:\n\n\n                /* one */\n                g();\n        }\n"},
+  };
+  expectLayouts(colons, static_cast<int>(std::size(colons)), true, twoBlankLines);
+}
 
 // A block comment between '}' and else, catch or finally gets the keyword's
 // blank in front of it and the keyword gets its own after it, as a line
