@@ -73,12 +73,23 @@ struct PrinterSettings {
   std::int64_t tabWidth;
 };
 
+// A line comment as the writer wrote it: its text (the layout piece's), its
+// output line and the output column of its "//".
+struct WrittenLineComment {
+  const char* text;
+  std::int64_t outputLine;
+  std::int64_t column;
+};
+
 // Everything that changes while a file is printed and that a trial print
 // must leave as it found it. A plain record: saving it is a copy.
 struct PrinterState {
   std::int64_t maxColumn;  // largest column reached since last cleared
   std::int64_t outputLine;
   std::int64_t column;  // characters written on the current output line
+  // The columns that the tabs of gaps written on the current output line,
+  // but for its indentation, reach beyond the one each counts in `column`.
+  std::int64_t lineTabColumns;
   int position;         // input offset (1-based) of the token about to be written
   int pendingIndex;     // first layout item of the file not yet passed
   std::int64_t inputLineCount;
@@ -113,6 +124,9 @@ struct PrinterState {
   // last token written (-1 for none), and whether anything was written since.
   int lastTokenChar;
   bool wroteSinceToken;
+  // The line comment written last in the file (text null before the first),
+  // which one on the line under it may continue.
+  WrittenLineComment lastLineComment;
 };
 
 // The line terminator of the output, written for every line end of a file,

@@ -170,11 +170,13 @@ void resetPrinter(const tree::PrintJob* job) {
   PrinterState& st = printerState;
   st.outputLine = 1;
   st.column = 0;
+  st.lineTabColumns = 0;
   st.statementEnded = true;
   st.openGroups = 0;
   st.atLineStart = true;
   st.lastTokenChar = -1;
   st.wroteSinceToken = true;
+  st.lastLineComment = WrittenLineComment{nullptr, 0, 0};
   tree::attachComments();
   fileLayout = tree::collectLayoutItemArray(job->location);
   st.pendingIndex = 0;

@@ -148,5 +148,54 @@ TEST(CommentGapsTest, ABlockCommentBeforeElseCatchOrFinallyHasABlankOnEachSide) 
   expectLayouts(cases, static_cast<int>(std::size(cases)), true);
 }
 
+// A line comment on a line of its own whose "//" stands in the input in the
+// column of a line comment behind code on the line directly above continues
+// it: it stays under that comment where the code's line moves it, and so do
+// further lines of the run. Columns count a tab up to the next multiple of
+// tablen (4 unless set), in the input and the output. Other line comments
+// take the indentation of the code after them, as before.
+TEST(CommentGapsTest, ALineCommentThatContinuesOneBehindCodeStaysUnderIt) {
+  const LayoutCase cases[] = {
+      // Re-indented and re-spaced: under the comment as written; three lines.
+      {"      init();   // set up the parts that the\n                // run needs later,\n"
+       "                // and more\n      run();\n",
+       "        init(); // set up the parts that the\n                // run needs later,\n"
+       "                // and more\n        run();\n"},
+      // In front of a closing brace.
+      {"        if (a) {\n            b(); // three\n                 // before the brace\n        }\n", nullptr},
+      // One column off, or under a comment on a line of its own: at the code.
+      {"      run(); // one\n              // not under it\n      a();\n",
+       "        run(); // one\n        // not under it\n        a();\n"},
+      {"        // first\n            // second\n        a();\n", "        // first\n        // second\n        a();\n"},
+      // Tabs: before the comment, in front of the further line, and one
+      // that the output keeps (no rule sets the blanks after '{'), which
+      // counts on its line only.
+      {"\t\tinit();\t// a\n\t\t\t\t// b\n\t\tif (x) {\t// c\n\t\t\t\t\t// d\n\t\t\ty(); // e\n"
+       "\t\t\t     // f\n\t\t}\n",
+       "        init(); // a\n                // b\n        if (x) {\t// c\n                    // d\n"
+       "            y(); // e\n                 // f\n        }\n"},
+  };
+  expectLayouts(cases, static_cast<int>(std::size(cases)), true);
+
+  // Where a rule puts a blank line between them, the line comment is one of
+  // its own.
+  const LayoutCase apart[] = {
+      {"class A {\n    void f() {\n    } // end of f\n      // and more\n    void g() {\n    }\n}\n",
+       "class A {\n    void f() {\n    } // end of f\n\n    // and more\n    void g() {\n    }\n}\n"},
+  };
+  expectLayouts(apart, static_cast<int>(std::size(apart)), false);
+
+  // With indenttab the blanks in front of a further line are tabs first.
+  RuleLines tabs = shippedRules();
+  tabs.push_back("--indenttab=1");
+  const LayoutCase tabbed[] = {
+      {"class A {\n\tvoid f() {\n\t\tinit();\t// a\n\t\t\t\t// b\n\t\tif (x) {\t// c\n\t\t\t\t\t// d\n"
+       "\t\t\ty();\n\t\t}\n\t}\n}\n",
+       "class A {\n\tvoid f() {\n\t\tinit(); // a\n\t\t\t\t// b\n\t\tif (x) {\t// c\n\t\t\t\t\t// d\n"
+       "\t\t\ty();\n\t\t}\n\t}\n}\n"},
+  };
+  expectLayouts(tabbed, static_cast<int>(std::size(tabbed)), false, tabs);
+}
+
 }  // namespace
 }  // namespace quirma::printer
