@@ -74,11 +74,13 @@ struct PrinterSettings {
 };
 
 // A line comment as the writer wrote it: its text (the layout piece's), its
-// output line and the output column of its "//".
+// output line, the output column of its "//", and whether it stands behind
+// something on its line or under such a comment in its column.
 struct WrittenLineComment {
   const char* text;
   std::int64_t outputLine;
   std::int64_t column;
+  bool behind;
 };
 
 // Everything that changes while a file is printed and that a trial print

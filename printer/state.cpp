@@ -176,7 +176,7 @@ void resetPrinter(const tree::PrintJob* job) {
   st.atLineStart = true;
   st.lastTokenChar = -1;
   st.wroteSinceToken = true;
-  st.lastLineComment = WrittenLineComment{nullptr, 0, 0};
+  st.lastLineComment = WrittenLineComment{nullptr, 0, 0, false};
   tree::attachComments();
   fileLayout = tree::collectLayoutItemArray(job->location);
   st.pendingIndex = 0;

@@ -235,11 +235,13 @@ std::int64_t inputColumnOf(const char* text) {
 // comment behind code that goes on in the lines under it stays one comment
 // where the code's line is re-indented or re-spaced, rather than its second
 // half taking the indentation of the code after it, where it would read as a
-// remark on that code; under a comment on a line of its own that is where
-// the indentation puts it anyway. Columns are those a reader sees, every tab
-// reaching the next multiple of tablen, in the input and in the output (where
-// the column count takes a tab after a line's first character as one: see
-// lineTabColumns), so that a second run finds its own output aligned.
+// remark on that code. Under a comment on a line of its own that is where
+// the indentation puts it anyway, so only comments under one behind code, or
+// under such a comment in its column, are looked at. Columns are those a
+// reader sees, every tab reaching the next multiple of tablen, in the input
+// and in the output (where the column count takes a tab after a line's first
+// character as one: see lineTabColumns), so that a second run finds its own
+// output aligned.
 //
 // The output column where the line comment `text`, which begins its output
 // line, goes under the line comment written last; -1 where it does not. That
@@ -249,7 +251,7 @@ std::int64_t inputColumnOf(const char* text) {
 // line, and a line comment is followed by its line end.)
 std::int64_t continuationColumn(const char* text) {
   const WrittenLineComment& above = printerState.lastLineComment;
-  if (above.outputLine != printerState.outputLine - 1) return -1;
+  if (!above.behind || above.outputLine != printerState.outputLine - 1) return -1;
   const tree::LayoutItem* items = pendingLayout().items;
   int k = pieceIndexOf(text);
   int j = k - 1;
@@ -307,7 +309,7 @@ int writeMovedCommentLineStart(const char* comment, int n, int i) {
 
 // A tab of a gap is about to be written after the line's first character: it
 // reaches the next tab stop, where the column count takes it as one column.
-void noteTabInLine() {
+[[gnu::noinline, gnu::cold]] void noteTabInLine() {
   PrinterState& st = printerState;
   std::int64_t tab = std::max<std::int64_t>(printerSettings.tabWidth, 1);
   std::int64_t at = visibleColumn() + st.lineTabColumns;
@@ -339,7 +341,7 @@ void writeOneChar(char c) {
     if (st.writingComment) {
       writeCommentChar(c);
     } else {
-      if (c == '\t') noteTabInLine();
+      if (c == '\t') [[unlikely]] noteTabInLine();
       writeChar(c, 1);
     }
     break;
@@ -353,10 +355,11 @@ void writeOneChar(char c) {
   }
 }
 
-void writeLineComment(const char* text, int n) {
+// `behind`: see WrittenLineComment.
+void writeLineComment(const char* text, int n, bool behind) {
   const PrinterSettings& s = printerSettings;
   PrinterState& st = printerState;
-  st.lastLineComment = WrittenLineComment{text, st.outputLine, visibleColumn() + st.lineTabColumns};
+  st.lastLineComment = WrittenLineComment{text, st.outputLine, visibleColumn() + st.lineTabColumns, behind};
   putBytes("//", 2);
   st.column += 2;
   int i = 2;
@@ -484,11 +487,16 @@ void writeItem(const char* text, int n) {
   }
   PrinterState& st = printerState;
   bool comment = startsWithSlash(text, n);
-  const bool lineComment = comment && isLineCommentStart(text, n);
-  // While indentation is off, only the file's first piece begins a line here.
-  if (lineComment && st.atLineStart) {
+  // A line comment behind something on its line, or placed under one in its
+  // column. While indentation is off, only the file's first piece begins a
+  // line here.
+  bool behind = !st.atLineStart;
+  if (!behind && comment && isLineCommentStart(text, n)) {
     std::int64_t column = continuationColumn(text);
-    if (column >= 0) writeBlanksToColumn(column);
+    if (column >= 0) {
+      writeBlanksToColumn(column);
+      behind = true;
+    }
   }
   for (;;) {
     if (st.atLineStart) {
@@ -513,8 +521,8 @@ void writeItem(const char* text, int n) {
     }
     if (comment) {
       separateCommentFromToken();
-      if (lineComment) {
-        writeLineComment(text, n);
+      if (isLineCommentStart(text, n)) {
+        writeLineComment(text, n, behind);
       } else {
         writeComment(text, n);
       }
