@@ -230,7 +230,8 @@ class Decision {
     const PrinterState& st = printerState;
     if (st.lastTokenChar < 0) {
       const GapPiece* last = lastDecided();
-      return last != nullptr && startsWithSlash(last->text, last->length) ? GapStart::kHeading : GapStart::kCode;
+      bool comment = last != nullptr && startsWithSlash(last->text, last->length);
+      return comment ? GapStart::kHeading : GapStart::kCode;
     }
     if (st.openGroups > 0) return GapStart::kExpression;
     switch (st.lastTokenChar) {
