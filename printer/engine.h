@@ -111,6 +111,10 @@ struct PrinterState {
   // (a class body inside them starts again from 0): its gap lies inside an
   // expression, a header or a list.
   int openGroups;
+  // The last token is a ',' after an enum constant: what follows is the next
+  // constant (or the end of the constants), a member of its own rather than
+  // the rest of a list.
+  bool constantComma;
   bool dedentPending;   // a comment before the coming token keeps the inner level
   // The coming token begins a wrappable construct: the columns its gap
   // reaches (comments on the lines before it) are not the construct's width.

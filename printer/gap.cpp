@@ -223,7 +223,8 @@ class Decision {
     kHeading,
     // The gap lies inside an expression, a header or a list: inside '(' ')',
     // '[' ']' or an array initializer's braces, or after a ',', an operator,
-    // a '?' or a ':' that ends no statement.
+    // a '?' or a ':' that ends no statement. The ',' after an enum constant
+    // is no list's: the next constant stands as a member does.
     kExpression,
   };
   static GapStart gapStart() {
@@ -237,7 +238,8 @@ class Decision {
     switch (st.lastTokenChar) {
       case '{': return GapStart::kHeading;
       case ':': return st.statementEnded ? GapStart::kHeading : GapStart::kExpression;
-      case ',': case '?': case '=': case '+': case '-': case '*': case '/': case '%':
+      case ',': return st.constantComma ? GapStart::kCode : GapStart::kExpression;
+      case '?': case '=': case '+': case '-': case '*': case '/': case '%':
       case '&': case '|': case '^': case '!': case '~': case '<': case '>':
         return GapStart::kExpression;
       default: return GapStart::kCode;
@@ -428,6 +430,7 @@ void emitToken(const char* text, int n, bool oneChar) {
     }
     st.lastTokenChar = static_cast<unsigned char>(text[n - 1]);
     st.wroteSinceToken = false;
+    st.constantComma = false;
   }
   st.statementEnded = false;
   st.dedentPending = false;

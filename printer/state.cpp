@@ -173,6 +173,7 @@ void resetPrinter(const tree::PrintJob* job) {
   st.lineTabColumns = 0;
   st.statementEnded = true;
   st.openGroups = 0;
+  st.constantComma = false;
   st.atLineStart = true;
   st.lastTokenChar = -1;
   st.wroteSinceToken = true;

@@ -466,12 +466,19 @@ void printArguments(Node* node) {
 
 void printAnnotationList(NodeList annotations);
 
+// The ',' after an enum constant: the blank lines in front of a comment
+// after it are those in front of a member, not those inside a list.
+void emitConstantComma(Node* comma) {
+  emitDeclaratorComma(as<Separator>(comma), false);
+  printerState.constantComma = true;
+}
+
 void printEnumConstants(Node* node) {
   if (node->kind == NodeKind::EnumConstantList) {
     auto* l = as<EnumConstantList>(node);
     printEnumConstants(l->list);
     // Like declarators: a line that a constant begins is no continuation.
-    emitDeclaratorComma(as<Separator>(l->comma), false);
+    emitConstantComma(l->comma);
     printEnumConstants(l->last);
     return;
   }
@@ -500,7 +507,7 @@ void printEnumBody(Node* node) {
   BraceSet braces = classBraces();
   emitOpenBrace(braces.open);
   if (constants != nullptr) printEnumConstants(constants);
-  if (comma != nullptr) emitDeclaratorComma(as<Separator>(comma), false);
+  if (comma != nullptr) emitConstantComma(comma);
   if (declarations != nullptr) {
     auto* d = as<EnumBodyDeclarations>(declarations);
     setPosition(d->location);

@@ -110,7 +110,10 @@ TEST(CommentGapsTest, NoBlankLineIsPutInsideAnExpression) {
       {"class A {\n    static final String[] NAMES = {\n        \"a\",\n        \"b\"\n        /* , \"c\" */\n    };\n}\n",
        nullptr},
       {"class A {\n    void f(int a,\n            /* the second */ int b) {\n    }\n}\n", nullptr},
-      {"enum E {\n    A,\n    /** b */\n    B\n}\n", nullptr},
+      // An enum constant stands as a member does: the comma after the one
+      // before it ends no list line.
+      {"enum E {\n    A,\n    /** b */\n    B,\n    /* c */\n    C(1,\n            /* d */ 2),\n    /* e */\n    ;\n}\n",
+       "enum E {\n    A,\n\n    /** b */\n    B,\n\n    /* c */\n    C(1,\n            /* d */ 2),\n\n    /* e */\n    ;\n}\n"},
   };
   expectLayouts(units, static_cast<int>(std::size(units)), false);
 
