@@ -67,6 +67,7 @@ void emitOpenParen(const tree::Separator* paren, bool keywordBefore, int postRul
   setPosition(paren->location);
   if (keywordBefore) applyRule(rule::keywordspaceopenparen);
   emitChar(paren->char_);
+  printerState.openGroups += 1;
   applyRule(postRule);
 }
 
@@ -74,6 +75,7 @@ void emitCloseParen(const tree::Separator* paren, int preRule) {
   setPosition(paren->location);
   applyRule(preRule);
   emitChar(paren->char_);
+  printerState.openGroups -= 1;
 }
 
 void emitOpenBracket(const tree::Separator* bracket) {
@@ -81,11 +83,13 @@ void emitOpenBracket(const tree::Separator* bracket) {
   applyRule(rule::spaceopenbracket);
   applyRule(rule::linetermopenbracket);
   emitChar('[');
+  printerState.openGroups += 1;
 }
 
 void emitCloseBracket(const tree::Separator* bracket) {
   setPosition(bracket->location);
   emitChar(']');
+  printerState.openGroups -= 1;
 }
 
 void emitDim(const tree::Dim* dim) {
@@ -143,6 +147,7 @@ void emitOpenBrace(const BraceRules& r) {
   applyRule(r.pre2);
   if (r.statementEnd) printerState.statementEnded = true;
   emitChar('{');
+  if (r.group) printerState.openGroups += 1;
   printerState.statementEnded = true;
   if (applyRule(r.post1) == 0) applyRule(rule::openbracespace);
   applyRule(r.post2);
@@ -158,6 +163,7 @@ void emitCloseBrace(const BraceRules& r) {
   applyRule(r.pre2);
   printerState.statementEnded = true;
   emitChar('}');
+  if (r.group) printerState.openGroups -= 1;
   if (r.statementEnd) printerState.statementEnded = true;
   applyRule(r.post1);
   if (applyRule(r.post2) != 0 && r.post2 == rule::arrayinitclosebracelineterm) {

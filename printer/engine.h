@@ -73,12 +73,25 @@ struct PrinterSettings {
   std::int64_t tabWidth;
 };
 
+// A line comment as the writer wrote it: its text (the layout piece's), its
+// output line, the output column of its "//", and whether it stands behind
+// something on its line or under such a comment in its column.
+struct WrittenLineComment {
+  const char* text;
+  std::int64_t outputLine;
+  std::int64_t column;
+  bool behind;
+};
+
 // Everything that changes while a file is printed and that a trial print
 // must leave as it found it. A plain record: saving it is a copy.
 struct PrinterState {
   std::int64_t maxColumn;  // largest column reached since last cleared
   std::int64_t outputLine;
   std::int64_t column;  // characters written on the current output line
+  // The columns that the tabs of gaps written on the current output line,
+  // but for its indentation, reach beyond the one each counts in `column`.
+  std::int64_t lineTabColumns;
   int position;         // input offset (1-based) of the token about to be written
   int pendingIndex;     // first layout item of the file not yet passed
   std::int64_t inputLineCount;
@@ -96,6 +109,14 @@ struct PrinterState {
   // (see `ContinuationBase`); 0 elsewhere.
   std::int64_t continuationBase;
   bool statementEnded;  // the next line is no continuation
+  // The '(', '[' and array initializers' '{' open around the coming token
+  // (a class body inside them starts again from 0): its gap lies inside an
+  // expression, a header or a list.
+  int openGroups;
+  // The last token is a ',' after an enum constant: what follows is the next
+  // constant (or the end of the constants), a member of its own rather than
+  // the rest of a list.
+  bool constantComma;
   bool dedentPending;   // a comment before the coming token keeps the inner level
   // The coming token begins a wrappable construct: the columns its gap
   // reaches (comments on the lines before it) are not the construct's width.
@@ -111,6 +132,9 @@ struct PrinterState {
   // last token written (-1 for none), and whether anything was written since.
   int lastTokenChar;
   bool wroteSinceToken;
+  // The line comment written last in the file (text null before the first),
+  // which one on the line under it may continue.
+  WrittenLineComment lastLineComment;
 };
 
 // The line terminator of the output, written for every line end of a file,
@@ -282,6 +306,7 @@ struct BraceRules {
   int pre1, pre2, post1, post2;
   bool statementEnd;
   int levels;
+  bool group = false;  // the braces of an array initializer (see openGroups)
 };
 void emitOpenBrace(const BraceRules& rules);
 void emitCloseBrace(const BraceRules& rules);

@@ -115,15 +115,9 @@ class Decision {
   }
 
   // Up to n runs of blanks of the input (a run led by a tab does not count),
-  // filled up with single blanks; comments always stay. A run that follows a
-  // comment and would be dropped becomes one blank, so that the comment does
-  // not close up on the token after it (and a second run, which would see
-  // the comment's blanks used up before it, changes nothing).
+  // filled up with single blanks; comments always stay, with the blanks on
+  // either side of each as `commentBlanks` decides.
   void keepBlanks(int from, int to, std::int64_t n, bool fillBeforeComments) {
-    if (clauseComing_ && n > 0) {
-      keepBlanksAroundComments(from, to, n);
-      return;
-    }
     std::int64_t count = 0;
     for (int i = from; i < to; ++i) {
       const tree::LayoutItem& p = items_[i];
@@ -131,46 +125,83 @@ class Decision {
         take(p);
         ++count;
       } else if (isComment(p)) {
-        if (i > from && !(fillBeforeComments && count < n)) keepBlankBeforeComment(i, to);
-        i = takeCommentAmongBlanks(i, to, n, fillBeforeComments, &count);
+        i = takeCommentAmongBlanks(i, from, to, n, fillBeforeComments, &count);
       }
     }
     if (count < n) addFillerBlanks(n - count);
   }
 
-  // In front of else, catch and finally: every comment gets up to n runs of
-  // blanks of the input in front of it, filled up with single blanks, and so
-  // does the coming token after the last one, so that `}/* d */else` and
-  // `} /* d */else` give `} /* d */ else`, as a line comment there has its
-  // blank in front and the keyword its blank on the next line.
-  [[gnu::noinline]] void keepBlanksAroundComments(int from, int to, std::int64_t n) {
-    std::int64_t count = 0;
-    for (int i = from; i < to; ++i) {
-      const tree::LayoutItem& p = items_[i];
-      if (count < n && startsWithSpace(p.text, p.length)) {
-        take(p);
-        ++count;
-      } else if (isComment(p)) {
-        addFillerBlanks(n - count);
-        take(p);
-        // A line comment ends its line: nothing may follow it there.
-        count = isLineComment(p) ? n : 0;
-      }
-    }
-    addFillerBlanks(n - count);
+  // The blanks on either side of a comment among kept blanks.
+  enum class BlanksBefore {
+    kKept,    // those kept so far, nothing more
+    kOne,     // one more, not counted towards the rule's
+    kFilled,  // filled up to the rule's count
+  };
+  enum class BlanksAfter {
+    // A run right after it that would be dropped becomes one blank, so that
+    // the comment does not close up on the token after it (and a second run,
+    // which would see the comment's blanks used up before it, changes
+    // nothing).
+    kOneForDropped,
+    // The count starts again: the comment takes the rule's blanks on both
+    // sides. A line comment ends its line, so nothing is added after it.
+    kCountedAgain,
+  };
+  struct CommentBlanks {
+    BlanksBefore before;
+    BlanksAfter after;
+  };
+
+  // What the comment at i, among the kept blanks [from, to) of which count
+  // are taken, gets on either side. The one place that decides it:
+  // - In front of else, catch or finally, whose spacing rule gives n > 0
+  //   blanks (`clauseComing`): n on both sides, so that `}/* d */else` and
+  //   `} /* d */else` give `} /* d */ else`, as a line comment there has its
+  //   blank in front and the keyword its blank on the next line.
+  // - Where blanks are filled up before comments (a gap's first group):
+  //   the rule's count in front of it.
+  // - Otherwise a comment that had blanks in front of it is not closed up on
+  //   the token before it by a rule that keeps no blank there: it keeps one
+  //   blank where the rule is the coming token's, whose gap is the comment's
+  //   far side (`g(1 /* one */, 2)`, `c.a() // x` above `.b()`), and where
+  //   the comment ends its line. A rule of the token before speaks for the
+  //   blank right after that token, so a comment in mid-line there follows
+  //   it as the rule says (`g(/* c */ a)`).
+  CommentBlanks commentBlanks(int i, int from, int to, std::int64_t n, bool fillBeforeComments,
+                              std::int64_t count) const {
+    if (clauseComing_ && n > 0) return {BlanksBefore::kFilled, BlanksAfter::kCountedAgain};
+    if (fillBeforeComments && count < n) return {BlanksBefore::kFilled, BlanksAfter::kOneForDropped};
+    if (i > from && keepsBlankBefore(i, to)) return {BlanksBefore::kOne, BlanksAfter::kOneForDropped};
+    return {BlanksBefore::kKept, BlanksAfter::kOneForDropped};
   }
 
-  // The comment at i and, where keepBlanks would drop the run of blanks
-  // right after it, one blank in its place; the last piece index used. Out
-  // of line: most gaps hold no comment, and keepBlanks runs for nearly every
-  // gap.
-  [[gnu::noinline]] int takeCommentAmongBlanks(int i, int to, std::int64_t n, bool fillBeforeComments,
-                                               std::int64_t* count) {
-    if (fillBeforeComments && *count < n) {
+  // The last case of `commentBlanks`: the comment at i, after blanks, keeps one.
+  [[nodiscard]] bool keepsBlankBefore(int i, int to) const {
+    const tree::LayoutItem& before = items_[i - 1];
+    if (!isIndentPiece(before.text, before.length)) return false;
+    const GapPiece* last = lastDecided();
+    if (last != nullptr && startsWithSpace(last->text, last->length)) return false;
+    return horOfNextToken_ || commentEndsLine(i, to);
+  }
+
+  // The comment at i with the blanks `commentBlanks` gives it; the last
+  // piece index used. Out of line: most gaps hold no comment, and keepBlanks
+  // runs for nearly every gap.
+  [[gnu::noinline]] int takeCommentAmongBlanks(int i, int from, int to, std::int64_t n,
+                                               bool fillBeforeComments, std::int64_t* count) {
+    const tree::LayoutItem& comment = items_[i];
+    CommentBlanks blanks = commentBlanks(i, from, to, n, fillBeforeComments, *count);
+    if (blanks.before == BlanksBefore::kFilled) {
       addFillerBlanks(n - *count);
       *count = n;
+    } else if (blanks.before == BlanksBefore::kOne) {
+      addFillerBlanks(1);
     }
-    take(items_[i]);
+    take(comment);
+    if (blanks.after == BlanksAfter::kCountedAgain) {
+      *count = isLineComment(comment) ? n : 0;
+      return i;
+    }
     if (i + 1 == to) return i;
     const tree::LayoutItem& next = items_[i + 1];
     bool kept = *count < n && startsWithSpace(next.text, next.length);
@@ -180,20 +211,50 @@ class Decision {
     return i + 1;
   }
 
-  // A comment that had blanks in front of it is not closed up on the token
-  // before it by a rule that keeps no blank there: it keeps one blank (not
-  // counted towards the rule's) where the rule is the coming token's, whose
-  // gap is the comment's far side (`g(1 /* one */, 2)`, `c.a() // x` above
-  // `.b()`), and where the comment ends its line. A rule of the token before
-  // speaks for the blank right after that token, so a comment in mid-line
-  // there follows it as the rule says (`g(/* c */ a)`).
-  [[gnu::noinline]] void keepBlankBeforeComment(int i, int to) {
-    const tree::LayoutItem& before = items_[i - 1];
-    if (!isIndentPiece(before.text, before.length)) return;
-    const GapPiece* last = lastDecided();
-    if (last != nullptr && startsWithSpace(last->text, last->length)) return;
-    if (!horOfNextToken_ && !commentEndsLine(i, to)) return;
-    addFillerBlanks(1);
+  // What the line before the gap's first line end is, for the blank lines
+  // in front of a comment. A comment behind code is part of the code's line.
+  enum class GapStart {
+    kCode,
+    // A comment line (the file's first gap, which no token precedes, ends in
+    // a comment: group 0's last piece once its trailing blanks are gone), or
+    // a line that ends in an opening '{' or the ':' of a case, default or
+    // statement label (the only ':' that ends a statement): it heads what
+    // follows.
+    kHeading,
+    // The gap lies inside an expression, a header or a list: inside '(' ')',
+    // '[' ']' or an array initializer's braces, or after a ',', an operator,
+    // a '?' or a ':' that ends no statement. The ',' after an enum constant
+    // is no list's: the next constant stands as a member does.
+    kExpression,
+  };
+  static GapStart gapStart() {
+    const PrinterState& st = printerState;
+    if (st.lastTokenChar < 0) {
+      const GapPiece* last = lastDecided();
+      bool comment = last != nullptr && startsWithSlash(last->text, last->length);
+      return comment ? GapStart::kHeading : GapStart::kCode;
+    }
+    if (st.openGroups > 0) return GapStart::kExpression;
+    switch (st.lastTokenChar) {
+      case '{': return GapStart::kHeading;
+      case ':': return st.statementEnded ? GapStart::kHeading : GapStart::kExpression;
+      case ',': return st.constantComma ? GapStart::kCode : GapStart::kExpression;
+      case '?': case '=': case '+': case '-': case '*': case '/': case '%':
+      case '&': case '|': case '^': case '!': case '~': case '<': case '>':
+        return GapStart::kExpression;
+      default: return GapStart::kCode;
+    }
+  }
+
+  // `blanklinescomment` puts its blank lines in front of a block comment
+  // that begins a line, but not inside an expression, whose lines belong
+  // together (a commented table's rows, a comment in a condition or an
+  // argument list), nor on the line right after a heading or a comment line
+  // (sinceHeading 1): it belongs to what stands above it. Blank lines of the
+  // input stay, up to the rule's count, wherever they are.
+  static bool blankLinesBefore(bool lineComment, GapStart start, std::int64_t sinceHeading) {
+    return !lineComment && printerSettings.blankLinesCommentOn && start != GapStart::kExpression &&
+           sinceHeading != 1;
   }
 
   // Group 0 ends its output line: only a join of the lines, or a gap without
@@ -260,16 +321,15 @@ class Decision {
     bool commentSeen = false;
     bool afterLineComment = lastIsLineComment();
     // The input's line ends since the last comment line, or since the gap
-    // began where the line before it heads what follows (`followsHeading`);
-    // -1 after code. A block comment on the very next line gets no blank
-    // line from `blanklinescomment`: it belongs to what stands above it.
-    std::int64_t sinceHeading = followsHeading() ? 0 : -1;
+    // began where the line before it heads what follows; -1 after code.
+    const GapStart start = gapStart();
+    std::int64_t sinceHeading = start == GapStart::kHeading ? 0 : -1;
     for (int i = g1_; i < end_; ++i) {
       const tree::LayoutItem& p = items_[i];
       bool lineEnd = endsLine(p);
       bool comment = isComment(p);
       bool lineComment = isLineComment(p);
-      bool spaced = comment && !lineComment && blankLinesComment && sinceHeading != 1;
+      bool spaced = comment && blankLinesBefore(lineComment, start, sinceHeading);
       if (lineEnd && sinceHeading >= 0) ++sinceHeading;
       if (comment) sinceHeading = 0;
       if (lineEnds < n) {
@@ -304,20 +364,6 @@ class Decision {
       afterLineComment = lineComment;
     }
     if (lineEnds < n) addMadeLineEnds(n - lineEnds);
-  }
-
-  // The line before the gap's first line end is a comment line (the file's
-  // first gap, which no token precedes, ends in a comment: group 0's last
-  // piece once its trailing blanks are gone), or ends in an opening '{' or
-  // the ':' of a case, default or statement label (the only ':' that ends a
-  // statement). A comment behind code is part of the code's line.
-  static bool followsHeading() {
-    const PrinterState& st = printerState;
-    if (st.lastTokenChar < 0) {
-      const GapPiece* last = lastDecided();
-      return last != nullptr && startsWithSlash(last->text, last->length);
-    }
-    return st.lastTokenChar == '{' || (st.lastTokenChar == ':' && st.statementEnded);
   }
 
   const tree::LayoutItem* items_;
@@ -362,10 +408,11 @@ void emitToken(const char* text, int n, bool oneChar) {
   }
   st.pendingIndex = end;
   layOutGap(begin, end);
+  // The spacing of an else, catch or finally spoke for this gap only.
+  st.clauseComing = false;
   // The first token of a wrappable construct: what its gap reached is not
   // the construct's width (see printWrapped); on the token's own line the
   // gap ends left of the token anyway.
-  st.clauseComing = false;
   if (st.constructStarting) {
     st.maxColumn = 0;
     st.constructStarting = false;
@@ -383,6 +430,7 @@ void emitToken(const char* text, int n, bool oneChar) {
     }
     st.lastTokenChar = static_cast<unsigned char>(text[n - 1]);
     st.wroteSinceToken = false;
+    st.constantComma = false;
   }
   st.statementEnded = false;
   st.dedentPending = false;

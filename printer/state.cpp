@@ -170,10 +170,14 @@ void resetPrinter(const tree::PrintJob* job) {
   PrinterState& st = printerState;
   st.outputLine = 1;
   st.column = 0;
+  st.lineTabColumns = 0;
   st.statementEnded = true;
+  st.openGroups = 0;
+  st.constantComma = false;
   st.atLineStart = true;
   st.lastTokenChar = -1;
   st.wroteSinceToken = true;
+  st.lastLineComment = WrittenLineComment{nullptr, 0, 0, false};
   tree::attachComments();
   fileLayout = tree::collectLayoutItemArray(job->location);
   st.pendingIndex = 0;

@@ -4,6 +4,7 @@
 #include "printer/walk.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quirma::printer {
 
@@ -55,9 +56,9 @@ BraceSet switchBraces() {
 BraceSet arrayBraces(bool elementsInside) {
   int levels = printerSettings.indentBlockValue;
   return {{rule::spaceopenbrace, rule::arrayinitlinetermopenbrace, rule::arrayinitopenbracespace,
-           rule::arrayinitopenbracelineterm, false, levels},
+           rule::arrayinitopenbracelineterm, false, levels, true},
           {elementsInside ? rule::arrayinitspaceclosebrace : -1, rule::arrayinitlinetermclosebrace, -1,
-           rule::arrayinitclosebracelineterm, false, levels}};
+           rule::arrayinitclosebracelineterm, false, levels, true}};
 }
 
 void lockEmptyBraces() {
@@ -481,12 +482,19 @@ void printArguments(Node* node) {
 
 void printAnnotationList(NodeList annotations);
 
+// The ',' after an enum constant: the blank lines in front of a comment
+// after it are those in front of a member, not those inside a list.
+void emitConstantComma(Node* comma) {
+  emitDeclaratorComma(as<Separator>(comma), false);
+  printerState.constantComma = true;
+}
+
 void printEnumConstants(Node* node) {
   if (node->kind == NodeKind::EnumConstantList) {
     auto* l = as<EnumConstantList>(node);
     printEnumConstants(l->list);
     // Like declarators: a line that a constant begins is no continuation.
-    emitDeclaratorComma(as<Separator>(l->comma), false);
+    emitConstantComma(l->comma);
     printEnumConstants(l->last);
     return;
   }
@@ -515,7 +523,7 @@ void printEnumBody(Node* node) {
   BraceSet braces = classBraces();
   emitOpenBrace(braces.open);
   if (constants != nullptr) printEnumConstants(constants);
-  if (comma != nullptr) emitDeclaratorComma(as<Separator>(comma), false);
+  if (comma != nullptr) emitConstantComma(comma);
   if (declarations != nullptr) {
     auto* d = as<EnumBodyDeclarations>(declarations);
     setPosition(d->location);
@@ -1064,11 +1072,14 @@ void printClassBody(Node* node, ClassBodyPlace place) {
   setPosition(b->location);
   BraceSet braces = classBraces();
   emitOpenBrace(braces.open);
+  // Members, not parts of an expression that the body stands in.
+  const int groups = std::exchange(printerState.openGroups, 0);
   if (b->declarations == nullptr) lockEmptyBraces();
   const bool inExpression = place == ClassBodyPlace::kExpression;
   const std::int64_t widthBeforeMembers = inExpression ? printerState.maxColumn : 0;
   printMembers(b->declarations, membersWrap());
   emitCloseBrace(braces.close);
+  printerState.openGroups = groups;
   if (inExpression) printerState.maxColumn = std::max(widthBeforeMembers, printerState.column);
 }
 

@@ -93,6 +93,7 @@ void writeLineEnd() {
   putBytes(outputTerminator.text, outputTerminator.length);
   printerState.outputLine += 1;
   printerState.column = 0;
+  printerState.lineTabColumns = 0;
 }
 
 bool indentationPending() {
@@ -154,14 +155,17 @@ void writeCommentChar(char c) {
   writeChar(c, 1);
 }
 
-// Counts one character of a line into its column (see above).
+// Counts one character of a line into its column (see above); with
+// everyTab, a tab after the line's first other character also reaches the
+// next tab stop.
 struct LineColumn {
   std::int64_t column = 0;
   bool leading = true;
+  bool everyTab = false;
 
   void add(char c) {
     std::int64_t tab = std::max<std::int64_t>(printerSettings.tabWidth, 1);
-    if (leading && c == '\t') {
+    if ((leading || everyTab) && c == '\t') {
       column = (column / tab + 1) * tab;
       return;
     }
@@ -182,16 +186,20 @@ int lastLineEndIn(const char* text, int n) {
   return -1;
 }
 
-// The input column of the piece whose text is `text`, one of the gap being
-// written (which ends at the pending index): what lies in front of it on its
-// input line is its own line's pieces and, between them, tokens, which hold
-// neither line ends nor tabs that begin a line. -1 when no piece of the file
-// has that text.
-std::int64_t inputColumnOf(const char* text) {
+// The index of the piece whose text is `text`, one of the gap being written
+// (which ends at the pending index); -1 when no piece of the file has it.
+int pieceIndexOf(const char* text) {
   const tree::LayoutItemArray& layout = pendingLayout();
   int k = printerState.pendingIndex - 1;
   while (k >= 0 && layout.items[k].text != text) --k;
-  if (k < 0) return -1;
+  return k;
+}
+
+// The input column of the piece at k: what lies in front of it on its input
+// line is its own line's pieces and, between them, tokens, which hold
+// neither line ends nor tabs that begin a line.
+std::int64_t inputColumnAt(int k, bool everyTab) {
+  const tree::LayoutItemArray& layout = pendingLayout();
   int first = k - 1;
   int cursor = 1;  // the offset where the piece's line begins
   for (; first >= 0; --first) {
@@ -203,6 +211,7 @@ std::int64_t inputColumnOf(const char* text) {
     }
   }
   LineColumn line;
+  line.everyTab = everyTab;
   for (int m = std::max(first, 0); m < k; ++m) {
     const tree::LayoutItem& p = layout.items[m];
     line.addOther(p.position - cursor);
@@ -211,6 +220,61 @@ std::int64_t inputColumnOf(const char* text) {
   }
   line.addOther(layout.items[k].position - cursor);
   return line.column;
+}
+
+// The input column of the piece whose text is `text` (see pieceIndexOf), as
+// the writer counts it; -1 when no piece of the file has that text.
+std::int64_t inputColumnOf(const char* text) {
+  int k = pieceIndexOf(text);
+  return k < 0 ? -1 : inputColumnAt(k, false);
+}
+
+// A line comment on a line of its own whose "//" stands in the input in the
+// column of the line comment that ends the line directly above keeps its
+// place under that comment: it goes where that "//" went in the output. So a
+// comment behind code that goes on in the lines under it stays one comment
+// where the code's line is re-indented or re-spaced, rather than its second
+// half taking the indentation of the code after it, where it would read as a
+// remark on that code. Under a comment on a line of its own that is where
+// the indentation puts it anyway, so only comments under one behind code, or
+// under such a comment in its column, are looked at. Columns are those a
+// reader sees, every tab reaching the next multiple of tablen, in the input
+// and in the output (where the column count takes a tab after a line's first
+// character as one: see lineTabColumns), so that a second run finds its own
+// output aligned.
+//
+// The output column where the line comment `text`, which begins its output
+// line, goes under the line comment written last; -1 where it does not. That
+// comment must stand on the output line directly above, and in the input end
+// the line directly above with its "//" in this one's column. (Only blanks
+// stand in front of this one on its input line, as it begins its output
+// line, and a line comment is followed by its line end.)
+std::int64_t continuationColumn(const char* text) {
+  const WrittenLineComment& above = printerState.lastLineComment;
+  if (!above.behind || above.outputLine != printerState.outputLine - 1) return -1;
+  const tree::LayoutItem* items = pendingLayout().items;
+  int k = pieceIndexOf(text);
+  int j = k - 1;
+  while (j > 0 && isIndentPiece(items[j].text, items[j].length)) --j;
+  if (j < 1 || items[j - 1].text != above.text) return -1;
+  if (inputColumnAt(k, true) != inputColumnAt(j - 1, true)) return -1;
+  return above.column;
+}
+
+// Blanks from the start of a line up to the column: with indenttab, tabs of
+// tablen columns and then blanks, as indentation; otherwise blanks.
+void writeBlanksToColumn(std::int64_t column) {
+  const PrinterSettings& s = printerSettings;
+  PrinterState& st = printerState;
+  std::int64_t blanks = column;
+  if (s.indentChar == '\t') {
+    std::int64_t tab = std::max<std::int64_t>(s.tabWidth, 1);
+    putRepeated('\t', column / tab);
+    blanks = column % tab;
+  }
+  putRepeated(' ', blanks);
+  st.column += column;
+  st.atLineStart = false;
 }
 
 // The output column where the writer stands, counting continuation tabs as
@@ -236,21 +300,20 @@ int writeMovedCommentLineStart(const char* comment, int n, int i) {
     commentShift = from < 0 ? 0 : commentOutputColumn - from;
     commentShiftKnown = true;
   }
-  std::int64_t column = std::max<std::int64_t>(line.column + commentShift, 0);
-  const PrinterSettings& s = printerSettings;
   PrinterState& st = printerState;
-  std::int64_t blanks = column;
-  if (s.indentChar == '\t') {
-    std::int64_t tab = std::max<std::int64_t>(s.tabWidth, 1);
-    putRepeated('\t', column / tab);
-    blanks = column % tab;
-  }
-  putRepeated(' ', blanks);
-  st.column += column;
-  st.atLineStart = false;
+  writeBlanksToColumn(std::max<std::int64_t>(line.column + commentShift, 0));
   st.commentLineIndentPending = false;
   st.lastCommentCharCR = false;
   return j;
+}
+
+// A tab of a gap is about to be written after the line's first character: it
+// reaches the next tab stop, where the column count takes it as one column.
+[[gnu::noinline, gnu::cold]] void noteTabInLine() {
+  PrinterState& st = printerState;
+  std::int64_t tab = std::max<std::int64_t>(printerSettings.tabWidth, 1);
+  std::int64_t at = visibleColumn() + st.lineTabColumns;
+  st.lineTabColumns += tab - at % tab - 1;
 }
 
 // One character of a piece, with the line-start handling.
@@ -278,6 +341,7 @@ void writeOneChar(char c) {
     if (st.writingComment) {
       writeCommentChar(c);
     } else {
+      if (c == '\t') [[unlikely]] noteTabInLine();
       writeChar(c, 1);
     }
     break;
@@ -291,9 +355,11 @@ void writeOneChar(char c) {
   }
 }
 
-void writeLineComment(const char* text, int n) {
+// `behind`: see WrittenLineComment.
+void writeLineComment(const char* text, int n, bool behind) {
   const PrinterSettings& s = printerSettings;
   PrinterState& st = printerState;
+  st.lastLineComment = WrittenLineComment{text, st.outputLine, visibleColumn() + st.lineTabColumns, behind};
   putBytes("//", 2);
   st.column += 2;
   int i = 2;
@@ -420,6 +486,17 @@ void writeItem(const char* text, int n) {
   }
   PrinterState& st = printerState;
   bool comment = startsWithSlash(text, n);
+  // A line comment behind something on its line, or placed under one in its
+  // column. While indentation is off, only the file's first piece begins a
+  // line here.
+  bool behind = !st.atLineStart;
+  if (!behind && comment && isLineCommentStart(text, n)) {
+    std::int64_t column = continuationColumn(text);
+    if (column >= 0) {
+      writeBlanksToColumn(column);
+      behind = true;
+    }
+  }
   for (;;) {
     if (st.atLineStart) {
       if (endsWithLineTerminator(text, n)) {
@@ -444,7 +521,7 @@ void writeItem(const char* text, int n) {
     if (comment) {
       separateCommentFromToken();
       if (isLineCommentStart(text, n)) {
-        writeLineComment(text, n);
+        writeLineComment(text, n, behind);
       } else {
         writeComment(text, n);
       }

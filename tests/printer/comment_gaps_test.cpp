@@ -22,8 +22,8 @@ std::string inMethod(const std::string& body) {
   return "class A {\n    void f() {\n" + body + "    }\n}\n";
 }
 
-void expectLayouts(const LayoutCase* cases, int count, bool wrapInMethod) {
-  const RuleLines rules = shippedRules();
+void expectLayouts(const LayoutCase* cases, int count, bool wrapInMethod,
+                   const RuleLines& rules = shippedRules()) {
   for (int k = 0; k < count; ++k) {
     const LayoutCase& c = cases[k];
     std::string input = wrapInMethod ? inMethod(c.input) : c.input;
@@ -81,6 +81,54 @@ TEST(CommentGapsTest, NoBlankLineIsForcedInsideACommentGroupNorAfterAnOpeningLin
   expectLayouts(cases, static_cast<int>(std::size(cases)), false);
 }
 
+// Nor inside an expression, a header or a list, whose lines belong together:
+// inside '(' ')', '[' ']' or an array initializer's braces, or on a line
+// after one that ends in ',', an operator, '?' or ':'. A class body inside
+// an argument list holds members, which get the blank line as elsewhere.
+TEST(CommentGapsTest, NoBlankLineIsPutInsideAnExpression) {
+  const LayoutCase cases[] = {
+      {"        if (incremental && ready\n                /* || stopped */) {\n        }\n", nullptr},
+      {"        for (int i = 0;\n                /* to the end */ i < n; i++) {\n        }\n", nullptr},
+      {"        g(a,\n                /* b */ b);\n", nullptr},
+      {"        y = x[i\n                /* the next */ + 1];\n", nullptr},
+      {"        x = a +\n                /* plus */ b;\n", nullptr},
+      {"        y = a ?\n                /* yes */ b :\n                /* no */ c;\n", nullptr},
+      {"        assert a :\n                /* why */ \"a\";\n", nullptr},
+      // Blank lines of the input stay.
+      {"        g(a,\n\n                /* after a blank line */ b);\n", nullptr},
+      {"        g(new Runnable() {\n            int x;\n            /* run */\n            public void run() {\n"
+       "            }\n        });\n",
+       "        g(new Runnable() {\n            int x;\n\n            /* run */\n            public void run() {\n"
+       "            }\n        });\n"},
+  };
+  expectLayouts(cases, static_cast<int>(std::size(cases)), true);
+
+  const LayoutCase units[] = {
+      // Every row of a commented table.
+      {"class A {\n    static final int[] T = {\n        /* 0 */ 1,\n        /* 1 */ 2,\n        /* 2 */ 3 };\n}\n",
+       nullptr},
+      {"class A {\n    static final String[] NAMES = {\n        \"a\",\n        \"b\"\n        /* , \"c\" */\n    };\n}\n",
+       nullptr},
+      {"class A {\n    void f(int a,\n            /* the second */ int b) {\n    }\n}\n", nullptr},
+      // An enum constant stands as a member does: the comma after the one
+      // before it ends no list line.
+      {"enum E {\n    A,\n    /** b */\n    B,\n    /* c */\n    C(1,\n            /* d */ 2),\n    /* e */\n    ;\n}\n",
+       "enum E {\n    A,\n\n    /** b */\n    B,\n\n    /* c */\n    C(1,\n            /* d */ 2),\n\n    /* e */\n    ;\n}\n"},
+  };
+  expectLayouts(units, static_cast<int>(std::size(units)), false);
+
+  // With two blank lines before a block comment: a label's ':' heads what
+  // follows, and the rule counts the lines from it; a conditional's ':' is
+  // no label, and the blank line of the input is all there is.
+  RuleLines twoBlankLines = shippedRules();
+  twoBlankLines.push_back("--blanklinescomment=2");
+  const LayoutCase colons[] = {
+      {"        x = a ? b :\n\n                /* no */ c;\n", nullptr},
+      {"        switch (k) {\n            case 1:\n\n                /* one */\n                g();\n        }\n",
+       "        switch (k) {\n            case 1:\n\n\n                /* one */\n                g();\n        }\n"},
+  };
+  expectLayouts(colons, static_cast<int>(std::size(colons)), true, twoBlankLines);
+}
 
 // A block comment between '}' and else, catch or finally gets the keyword's
 // blank in front of it and the keyword gets its own after it, as a line
@@ -101,6 +149,55 @@ TEST(CommentGapsTest, ABlockCommentBeforeElseCatchOrFinallyHasABlankOnEachSide) 
       {"        try {\n        }\n\n        /* e */\n        finally {\n        }\n", nullptr},
   };
   expectLayouts(cases, static_cast<int>(std::size(cases)), true);
+}
+
+// A line comment on a line of its own whose "//" stands in the input in the
+// column of a line comment behind code on the line directly above continues
+// it: it stays under that comment where the code's line moves it, and so do
+// further lines of the run. Columns count a tab up to the next multiple of
+// tablen (4 unless set), in the input and the output. Other line comments
+// take the indentation of the code after them, as before.
+TEST(CommentGapsTest, ALineCommentThatContinuesOneBehindCodeStaysUnderIt) {
+  const LayoutCase cases[] = {
+      // Re-indented and re-spaced: under the comment as written; three lines.
+      {"      init();   // set up the parts that the\n                // run needs later,\n"
+       "                // and more\n      run();\n",
+       "        init(); // set up the parts that the\n                // run needs later,\n"
+       "                // and more\n        run();\n"},
+      // In front of a closing brace.
+      {"        if (a) {\n            b(); // three\n                 // before the brace\n        }\n", nullptr},
+      // One column off, or under a comment on a line of its own: at the code.
+      {"      run(); // one\n              // not under it\n      a();\n",
+       "        run(); // one\n        // not under it\n        a();\n"},
+      {"        // first\n            // second\n        a();\n", "        // first\n        // second\n        a();\n"},
+      // Tabs: before the comment, in front of the further line, and one
+      // that the output keeps (no rule sets the blanks after '{'), which
+      // counts on its line only.
+      {"\t\tinit();\t// a\n\t\t\t\t// b\n\t\tif (x) {\t// c\n\t\t\t\t\t// d\n\t\t\ty(); // e\n"
+       "\t\t\t     // f\n\t\t}\n",
+       "        init(); // a\n                // b\n        if (x) {\t// c\n                    // d\n"
+       "            y(); // e\n                 // f\n        }\n"},
+  };
+  expectLayouts(cases, static_cast<int>(std::size(cases)), true);
+
+  // Where a rule puts a blank line between them, the line comment is one of
+  // its own.
+  const LayoutCase apart[] = {
+      {"class A {\n    void f() {\n    } // end of f\n      // and more\n    void g() {\n    }\n}\n",
+       "class A {\n    void f() {\n    } // end of f\n\n    // and more\n    void g() {\n    }\n}\n"},
+  };
+  expectLayouts(apart, static_cast<int>(std::size(apart)), false);
+
+  // With indenttab the blanks in front of a further line are tabs first.
+  RuleLines tabs = shippedRules();
+  tabs.push_back("--indenttab=1");
+  const LayoutCase tabbed[] = {
+      {"class A {\n\tvoid f() {\n\t\tinit();\t// a\n\t\t\t\t// b\n\t\tif (x) {\t// c\n\t\t\t\t\t// d\n"
+       "\t\t\ty();\n\t\t}\n\t}\n}\n",
+       "class A {\n\tvoid f() {\n\t\tinit(); // a\n\t\t\t\t// b\n\t\tif (x) {\t// c\n\t\t\t\t\t// d\n"
+       "\t\t\ty();\n\t\t}\n\t}\n}\n"},
+  };
+  expectLayouts(tabbed, static_cast<int>(std::size(tabbed)), false, tabs);
 }
 
 }  // namespace

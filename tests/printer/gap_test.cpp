@@ -96,10 +96,15 @@ const GapCase kGapCases[] = {
     {"// c\n  ", 0, -1, -1, "// c\n "},
     {"\n   ", 0, 0, -1, ""},
     {"\n\t", 0, 1, -1, " "},
+    // A line comment keeps the blank in front of it, as it ends its line.
+    {" //c\n  ", 0, 0, -1, " //c\n"},
     {" /*a*/ /*b*/\n", 0, -1, -1, " /*a*/ /*b*/"},
     // ... but a comment that begins a line keeps its line: the gap is decided
     // as if no VERT rule were set.
     {" /*a*/\n /*b*/\n", 0, -1, -1, " /*a*/\n /*b*/\n"},
+    // There a block comment that ends the first line ends its line too, and
+    // keeps the blank in front of it.
+    {" /*a*/\n/*b*/\n", 0, 0, -1, " /*a*/\n/*b*/\n"},
     {"\n\n\n//c\n  ", 0, 1, 2, "\n\n//c\n  "},
     {"\n/*c*/ ", 0, 1, 2, "\n\n/*c*/ "},
     // No VERT rule: as in the input, or blank lines limited by
@@ -108,6 +113,7 @@ const GapCase kGapCases[] = {
     {"\n\n\n", -1, -1, 2, "\n\n"},
     {"\n/*c*/\n", -1, -1, 2, "\n\n/*c*/\n"},
     {"\n\n\n\n/*c*/", -1, -1, 2, "\n\n/*c*/"},
+    {"\n\n/*c*/", -1, -1, 3, "\n\n\n/*c*/"},  // after code a blank line counts towards e
     {"\n//c\n", -1, -1, 3, "\n//c\n"},
     // ... but not to a block comment on the line right under a comment line.
     {"\n/*a*/\n/*b*/", -1, -1, 2, "\n\n/*a*/\n/*b*/"},
