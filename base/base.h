@@ -346,9 +346,11 @@ bool atEndOfFile(FILE* file);
 // line comes back in pieces. A NUL byte ends the text early.
 constexpr int kMaxLinePiece = 10239;
 String readLine(FILE* file);
-// The same cut of a text in memory: the piece that begins at *offset, which
-// moves past it; *offset below `length` means more is to come.
-String nextLinePiece(String text, int length, int* offset);
+// The line of a text in memory that begins at *offset, whole whatever its
+// length, up to and including its byte 10 (the text's end closes a last line
+// without one); *offset moves past it, and below `length` means more is to
+// come. A NUL byte ends the line's text early.
+String nextLine(String text, int length, int* offset);
 
 // ---------------------------------------------------------------------------
 // Program arguments, environment, clock

@@ -55,7 +55,7 @@ LineText readLineFileOrEndRun(String path, int descriptor) {
 void handleLines(LineText text, LineHandler handler) {
   int offset = 0;
   while (offset < text.length) {
-    handler(base::trimBlanks(base::nextLinePiece(text.bytes, text.length, &offset)));
+    handler(base::trimBlanks(base::nextLine(text.bytes, text.length, &offset)));
   }
 }
 

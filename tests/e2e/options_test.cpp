@@ -238,6 +238,49 @@ TEST_F(Options, ConfigurationNameWithADirectoryIsNotSearchedFor) {
   EXPECT_EQ(r.err, kVersionBlock + notice("Failed to open file './none.cfg'; aborted."));
 }
 
+// A line of a configuration or list file is one line, however long: its
+// tail is never an option or an input of its own (lines were once read in
+// pieces of 10,239 bytes, each taken as a line). CR LF ends a line; a last
+// line needs no line end.
+TEST_F(Options, ALongLineIsOneLine) {
+  const std::string ruler(30000, '-');
+  write("A.java", "a\n");
+  write("B.java", "b\n");
+  write("comment.cfg", "#" + std::string(10238, '=') + "-overwrite\r\n--wrap=70");
+  write("ruler.cfg", ruler + "\r\n--wrap=70\n");
+  write("list", std::string(10239, 'x') + "B.java\r\nA.java");
+  struct Case {
+    std::vector<std::string> args;
+    std::string environment;
+    std::string notices;  // before the listing of the rules
+  } cases[] = {
+      {{"-cfg=comment.cfg"}, "", ""},
+      {{}, "QUIRMACFG=comment.cfg", ""},
+      {{"-cfg=ruler.cfg"},
+       "",
+       kVersionBlock + notice("Unrecognized option '" + ruler + "' discarded...")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? c.environment : c.args[0]);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-V", "-quiet", "-noenum", "A.java"});
+    Invocation call = this->call(QUIRMA_TESTFRONT, args);
+    if (!c.environment.empty()) call.environment.push_back(c.environment);
+    std::remove((dir / "A.java.quirma").c_str());
+    Result r = runProgram(call);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err.substr(0, r.err.find("     1  indent")), c.notices);
+    EXPECT_EQ(listedRule(r, 86), "   *86  wrap (70) [VERT] <GL>");
+    EXPECT_EQ(read("A.java"), "a\n");
+    EXPECT_EQ(read("A.java.quirma"), "[noenum]\na\n");
+  }
+
+  Result r = copier({"-quiet", "-stdout", "@list"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "Cannot process '" + std::string(10239, 'x') + "B.java': file name too long.\n");
+  EXPECT_EQ(r.out, "a\n");
+}
+
 TEST_F(Options, ListFilesNameInputsLineByLine) {
   write("A.java", "a\n");
   write("x.java", "x\n");
