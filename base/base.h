@@ -423,7 +423,7 @@ int openForReadingWithoutWaiting(String path, FileStatus* status);
 // What the symbolic link at the path holds; null when it cannot be read.
 String readSymbolicLink(String path);
 // One directory; its parent must exist. True also when a directory of that
-// name already exists.
+// name already exists; false with errno telling why otherwise.
 bool makeDirectory(String path);
 bool removeFile(String path);
 bool renameFile(String source, String target);
@@ -569,8 +569,9 @@ bool isRegularFile(const PathInfo* path);
 bool isDirectory(const PathInfo* path);
 // The directory of a canonical name exists or was created, missing ancestors
 // first; each ancestor is looked at only until one exists. Null and the empty
-// name (the current directory) count as existing.
-bool ensureDirectoryNamed(String canonical);
+// name (the current directory) count as existing. False when one could not be
+// made: *notMade (when asked for) names it, and errno tells why.
+bool ensureDirectoryNamed(String canonical, String* notMade = nullptr);
 
 using NameFilter = bool (*)(String name);
 // Prepends every file under `name` that the filter accepts to *list: a
@@ -715,7 +716,8 @@ bool wroteInto(FileIdentity directory);
 // into place only when every byte has been written and the file closed, so a
 // failed write never leaves a truncated file or loses an input. Every write is
 // checked; a failure ends the run ("Failed to write file '<path>': <reason>;
-// aborted." or "Failed to write to standard output; aborted.", status 1).
+// aborted." or "Failed to write to standard output: <reason>; aborted.",
+// status 1).
 
 void initOutput();
 void setOutputToStdout();
@@ -726,8 +728,8 @@ void setBackup(bool backup);
 void setOutputExtension(String text);
 void setOutputDirectory(String directory);  // null: no output directory
 // The path the output for an input goes to; under an output directory its
-// missing directories are created ("Failed to create directory '<dir>';
-// aborted.", status 1, when that fails).
+// missing directories are created ("Failed to create directory '<dir>':
+// <reason>; aborted.", status 1, naming the one that could not be made).
 String outputPathFor(String inputName);
 // Makes the output ready for the text of the input ("Failed to open file
 // '<path>' for output: <reason>; aborted.", status 1, when it cannot be, or

@@ -107,10 +107,13 @@ bool isRegularFile(const PathInfo* path) { return isRegularFileStat(path->status
 
 bool isDirectory(const PathInfo* path) { return isDirectoryStat(path->status); }
 
-bool ensureDirectoryNamed(String canonical) {
+bool ensureDirectoryNamed(String canonical, String* notMade) {
   if (canonical == nullptr || canonical[0] == '\0' || isDirectoryStat(statPath(canonical)))
     return true;
-  return ensureDirectoryNamed(directoryPart(canonical)) && makeDirectory(canonical);
+  if (!ensureDirectoryNamed(directoryPart(canonical), notMade)) return false;
+  if (makeDirectory(canonical)) return true;
+  if (notMade != nullptr) *notMade = canonical;
+  return false;
 }
 
 namespace {

@@ -283,7 +283,10 @@ bool makeDirectory(String path) {
   if (::mkdir(path, 0777) == 0) return true;
   // Made meanwhile by someone else (another run writing to the same output
   // directory): the directory is there, which is all that was asked.
-  return errno == EEXIST && isDirectoryStat(statPath(path));
+  if (errno != EEXIST) return false;
+  if (isDirectoryStat(statPath(path))) return true;
+  errno = EEXIST;
+  return false;
 }
 
 bool removeFile(String path) { return std::remove(path) == 0; }

@@ -40,12 +40,6 @@ int lookAt(String path, const FileStatus** status) {
   return errno;
 }
 
-void putMessage(String a, String b, String c) {
-  writeStringToMessages(a);
-  writeStringToMessages(b);
-  writeStringToMessages(c);
-}
-
 // A write that failed, for the system's reason `failure`.
 [[noreturn]] void failWrite(int failure) {
   if (outputOpened) {
@@ -53,7 +47,9 @@ void putMessage(String a, String b, String c) {
     discardNewFile(&outputFile);
     reportFailure("Failed to write file '", outputPath, failure);
   } else {
-    writeStringToMessages("Failed to write to standard output; aborted.\n");
+    writeStringToMessages("Failed to write to standard output: ");
+    writeStringToMessages(systemReason(failure));
+    writeStringToMessages("; aborted.\n");
   }
   exitProgram(1);
 }
@@ -65,10 +61,12 @@ String ensuredDirectory = nullptr;
 void ensureOutputDirectory(String directory) {
   if (directory == nullptr) return;
   if (ensuredDirectory != nullptr && compareStrings(directory, ensuredDirectory) == 0) return;
-  bool ensured = ensureDirectoryNamed(directory);
+  String notMade = nullptr;
+  bool ensured = ensureDirectoryNamed(directory, &notMade);
+  int failure = errno;
   forgetMissingDirectories();
   if (!ensured) {
-    putMessage("Failed to create directory '", directory, "'; aborted.\n");
+    reportFailure("Failed to create directory '", notMade, failure);
     exitProgram(1);
   }
   ensuredDirectory = directory;

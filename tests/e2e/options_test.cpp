@@ -26,6 +26,7 @@ TEST_F(Options, NoticesOfTheOptionParser) {
   // Read whole or not at all: a line that acted would give a notice first.
   write("list.lst", "A.java\n");
   write("x.cfg", "--zzz\n");
+  write("sub/A.java", "");
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -56,9 +57,14 @@ TEST_F(Options, NoticesOfTheOptionParser) {
       {{"-javadoc"}, 1, notice("Missing argument for option '-javadoc'; aborted.")},
       {{"-outdir="}, 1, notice("Missing argument for option '-outdir'; aborted.")},
       {{"-outext"}, 1, notice("Missing argument for option '-outext'; aborted.")},
-      {{"@"}, 1, notice("Failed to open file ''; aborted.")},
-      {{"@nolist"}, 1, notice("Failed to open file 'nolist'; aborted.")},
-      {{"-cfg=nocfg"}, 1, notice("Failed to open file 'nocfg'; aborted.")},
+      {{"@"}, 1, notice("Failed to open file '': no such file or directory; aborted.")},
+      {{"@nolist"},
+       1,
+       notice("Failed to open file 'nolist': no such file or directory; aborted.")},
+      {{"-cfg=nocfg"},
+       1,
+       notice("Failed to open file 'nocfg': no such file or directory; aborted.")},
+      {{"-cfg=sub"}, 1, notice("Failed to open file 'sub': is a directory; aborted.")},
       // The second read would find the end.
       {{"@list.lst"},
        1,
@@ -186,7 +192,8 @@ TEST_F(Options, SearchPathIsProgramDirectoryThenPathThenTheNameItself) {
   }
   Result r = runProgram(call);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, kVersionBlock + notice("Failed to open file 'ruz.cfg'; aborted."));
+  EXPECT_EQ(r.err, kVersionBlock + notice("Failed to open file 'ruz.cfg': no such file or "
+                                          "directory; aborted."));
 
   // An empty PATH entry is the current directory; -cfg searches too.
   write("x.cfg", "--wrap=5\n");
@@ -235,7 +242,8 @@ TEST_F(Options, ConfigurationNameWithADirectoryIsNotSearchedFor) {
   call.argv0 = dir / "bin/quirma";
   Result r = runProgram(call);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, kVersionBlock + notice("Failed to open file './none.cfg'; aborted."));
+  EXPECT_EQ(r.err, kVersionBlock + notice("Failed to open file './none.cfg': no such file or "
+                                          "directory; aborted."));
 }
 
 // A line of a configuration or list file is one line, however long: its

@@ -100,7 +100,7 @@ TEST_F(Outputs, OutputDirectoryThatCannotBeCreatedEndsTheRun) {
   Result r = copier({"-outdir=out", "src/A.java", "B.java"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, kVersionBlock + kSearching + "Beautifying 'src/A.java'...\n" +
-                       "Failed to create directory 'out/src'; aborted.\n");
+                       "Failed to create directory 'out': file exists; aborted.\n");
 }
 
 TEST_F(Outputs, StandardOutputForStdoutAndFromStandardInputOn) {
@@ -130,7 +130,7 @@ TEST_F(Outputs, FailedWritesEndTheRunAndLoseNothing) {
   full.stdoutPath = "/dev/full";
   Result r = runProgram(full);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Failed to write to standard output; aborted.\n");
+  EXPECT_EQ(r.err, "Failed to write to standard output: no space left on device; aborted.\n");
 
   // A file-size limit makes the file write fail part way.
   Invocation limited = call(QUIRMA_TESTFRONT, {"-quiet", "A.java", "B.java"});
