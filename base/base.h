@@ -584,8 +584,14 @@ using NameFilter = bool (*)(String name);
 // status cannot be read or a directory that cannot be listed, with the
 // system's reason ("no such file or directory", "permission denied"). In a
 // tree, a symbolic link that leads nowhere is skipped without a word unless
-// the filter takes its name.
+// the filter takes its name; so is an entry that is gone by the time it is
+// looked at (another run's temporary name, a file deleted meanwhile) unless
+// the filter takes its name and it is no temporary name of this program.
 void collectFiles(String name, NameFilter filter, StringList* list);
+// Whether a name (its last piece) is one of the hidden names this program
+// gives its temporary files (`temporaryNameBeside`): ".quirma-", then
+// anything, then ".tmp". A walk that meets one may find it gone.
+bool isTemporaryName(String name);
 // "Cannot process '<name>': <reason>." on the message stream: a name that is
 // not processed, for the reason given.
 void reportCannotProcess(String name, String reason);

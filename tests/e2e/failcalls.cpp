@@ -61,7 +61,11 @@
 //                            same process id (in a container) leaves them;
 //   QUIRMA_FAIL_FCLOSE=1     fclose of a file open for writing closes it,
 //                            then fails with EIO, as a write error that the
-//                            system reports only at the close.
+//                            system reports only at the close;
+//   QUIRMA_REMOVE_AT_STAT=PATH  PATH, spelled as the program spells it, is
+//                            removed just before its first stat or lstat, as
+//                            by someone deleting it after a directory listing
+//                            showed it.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -154,6 +158,15 @@ bool statFails(const char* path) {
   if (dash != std::string::npos && calls > std::atoi(from.c_str() + dash + 1)) return false;
   errno = EIO;
   return true;
+}
+
+// Removes the path before its first look, as QUIRMA_REMOVE_AT_STAT says.
+void removeAtStat(const char* path) {
+  static bool removed = false;
+  const char* setting = std::getenv("QUIRMA_REMOVE_AT_STAT");
+  if (removed || setting == nullptr || std::strcmp(setting, path) != 0) return;
+  removed = true;
+  ::unlink(path);
 }
 
 // Replaces PATH at its first open for reading as QUIRMA_REPLACE_AT_OPEN says,
@@ -266,6 +279,7 @@ int open64(const char* path, int flags, ...) {
 }
 
 int stat(const char* path, struct stat* status) {
+  removeAtStat(path);
   if (statFails(path)) return -1;
   using Stat = int (*)(const char*, struct stat*);
   static auto next = real<Stat>("stat");
@@ -273,6 +287,7 @@ int stat(const char* path, struct stat* status) {
 }
 
 int lstat(const char* path, struct stat* status) {
+  removeAtStat(path);
   if (statFails(path)) return -1;
   using Stat = int (*)(const char*, struct stat*);
   static auto next = real<Stat>("lstat");
