@@ -477,13 +477,15 @@ struct NewFile {
 // may give them, each by itself, then its permissions. Where the owner
 // cannot be kept the set-user-id bit is dropped; where the group cannot, the
 // set-group-id bit and what the group may do beyond others. Set-id bits are
-// given only once the text is written (`giveSetIdBits`). 0, or the
+// given only once the text is written (`giveSetIdBits`). A file that
+// replaces none is made with the read and write bits of `newMode`, less the
+// umask. 0, or the
 // errno value of the failure, with nothing left behind; *attributesFailed is
 // set when the file was made but could not be given the owner, group or
 // permissions: a failure of fchmod, or of fchown for another reason than a
 // refusal (which only drops bits).
 int createNewFile(String target, const FileStatus* replaced, NewFile* file,
-                  bool* attributesFailed);
+                  bool* attributesFailed, unsigned newMode = 0666);
 // Gives the written new file the set-id bits it keeps of the file it
 // replaces, which a write by a process without the right to set them would
 // have cleared. 0, or the errno value of the failure.
@@ -742,7 +744,9 @@ String outputPathFor(String inputName);
 // when its target, not looked at by the caller before, cannot be looked at).
 // A file that replaces a regular file takes its permissions; when it cannot,
 // nothing is written: "Failed to set the permissions of file '<path>':
-// <reason>; aborted.", status 1.
+// <reason>; aborted.", status 1. A file that replaces none gets the read
+// and write bits of the input as it was read (less the umask; all of them,
+// less the umask, when the input's status is not known).
 void openOutput(String inputName);
 void writeOutputText(String text);
 void writeOutputChar(char c);

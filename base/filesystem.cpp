@@ -402,9 +402,9 @@ bool temporaryNameBeside(String target, char (&buffer)[kTemporaryNameBytes]) {
 }
 
 int createNewFile(String target, const FileStatus* replaced, NewFile* file,
-                  bool* attributesFailed) {
+                  bool* attributesFailed, unsigned newMode) {
   *attributesFailed = false;
-  if (!isRegularFileStat(replaced)) return createNewFileWithMode(target, 0666, file);
+  if (!isRegularFileStat(replaced)) return createNewFileWithMode(target, newMode & 0666, file);
   // Readable by no one else until it has the permissions of the file it
   // replaces, which may give others less than the process's umask would.
   int failure = createNewFileWithMode(target, 0600, file);

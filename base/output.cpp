@@ -79,6 +79,16 @@ String plannedOutputPath(String inputName) {
   return overwriteInput ? inputName : concatStrings(inputName, outputExtension);
 }
 
+// The permissions of an output that replaces no file: its input's read and
+// write bits, as a copy gets them, so that it is no more readable than the
+// input (the umask takes away more); all of them for an input whose status
+// as it was read is not known.
+unsigned newOutputMode(String inputName) {
+  int failure = 0;
+  const FileStatus* read = statusWhenOpened(inputName, &failure);
+  return read != nullptr ? read->mode & 0666 : 0666;
+}
+
 // Whether the input's backup, made by an earlier pass of the run, is there:
 // a pass whose replacement was refused made none.
 bool backupMadeFor(String inputName) {
@@ -192,10 +202,11 @@ void openOutput(String inputName) {
   // the run is made again, once.
   bool attributesFailed = false;
   bool directoryMadeAgain = false;
+  unsigned newMode = newOutputMode(inputName);
   for (;;) {
-    failure = isDirectoryStat(target)
-                  ? EISDIR
-                  : createNewFile(outputPath, target, &outputFile, &attributesFailed);
+    failure = isDirectoryStat(target) ? EISDIR
+                                      : createNewFile(outputPath, target, &outputFile,
+                                                      &attributesFailed, newMode);
     if ((failure == EMFILE || failure == ENFILE) && replacementsWaiting()) {
       completeReplacements();
     } else if (failure == ENOENT && ensuredDirectory != nullptr && !directoryMadeAgain) {

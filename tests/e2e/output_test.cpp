@@ -789,7 +789,8 @@ TEST_F(Outputs, NewTextThatCannotTakeThePermissionsItReplacesIsNotWritten) {
 
 // New text that replaces a file is readable by its owner alone until it has
 // that file's permissions, so that others cannot open it under its temporary
-// name meanwhile; a new file that replaces nothing has what the umask gives.
+// name meanwhile; a new file that replaces nothing has its input's read and
+// write bits (see ANewOutputIsNoMoreReadableThanItsInput).
 TEST_F(Outputs, NewTextIsReadableByNoOneElseUntilItHasItsPermissions) {
   mode_t mask = ::umask(022);
   write("A.java", kJava);
@@ -811,7 +812,57 @@ TEST_F(Outputs, NewTextIsReadableByNoOneElseUntilItHasItsPermissions) {
   EXPECT_EQ(r.status, 0);
   struct stat st;
   ASSERT_EQ(::stat((dir / "A.java.quirma").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  ::umask(mask);
+}
+
+unsigned modeOf(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 01000000;
+}
+
+// An output that replaces no file gets its input's read and write bits, as
+// the input was read, less the umask, as a copy does: it is no more readable
+// than its input. One that replaces an older file keeps that file's
+// permissions, as a replacement does.
+TEST_F(Outputs, ANewOutputIsNoMoreReadableThanItsInput) {
+  struct Row {
+    unsigned input;
+    mode_t umask;
+    std::vector<std::string> args;
+    std::string output;
+    unsigned older;  // of an older file at the output's name; 0: none
+    unsigned mode;
+  } rows[] = {
+      {0600, 022, {}, "A.java.quirma", 0, 0600},
+      {0644, 022, {}, "A.java.quirma", 0, 0644},
+      {0755, 022, {}, "A.java.quirma", 0, 0644},
+      {0666, 027, {}, "A.java.quirma", 0, 0640},
+      {0444, 022, {}, "A.java.quirma", 0, 0444},
+      {0640, 022, {"-overwrite", "-outdir=out"}, "out/A.java", 0, 0640},
+      {0600, 022, {}, "A.java.quirma", 0604, 0604},
+  };
+  mode_t mask = ::umask(022);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.input) + " " + row.output);
+    std::filesystem::remove_all(dir / "out");
+    std::remove((dir / "A.java.quirma").c_str());
+    if (row.older != 0) {
+      write("A.java.quirma", "older");
+      ::chmod((dir / "A.java.quirma").c_str(), row.older);
+    }
+    write("A.java", kJava);
+    ::chmod((dir / "A.java").c_str(), row.input);
+    ::umask(row.umask);
+    std::vector<std::string> args{"-quiet"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    args.push_back("A.java");
+    Result r = copier(args);
+    ::umask(022);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(read(row.output), kJava);
+    EXPECT_EQ(modeOf(dir / row.output), row.mode);
+  }
   ::umask(mask);
 }
 
