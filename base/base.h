@@ -446,8 +446,9 @@ String resolvedPath(String name);
 // there, else under a temporary name that then replaces the entry; where
 // linking fails for any reason but an existing name, a copy: its bytes, then
 // its owner and group where the process may set them (what either grants is
-// dropped where it cannot be kept, as for `createNewFile`), its permissions
-// and its times, on the disk (fsync) before it takes the name, since it
+// dropped where it cannot be kept, as for `createNewFile`), its access ACL
+// (`takeAccessAcl`), its permissions and its times, on the disk (fsync)
+// before it takes the name, since it
 // stands in for the original. A symbolic link at `source` is
 // linked or copied itself, not followed. 0, or the errno value of the
 // failure, with nothing left behind. A link allocates nothing, so that it
@@ -474,18 +475,28 @@ struct NewFile {
 // Makes the new file in the directory of `target`. When `replaced` is the
 // status of a regular file, the new file is made readable by its owner
 // alone, then takes the replaced file's owner and group where the process
-// may give them, each by itself, then its permissions. Where the owner
-// cannot be kept the set-user-id bit is dropped; where the group cannot, the
-// set-group-id bit and what the group may do beyond others. Set-id bits are
-// given only once the text is written (`giveSetIdBits`). A file that
-// replaces none is made with the read and write bits of `newMode`, less the
-// umask. 0, or the
+// may give them, each by itself, then its access ACL (`takeAccessAcl`, read
+// at `target`) and its permissions. Where the owner cannot be kept the
+// set-user-id bit is dropped; where the group cannot, the set-group-id bit
+// and what the group may do beyond others. Set-id bits are given only once
+// the text is written (`giveSetIdBits`). A file that replaces none is made
+// with the read and write bits of `newMode`, less the umask. 0, or the
 // errno value of the failure, with nothing left behind; *attributesFailed is
-// set when the file was made but could not be given the owner, group or
-// permissions: a failure of fchmod, or of fchown for another reason than a
-// refusal (which only drops bits).
+// set when the file was made but could not be given the owner, group, ACL or
+// permissions: a failure of fchmod or of the ACL, or of fchown for another
+// reason than a refusal (which only drops bits).
 int createNewFile(String target, const FileStatus* replaced, NewFile* file,
                   bool* attributesFailed, unsigned newMode = 0666);
+// Gives the new file open at `to` the access ACL (system.posix_acl_access)
+// of the file open at `fromDescriptor`, or, when that is -1, of the file at
+// `fromPath` (links followed): exactly that ACL, or none where that file has
+// none (whatever the new file took from its directory's default ACL). Where
+// the new file's file system keeps no ACLs, the group bits of *mode are
+// lowered to what the ACL lets the owning group do, so that no one gets
+// rights the ACL did not give. The caller sets the permissions afterwards,
+// which sets the ACL's mask to the group bits. 0, or the errno value of the
+// failure. Allocates nothing.
+int takeAccessAcl(int to, int fromDescriptor, String fromPath, unsigned* mode);
 // Gives the written new file the set-id bits it keeps of the file it
 // replaces, which a write by a process without the right to set them would
 // have cleared. 0, or the errno value of the failure.
@@ -742,11 +753,11 @@ String outputPathFor(String inputName);
 // Makes the output ready for the text of the input ("Failed to open file
 // '<path>' for output: <reason>; aborted.", status 1, when it cannot be, or
 // when its target, not looked at by the caller before, cannot be looked at).
-// A file that replaces a regular file takes its permissions; when it cannot,
-// nothing is written: "Failed to set the permissions of file '<path>':
-// <reason>; aborted.", status 1. A file that replaces none gets the read
-// and write bits of the input as it was read (less the umask; all of them,
-// less the umask, when the input's status is not known).
+// A file that replaces a regular file takes its permissions and access ACL;
+// when it cannot, nothing is written: "Failed to set the permissions of file
+// '<path>': <reason>; aborted.", status 1. A file that replaces none gets the
+// read and write bits of the input as it was read (less the umask; all of
+// them, less the umask, when the input's status is not known).
 void openOutput(String inputName);
 void writeOutputText(String text);
 void writeOutputChar(char c);

@@ -62,6 +62,10 @@
 //   QUIRMA_FAIL_FCLOSE=1     fclose of a file open for writing closes it,
 //                            then fails with EIO, as a write error that the
 //                            system reports only at the close;
+//   QUIRMA_ACL_REFUSED=1     setting or removing a file's access ACL
+//                            (fsetxattr, fremovexattr) fails with
+//                            EOPNOTSUPP, as on a file system that keeps no
+//                            ACLs;
 //   QUIRMA_REMOVE_AT_STAT=PATH  PATH, spelled as the program spells it, is
 //                            removed just before its first stat or lstat, as
 //                            by someone deleting it after a directory listing
@@ -72,6 +76,7 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/utsname.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -244,6 +249,12 @@ void saveAgain() {
     std::fclose(file);
   }
   std::rename(fresh.c_str(), name.c_str());
+}
+
+// Whether a change of the access ACL is refused, as QUIRMA_ACL_REFUSED says.
+bool aclRefused(const char* name) {
+  return std::strcmp(name, "system.posix_acl_access") == 0 &&
+         callFails("QUIRMA_ACL_REFUSED", EOPNOTSUPP);
 }
 
 // Runs as the library is loaded, in the program's process.
@@ -450,6 +461,20 @@ int fstatfs(int fd, struct statfs* fileSystem) {
   const char* type = std::getenv("QUIRMA_FILE_SYSTEM_TYPE");
   if (result == 0 && type != nullptr) fileSystem->f_type = std::strtol(type, nullptr, 16);
   return result;
+}
+
+int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) {
+  if (aclRefused(name)) return -1;
+  using Fsetxattr = int (*)(int, const char*, const void*, size_t, int);
+  static auto next = real<Fsetxattr>("fsetxattr");
+  return next(fd, name, value, size, flags);
+}
+
+int fremovexattr(int fd, const char* name) {
+  if (aclRefused(name)) return -1;
+  using Fremovexattr = int (*)(int, const char*);
+  static auto next = real<Fremovexattr>("fremovexattr");
+  return next(fd, name);
 }
 
 int fclose(FILE* stream) {
