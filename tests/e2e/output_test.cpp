@@ -825,7 +825,8 @@ unsigned modeOf(const std::string& path) {
 
 // An output that replaces no file gets its input's read and write bits, as
 // the input was read, less the umask, as a copy does: it is no more readable
-// than its input. One that replaces an older file keeps that file's
+// than its input; where the input's status as it was read is not known, all
+// of them, less the umask. One that replaces an older file keeps that file's
 // permissions, as a replacement does.
 TEST_F(Outputs, ANewOutputIsNoMoreReadableThanItsInput) {
   struct Row {
@@ -835,6 +836,7 @@ TEST_F(Outputs, ANewOutputIsNoMoreReadableThanItsInput) {
     std::string output;
     unsigned older;  // of an older file at the output's name; 0: none
     unsigned mode;
+    std::vector<std::string> failures = {};  // of the preloaded library
   } rows[] = {
       {0600, 022, {}, "A.java.quirma", 0, 0600},
       {0644, 022, {}, "A.java.quirma", 0, 0644},
@@ -843,6 +845,7 @@ TEST_F(Outputs, ANewOutputIsNoMoreReadableThanItsInput) {
       {0444, 022, {}, "A.java.quirma", 0, 0444},
       {0640, 022, {"-overwrite", "-outdir=out"}, "out/A.java", 0, 0640},
       {0600, 022, {}, "A.java.quirma", 0604, 0604},
+      {0600, 022, {}, "A.java.quirma", 0, 0644, {"QUIRMA_FAIL_FSTAT=2"}},
   };
   mode_t mask = ::umask(022);
   for (const Row& row : rows) {
@@ -859,7 +862,7 @@ TEST_F(Outputs, ANewOutputIsNoMoreReadableThanItsInput) {
     std::vector<std::string> args{"-quiet"};
     args.insert(args.end(), row.args.begin(), row.args.end());
     args.push_back("A.java");
-    Result r = copier(args);
+    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), row.failures));
     ::umask(022);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(read(row.output), kJava);
