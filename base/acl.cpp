@@ -53,9 +53,10 @@ int takeAccessAcl(int to, int fromDescriptor, String fromPath, unsigned* mode) {
                        : ::getxattr(fromPath, kAccessAcl, acl, sizeof acl);
   if (length < 0 && !meansNoAcl(errno)) return errno;
   if (length <= 0) {
-    // None, so none of the directory's default ACL either.
-    if (::fremovexattr(to, kAccessAcl) == 0 || errno == ENODATA || errno == EOPNOTSUPP) return 0;
-    return errno;
+    // None, so none of the directory's default ACL either. Removing one that
+    // is not there would still cost a write of the file's metadata.
+    if (::fgetxattr(to, kAccessAcl, nullptr, 0) < 0) return meansNoAcl(errno) ? 0 : errno;
+    return ::fremovexattr(to, kAccessAcl) == 0 ? 0 : errno;
   }
   if (::fsetxattr(to, kAccessAcl, acl, static_cast<std::size_t>(length), 0) == 0) return 0;
   if (errno != EOPNOTSUPP) return errno;
