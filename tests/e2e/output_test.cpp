@@ -902,8 +902,10 @@ bool setAttribute(const std::string& path, const char* name, const std::string& 
 // exactly the input's access ACL, and none where the input had none,
 // whatever the directory's default ACL gives new files; a backup copy does
 // too. Where the new file's file system keeps no ACLs, the group bits give
-// the owning group no more than the ACL did. The backup, the input's own
-// file or its copy, has the input's ACL and permissions in every row.
+// the owning group no more than the ACL did; where the owning group cannot
+// be kept, the mask falls with the group bits (the ACL is set before the
+// permissions). The backup, the input's own file or its copy, has the
+// input's ACL and permissions in every row.
 TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
   constexpr const char* kAccess = "system.posix_acl_access";
   constexpr const char* kDefault = "system.posix_acl_default";
@@ -915,6 +917,10 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
                                    {kMask, 6, kNoId}, {kOther, 0, kNoId}});
   const std::string inherited = aclOf({{kUser, 6, kNoId}, {kNamedUser, 6, 4321},
                                        {kGroup, 4, kNoId}, {kMask, 6, kNoId}, {kOther, 4, kNoId}});
+  // The same where the owning group cannot be kept: what the group bits
+  // granted beyond others goes, and with it what the mask let anyone named do.
+  const std::string masked = aclOf({{kUser, 6, kNoId}, {kNamedUser, 4, 1234}, {kGroup, 0, kNoId},
+                                    {kMask, 0, kNoId}, {kOther, 0, kNoId}});
   write("probe", "");
   if (!setAttribute(dir / "probe", kAccess, named)) GTEST_SKIP() << "no ACLs here";
   const std::vector<std::string> copied = {"QUIRMA_FAIL_LINK=1", "QUIRMA_NO_EXCHANGE=1"};
@@ -925,6 +931,7 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
     std::vector<std::string> failures;
     std::string acl;                 // of the new text
     unsigned mode;
+    bool otherGroup = false;         // the input's group is not the process's
   } rows[] = {
       {"the input's", named, "", {}, named, 0660},
       {"none under a default", "", inherited, {}, "", 0640},
@@ -932,6 +939,7 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
       {"copied under a default", named, inherited, copied, named, 0660},
       {"none copied under a default", "", inherited, copied, "", 0640},
       {"none kept", named, "", {"QUIRMA_ACL_REFUSED=1"}, "", 0600},
+      {"its group not kept", named, "", {"QUIRMA_FAIL_FCHOWN=group"}, masked, 0600, true},
   };
   int n = 0;
   for (const Row& row : rows) {
@@ -945,6 +953,7 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
     if (!row.directoryDefault.empty()) {
       ASSERT_TRUE(setAttribute(dir / at, kDefault, row.directoryDefault));
     }
+    if (row.otherGroup && ::chown((dir / at + "/A.java").c_str(), -1, 2345) != 0) continue;
     unsigned inputMode = modeOf(dir / at + "/A.java");
     Result r = runProgram(withFailures(
         call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", at + "/A.java"}),
