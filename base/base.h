@@ -346,9 +346,11 @@ bool atEndOfFile(FILE* file);
 // line comes back in pieces. A NUL byte ends the text early.
 constexpr int kMaxLinePiece = 10239;
 String readLine(FILE* file);
-// The same cut of a text in memory: the piece that begins at *offset, which
-// moves past it; *offset below `length` means more is to come.
-String nextLinePiece(String text, int length, int* offset);
+// The line of a text in memory that begins at *offset, whole whatever its
+// length, up to and including its byte 10 (the text's end closes a last line
+// without one); *offset moves past it, and below `length` means more is to
+// come. A NUL byte ends the line's text early.
+String nextLine(String text, int length, int* offset);
 
 // ---------------------------------------------------------------------------
 // Program arguments, environment, clock
@@ -421,7 +423,7 @@ int openForReadingWithoutWaiting(String path, FileStatus* status);
 // What the symbolic link at the path holds; null when it cannot be read.
 String readSymbolicLink(String path);
 // One directory; its parent must exist. True also when a directory of that
-// name already exists.
+// name already exists; false with errno telling why otherwise.
 bool makeDirectory(String path);
 bool removeFile(String path);
 bool renameFile(String source, String target);
@@ -444,8 +446,9 @@ String resolvedPath(String name);
 // there, else under a temporary name that then replaces the entry; where
 // linking fails for any reason but an existing name, a copy: its bytes, then
 // its owner and group where the process may set them (what either grants is
-// dropped where it cannot be kept, as for `createNewFile`), its permissions
-// and its times, on the disk (fsync) before it takes the name, since it
+// dropped where it cannot be kept, as for `createNewFile`), its access ACL
+// (`takeAccessAcl`), its permissions and its times, on the disk (fsync)
+// before it takes the name, since it
 // stands in for the original. A symbolic link at `source` is
 // linked or copied itself, not followed. 0, or the errno value of the
 // failure, with nothing left behind. A link allocates nothing, so that it
@@ -472,16 +475,28 @@ struct NewFile {
 // Makes the new file in the directory of `target`. When `replaced` is the
 // status of a regular file, the new file is made readable by its owner
 // alone, then takes the replaced file's owner and group where the process
-// may give them, each by itself, then its permissions. Where the owner
-// cannot be kept the set-user-id bit is dropped; where the group cannot, the
-// set-group-id bit and what the group may do beyond others. Set-id bits are
-// given only once the text is written (`giveSetIdBits`). 0, or the
+// may give them, each by itself, then its access ACL (`takeAccessAcl`, read
+// at `target`) and its permissions. Where the owner cannot be kept the
+// set-user-id bit is dropped; where the group cannot, the set-group-id bit
+// and what the group may do beyond others. Set-id bits are given only once
+// the text is written (`giveSetIdBits`). A file that replaces none is made
+// with the read and write bits of `newMode`, less the umask. 0, or the
 // errno value of the failure, with nothing left behind; *attributesFailed is
-// set when the file was made but could not be given the owner, group or
-// permissions: a failure of fchmod, or of fchown for another reason than a
-// refusal (which only drops bits).
+// set when the file was made but could not be given the owner, group, ACL or
+// permissions: a failure of fchmod or of the ACL, or of fchown for another
+// reason than a refusal (which only drops bits).
 int createNewFile(String target, const FileStatus* replaced, NewFile* file,
-                  bool* attributesFailed);
+                  bool* attributesFailed, unsigned newMode = 0666);
+// Gives the new file open at `to` the access ACL (system.posix_acl_access)
+// of the file open at `fromDescriptor`, or, when that is -1, of the file at
+// `fromPath` (links followed): exactly that ACL, or none where that file has
+// none (whatever the new file took from its directory's default ACL). Where
+// the new file's file system keeps no ACLs, the group bits of *mode are
+// lowered to what the ACL lets the owning group do, so that no one gets
+// rights the ACL did not give. The caller sets the permissions afterwards,
+// which sets the ACL's mask to the group bits. 0, or the errno value of the
+// failure. Allocates nothing.
+int takeAccessAcl(int to, int fromDescriptor, String fromPath, unsigned* mode);
 // Gives the written new file the set-id bits it keeps of the file it
 // replaces, which a write by a process without the right to set them would
 // have cleared. 0, or the errno value of the failure.
@@ -567,8 +582,9 @@ bool isRegularFile(const PathInfo* path);
 bool isDirectory(const PathInfo* path);
 // The directory of a canonical name exists or was created, missing ancestors
 // first; each ancestor is looked at only until one exists. Null and the empty
-// name (the current directory) count as existing.
-bool ensureDirectoryNamed(String canonical);
+// name (the current directory) count as existing. False when one could not be
+// made: *notMade (when asked for) names it, and errno tells why.
+bool ensureDirectoryNamed(String canonical, String* notMade = nullptr);
 
 using NameFilter = bool (*)(String name);
 // Prepends every file under `name` that the filter accepts to *list: a
@@ -581,8 +597,14 @@ using NameFilter = bool (*)(String name);
 // status cannot be read or a directory that cannot be listed, with the
 // system's reason ("no such file or directory", "permission denied"). In a
 // tree, a symbolic link that leads nowhere is skipped without a word unless
-// the filter takes its name.
+// the filter takes its name; so is an entry that is gone by the time it is
+// looked at (another run's temporary name, a file deleted meanwhile) unless
+// the filter takes its name and it is no temporary name of this program.
 void collectFiles(String name, NameFilter filter, StringList* list);
+// Whether a name (its last piece) is one of the hidden names this program
+// gives its temporary files (`temporaryNameBeside`): ".quirma-", then
+// anything, then ".tmp". A walk that meets one may find it gone.
+bool isTemporaryName(String name);
 // "Cannot process '<name>': <reason>." on the message stream: a name that is
 // not processed, for the reason given.
 void reportCannotProcess(String name, String reason);
@@ -713,7 +735,8 @@ bool wroteInto(FileIdentity directory);
 // into place only when every byte has been written and the file closed, so a
 // failed write never leaves a truncated file or loses an input. Every write is
 // checked; a failure ends the run ("Failed to write file '<path>': <reason>;
-// aborted." or "Failed to write to standard output; aborted.", status 1).
+// aborted." or "Failed to write to standard output: <reason>; aborted.",
+// status 1).
 
 void initOutput();
 void setOutputToStdout();
@@ -724,15 +747,17 @@ void setBackup(bool backup);
 void setOutputExtension(String text);
 void setOutputDirectory(String directory);  // null: no output directory
 // The path the output for an input goes to; under an output directory its
-// missing directories are created ("Failed to create directory '<dir>';
-// aborted.", status 1, when that fails).
+// missing directories are created ("Failed to create directory '<dir>':
+// <reason>; aborted.", status 1, naming the one that could not be made).
 String outputPathFor(String inputName);
 // Makes the output ready for the text of the input ("Failed to open file
 // '<path>' for output: <reason>; aborted.", status 1, when it cannot be, or
 // when its target, not looked at by the caller before, cannot be looked at).
-// A file that replaces a regular file takes its permissions; when it cannot,
-// nothing is written: "Failed to set the permissions of file '<path>':
-// <reason>; aborted.", status 1.
+// A file that replaces a regular file takes its permissions and access ACL;
+// when it cannot, nothing is written: "Failed to set the permissions of file
+// '<path>': <reason>; aborted.", status 1. A file that replaces none gets the
+// read and write bits of the input as it was read (less the umask; all of
+// them, less the umask, when the input's status is not known).
 void openOutput(String inputName);
 void writeOutputText(String text);
 void writeOutputChar(char c);

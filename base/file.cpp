@@ -107,10 +107,13 @@ bool isRegularFile(const PathInfo* path) { return isRegularFileStat(path->status
 
 bool isDirectory(const PathInfo* path) { return isDirectoryStat(path->status); }
 
-bool ensureDirectoryNamed(String canonical) {
+bool ensureDirectoryNamed(String canonical, String* notMade) {
   if (canonical == nullptr || canonical[0] == '\0' || isDirectoryStat(statPath(canonical)))
     return true;
-  return ensureDirectoryNamed(directoryPart(canonical)) && makeDirectory(canonical);
+  if (!ensureDirectoryNamed(directoryPart(canonical), notMade)) return false;
+  if (makeDirectory(canonical)) return true;
+  if (notMade != nullptr) *notMade = canonical;
+  return false;
 }
 
 namespace {
@@ -141,6 +144,13 @@ bool leadsNowhere(bool isLink, int error) {
   return isLink && (error == ENOENT || error == ENOTDIR || error == ELOOP);
 }
 
+// An entry of the listing that is gone when it is looked at, and was to be
+// neither taken nor written: a name the filter does not take, or a temporary
+// name of this program (of another run, say, which has renamed it since).
+bool isGoneAndNoInput(String entryNameText, bool isLink, int error, NameFilter filter) {
+  return !isLink && error == ENOENT && (!filter(entryNameText) || isTemporaryName(entryNameText));
+}
+
 void walk(String name, const FileStatus* status, bool isLink, NameFilter filter, StringList* list,
           WalkTrail& trail);
 
@@ -160,6 +170,7 @@ void walkDirectory(String name, DirectoryListing* listing, NameFilter filter, St
     const FileStatus* status = statPathNoticingLink(entryPath, &isLink);
     if (status == nullptr) {
       int error = errno;
+      if (isGoneAndNoInput(entryNameText, isLink, error, filter)) continue;
       if (!leadsNowhere(isLink, error) || filter(entryNameText)) {
         reportCannotProcess(entryPath, systemReason(error));
         keepNotCollected(entryPath, filter);
@@ -205,6 +216,14 @@ void walk(String name, const FileStatus* status, bool isLink, NameFilter filter,
 }
 
 }  // namespace
+
+bool isTemporaryName(String name) {
+  constexpr char kStart[] = ".quirma-";
+  constexpr char kEnd[] = ".tmp";
+  int n = stringLength(name);
+  int least = static_cast<int>(sizeof kStart + sizeof kEnd) - 2;
+  return n >= least && startsWith(name, kStart) && sameString(name + n - (sizeof kEnd - 1), kEnd);
+}
 
 void reportCannotProcess(String name, String reason) {
   ++namesNotProcessedCount;

@@ -115,16 +115,18 @@ int takeOwner(int fd, unsigned owner, unsigned group, unsigned* mode) {
   return 0;
 }
 
-// The permissions after the owner: changing the owner can clear set-id bits,
-// which the permissions then set again.
-int takeOwnerAndPermissions(int fd, unsigned owner, unsigned group, unsigned mode) {
-  int failure = takeOwner(fd, owner, group, &mode);
+// The access ACL and the permissions after the owner: changing the owner can
+// clear set-id bits, which the permissions then set again; they also set the
+// ACL's mask, which setting the ACL would otherwise leave as it found it.
+int takeOwnerAndPermissions(int from, int to, unsigned owner, unsigned group, unsigned mode) {
+  int failure = takeOwner(to, owner, group, &mode);
+  if (failure == 0) failure = takeAccessAcl(to, from, nullptr, &mode);
   if (failure != 0) return failure;
-  return ::fchmod(fd, mode) == 0 ? 0 : errno;
+  return ::fchmod(to, mode) == 0 ? 0 : errno;
 }
 
-int copyAttributes(int to, const struct stat& st) {
-  int failure = takeOwnerAndPermissions(to, st.st_uid, st.st_gid, st.st_mode);
+int copyAttributes(int from, int to, const struct stat& st) {
+  int failure = takeOwnerAndPermissions(from, to, st.st_uid, st.st_gid, st.st_mode);
   if (failure != 0) return failure;
   const struct timespec times[2] = {st.st_atim, st.st_mtim};
   return ::futimens(to, times) == 0 ? 0 : errno;
@@ -283,7 +285,10 @@ bool makeDirectory(String path) {
   if (::mkdir(path, 0777) == 0) return true;
   // Made meanwhile by someone else (another run writing to the same output
   // directory): the directory is there, which is all that was asked.
-  return errno == EEXIST && isDirectoryStat(statPath(path));
+  if (errno != EEXIST) return false;
+  if (isDirectoryStat(statPath(path))) return true;
+  errno = EEXIST;
+  return false;
 }
 
 bool removeFile(String path) { return std::remove(path) == 0; }
@@ -357,7 +362,7 @@ int copyOver(String source, const struct stat& st, String target) {
   if (failure == 0) {
     int to = ::fileno(copy.stream);
     failure = copyContents(from, to);
-    if (failure == 0) failure = copyAttributes(to, st);
+    if (failure == 0) failure = copyAttributes(from, to, st);
     if (failure == 0) failure = flushNewFile(copy);
     char step;
     if (failure == 0) {
@@ -399,9 +404,9 @@ bool temporaryNameBeside(String target, char (&buffer)[kTemporaryNameBytes]) {
 }
 
 int createNewFile(String target, const FileStatus* replaced, NewFile* file,
-                  bool* attributesFailed) {
+                  bool* attributesFailed, unsigned newMode) {
   *attributesFailed = false;
-  if (!isRegularFileStat(replaced)) return createNewFileWithMode(target, 0666, file);
+  if (!isRegularFileStat(replaced)) return createNewFileWithMode(target, newMode & 0666, file);
   // Readable by no one else until it has the permissions of the file it
   // replaces, which may give others less than the process's umask would.
   int failure = createNewFileWithMode(target, 0600, file);
@@ -409,6 +414,7 @@ int createNewFile(String target, const FileStatus* replaced, NewFile* file,
   int fd = ::fileno(file->stream);
   unsigned mode = replaced->mode;
   failure = takeOwner(fd, replaced->owner, replaced->group, &mode);
+  if (failure == 0) failure = takeAccessAcl(fd, -1, target, &mode);
   // A write by a process that may not set them clears the set-id bits: they
   // are set once the text is written (`giveSetIdBits`).
   constexpr unsigned kSetId = S_ISUID | S_ISGID;

@@ -40,12 +40,6 @@ int lookAt(String path, const FileStatus** status) {
   return errno;
 }
 
-void putMessage(String a, String b, String c) {
-  writeStringToMessages(a);
-  writeStringToMessages(b);
-  writeStringToMessages(c);
-}
-
 // A write that failed, for the system's reason `failure`.
 [[noreturn]] void failWrite(int failure) {
   if (outputOpened) {
@@ -53,7 +47,9 @@ void putMessage(String a, String b, String c) {
     discardNewFile(&outputFile);
     reportFailure("Failed to write file '", outputPath, failure);
   } else {
-    writeStringToMessages("Failed to write to standard output; aborted.\n");
+    writeStringToMessages("Failed to write to standard output: ");
+    writeStringToMessages(systemReason(failure));
+    writeStringToMessages("; aborted.\n");
   }
   exitProgram(1);
 }
@@ -65,10 +61,12 @@ String ensuredDirectory = nullptr;
 void ensureOutputDirectory(String directory) {
   if (directory == nullptr) return;
   if (ensuredDirectory != nullptr && compareStrings(directory, ensuredDirectory) == 0) return;
-  bool ensured = ensureDirectoryNamed(directory);
+  String notMade = nullptr;
+  bool ensured = ensureDirectoryNamed(directory, &notMade);
+  int failure = errno;
   forgetMissingDirectories();
   if (!ensured) {
-    putMessage("Failed to create directory '", directory, "'; aborted.\n");
+    reportFailure("Failed to create directory '", notMade, failure);
     exitProgram(1);
   }
   ensuredDirectory = directory;
@@ -79,6 +77,16 @@ String plannedOutputPath(String inputName) {
     return canonicalPath(joinPath(outputDirectory->name, pathInside(inputName)));
   }
   return overwriteInput ? inputName : concatStrings(inputName, outputExtension);
+}
+
+// The permissions of an output that replaces no file: its input's read and
+// write bits, as a copy gets them, so that it is no more readable than the
+// input (the umask takes away more); all of them for an input whose status
+// as it was read is not known.
+unsigned newOutputMode(String inputName) {
+  int failure = 0;
+  const FileStatus* read = statusWhenOpened(inputName, &failure);
+  return read != nullptr ? read->mode & 0666 : 0666;
 }
 
 // Whether the input's backup, made by an earlier pass of the run, is there:
@@ -194,10 +202,11 @@ void openOutput(String inputName) {
   // the run is made again, once.
   bool attributesFailed = false;
   bool directoryMadeAgain = false;
+  unsigned newMode = newOutputMode(inputName);
   for (;;) {
-    failure = isDirectoryStat(target)
-                  ? EISDIR
-                  : createNewFile(outputPath, target, &outputFile, &attributesFailed);
+    failure = isDirectoryStat(target) ? EISDIR
+                                      : createNewFile(outputPath, target, &outputFile,
+                                                      &attributesFailed, newMode);
     if ((failure == EMFILE || failure == ENFILE) && replacementsWaiting()) {
       completeReplacements();
     } else if (failure == ENOENT && ensuredDirectory != nullptr && !directoryMadeAgain) {

@@ -204,12 +204,11 @@ String readToEnd(int descriptor, int* length) {
   return copyBytes(bytes.data(), *length);
 }
 
-String nextLinePiece(String text, int length, int* offset) {
+String nextLine(String text, int length, int* offset) {
   int start = *offset;
-  int end = start;
-  while (end < length && end - start < kMaxLinePiece) {
-    if (text[end++] == '\n') break;
-  }
+  const void* lineEnd = std::memchr(text + start, '\n', static_cast<std::size_t>(length - start));
+  int end = lineEnd != nullptr ? static_cast<int>(static_cast<const char*>(lineEnd) - text) + 1
+                               : length;
   *offset = end;
   // As a C line reader hands it on: a NUL byte ends the text early.
   const void* nul = std::memchr(text + start, '\0', static_cast<std::size_t>(end - start));

@@ -16,22 +16,29 @@ bool searchPathInitialised = false;
 std::vector<base::FileStatus> configFilesOpen;
 
 // Opens a file of lines; a directory counts as a file that cannot be opened.
-// -1 when it cannot be opened.
+// -1 when it cannot be opened, with errno telling why.
 int openLineFile(String path) {
   int descriptor = base::openDescriptorForReading(path);
   if (descriptor < 0) return -1;
   if (base::isDirectoryStat(base::statOpenDescriptor(descriptor))) {
     base::closeDescriptor(descriptor);
+    errno = EISDIR;
     return -1;
   }
   return descriptor;
 }
 
+// "<what> file '<path>': <reason>; aborted." as a notice, and the run ends.
+[[noreturn]] void endRunOnLineFile(String what, String path, int failure) {
+  String notice = concatStrings(concatStrings(concatStrings(what, " file '"), path), "': ");
+  printNotice(concatStrings(concatStrings(notice, base::systemReason(failure)), "; aborted."));
+  base::exitProgram(1);
+}
+
 int openLineFileOrEndRun(String path) {
   int descriptor = openLineFile(path);
-  if (descriptor >= 0) return descriptor;
-  printNotice(concatStrings(concatStrings("Failed to open file '", path), "'; aborted."));
-  base::exitProgram(1);
+  if (descriptor < 0) endRunOnLineFile("Failed to open", path, errno);
+  return descriptor;
 }
 
 // A file of lines, read whole and closed. One that cannot be read to its end
@@ -47,15 +54,13 @@ LineText readLineFileOrEndRun(String path, int descriptor) {
   int failure = errno;
   base::closeDescriptor(descriptor);
   if (text.bytes != nullptr) return text;
-  String notice = concatStrings(concatStrings("Failed to read file '", path), "': ");
-  printNotice(concatStrings(concatStrings(notice, base::systemReason(failure)), "; aborted."));
-  base::exitProgram(1);
+  endRunOnLineFile("Failed to read", path, failure);
 }
 
 void handleLines(LineText text, LineHandler handler) {
   int offset = 0;
   while (offset < text.length) {
-    handler(base::trimBlanks(base::nextLinePiece(text.bytes, text.length, &offset)));
+    handler(base::trimBlanks(base::nextLine(text.bytes, text.length, &offset)));
   }
 }
 

@@ -136,7 +136,7 @@ TEST_F(OutputTest, UncreatableDirectoryEndsTheRun) {
   writeFile(tmp / "out", "a file, not a directory");
   setOutputDirectory(text(tmp / "out"));
   EXPECT_EXIT(outputPathFor("src/A.java"), ::testing::ExitedWithCode(1),
-              "^Failed to create directory '" + tmp / "out/src" + "'; aborted.\n$");
+              "^Failed to create directory '" + tmp / "out" + "': file exists; aborted.\n$");
 }
 
 TEST_F(OutputTest, UnopenableOutputEndsTheRun) {
@@ -278,7 +278,7 @@ TEST_F(OutputTest, FailedWriteToStandardOutputEndsTheRun) {
     std::exit(0);
   };
   EXPECT_EXIT(writeToFullDevice(), ::testing::ExitedWithCode(1),
-              "^Failed to write to standard output; aborted.\n$");
+              "^Failed to write to standard output: no space left on device; aborted.\n$");
 }
 
 }  // namespace

@@ -41,30 +41,28 @@ TEST(Streams, ReadLineComesInPiecesOfBoundedLength) {
   std::fclose(f);
 }
 
-// Lines of a file read whole are cut as the stream reader cuts them: at each
-// line end, in pieces of bounded length, a NUL byte ending a piece's text.
-TEST(Streams, LinesInMemoryAreCutAsTheStreamCutsThem) {
-  const std::string texts[] = {
-      "",
-      "a\n\n b \r\nlast",
-      std::string(20000, 'x') + "\nshort\n",
-      std::string(kMaxLinePiece, 'x') + "\n",
-      std::string("a\0b\nc\n", 6),
+// Lines of a file read whole come whole, however long: the tail of a long
+// line is never a line of its own. A NUL byte ends a line's text early.
+TEST(Streams, LinesInMemoryComeWhole) {
+  const std::string longLine = std::string(kMaxLinePiece + 20000, 'x') + "-overwrite";
+  const struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {}},
+      {"a\n\n b \r\nlast", {"a\n", "\n", " b \r\n", "last"}},
+      {longLine + "\r\nshort\n", {longLine + "\r\n", "short\n"}},
+      {longLine, {longLine}},
+      {std::string("a\0b\nc\n", 6), {"a", "c\n"}},
   };
-  for (const std::string& text : texts) {
-    FILE* f = std::tmpfile();
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::rewind(f);
-    std::vector<std::string> fromStream;
-    while (!atEndOfFile(f)) fromStream.emplace_back(readLine(f));
-    std::fclose(f);
-    std::vector<std::string> fromMemory;
-    String bytes = copyBytes(text.data(), static_cast<int>(text.size()));
+  for (const Case& c : cases) {
+    String bytes = copyBytes(c.text.data(), static_cast<int>(c.text.size()));
+    std::vector<std::string> lines;
     int offset = 0;
-    while (offset < static_cast<int>(text.size())) {
-      fromMemory.emplace_back(nextLinePiece(bytes, static_cast<int>(text.size()), &offset));
+    while (offset < static_cast<int>(c.text.size())) {
+      lines.emplace_back(nextLine(bytes, static_cast<int>(c.text.size()), &offset));
     }
-    EXPECT_EQ(fromMemory, fromStream) << text.substr(0, 20);
+    EXPECT_EQ(lines, c.lines) << c.text.substr(0, 20);
   }
 }
 

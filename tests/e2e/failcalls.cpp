@@ -61,13 +61,22 @@
 //                            same process id (in a container) leaves them;
 //   QUIRMA_FAIL_FCLOSE=1     fclose of a file open for writing closes it,
 //                            then fails with EIO, as a write error that the
-//                            system reports only at the close.
+//                            system reports only at the close;
+//   QUIRMA_ACL_REFUSED=1     setting or removing a file's access ACL
+//                            (fsetxattr, fremovexattr) fails with
+//                            EOPNOTSUPP, as on a file system that keeps no
+//                            ACLs;
+//   QUIRMA_REMOVE_AT_STAT=PATH  PATH, spelled as the program spells it, is
+//                            removed just before its first stat or lstat, as
+//                            by someone deleting it after a directory listing
+//                            showed it.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/utsname.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -156,6 +165,15 @@ bool statFails(const char* path) {
   return true;
 }
 
+// Removes the path before its first look, as QUIRMA_REMOVE_AT_STAT says.
+void removeAtStat(const char* path) {
+  static bool removed = false;
+  const char* setting = std::getenv("QUIRMA_REMOVE_AT_STAT");
+  if (removed || setting == nullptr || std::strcmp(setting, path) != 0) return;
+  removed = true;
+  ::unlink(path);
+}
+
 // Replaces PATH at its first open for reading as QUIRMA_REPLACE_AT_OPEN says,
 // the kind "after" only `after` the open.
 void replaceAtOpen(const char* path, int flags, bool after) {
@@ -233,6 +251,12 @@ void saveAgain() {
   std::rename(fresh.c_str(), name.c_str());
 }
 
+// Whether a change of the access ACL is refused, as QUIRMA_ACL_REFUSED says.
+bool aclRefused(const char* name) {
+  return std::strcmp(name, "system.posix_acl_access") == 0 &&
+         callFails("QUIRMA_ACL_REFUSED", EOPNOTSUPP);
+}
+
 // Runs as the library is loaded, in the program's process.
 [[gnu::constructor]] void takeStaleTemporaries() {
   const char* count = std::getenv("QUIRMA_STALE_TEMPORARIES");
@@ -266,6 +290,7 @@ int open64(const char* path, int flags, ...) {
 }
 
 int stat(const char* path, struct stat* status) {
+  removeAtStat(path);
   if (statFails(path)) return -1;
   using Stat = int (*)(const char*, struct stat*);
   static auto next = real<Stat>("stat");
@@ -273,6 +298,7 @@ int stat(const char* path, struct stat* status) {
 }
 
 int lstat(const char* path, struct stat* status) {
+  removeAtStat(path);
   if (statFails(path)) return -1;
   using Stat = int (*)(const char*, struct stat*);
   static auto next = real<Stat>("lstat");
@@ -435,6 +461,20 @@ int fstatfs(int fd, struct statfs* fileSystem) {
   const char* type = std::getenv("QUIRMA_FILE_SYSTEM_TYPE");
   if (result == 0 && type != nullptr) fileSystem->f_type = std::strtol(type, nullptr, 16);
   return result;
+}
+
+int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) {
+  if (aclRefused(name)) return -1;
+  using Fsetxattr = int (*)(int, const char*, const void*, size_t, int);
+  static auto next = real<Fsetxattr>("fsetxattr");
+  return next(fd, name, value, size, flags);
+}
+
+int fremovexattr(int fd, const char* name) {
+  if (aclRefused(name)) return -1;
+  using Fremovexattr = int (*)(int, const char*);
+  static auto next = real<Fremovexattr>("fremovexattr");
+  return next(fd, name);
 }
 
 int fclose(FILE* stream) {

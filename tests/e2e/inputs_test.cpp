@@ -88,6 +88,32 @@ TEST_F(Inputs, DanglingLinkIsReportedAndSkipped) {
   EXPECT_EQ(announced(r.err), (std::vector<std::string>{"A.java", "B.java"}));
 }
 
+// An entry of a listing that is gone when the walk looks at it is passed
+// over without a word unless it was an input: a name the filter takes that
+// is no temporary name of this program.
+TEST_F(Inputs, AnEntryGoneBeforeItsLookIsReportedOnlyWhenItWasAnInput) {
+  struct Row {
+    std::string gone;
+    int status;
+    std::string message;
+  } rows[] = {
+      {"src/notes.txt", 0, ""},
+      {"src/.quirma-12-1.tmp", 0, ""},
+      {"src/B.java", 2, "Cannot process 'src/B.java': no such file or directory.\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.gone);
+    write("src/A.java", "a\n");
+    write(row.gone, "b\n");
+    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "-stdout", "src"}),
+                                       {"QUIRMA_REMOVE_AT_STAT=" + row.gone}));
+    EXPECT_EQ(r.status, row.status);
+    EXPECT_EQ(r.err, row.message);
+    EXPECT_EQ(r.out, "a\n");
+    EXPECT_FALSE(exists(dir / row.gone));
+  }
+}
+
 // A read that fails is no end of the input: the run ends as it does for an
 // input that cannot be opened, and the input, the older file under its
 // backup name and the directory are as they were. The large input's second

@@ -26,6 +26,7 @@ TEST_F(Options, NoticesOfTheOptionParser) {
   // Read whole or not at all: a line that acted would give a notice first.
   write("list.lst", "A.java\n");
   write("x.cfg", "--zzz\n");
+  write("sub/A.java", "");
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -56,9 +57,14 @@ TEST_F(Options, NoticesOfTheOptionParser) {
       {{"-javadoc"}, 1, notice("Missing argument for option '-javadoc'; aborted.")},
       {{"-outdir="}, 1, notice("Missing argument for option '-outdir'; aborted.")},
       {{"-outext"}, 1, notice("Missing argument for option '-outext'; aborted.")},
-      {{"@"}, 1, notice("Failed to open file ''; aborted.")},
-      {{"@nolist"}, 1, notice("Failed to open file 'nolist'; aborted.")},
-      {{"-cfg=nocfg"}, 1, notice("Failed to open file 'nocfg'; aborted.")},
+      {{"@"}, 1, notice("Failed to open file '': no such file or directory; aborted.")},
+      {{"@nolist"},
+       1,
+       notice("Failed to open file 'nolist': no such file or directory; aborted.")},
+      {{"-cfg=nocfg"},
+       1,
+       notice("Failed to open file 'nocfg': no such file or directory; aborted.")},
+      {{"-cfg=sub"}, 1, notice("Failed to open file 'sub': is a directory; aborted.")},
       // The second read would find the end.
       {{"@list.lst"},
        1,
@@ -186,7 +192,8 @@ TEST_F(Options, SearchPathIsProgramDirectoryThenPathThenTheNameItself) {
   }
   Result r = runProgram(call);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, kVersionBlock + notice("Failed to open file 'ruz.cfg'; aborted."));
+  EXPECT_EQ(r.err, kVersionBlock + notice("Failed to open file 'ruz.cfg': no such file or "
+                                          "directory; aborted."));
 
   // An empty PATH entry is the current directory; -cfg searches too.
   write("x.cfg", "--wrap=5\n");
@@ -235,7 +242,51 @@ TEST_F(Options, ConfigurationNameWithADirectoryIsNotSearchedFor) {
   call.argv0 = dir / "bin/quirma";
   Result r = runProgram(call);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, kVersionBlock + notice("Failed to open file './none.cfg'; aborted."));
+  EXPECT_EQ(r.err, kVersionBlock + notice("Failed to open file './none.cfg': no such file or "
+                                          "directory; aborted."));
+}
+
+// A line of a configuration or list file is one line, however long: its
+// tail is never an option or an input of its own (lines were once read in
+// pieces of 10,239 bytes, each taken as a line). CR LF ends a line; a last
+// line needs no line end.
+TEST_F(Options, ALongLineIsOneLine) {
+  const std::string ruler(30000, '-');
+  write("A.java", "a\n");
+  write("B.java", "b\n");
+  write("comment.cfg", "#" + std::string(10238, '=') + "-overwrite\r\n--wrap=70");
+  write("ruler.cfg", ruler + "\r\n--wrap=70\n");
+  write("list", std::string(10239, 'x') + "B.java\r\nA.java");
+  struct Case {
+    std::vector<std::string> args;
+    std::string environment;
+    std::string notices;  // before the listing of the rules
+  } cases[] = {
+      {{"-cfg=comment.cfg"}, "", ""},
+      {{}, "QUIRMACFG=comment.cfg", ""},
+      {{"-cfg=ruler.cfg"},
+       "",
+       kVersionBlock + notice("Unrecognized option '" + ruler + "' discarded...")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? c.environment : c.args[0]);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-V", "-quiet", "-noenum", "A.java"});
+    Invocation call = this->call(QUIRMA_TESTFRONT, args);
+    if (!c.environment.empty()) call.environment.push_back(c.environment);
+    std::remove((dir / "A.java.quirma").c_str());
+    Result r = runProgram(call);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err.substr(0, r.err.find("     1  indent")), c.notices);
+    EXPECT_EQ(listedRule(r, 86), "   *86  wrap (70) [VERT] <GL>");
+    EXPECT_EQ(read("A.java"), "a\n");
+    EXPECT_EQ(read("A.java.quirma"), "[noenum]\na\n");
+  }
+
+  Result r = copier({"-quiet", "-stdout", "@list"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "Cannot process '" + std::string(10239, 'x') + "B.java': file name too long.\n");
+  EXPECT_EQ(r.out, "a\n");
 }
 
 TEST_F(Options, ListFilesNameInputsLineByLine) {

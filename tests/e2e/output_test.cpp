@@ -3,8 +3,10 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <functional>
 #include <map>
@@ -100,7 +102,7 @@ TEST_F(Outputs, OutputDirectoryThatCannotBeCreatedEndsTheRun) {
   Result r = copier({"-outdir=out", "src/A.java", "B.java"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, kVersionBlock + kSearching + "Beautifying 'src/A.java'...\n" +
-                       "Failed to create directory 'out/src'; aborted.\n");
+                       "Failed to create directory 'out': file exists; aborted.\n");
 }
 
 TEST_F(Outputs, StandardOutputForStdoutAndFromStandardInputOn) {
@@ -130,7 +132,7 @@ TEST_F(Outputs, FailedWritesEndTheRunAndLoseNothing) {
   full.stdoutPath = "/dev/full";
   Result r = runProgram(full);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Failed to write to standard output; aborted.\n");
+  EXPECT_EQ(r.err, "Failed to write to standard output: no space left on device; aborted.\n");
 
   // A file-size limit makes the file write fail part way.
   Invocation limited = call(QUIRMA_TESTFRONT, {"-quiet", "A.java", "B.java"});
@@ -789,7 +791,8 @@ TEST_F(Outputs, NewTextThatCannotTakeThePermissionsItReplacesIsNotWritten) {
 
 // New text that replaces a file is readable by its owner alone until it has
 // that file's permissions, so that others cannot open it under its temporary
-// name meanwhile; a new file that replaces nothing has what the umask gives.
+// name meanwhile; a new file that replaces nothing has its input's read and
+// write bits (see ANewOutputIsNoMoreReadableThanItsInput).
 TEST_F(Outputs, NewTextIsReadableByNoOneElseUntilItHasItsPermissions) {
   mode_t mask = ::umask(022);
   write("A.java", kJava);
@@ -811,8 +814,159 @@ TEST_F(Outputs, NewTextIsReadableByNoOneElseUntilItHasItsPermissions) {
   EXPECT_EQ(r.status, 0);
   struct stat st;
   ASSERT_EQ(::stat((dir / "A.java.quirma").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
   ::umask(mask);
+}
+
+unsigned modeOf(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 01000000;
+}
+
+// An output that replaces no file gets its input's read and write bits, as
+// the input was read, less the umask, as a copy does: it is no more readable
+// than its input; where the input's status as it was read is not known, all
+// of them, less the umask. One that replaces an older file keeps that file's
+// permissions, as a replacement does.
+TEST_F(Outputs, ANewOutputIsNoMoreReadableThanItsInput) {
+  struct Row {
+    unsigned input;
+    mode_t umask;
+    std::vector<std::string> args;
+    std::string output;
+    unsigned older;  // of an older file at the output's name; 0: none
+    unsigned mode;
+    std::vector<std::string> failures = {};  // of the preloaded library
+  } rows[] = {
+      {0600, 022, {}, "A.java.quirma", 0, 0600},
+      {0644, 022, {}, "A.java.quirma", 0, 0644},
+      {0755, 022, {}, "A.java.quirma", 0, 0644},
+      {0666, 027, {}, "A.java.quirma", 0, 0640},
+      {0444, 022, {}, "A.java.quirma", 0, 0444},
+      {0640, 022, {"-overwrite", "-outdir=out"}, "out/A.java", 0, 0640},
+      {0600, 022, {}, "A.java.quirma", 0604, 0604},
+      {0600, 022, {}, "A.java.quirma", 0, 0644, {"QUIRMA_FAIL_FSTAT=2"}},
+  };
+  mode_t mask = ::umask(022);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.input) + " " + row.output);
+    std::filesystem::remove_all(dir / "out");
+    std::remove((dir / "A.java.quirma").c_str());
+    if (row.older != 0) {
+      write("A.java.quirma", "older");
+      ::chmod((dir / "A.java.quirma").c_str(), row.older);
+    }
+    write("A.java", kJava);
+    ::chmod((dir / "A.java").c_str(), row.input);
+    ::umask(row.umask);
+    std::vector<std::string> args{"-quiet"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    args.push_back("A.java");
+    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), row.failures));
+    ::umask(022);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(read(row.output), kJava);
+    EXPECT_EQ(modeOf(dir / row.output), row.mode);
+  }
+  ::umask(mask);
+}
+
+// The access ACL as the system keeps it: version 2, then entries of a tag,
+// rights and an id, little-endian.
+std::string aclOf(std::initializer_list<std::array<unsigned, 3>> entries) {
+  std::string bytes;
+  auto put = [&bytes](unsigned value, int n) {
+    for (int i = 0; i < n; ++i) bytes += static_cast<char>(value >> (8 * i) & 0xff);
+  };
+  put(2, 4);
+  for (const auto& [tag, rights, id] : entries) {
+    put(tag, 2);
+    put(rights, 2);
+    put(id, 4);
+  }
+  return bytes;
+}
+
+// The extended attribute's value; empty when the file has none.
+std::string attributeOf(const std::string& path, const char* name) {
+  char value[4096];
+  ssize_t n = ::getxattr(path.c_str(), name, value, sizeof value);
+  return n > 0 ? std::string(value, static_cast<std::size_t>(n)) : "";
+}
+
+bool setAttribute(const std::string& path, const char* name, const std::string& value) {
+  return ::setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
+}
+
+// A replacement has no more rights than its input: the new text takes
+// exactly the input's access ACL, and none where the input had none,
+// whatever the directory's default ACL gives new files; a backup copy does
+// too. Where the new file's file system keeps no ACLs, the group bits give
+// the owning group no more than the ACL did; where the owning group cannot
+// be kept, the mask falls with the group bits (the ACL is set before the
+// permissions). The backup, the input's own file or its copy, has the
+// input's ACL and permissions in every row.
+TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
+  constexpr const char* kAccess = "system.posix_acl_access";
+  constexpr const char* kDefault = "system.posix_acl_default";
+  constexpr unsigned kNoId = 0xffffffff;
+  constexpr unsigned kUser = 0x01, kNamedUser = 0x02, kGroup = 0x04, kMask = 0x10, kOther = 0x20;
+  // A named user may read; the owning group may do nothing, its mask (shown
+  // as the group bits, 0660) would let it read and write.
+  const std::string named = aclOf({{kUser, 6, kNoId}, {kNamedUser, 4, 1234}, {kGroup, 0, kNoId},
+                                   {kMask, 6, kNoId}, {kOther, 0, kNoId}});
+  const std::string inherited = aclOf({{kUser, 6, kNoId}, {kNamedUser, 6, 4321},
+                                       {kGroup, 4, kNoId}, {kMask, 6, kNoId}, {kOther, 4, kNoId}});
+  // The same where the owning group cannot be kept: what the group bits
+  // granted beyond others goes, and with it what the mask let anyone named do.
+  const std::string masked = aclOf({{kUser, 6, kNoId}, {kNamedUser, 4, 1234}, {kGroup, 0, kNoId},
+                                    {kMask, 0, kNoId}, {kOther, 0, kNoId}});
+  write("probe", "");
+  if (!setAttribute(dir / "probe", kAccess, named)) GTEST_SKIP() << "no ACLs here";
+  const std::vector<std::string> copied = {"QUIRMA_FAIL_LINK=1", "QUIRMA_NO_EXCHANGE=1"};
+  struct Row {
+    std::string name;
+    std::string input;               // the input's ACL; without one it is 0640
+    std::string directoryDefault;
+    std::vector<std::string> failures;
+    std::string acl;                 // of the new text
+    unsigned mode;
+    bool otherGroup = false;         // the input's group is not the process's
+  } rows[] = {
+      {"the input's", named, "", {}, named, 0660},
+      {"none under a default", "", inherited, {}, "", 0640},
+      {"the input's under a default", named, inherited, {}, named, 0660},
+      {"copied under a default", named, inherited, copied, named, 0660},
+      {"none copied under a default", "", inherited, copied, "", 0640},
+      {"none kept", named, "", {"QUIRMA_ACL_REFUSED=1"}, "", 0600},
+      {"its group not kept", named, "", {"QUIRMA_FAIL_FCHOWN=group"}, masked, 0600, true},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string at = "r" + std::to_string(++n);
+    write(at + "/A.java", kJava);
+    ::chmod((dir / at + "/A.java").c_str(), 0640);
+    if (!row.input.empty()) {
+      ASSERT_TRUE(setAttribute(dir / at + "/A.java", kAccess, row.input));
+    }
+    if (!row.directoryDefault.empty()) {
+      ASSERT_TRUE(setAttribute(dir / at, kDefault, row.directoryDefault));
+    }
+    if (row.otherGroup && ::chown((dir / at + "/A.java").c_str(), -1, 2345) != 0) continue;
+    unsigned inputMode = modeOf(dir / at + "/A.java");
+    Result r = runProgram(withFailures(
+        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", at + "/A.java"}),
+        row.failures));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read(at + "/A.java"), "[noenum]\n" + kJava);
+    EXPECT_EQ(attributeOf(dir / at + "/A.java", kAccess), row.acl);
+    EXPECT_EQ(modeOf(dir / at + "/A.java"), row.mode);
+    EXPECT_EQ(read(at + "/A.java.quirma"), kJava);
+    EXPECT_EQ(attributeOf(dir / at + "/A.java.quirma", kAccess), row.input);
+    EXPECT_EQ(modeOf(dir / at + "/A.java.quirma"), inputMode);
+  }
 }
 
 // The new text, and a backup copy, keep the owner and group of the file they
