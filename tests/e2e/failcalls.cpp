@@ -55,10 +55,11 @@
 //   QUIRMA_KERNEL_RELEASE=R  uname gives R as the kernel's release;
 //   QUIRMA_FILE_SYSTEM_TYPE=HEX  fstatfs gives the magic number HEX as the
 //                            file system's type (FUSE: 65735546);
-//   QUIRMA_STALE_TEMPORARIES=N  the names .quirma-<its own process id>-1.tmp
-//                            to -N.tmp are taken in the working directory
-//                            as the program starts, as a run killed with the
-//                            same process id (in a container) leaves them;
+//   QUIRMA_STALE_TEMPORARIES=N  the first N temporary names (.quirma-...)
+//                            that the program tries to make, by open or
+//                            linkat, are taken just before, each by a file
+//                            holding "stale\n", as names left by an earlier
+//                            run would be;
 //   QUIRMA_FAIL_FCLOSE=1     fclose of a file open for writing closes it,
 //                            then fails with EIO, as a write error that the
 //                            system reports only at the close.
@@ -156,6 +157,27 @@ bool statFails(const char* path) {
   return true;
 }
 
+// Whether the last part of the path names a temporary file of the program.
+bool isTemporaryName(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return std::strncmp(slash != nullptr ? slash + 1 : path, ".quirma-", 8) == 0;
+}
+
+// Takes the temporary name `path` with a stale file, as QUIRMA_STALE_TEMPORARIES
+// asks, before the program makes it.
+void takeIfStale(const char* path) {
+  static int taken = 0;
+  const char* count = std::getenv("QUIRMA_STALE_TEMPORARIES");
+  if (count == nullptr || taken >= std::atoi(count) || !isTemporaryName(path)) return;
+  ++taken;
+  using Open = int (*)(const char*, int, ...);
+  int fd = real<Open>("open")(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  static const char stale[] = "stale\n";
+  if (::write(fd, stale, sizeof stale - 1) < 0) std::perror("takeIfStale");
+  ::close(fd);
+}
+
 // Replaces PATH at its first open for reading as QUIRMA_REPLACE_AT_OPEN says,
 // the kind "after" only `after` the open.
 void replaceAtOpen(const char* path, int flags, bool after) {
@@ -187,6 +209,7 @@ int openThrough(const char* symbol, const char* path, int flags, va_list argumen
     errno = EOPNOTSUPP;
     return -1;
   }
+  if ((flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) takeIfStale(path);
   bool takesMode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
   auto mode = takesMode ? static_cast<mode_t>(va_arg(arguments, int)) : mode_t{0};
   using Open = int (*)(const char*, int, ...);
@@ -231,18 +254,6 @@ void saveAgain() {
     std::fclose(file);
   }
   std::rename(fresh.c_str(), name.c_str());
-}
-
-// Runs as the library is loaded, in the program's process.
-[[gnu::constructor]] void takeStaleTemporaries() {
-  const char* count = std::getenv("QUIRMA_STALE_TEMPORARIES");
-  for (int n = 1; count != nullptr && n <= std::atoi(count); ++n) {
-    std::string name = ".quirma-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
-    if (FILE* file = std::fopen(name.c_str(), "wb")) {
-      std::fputs("stale\n", file);
-      std::fclose(file);
-    }
-  }
 }
 
 }  // namespace
@@ -319,6 +330,7 @@ int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
   static int calls = 0;
   killAt("linkat", &calls);
   if (std::strncmp(oldpath, "/proc/self/fd/", 14) == 0) saveAgain();
+  takeIfStale(newpath);
   if (linkFails()) {
     errno = EPERM;
     return -1;

@@ -341,6 +341,47 @@ TEST_F(Outputs, AKillAtAnyStepLeavesEachNameWithAWholeText) {
   }
 }
 
+// A temporary name that is taken already (left by an earlier run) is passed
+// over for another, by new texts with no name as by those named at once,
+// beside their inputs and over them; it is not this run's to remove.
+TEST_F(Outputs, ATemporaryNameLeftByAnEarlierRunIsPassedOver) {
+  const std::string next = "[noenum]\n" + kJava;
+  using Args = std::vector<std::string>;
+  struct Row {
+    Args args;
+    Args failures;
+    std::string input;   // what A.java holds afterwards
+    std::string backup;  // what A.java.quirma holds ("" for none)
+  } rows[] = {
+      {{"A.java"}, {}, kJava, next},
+      {{"-overwrite", "A.java"}, {}, next, kJava},
+      {{"-overwrite", "-nobackup", "A.java"}, {"QUIRMA_FAIL_LINK=1"}, next, ""},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args[0] + (row.failures.empty() ? "" : ", no links"));
+    std::string place = "r" + std::to_string(++n) + "/";
+    Invocation call = this->call(QUIRMA_TESTFRONT, {"-quiet", "-noenum"});
+    call.args.insert(call.args.end(), row.args.begin(), row.args.end());
+    call.directory = dir / place;
+    write(place + "ruz.cfg", "");
+    write(place + "A.java", kJava);
+    Args failures{"QUIRMA_STALE_TEMPORARIES=2"};
+    failures.insert(failures.end(), row.failures.begin(), row.failures.end());
+    Result r = runProgram(withFailures(call, failures));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read(place + "A.java"), row.input);
+    std::set<std::string> expected{"ruz.cfg", "A.java", "<tmp>"};
+    if (!row.backup.empty()) {
+      expected.insert("A.java.quirma");
+      EXPECT_EQ(read(place + "A.java.quirma"), row.backup);
+    }
+    EXPECT_EQ(treeWithTemporaryNames(dir / place), expected);
+    EXPECT_EQ(temporaryTexts(dir / place), (std::multiset<std::string>{"stale\n", "stale\n"}));
+  }
+}
+
 // A new text waits in the group only where it has no name and one flush of
 // its file system serves the group (a local disk file system on Linux 5.8 or
 // later); elsewhere it is flushed by itself and takes its input's name at
