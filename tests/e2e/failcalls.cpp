@@ -45,8 +45,12 @@
 //                            unnamed file is given a name (linkat of
 //                            /proc/self/fd/N), as an editor saving during the
 //                            run does: in place (HOW "append": a line is
-//                            appended) or by renaming a new file over it (HOW
-//                            "rename": the text plus a line);
+//                            appended; "same": as many bytes, the first one
+//                            changed to '#'; "resize": a byte 10 appended
+//                            and the modification time set back, so that
+//                            only the size tells), or by renaming a new file
+//                            over it (HOW "rename": the text plus a line);
+//                            or NAME is removed (HOW "delete");
 //   QUIRMA_FAIL_FSTAT=N      the Nth call of fstat of a file whose name ends
 //                            in ".java" fails with EIO;
 //   QUIRMA_APPEND_AT_SYNCFS=NAME  a line is appended to the file NAME before
@@ -229,18 +233,10 @@ int flushUnlessFailing(const char* name, const char* variable, int* calls, int f
   return real<Flush>(name)(fd);
 }
 
-// Saves the file again, as QUIRMA_SAVE_AT_NAMING says.
-void saveAgain() {
-  static bool saved = false;
-  std::string name;
-  std::string how;
-  if (saved || !pathSetting("QUIRMA_SAVE_AT_NAMING", &name, &how)) return;
-  saved = true;
-  if (how == "append") {
-    if (FILE* file = std::fopen(name.c_str(), "a")) {
-      std::fputs("// appended\n", file);
-      std::fclose(file);
-    }
+// Saves the file NAME again as HOW says (see QUIRMA_SAVE_AT_NAMING).
+void save(const std::string& name, const std::string& how) {
+  if (how == "delete") {
+    ::unlink(name.c_str());
     return;
   }
   std::string text;
@@ -248,12 +244,40 @@ void saveAgain() {
     for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
     std::fclose(file);
   }
-  std::string fresh = name + ".save";
-  if (FILE* file = std::fopen(fresh.c_str(), "wb")) {
-    std::fputs((text + "// saved\n").c_str(), file);
+  struct stat before;
+  using Stat = int (*)(const char*, struct stat*);
+  bool looked = real<Stat>("stat")(name.c_str(), &before) == 0;
+  if (how == "rename") {
+    std::string fresh = name + ".save";
+    if (FILE* file = std::fopen(fresh.c_str(), "wb")) {
+      std::fputs((text + "// saved\n").c_str(), file);
+      std::fclose(file);
+    }
+    std::rename(fresh.c_str(), name.c_str());
+    return;
+  }
+  if (how == "append") text += "// appended\n";
+  if (how == "same" && !text.empty()) text[0] = '#';
+  if (how == "resize") text += '\n';
+  // In place: the file is truncated and written again.
+  if (FILE* file = std::fopen(name.c_str(), "r+b")) {
+    if (::ftruncate(::fileno(file), 0) == 0) std::fwrite(text.data(), 1, text.size(), file);
     std::fclose(file);
   }
-  std::rename(fresh.c_str(), name.c_str());
+  if (how == "resize" && looked) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+    ::utimensat(AT_FDCWD, name.c_str(), times, 0);
+  }
+}
+
+// Saves the file again, as QUIRMA_SAVE_AT_NAMING says.
+void saveAgain() {
+  static bool saved = false;
+  std::string name;
+  std::string how;
+  if (saved || !pathSetting("QUIRMA_SAVE_AT_NAMING", &name, &how)) return;
+  saved = true;
+  save(name, how);
 }
 
 }  // namespace

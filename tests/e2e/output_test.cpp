@@ -488,18 +488,26 @@ TEST_F(Outputs, AnInputThatChangedWhileItWasBeautifiedIsLeftAsItIs) {
 
 // An input saved again between the last look at it and its replacement, in
 // place or by a rename, keeps what was saved: the new text and the input are
-// exchanged in one step, and what came out is compared with what was read.
+// exchanged in one step, and what came out is compared with what was read,
+// by its file, size and modification time (a save of the same size shows in
+// the time alone, one that set the time back in the size alone). An input
+// removed meanwhile stays removed.
 TEST_F(Outputs, AnInputSavedJustBeforeItsReplacementKeepsWhatWasSaved) {
   const std::string text = "class A {}\n";
   struct Row {
     const char* how;
     bool backup;
-    std::string after;  // what A.java holds afterwards
+    std::string after;  // what A.java holds afterwards ("" for nothing)
   } rows[] = {
       {"append", false, text + "// appended\n"},
       {"append", true, text + "// appended\n"},
       {"rename", false, text + "// saved\n"},
       {"rename", true, text + "// saved\n"},
+      {"same", false, "#lass A {}\n"},
+      {"same", true, "#lass A {}\n"},
+      {"resize", false, text + "\n"},
+      {"delete", false, ""},
+      {"delete", true, ""},
   };
   int n = 0;
   for (const Row& row : rows) {
@@ -513,6 +521,10 @@ TEST_F(Outputs, AnInputSavedJustBeforeItsReplacementKeepsWhatWasSaved) {
         {"QUIRMA_SAVE_AT_NAMING=" + dir / place + "A.java:" + row.how}));
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "Cannot write '" + place + "A.java': it changed while it was beautified.\n");
+    if (row.after.empty()) {
+      EXPECT_EQ(listTree(dir / place), (std::set<std::string>{}));
+      continue;
+    }
     EXPECT_EQ(read(place + "A.java"), row.after);
     EXPECT_EQ(listTree(dir / place), (std::set<std::string>{"A.java"}));
   }
