@@ -1074,6 +1074,17 @@ TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
        "Cannot process 'A.java.java': input/output error.\n"
        "Cannot write 'A.java.java' for 'A.java': it is an input of this run.\n",
        {{"A.java.java", "class Other {}\n"}}},
+      // Looked at again as the inputs are noted, it is known by its entry.
+      {"a named input that could not be looked at when it was collected, nor when noted",
+       [](const std::string& at) {
+         writeFile(at + "/A.java", "class A {}\n");
+         writeFile(at + "/A.java.java", "class Other {}\n");
+       },
+       {"-outext=java", "A.java", "A.java.java"},
+       {"QUIRMA_FAIL_STAT=A.java.java:1-2"},
+       "Cannot process 'A.java.java': input/output error.\n"
+       "Cannot write 'A.java.java' for 'A.java': it is an input of this run.\n",
+       {{"A.java.java", "class Other {}\n"}}},
       {"an input in a tree that is no regular file",
        [](const std::string& at) {
          writeFile(at + "/d/A.java", "class A {}\n");
