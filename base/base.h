@@ -785,8 +785,10 @@ void completeReplacements();
 // is one that the group replaces, so that a name is never read or written
 // again while its new text waits.
 void completeReplacementsMeeting(String inputName);
-// How many inputs of the run were left as they were since they changed while
-// they were beautified.
+// How many inputs of the run were left as they were, their replacement
+// refused (`setRefusedReplacementReport`): they changed while they were
+// beautified, or their status could not be read as they were opened or
+// looked at just before the replacement.
 int replacementsRefused();
 // Says why a waiting text did not replace its input `target`, which is left
 // as it is: its file changed after it was read (`failure` 0), or its status
