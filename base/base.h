@@ -507,17 +507,21 @@ bool flushesOncePerGroup(String release, std::int64_t fileSystemType);
 bool flushesOncePerGroupOn(int descriptor);
 // How many files the process may have open at once (INT_MAX: no limit).
 int openFilesLimit();
+// The step at which a new file could not be closed and named.
+enum class NewFileStep {
+  kClosing,  // a write error that the system reported only at the close
+  kNaming,   // the temporary name, or the move to the target
+};
 // Closes the new file and gives it a name beside `target`: an unnamed file
 // gets a temporary name now (another where one is taken), a named one keeps
 // its own. 0 with the name in `name`, or the errno value of the failure with
-// nothing left behind; `*step` says which step failed: 'c' for the closing
-// (a write error that the system reported late), else 'r'. Allocates
-// nothing.
-int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes], char* step);
+// nothing left behind and `*step` the step that failed. Allocates nothing.
+int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes],
+                 NewFileStep* step);
 // Closes the new file and moves it to `target` in one step, replacing the
 // entry there (`closeNewFile`, then a rename). 0, or the errno value of the
 // failure, with nothing left behind; `*step` as above.
-int moveNewFileInto(NewFile* file, String target, char* step);
+int moveNewFileInto(NewFile* file, String target, NewFileStep* step);
 // Closes and removes the new file without putting it anywhere.
 void discardNewFile(NewFile* file);
 

@@ -359,7 +359,7 @@ int copyOver(String source, const struct stat& st, String target) {
     failure = copyContents(from, to);
     if (failure == 0) failure = copyAttributes(to, st);
     if (failure == 0) failure = flushNewFile(copy);
-    char step;
+    NewFileStep step;
     if (failure == 0) {
       failure = moveNewFileInto(&copy, target, &step);
     } else {
@@ -485,8 +485,9 @@ int nameUnnamedFile(const NewFile& file, String target, char (&name)[kTemporaryN
 
 }  // namespace
 
-int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes], char* step) {
-  *step = 'r';
+int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes],
+                 NewFileStep* step) {
+  *step = NewFileStep::kNaming;
   int failure = 0;
   bool named = file->name != nullptr;
   if (named) {
@@ -500,13 +501,13 @@ int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes]
   *file = NewFile{};
   if (std::fclose(stream) != 0 && failure == 0) {
     failure = errno;
-    *step = 'c';
+    *step = NewFileStep::kClosing;
   }
   if (failure != 0 && named) removeFile(name);
   return failure;
 }
 
-int moveNewFileInto(NewFile* file, String target, char* step) {
+int moveNewFileInto(NewFile* file, String target, NewFileStep* step) {
   char name[kTemporaryNameBytes];
   int failure = closeNewFile(file, target, name, step);
   if (failure != 0) return failure;

@@ -102,11 +102,10 @@ bool isAsRead(const Replacement& r) {
 
 // The input is left as it is, for the reason `failure` (0: it changed since
 // it was read); its new text goes.
-bool refuse(Replacement& r, int failure) {
+void refuse(Replacement& r, int failure) {
   discardNewFile(&r.file);
   if (refusalReport != nullptr) refusalReport(r.target, failure);
   ++refusedReplacements;
-  return true;
 }
 
 void reportBackupFailure(const Replacement& r, int failure) {
@@ -158,7 +157,9 @@ bool completeExchanged(Replacement& r, const char* temporary) {
   bool looked = statPathInto(temporary, &out);
   if (!looked || changedSinceRenamed(out, r.statusRead)) {
     int failure = looked || errno == ENOENT ? 0 : errno;
-    return putBack(r, temporary) && refuse(r, failure);
+    if (!putBack(r, temporary)) return false;
+    refuse(r, failure);
+    return true;
   }
   if (r.backupName == nullptr) {
     removeFile(temporary);
@@ -196,10 +197,12 @@ bool completeByRenaming(Replacement& r, const char* temporary) {
 // by exchanging the two names, where the file system offers that; elsewhere
 // the check is a step before.
 bool completeReplacement(Replacement& r) {
-  if (!r.hasStatusRead) return refuse(r, r.statusFailure);
-  if (!isAsRead(r)) return refuse(r, 0);
+  if (!r.hasStatusRead || !isAsRead(r)) {
+    refuse(r, r.hasStatusRead ? 0 : r.statusFailure);
+    return true;
+  }
   char temporary[kTemporaryNameBytes];
-  char step;
+  NewFileStep step;
   int failure = closeNewFile(&r.file, r.target, temporary, &step);
   if (failure != 0) {
     reportNewFileFailure(step, r.target, failure);
@@ -210,7 +213,10 @@ bool completeReplacement(Replacement& r) {
   if (isExchangeUnsupported(failure)) return completeByRenaming(r, temporary);
   removeFile(temporary);
   // Nothing at the input's name any more: it changed.
-  if (failure == ENOENT) return refuse(r, 0);
+  if (failure == ENOENT) {
+    refuse(r, 0);
+    return true;
+  }
   reportFailure("Failed to rename the new text to '", r.target, failure);
   return false;
 }
