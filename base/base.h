@@ -796,7 +796,8 @@ void completeReplacementsMeeting(String inputName);
 int replacementsRefused();
 // Says why a waiting text did not replace its input `target`, which is left
 // as it is: its file changed after it was read (`failure` 0), or its status
-// when it was read is not known (the errno value of that look). The caller
+// when it was read, or just before its replacement, is not known (the errno
+// value of that look). The caller
 // words the message; nothing is said until it is set. Called on the way out
 // of the run too: it must not allocate.
 using RefusedReplacementReport = void (*)(String target, int failure);

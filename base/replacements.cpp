@@ -94,10 +94,15 @@ int flushGroup(int* failed) {
   return 0;
 }
 
-// The input as it is now is the file that was read, unchanged.
-bool isAsRead(const Replacement& r) {
+// The input as it is now is the file that was read, unchanged; else false,
+// with *failure the errno value of a look that failed (0: it changed, or is
+// gone).
+bool isAsRead(const Replacement& r, int* failure) {
   FileStatus now;
-  return statPathInto(r.target, &now) && !changedSince(now, r.statusRead);
+  *failure = 0;
+  if (statPathInto(r.target, &now)) return !changedSince(now, r.statusRead);
+  if (errno != ENOENT) *failure = errno;
+  return false;
 }
 
 // The input is left as it is, for the reason `failure` (0: it changed since
@@ -197,13 +202,14 @@ bool completeByRenaming(Replacement& r, const char* temporary) {
 // by exchanging the two names, where the file system offers that; elsewhere
 // the check is a step before.
 bool completeReplacement(Replacement& r) {
-  if (!r.hasStatusRead || !isAsRead(r)) {
-    refuse(r, r.hasStatusRead ? 0 : r.statusFailure);
+  int failure = r.statusFailure;
+  if (!r.hasStatusRead || !isAsRead(r, &failure)) {
+    refuse(r, failure);
     return true;
   }
   char temporary[kTemporaryNameBytes];
   NewFileStep step;
-  int failure = closeNewFile(&r.file, r.target, temporary, &step);
+  failure = closeNewFile(&r.file, r.target, temporary, &step);
   if (failure != 0) {
     reportNewFileFailure(step, r.target, failure);
     return false;
