@@ -394,6 +394,20 @@ struct FileStatus {
   std::int64_t modifyNanoseconds;
 };
 
+// A file's identity: its device and inode (see "Identities" below).
+struct FileIdentity {
+  std::uint64_t device;
+  std::uint64_t inode;
+};
+inline FileIdentity identityOf(const FileStatus& status) { return {status.device, status.inode}; }
+inline bool sameIdentity(FileIdentity a, FileIdentity b) {
+  return a.device == b.device && a.inode == b.inode;
+}
+// The one hash of identities, for the sets and maps that hold them.
+inline std::size_t hashIdentity(FileIdentity id) {
+  return static_cast<std::size_t>(id.inode * 0x9E3779B97F4A7C15ull ^ id.device);
+}
+
 FileStatus* statPath(String path);  // null when the path has no status (errno: why)
 // The same into *status, allocating nothing; false when there is none.
 bool statPathInto(String path, FileStatus* status);
@@ -409,6 +423,8 @@ FileStatus* statOpenDescriptor(int descriptor);
 // followed (lstat). Null when it cannot be looked at, with errno telling why
 // (ENOENT when there is no such entry).
 FileStatus* statEntry(String path);
+// The same into *status, allocating nothing; false when there is none.
+bool statEntryInto(String path, FileStatus* status);
 // The same, and whether the path itself is a symbolic link; a path that is
 // none is looked at once. Null with errno telling why, as above.
 FileStatus* statPathNoticingLink(String path, bool* isLink);
@@ -424,11 +440,20 @@ String readSymbolicLink(String path);
 // name already exists.
 bool makeDirectory(String path);
 bool removeFile(String path);
+// Removes the entry at `name` (a temporary name of the run) only while it is
+// the file `file`, which the run put there, so that a file another process
+// put at that name since is never removed. 0 when the file is no longer at
+// the name (removed now, or gone already), `kAnotherFileThere` when another
+// entry is there, which is left as it is, else the errno value of the look
+// or the removal that failed. Allocates nothing.
+constexpr int kAnotherFileThere = -1;
+int removeOwnFile(String name, FileIdentity file);
 bool renameFile(String source, String target);
 // The same; 0, or the errno value of the failure.
 int renameFileReason(String source, String target);
 // The same, where the two may be names of one file, which a rename leaves as
-// they are: the source's name is then removed. Allocates nothing.
+// they are: the source's name is then removed, while it still is a name of
+// the target's file. Allocates nothing.
 int renameOnto(String source, String target);
 // Exchanges the entries at two names in one step; both must exist. 0, or
 // the errno value of the failure. Allocates nothing.
@@ -453,9 +478,11 @@ String resolvedPath(String name);
 int giveSecondName(String source, String target);
 
 // Temporary files of the run: "<directory of target>/.quirma-<process
-// id>-<n>.tmp", a name no other file of this run or of another process has
-// had. Formatted into `buffer` without allocating; false when the name would
-// not fit (such a path is too long for the system anyway).
+// id>-<random>.tmp", <random> 16 hexadecimal digits that no other name of
+// the run repeats and no other process draws, one with the same process id
+// (in another container) included. Formatted into `buffer` without
+// allocating; false when the name would not fit (such a path is too long
+// for the system anyway).
 constexpr int kTemporaryNameBytes = 4096 + 64;
 bool temporaryNameBeside(String target, char (&buffer)[kTemporaryNameBytes]);
 
@@ -514,10 +541,11 @@ enum class NewFileStep {
 };
 // Closes the new file and gives it a name beside `target`: an unnamed file
 // gets a temporary name now (another where one is taken), a named one keeps
-// its own. 0 with the name in `name`, or the errno value of the failure with
-// nothing left behind and `*step` the step that failed. Allocates nothing.
+// its own. 0 with the name in `name` and the file's status as it was closed
+// in *closed, or the errno value of the failure with nothing left behind and
+// `*step` the step that failed. Allocates nothing.
 int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes],
-                 NewFileStep* step);
+                 FileStatus* closed, NewFileStep* step);
 // Closes the new file and moves it to `target` in one step, replacing the
 // entry there (`closeNewFile`, then a rename). 0, or the errno value of the
 // failure, with nothing left behind; `*step` as above.
@@ -628,19 +656,6 @@ bool isCollectedOverSize(String name);
 // followed) and its last component as spelled, not followed, since writing
 // replaces the entry at the name, a symbolic link there included, and never
 // the file such a link leads to.
-
-struct FileIdentity {
-  std::uint64_t device;
-  std::uint64_t inode;
-};
-inline FileIdentity identityOf(const FileStatus& status) { return {status.device, status.inode}; }
-inline bool sameIdentity(FileIdentity a, FileIdentity b) {
-  return a.device == b.device && a.inode == b.inode;
-}
-// The one hash of identities, for the sets and maps that hold them.
-inline std::size_t hashIdentity(FileIdentity id) {
-  return static_cast<std::size_t>(id.inode * 0x9E3779B97F4A7C15ull ^ id.device);
-}
 
 struct EntryName {
   FileIdentity directory;

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -14,6 +15,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,10 @@ void fillStatus(const struct stat& st, FileStatus* status) {
   status->changeNanoseconds = static_cast<std::int64_t>(st.st_ctim.tv_nsec);
   status->modifySeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
   status->modifyNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+}
+
+FileIdentity identityOfStat(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 FileStatus* newStatus(const struct stat& st) {
@@ -188,8 +194,10 @@ int createNewFileWithMode(String target, unsigned mode, NewFile* file) {
   file->stream = ::fdopen(fd, "wb");
   if (file->stream != nullptr) return 0;
   int failure = errno;
+  struct stat made;
+  bool looked = ::fstat(fd, &made) == 0;
   ::close(fd);
-  if (file->name != nullptr) removeFile(file->name);
+  if (file->name != nullptr && looked) removeOwnFile(file->name, identityOfStat(made));
   file->name = nullptr;
   return failure;
 }
@@ -231,6 +239,13 @@ FileStatus* statEntry(String path) {
   struct stat st;
   if (path == nullptr || ::lstat(path, &st) != 0) return nullptr;
   return newStatus(st);
+}
+
+bool statEntryInto(String path, FileStatus* status) {
+  struct stat st;
+  if (path == nullptr || ::lstat(path, &st) != 0) return false;
+  fillStatus(st, status);
+  return true;
 }
 
 FileStatus* statPathNoticingLink(String path, bool* isLink) {
@@ -288,6 +303,14 @@ bool makeDirectory(String path) {
 
 bool removeFile(String path) { return std::remove(path) == 0; }
 
+int removeOwnFile(String name, FileIdentity file) {
+  FileStatus there;
+  if (!statEntryInto(name, &there)) return errno == ENOENT ? 0 : errno;
+  if (!sameIdentity(identityOf(there), file)) return kAnotherFileThere;
+  if (removeFile(name) || errno == ENOENT) return 0;
+  return errno;
+}
+
 int renameFileReason(String source, String target) {
   return std::rename(source, target) == 0 ? 0 : errno;
 }
@@ -296,9 +319,12 @@ bool renameFile(String source, String target) { return renameFileReason(source, 
 
 int renameOnto(String source, String target) {
   int failure = renameFileReason(source, target);
-  struct stat st;
-  if (failure == 0 && ::lstat(source, &st) == 0) removeFile(source);
-  return failure;
+  if (failure != 0) return failure;
+  // Still there: both were names of one file. Once the rename freed it, the
+  // name may be another process's.
+  FileStatus moved;
+  if (statEntryInto(target, &moved)) removeOwnFile(source, identityOf(moved));
+  return 0;
 }
 
 int exchangeNames(String a, String b) {
@@ -332,10 +358,12 @@ int makeThenRename(String target, Make make, bool* made) {
     if (failure == EEXIST) continue;
     if (failure != 0) return failure;
     *made = true;
+    FileStatus second;
+    if (!statEntryInto(candidate, &second)) return errno;
     // An older backup may be a link of the input: another name of the same
     // file, which a rename leaves as it is.
     failure = renameOnto(candidate, target);
-    if (failure != 0) removeFile(candidate);
+    if (failure != 0) removeOwnFile(candidate, identityOf(second));
     return failure;
   }
   return EEXIST;
@@ -389,12 +417,40 @@ int giveSecondName(String source, String target) {
       target, [&](String name) { return copySymbolicLink(source, name); }, &made);
 }
 
+namespace {
+
+// The start of the run's random parts: drawn from the system's random
+// source; where there is none (an older kernel, or none ready yet), taken
+// from the clock and the process id.
+std::uint64_t randomStart() {
+  std::uint64_t start = 0;
+  if (::getrandom(&start, sizeof start, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof start)) {
+    return start;
+  }
+  struct timespec now;
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000000007u ^
+         static_cast<std::uint64_t>(now.tv_nsec) ^ static_cast<std::uint64_t>(::getpid()) << 40;
+}
+
+// The random part of the next temporary name: the start stepped once per
+// name and mixed (splitmix64), so that no name of the run repeats one.
+std::uint64_t nextRandomPart() {
+  static std::uint64_t state = randomStart();
+  state += 0x9E3779B97F4A7C15ull;
+  std::uint64_t z = state;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+}  // namespace
+
 bool temporaryNameBeside(String target, char (&buffer)[kTemporaryNameBytes]) {
   static const long long processId = ::getpid();
-  static long long counter = 0;
   int last = findCharBackward(target, pathSeparator, 0, stringLength(target) - 1);
-  int n = std::snprintf(buffer, sizeof buffer, "%.*s.quirma-%lld-%lld.tmp", last + 1, target,
-                        processId, ++counter);
+  int n = std::snprintf(buffer, sizeof buffer, "%.*s.quirma-%lld-%016llx.tmp", last + 1, target,
+                        processId, static_cast<unsigned long long>(nextRandomPart()));
   return n > 0 && n < static_cast<int>(sizeof buffer);
 }
 
@@ -486,7 +542,7 @@ int nameUnnamedFile(const NewFile& file, String target, char (&name)[kTemporaryN
 }  // namespace
 
 int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes],
-                 NewFileStep* step) {
+                 FileStatus* closed, NewFileStep* step) {
   *step = NewFileStep::kNaming;
   int failure = 0;
   bool named = file->name != nullptr;
@@ -499,26 +555,36 @@ int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes]
   }
   FILE* stream = file->stream;
   *file = NewFile{};
-  if (std::fclose(stream) != 0 && failure == 0) {
-    failure = errno;
+  // Its status once every byte is written, before the close.
+  int closeFailure = std::fflush(stream) == 0 ? 0 : errno;
+  struct stat st;
+  bool looked = ::fstat(::fileno(stream), &st) == 0;
+  if (!looked && closeFailure == 0) closeFailure = errno;
+  if (std::fclose(stream) != 0 && closeFailure == 0) closeFailure = errno;
+  if (failure == 0 && closeFailure != 0) {
+    failure = closeFailure;
     *step = NewFileStep::kClosing;
   }
-  if (failure != 0 && named) removeFile(name);
+  if (looked) fillStatus(st, closed);
+  if (failure != 0 && named && looked) removeOwnFile(name, identityOf(*closed));
   return failure;
 }
 
 int moveNewFileInto(NewFile* file, String target, NewFileStep* step) {
   char name[kTemporaryNameBytes];
-  int failure = closeNewFile(file, target, name, step);
+  FileStatus closed;
+  int failure = closeNewFile(file, target, name, &closed, step);
   if (failure != 0) return failure;
   failure = renameFileReason(name, target);
-  if (failure != 0) removeFile(name);
+  if (failure != 0) removeOwnFile(name, identityOf(closed));
   return failure;
 }
 
 void discardNewFile(NewFile* file) {
+  struct stat st;
+  bool looked = file->name != nullptr && ::fstat(::fileno(file->stream), &st) == 0;
   if (file->stream != nullptr) std::fclose(file->stream);
-  if (file->name != nullptr) removeFile(file->name);
+  if (file->name != nullptr && looked) removeOwnFile(file->name, identityOfStat(st));
   *file = NewFile{};
 }
 

@@ -1,5 +1,7 @@
 #include "base/replacements.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -128,12 +130,12 @@ void noteCompleted(const Replacement& r) {
 }
 
 // Exchanges the input's name and `temporary` back, and removes the new text
-// that comes back; false after a failure, which is reported, and which
-// leaves what was at the input's name at `temporary`.
-bool putBack(const Replacement& r, const char* temporary) {
+// `newText` that comes back; false after a failure, which is reported, and
+// which leaves what was at the input's name at `temporary`.
+bool putBack(const Replacement& r, const char* temporary, const FileStatus& newText) {
   int failure = exchangeNames(temporary, r.target);
   if (failure == 0) {
-    removeFile(temporary);
+    removeOwnFile(temporary, identityOf(newText));
     return true;
   }
   writeStringToMessages("Failed to rename '");
@@ -142,34 +144,50 @@ bool putBack(const Replacement& r, const char* temporary) {
   return false;
 }
 
+// What came out of the input's name by the exchange, at its temporary name:
+// the entry there (a symbolic link, where the input's name was one) and the
+// file it is or leads to.
+struct CameOut {
+  FileIdentity entry;
+  FileStatus file;
+};
+
+// Looks at what came out; false when it cannot be looked at, errno telling
+// why.
+bool lookAtWhatCameOut(const char* temporary, CameOut* out) {
+  if (!statEntryInto(temporary, &out->file)) return false;
+  out->entry = identityOf(out->file);
+  return !S_ISLNK(out->file.mode) || statPathInto(temporary, &out->file);
+}
+
 // Moves what came out of the input's name to the backup's name; to a backup
 // name on another file system (by way of the extension), as a link or copy.
 // 0, or the errno value of the failure.
-int moveToBackup(const Replacement& r, const char* temporary) {
+int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out) {
   int failure = renameOnto(temporary, r.backupName);
   if (failure != EXDEV) return failure;
   failure = giveSecondName(temporary, r.backupName);
-  if (failure == 0) removeFile(temporary);
+  if (failure == 0) removeOwnFile(temporary, out.entry);
   return failure;
 }
 
-// The new text and what was at the input's name were exchanged: what came
-// out, at `temporary`, is compared with the file that was read. Unchanged,
-// it becomes the backup (or goes); else it is put back, and the input
-// refused.
-bool completeExchanged(Replacement& r, const char* temporary) {
-  FileStatus out;
-  bool looked = statPathInto(temporary, &out);
-  if (!looked || changedSinceRenamed(out, r.statusRead)) {
+// The new text `newText` and what was at the input's name were exchanged:
+// what came out, at `temporary`, is compared with the file that was read.
+// Unchanged, it becomes the backup (or goes); else it is put back, and the
+// input refused.
+bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& newText) {
+  CameOut out;
+  bool looked = lookAtWhatCameOut(temporary, &out);
+  if (!looked || changedSinceRenamed(out.file, r.statusRead)) {
     int failure = looked || errno == ENOENT ? 0 : errno;
-    if (!putBack(r, temporary)) return false;
+    if (!putBack(r, temporary, newText)) return false;
     refuse(r, failure);
     return true;
   }
   if (r.backupName == nullptr) {
-    removeFile(temporary);
-  } else if (int failure = moveToBackup(r, temporary); failure != 0) {
-    if (putBack(r, temporary)) reportBackupFailure(r, failure);
+    removeOwnFile(temporary, out.entry);
+  } else if (int failure = moveToBackup(r, temporary, out); failure != 0) {
+    if (putBack(r, temporary, newText)) reportBackupFailure(r, failure);
     return false;
   }
   noteCompleted(r);
@@ -177,17 +195,17 @@ bool completeExchanged(Replacement& r, const char* temporary) {
 }
 
 // Where no exchange is offered: the backup is made of the input's name, then
-// the new text renamed over it.
-bool completeByRenaming(Replacement& r, const char* temporary) {
+// the new text `newText` renamed over it.
+bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus& newText) {
   if (r.backupName != nullptr) {
     if (int failure = giveSecondName(r.target, r.backupName); failure != 0) {
-      removeFile(temporary);
+      removeOwnFile(temporary, identityOf(newText));
       reportBackupFailure(r, failure);
       return false;
     }
   }
   if (int failure = renameFileReason(temporary, r.target); failure != 0) {
-    removeFile(temporary);
+    removeOwnFile(temporary, identityOf(newText));
     reportFailure("Failed to rename the new text to '", r.target, failure);
     return false;
   }
@@ -208,16 +226,17 @@ bool completeReplacement(Replacement& r) {
     return true;
   }
   char temporary[kTemporaryNameBytes];
+  FileStatus newText;
   NewFileStep step;
-  failure = closeNewFile(&r.file, r.target, temporary, &step);
+  failure = closeNewFile(&r.file, r.target, temporary, &newText, &step);
   if (failure != 0) {
     reportNewFileFailure(step, r.target, failure);
     return false;
   }
   failure = exchangeNames(temporary, r.target);
-  if (failure == 0) return completeExchanged(r, temporary);
-  if (isExchangeUnsupported(failure)) return completeByRenaming(r, temporary);
-  removeFile(temporary);
+  if (failure == 0) return completeExchanged(r, temporary, newText);
+  if (isExchangeUnsupported(failure)) return completeByRenaming(r, temporary, newText);
+  removeOwnFile(temporary, identityOf(newText));
   // Nothing at the input's name any more: it changed.
   if (failure == ENOENT) {
     refuse(r, 0);

@@ -66,7 +66,12 @@
 //                            run would be;
 //   QUIRMA_FAIL_FCLOSE=1     fclose of a file open for writing closes it,
 //                            then fails with EIO, as a write error that the
-//                            system reports only at the close.
+//                            system reports only at the close;
+//   QUIRMA_PROCESS_ID=N      getpid gives N, as for runs in two containers;
+//   QUIRMA_TAKE_FREED_NAME=1 right after the first rename that moves a
+//                            temporary name (.quirma-...) away, a file holding
+//                            "another run\n" is made at that name, as another
+//                            run that drew the same name would.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -128,7 +133,8 @@ void killAt(const char* call, int* calls) {
   if (setting == nullptr || std::strncmp(setting, call, length) != 0 || setting[length] != ':') {
     return;
   }
-  if (++*calls == std::atoi(setting + length + 1)) ::kill(::getpid(), SIGKILL);
+  // raise, not getpid, which QUIRMA_PROCESS_ID may make another process's.
+  if (++*calls == std::atoi(setting + length + 1)) ::raise(SIGKILL);
 }
 
 template <typename Function>
@@ -374,7 +380,24 @@ int rename(const char* oldpath, const char* newpath) {
   }
   using Rename = int (*)(const char*, const char*);
   static auto next = real<Rename>("rename");
-  return next(oldpath, newpath);
+  int result = next(oldpath, newpath);
+  static bool taken = false;
+  if (result == 0 && !taken && isSet("QUIRMA_TAKE_FREED_NAME") && isTemporaryName(oldpath)) {
+    taken = true;
+    using Open = int (*)(const char*, int, ...);
+    int fd = real<Open>("open")(oldpath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    static const char other[] = "another run\n";
+    if (fd >= 0 && ::write(fd, other, sizeof other - 1) < 0) std::perror("rename");
+    if (fd >= 0) ::close(fd);
+  }
+  return result;
+}
+
+pid_t getpid() {
+  if (const char* id = std::getenv("QUIRMA_PROCESS_ID")) return static_cast<pid_t>(std::atoi(id));
+  using Getpid = pid_t (*)();
+  static auto next = real<Getpid>("getpid");
+  return next();
 }
 
 int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,

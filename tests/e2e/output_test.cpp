@@ -382,6 +382,40 @@ TEST_F(Outputs, ATemporaryNameLeftByAnEarlierRunIsPassedOver) {
   }
 }
 
+// Runs with one process id (in two containers) over one directory draw
+// temporary names of their own, and a run removes a temporary name only
+// while it holds the file the run put there: once a rename has moved that
+// file away, the name may be another run's.
+TEST_F(Outputs, ARunNeverTakesNorRemovesAnotherRunsTemporaryName) {
+  std::vector<std::string> names;
+  for (const char* place : {"p/", "q/"}) {
+    write(std::string(place) + "A.java", kJava);
+    Result r = runProgram(withFailures(
+        call(QUIRMA_TESTFRONT,
+             {"-quiet", "-overwrite", "-nobackup", std::string(place) + "A.java"}),
+        {"QUIRMA_PROCESS_ID=1", "QUIRMA_KILL_AT=renameat2:1"}));
+    EXPECT_EQ(r.status, -1);  // killed with its new text under a temporary name
+    for (const std::string& name : listTree(dir / place)) {
+      if (name != "A.java") names.push_back(name);
+    }
+  }
+  ASSERT_EQ(names.size(), 2u);
+  for (const std::string& name : names) {
+    EXPECT_TRUE(std::regex_match(name, std::regex(R"(\.quirma-1-[0-9a-f]{16}\.tmp)"))) << name;
+  }
+  EXPECT_NE(names[0], names[1]);
+
+  write("A.java", kJava);
+  Result r = runProgram(withFailures(
+      call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}),
+      {"QUIRMA_TAKE_FREED_NAME=1"}));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read("A.java"), "[noenum]\n" + kJava);
+  EXPECT_EQ(read("A.java.quirma"), kJava);
+  EXPECT_EQ(temporaryTexts(dir.path()), (std::multiset<std::string>{"another run\n"}));
+}
+
 // A new text waits in the group only where it has no name and one flush of
 // its file system serves the group (a local disk file system on Linux 5.8 or
 // later); elsewhere it is flushed by itself and takes its input's name at
