@@ -797,7 +797,11 @@ void discardUnfinishedOutput();
 // (`setRefusedReplacementReport`), when its status as it was read is not
 // known, or when it changed since it was read (its size, times or file):
 // looked at before the move, and where the new text is exchanged with it,
-// what came out is looked at again and put back when it changed.
+// what came out is looked at again and put back when it changed, or when it
+// cannot become the backup. It is put back only while the input's name still
+// holds the new text; where the name holds another text since (a save), the
+// input is refused as changed, that text stays, and so does what came out,
+// at its temporary name ("What '<input>' held is left at '<name>'.").
 // `exitProgram` completes the group too.
 void completeReplacements();
 // Completes the group when the input's name, its file or its backup's name

@@ -129,19 +129,51 @@ void noteCompleted(const Replacement& r) {
   if (recordsOutputs()) noteWritten(r.target, r.target);
 }
 
-// Exchanges the input's name and `temporary` back, and removes the new text
-// `newText` that comes back; false after a failure, which is reported, and
-// which leaves what was at the input's name at `temporary`.
-bool putBack(const Replacement& r, const char* temporary, const FileStatus& newText) {
+// The input's name holds the new text as it was closed (`newText`): the
+// same file, with as many bytes, written no later.
+bool holdsNewText(const Replacement& r, const FileStatus& newText) {
+  FileStatus now;
+  return statEntryInto(r.target, &now) && sameIdentity(identityOf(now), identityOf(newText)) &&
+         now.size == newText.size && now.modifySeconds == newText.modifySeconds &&
+         now.modifyNanoseconds == newText.modifyNanoseconds;
+}
+
+enum class PutBack {
+  kPutBack,  // what came out is at the input's name again, the new text gone
+  kLeft,     // the input's name holds another text, and what came out stays
+  kFailed,   // the exchange back failed, which is reported
+};
+
+// Puts what came out of the input's name, at `temporary`, back at that name
+// by exchanging the two again, and removes the new text `newText` that comes
+// back. Only the new text is exchanged back: where the input's name holds
+// anything else (a save by a rename since, or one into the new text), that
+// stays, and so does what came out. A failure leaves what is at the input's
+// name there.
+PutBack putBack(const Replacement& r, const char* temporary, const FileStatus& newText) {
+  if (!holdsNewText(r, newText)) return PutBack::kLeft;
   int failure = exchangeNames(temporary, r.target);
-  if (failure == 0) {
-    removeOwnFile(temporary, identityOf(newText));
-    return true;
+  if (failure != 0) {
+    writeStringToMessages("Failed to rename '");
+    writeStringToMessages(temporary);
+    reportFailure("' back to '", r.target, failure);
+    return PutBack::kFailed;
   }
-  writeStringToMessages("Failed to rename '");
+  // A save in the instant between the look and the exchange came out in the
+  // new text's place: it stays where it is.
+  int removal = removeOwnFile(temporary, identityOf(newText));
+  return removal == kAnotherFileThere ? PutBack::kLeft : PutBack::kPutBack;
+}
+
+// The input's name holds another text than the run's, which it keeps: the
+// input is refused as changed, and what was left at `temporary` is said.
+void refuseLeaving(Replacement& r, const char* temporary) {
+  refuse(r, 0);
+  writeStringToMessages("What '");
+  writeStringToMessages(r.target);
+  writeStringToMessages("' held is left at '");
   writeStringToMessages(temporary);
-  reportFailure("' back to '", r.target, failure);
-  return false;
+  writeStringToMessages("'.\n");
 }
 
 // What came out of the input's name by the exchange, at its temporary name:
@@ -180,15 +212,19 @@ bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& 
   bool looked = lookAtWhatCameOut(temporary, &out);
   if (!looked || changedSinceRenamed(out.file, r.statusRead)) {
     int failure = looked || errno == ENOENT ? 0 : errno;
-    if (!putBack(r, temporary, newText)) return false;
-    refuse(r, failure);
-    return true;
+    PutBack back = putBack(r, temporary, newText);
+    if (back == PutBack::kPutBack) refuse(r, failure);
+    if (back == PutBack::kLeft) refuseLeaving(r, temporary);
+    return back != PutBack::kFailed;
   }
   if (r.backupName == nullptr) {
     removeOwnFile(temporary, out.entry);
   } else if (int failure = moveToBackup(r, temporary, out); failure != 0) {
-    if (putBack(r, temporary, newText)) reportBackupFailure(r, failure);
-    return false;
+    // Where the input's name holds another text now, no backup is needed.
+    PutBack back = putBack(r, temporary, newText);
+    if (back == PutBack::kPutBack) reportBackupFailure(r, failure);
+    if (back == PutBack::kLeft) refuseLeaving(r, temporary);
+    return back == PutBack::kLeft;
   }
   noteCompleted(r);
   return true;

@@ -51,6 +51,10 @@
 //                            only the size tells), or by renaming a new file
 //                            over it (HOW "rename": the text plus a line);
 //                            or NAME is removed (HOW "delete");
+//   QUIRMA_SAVE_AT_EXCHANGE=NAME:HOW  the file NAME is saved again as HOW
+//                            says (see QUIRMA_SAVE_AT_NAMING) right after the
+//                            first exchange of two names (renameat2 with
+//                            RENAME_EXCHANGE) that succeeds;
 //   QUIRMA_FAIL_FSTAT=N      the Nth call of fstat of a file whose name ends
 //                            in ".java" fails with EIO;
 //   QUIRMA_APPEND_AT_SYNCFS=NAME  a line is appended to the file NAME before
@@ -276,13 +280,13 @@ void save(const std::string& name, const std::string& how) {
   }
 }
 
-// Saves the file again, as QUIRMA_SAVE_AT_NAMING says.
-void saveAgain() {
-  static bool saved = false;
+// Saves a file again, the first time it is called, as `variable`
+// (QUIRMA_SAVE_AT_NAMING or QUIRMA_SAVE_AT_EXCHANGE) says.
+void saveAgain(const char* variable, bool* saved) {
   std::string name;
   std::string how;
-  if (saved || !pathSetting("QUIRMA_SAVE_AT_NAMING", &name, &how)) return;
-  saved = true;
+  if (*saved || !pathSetting(variable, &name, &how)) return;
+  *saved = true;
   save(name, how);
 }
 
@@ -359,7 +363,8 @@ int link(const char* oldpath, const char* newpath) {
 int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, int flags) {
   static int calls = 0;
   killAt("linkat", &calls);
-  if (std::strncmp(oldpath, "/proc/self/fd/", 14) == 0) saveAgain();
+  static bool saved = false;
+  if (std::strncmp(oldpath, "/proc/self/fd/", 14) == 0) saveAgain("QUIRMA_SAVE_AT_NAMING", &saved);
   takeIfStale(newpath);
   if (linkFails()) {
     errno = EPERM;
@@ -412,7 +417,10 @@ int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpa
   }
   using Renameat2 = int (*)(int, const char*, int, const char*, unsigned int);
   static auto next = real<Renameat2>("renameat2");
-  return next(olddirfd, oldpath, newdirfd, newpath, flags);
+  int result = next(olddirfd, oldpath, newdirfd, newpath, flags);
+  static bool saved = false;
+  if (result == 0 && (flags & RENAME_EXCHANGE) != 0) saveAgain("QUIRMA_SAVE_AT_EXCHANGE", &saved);
+  return result;
 }
 
 int fstat(int fd, struct stat* status) {

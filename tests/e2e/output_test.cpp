@@ -254,6 +254,11 @@ std::set<std::string> treeWithTemporaryNames(const std::string& directory) {
   return tree;
 }
 
+// The text with every temporary name of the program shown as "<tmp>".
+std::string withTemporaryNames(const std::string& text) {
+  return std::regex_replace(text, std::regex(R"(\.quirma-[0-9]+-[0-9a-f]+\.tmp)"), "<tmp>");
+}
+
 // The texts under the program's temporary names in the directory.
 std::multiset<std::string> temporaryTexts(const std::string& directory) {
   std::multiset<std::string> texts;
@@ -561,6 +566,53 @@ TEST_F(Outputs, AnInputSavedJustBeforeItsReplacementKeepsWhatWasSaved) {
     }
     EXPECT_EQ(read(place + "A.java"), row.after);
     EXPECT_EQ(listTree(dir / place), (std::set<std::string>{"A.java"}));
+  }
+}
+
+// Where the new text took the input's name by an exchange and has to give
+// it back (its backup could not be made, or what came out changed), a save
+// that reached the input's name meanwhile, by a rename or in place, stays
+// there: the input is refused as changed, and what came out is left at its
+// temporary name, which is said.
+TEST_F(Outputs, TheSwapBackLeavesASaveMadeSinceTheExchange) {
+  const std::string text = "class A {}\n";
+  const std::string next = "[noenum]\n" + text;
+  struct Row {
+    const char* what;
+    bool backupFails;
+    std::string atNaming;    // QUIRMA_SAVE_AT_NAMING's way ("" for none)
+    std::string atExchange;  // QUIRMA_SAVE_AT_EXCHANGE's way
+    std::string after;       // what A.java holds afterwards
+    std::string left;        // what the temporary name holds
+  } rows[] = {
+      {"the backup fails, a save by a rename", true, "", "rename", next + "// saved\n", text},
+      {"the backup fails, a save into the new text", true, "", "append",
+       next + "// appended\n", text},
+      {"what came out changed, a save by a rename", false, "append", "rename",
+       next + "// saved\n", text + "// appended\n"},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string place = "r" + std::to_string(++n) + "/";
+    write(place + "A.java", text);
+    std::set<std::string> tree{"A.java", "<tmp>"};
+    if (row.backupFails) {
+      write(place + "A.java.quirma/x", "a directory where the backup should go");
+      tree.insert({"A.java.quirma/", "A.java.quirma/x"});
+    }
+    std::string input = dir / place + "A.java:";
+    std::vector<std::string> failures{"QUIRMA_SAVE_AT_EXCHANGE=" + input + row.atExchange};
+    if (!row.atNaming.empty()) failures.push_back("QUIRMA_SAVE_AT_NAMING=" + input + row.atNaming);
+    Result r = runProgram(withFailures(
+        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", place + "A.java"}), failures));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(withTemporaryNames(r.err),
+              "Cannot write '" + place + "A.java': it changed while it was beautified.\n" +
+                  "What '" + place + "A.java' held is left at '" + place + "<tmp>'.\n");
+    EXPECT_EQ(read(place + "A.java"), row.after);
+    EXPECT_EQ(treeWithTemporaryNames(dir / place), tree);
+    EXPECT_EQ(temporaryTexts(dir / place), (std::multiset<std::string>{row.left}));
   }
 }
 
