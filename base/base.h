@@ -793,7 +793,10 @@ void discardUnfinishedOutput();
 // written. A flush that fails ends the run ("Failed to write file '<path>':
 // <reason>; aborted.", status 1) with every input of the group as it was; a
 // backup or a move that fails ends it too, after the rest of the group was
-// completed. An input is left as it is, and the refusal reported
+// completed, and so does a removal of the original under -nobackup that
+// fails, which leaves it under its temporary name ("Failed to remove
+// '<name>', which holds the original of '<input>': <reason>; aborted.").
+// An input is left as it is, and the refusal reported
 // (`setRefusedReplacementReport`), when its status as it was read is not
 // known, or when it changed since it was read (its size, times or file):
 // looked at before the move, and where the new text is exchanged with it,

@@ -203,6 +203,19 @@ int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out
   return failure;
 }
 
+// Under -nobackup, what came out of the input's name, the original, goes;
+// false after a removal that failed, which leaves it under its temporary
+// name and is reported with that name. (Another file there is not the run's
+// to remove.)
+bool removeOriginal(const Replacement& r, const char* temporary, const CameOut& out) {
+  int failure = removeOwnFile(temporary, out.entry);
+  if (failure == 0 || failure == kAnotherFileThere) return true;
+  writeStringToMessages("Failed to remove '");
+  writeStringToMessages(temporary);
+  reportFailure("', which holds the original of '", r.target, failure);
+  return false;
+}
+
 // The new text `newText` and what was at the input's name were exchanged:
 // what came out, at `temporary`, is compared with the file that was read.
 // Unchanged, it becomes the backup (or goes); else it is put back, and the
@@ -218,8 +231,11 @@ bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& 
     return back != PutBack::kFailed;
   }
   if (r.backupName == nullptr) {
-    removeOwnFile(temporary, out.entry);
-  } else if (int failure = moveToBackup(r, temporary, out); failure != 0) {
+    // The new text is in place either way.
+    noteCompleted(r);
+    return removeOriginal(r, temporary, out);
+  }
+  if (int failure = moveToBackup(r, temporary, out); failure != 0) {
     // Where the input's name holds another text now, no backup is needed.
     PutBack back = putBack(r, temporary, newText);
     if (back == PutBack::kPutBack) reportBackupFailure(r, failure);

@@ -8,7 +8,8 @@
 //                            or where the file system's server offers none;
 //   QUIRMA_KILL_AT=CALL:N    the process is killed (SIGKILL) as it makes the
 //                            Nth call of CALL (rename, renameat2, linkat,
-//                            syncfs, fsync or fchown), before the call;
+//                            syncfs, fsync, fchown or remove), before the
+//                            call;
 //   QUIRMA_FAIL_READ=N       read fails with EIO from the Nth read of a file
 //                            whose name ends in ".java" on (other reads, such
 //                            as the collector's, do not count);
@@ -38,6 +39,8 @@
 //                            (KIND "after");
 //   QUIRMA_FAIL_SYNCFS=N     the Nth call of syncfs fails with EIO;
 //   QUIRMA_FAIL_RENAME=N     the Nth call of rename fails with EIO;
+//   QUIRMA_FAIL_REMOVE=N     the Nth removal (remove) of a temporary name
+//                            (.quirma-...) fails with EIO;
 //   QUIRMA_NO_EXCHANGE=1     renameat2 offers no RENAME_EXCHANGE (EINVAL), as
 //                            on many file systems;
 //   QUIRMA_FAIL_EXCHANGE=N   the Nth call of renameat2 fails with EIO;
@@ -396,6 +399,19 @@ int rename(const char* oldpath, const char* newpath) {
     if (fd >= 0) ::close(fd);
   }
   return result;
+}
+
+int remove(const char* path) {
+  static int killCalls = 0;
+  static int failCalls = 0;
+  killAt("remove", &killCalls);
+  if (isTemporaryName(path) && nthCallFails("QUIRMA_FAIL_REMOVE", &failCalls)) {
+    errno = EIO;
+    return -1;
+  }
+  using Remove = int (*)(const char*);
+  static auto next = real<Remove>("remove");
+  return next(path);
 }
 
 pid_t getpid() {

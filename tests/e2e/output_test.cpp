@@ -902,6 +902,27 @@ TEST_F(Outputs, TextThatReplacesAnInputIsFlushedFirst) {
   EXPECT_EQ(read("out/A.java"), "[noenum]\n" + kJava);
 }
 
+// Under -nobackup the original, exchanged out of its name, is removed; a
+// removal that fails leaves it under its temporary name, which is said, and
+// ends the run once the group is complete.
+TEST_F(Outputs, AnOriginalThatCannotBeRemovedIsNamedAndEndsTheRun) {
+  write("A.java", kJava);
+  write("B.java", "b\n");
+  Result r = runProgram(
+      withFailures(call(QUIRMA_TESTFRONT,
+                        {"-quiet", "-noenum", "-overwrite", "-nobackup", "A.java", "B.java"}),
+                   {"QUIRMA_FAIL_REMOVE=1"}));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(withTemporaryNames(r.err),
+            "Failed to remove '<tmp>', which holds the original of 'A.java': input/output "
+            "error; aborted.\n");
+  EXPECT_EQ(read("A.java"), "[noenum]\n" + kJava);
+  EXPECT_EQ(read("B.java"), "[noenum]\nb\n");
+  EXPECT_EQ(treeWithTemporaryNames(dir.path()),
+            (std::set<std::string>{"ruz.cfg", "A.java", "B.java", "<tmp>"}));
+  EXPECT_EQ(temporaryTexts(dir.path()), (std::multiset<std::string>{kJava}));
+}
+
 // New text that cannot be given the permissions of the file it replaces is
 // not written: a read-only input would come out writable.
 TEST_F(Outputs, NewTextThatCannotTakeThePermissionsItReplacesIsNotWritten) {
