@@ -329,12 +329,21 @@ void holdDescriptorFor(String path, int descriptor);
 // just before.
 struct FileStatus;
 const FileStatus* statusWhenOpened(String path, int* failure);
+// The bytes read from the file that the last `openDescriptorForReading`
+// opened, when that was a file of this name whose bytes were kept, and all
+// of them were read: a regular file whose times carry no part of a second
+// (`hasWholeSecondTimes`), opened while outputs replace their inputs. What
+// replaces it compares them with its bytes then, since its status cannot
+// show a save within the same second. Null otherwise, and where the file
+// held more bytes than its status said when it was opened.
+const char* bytesReadFrom(String path, std::uint64_t* length);
 int standardInputDescriptor();
 void closeDescriptor(int descriptor);
 // Reads until `size` bytes are in or the input ends: a pipe or terminal that
 // delivers fewer bytes at a time is read again, an interrupted read is
 // retried, and a non-blocking descriptor with nothing to read yet is waited
-// for. The bytes read; -1 after a read error, with errno telling which.
+// for. The bytes read; -1 after a read error, with errno telling which. The
+// bytes of a file whose bytes are kept are kept (`bytesReadFrom`).
 int readUntilFull(int descriptor, void* buffer, int size);
 // Everything up to the end of the input, and its length; null after a read
 // error, with errno telling which. Files of lines are read whole so that one
@@ -417,6 +426,16 @@ bool changedSince(const FileStatus& now, const FileStatus& before);
 // The same for a file that was renamed since, which sets its change time:
 // its bytes are told by its size and modification time.
 bool changedSinceRenamed(const FileStatus& now, const FileStatus& before);
+// The status's times carry no part of a second, as where the file system
+// keeps whole seconds (ext4 with small inodes, FAT, some network file
+// systems): there a change within one second leaves them as they were.
+bool hasWholeSecondTimes(const FileStatus& status);
+// Whether the file at `path` (links followed) is the file `file` and holds
+// exactly the `length` bytes at `bytes` (null: none known, which no file
+// holds): 0 with *same set, or the errno value of an open or read that
+// failed (nothing at the name is no failure). Allocates nothing.
+int compareFileBytes(String path, FileIdentity file, const char* bytes, std::uint64_t length,
+                     bool* same);
 // The status of an open file (fstat); null when it cannot be read.
 FileStatus* statOpenDescriptor(int descriptor);
 // The status of the entry at the path itself: a symbolic link there is not
@@ -841,6 +860,8 @@ String nameReplacedFor(String inputName);
 // True when outputs replace their inputs and keep a backup beside each
 // (-overwrite without -nobackup, no output directory, not standard output).
 bool keepsBackups();
+// True when outputs replace their inputs, with or without a backup.
+bool replacesInputs();
 
 // The name of the input being beautified ("<stdin>" for standard input); the
 // printer opens the output for it.

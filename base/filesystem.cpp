@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -227,6 +228,41 @@ bool changedSinceRenamed(const FileStatus& now, const FileStatus& before) {
   return now.device != before.device || now.inode != before.inode || now.size != before.size ||
          now.links != before.links || now.modifySeconds != before.modifySeconds ||
          now.modifyNanoseconds != before.modifyNanoseconds;
+}
+
+bool hasWholeSecondTimes(const FileStatus& status) {
+  return status.modifyNanoseconds == 0 && status.changeNanoseconds == 0;
+}
+
+int compareFileBytes(String path, FileIdentity file, const char* bytes, std::uint64_t length,
+                     bool* same) {
+  *same = false;
+  int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? 0 : errno;
+  struct stat st;
+  int failure = ::fstat(fd, &st) == 0 ? 0 : errno;
+  if (failure == 0 && bytes != nullptr && sameIdentity(identityOfStat(st), file) &&
+      static_cast<std::uint64_t>(st.st_size) == length) {
+    char buffer[1 << 16];
+    std::uint64_t at = 0;
+    for (;;) {
+      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        failure = errno;
+        break;
+      }
+      auto count = static_cast<std::uint64_t>(n);
+      if (count == 0) {
+        *same = at == length;
+        break;
+      }
+      if (count > length - at || std::memcmp(buffer, bytes + at, count) != 0) break;
+      at += count;
+    }
+  }
+  ::close(fd);
+  return failure;
 }
 
 FileStatus* statOpenDescriptor(int descriptor) {

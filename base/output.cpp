@@ -150,6 +150,7 @@ void setOutputDirectory(String directory) {
 bool hasOutputDirectory() { return outputDirectory != nullptr; }
 String currentOutputExtension() { return outputExtension; }
 bool keepsBackups() { return !outputToStdout && replacesInput() && backupInput; }
+bool replacesInputs() { return !outputToStdout && replacesInput(); }
 
 String nameReplacedFor(String inputName) {
   if (outputToStdout || (replacesInput() && !backupInput)) return nullptr;

@@ -34,6 +34,11 @@ struct Replacement {
   bool hasStatusRead;
   FileStatus statusRead;     // of the input's file as it was opened for reading
   int statusFailure;         // why there is none
+  // Where the times of the file read are whole seconds, its bytes are
+  // compared too: those read (null when they were not all kept).
+  bool comparesBytes;
+  const char* bytesRead;
+  std::uint64_t bytesReadLength;
   bool flushedAlone;         // by itself rather than by its file system's flush
 };
 
@@ -105,6 +110,17 @@ bool isAsRead(const Replacement& r, int* failure) {
   if (statPathInto(r.target, &now)) return !changedSince(now, r.statusRead);
   if (errno != ENOENT) *failure = errno;
   return false;
+}
+
+// The file at `path`, the file `file`, still holds the bytes that were read,
+// where those are compared; else false, with *failure the errno value of a
+// look that failed (0: it changed).
+bool holdsBytesRead(const Replacement& r, const char* path, FileIdentity file, int* failure) {
+  bool same = true;
+  if (r.comparesBytes) {
+    *failure = compareFileBytes(path, file, r.bytesRead, r.bytesReadLength, &same);
+  }
+  return same && *failure == 0;
 }
 
 // The input is left as it is, for the reason `failure` (0: it changed since
@@ -223,8 +239,11 @@ bool removeOriginal(const Replacement& r, const char* temporary, const CameOut& 
 bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& newText) {
   CameOut out;
   bool looked = lookAtWhatCameOut(temporary, &out);
-  if (!looked || changedSinceRenamed(out.file, r.statusRead)) {
-    int failure = looked || errno == ENOENT ? 0 : errno;
+  int failure = looked || errno == ENOENT ? 0 : errno;
+  // What came out is out of reach of a save by its name: its bytes are
+  // compared now, so that a save up to the exchange is seen.
+  if (!looked || changedSinceRenamed(out.file, r.statusRead) ||
+      !holdsBytesRead(r, temporary, identityOf(out.file), &failure)) {
     PutBack back = putBack(r, temporary, newText);
     if (back == PutBack::kPutBack) refuse(r, failure);
     if (back == PutBack::kLeft) refuseLeaving(r, temporary);
@@ -247,8 +266,14 @@ bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& 
 }
 
 // Where no exchange is offered: the backup is made of the input's name, then
-// the new text `newText` renamed over it.
+// the new text `newText` renamed over it. Bytes to compare are compared
+// first, as late as can be before the input's name is touched.
 bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus& newText) {
+  if (int failure = 0; !holdsBytesRead(r, r.target, identityOf(r.statusRead), &failure)) {
+    removeOwnFile(temporary, identityOf(newText));
+    refuse(r, failure);
+    return true;
+  }
   if (r.backupName != nullptr) {
     if (int failure = giveSecondName(r.target, r.backupName); failure != 0) {
       removeOwnFile(temporary, identityOf(newText));
@@ -328,6 +353,8 @@ void joinReplacements(const NewFile& file, String target, String backupName, std
   if (const FileStatus* read = statusWhenOpened(target, &r.statusFailure)) {
     r.hasStatusRead = true;
     r.statusRead = *read;
+    r.comparesBytes = hasWholeSecondTimes(*read);
+    if (r.comparesBytes) r.bytesRead = bytesReadFrom(target, &r.bytesReadLength);
   }
   r.flushedAlone = file.name != nullptr || !flushesWithGroup(r);
   groupBytes += bytes;
@@ -353,7 +380,9 @@ void completeReplacements() {
   // on the way does not move it again.
   bool completed = failure == 0;
   while (groupCompleted < groupSize) {
-    completed = completeReplacement(group[groupCompleted++]) && completed;
+    Replacement& r = group[groupCompleted++];
+    completed = completeReplacement(r) && completed;
+    r.bytesRead = nullptr;  // for the collector
   }
   groupSize = 0;
   groupCompleted = 0;

@@ -53,7 +53,10 @@
 //                            and the modification time set back, so that
 //                            only the size tells), or by renaming a new file
 //                            over it (HOW "rename": the text plus a line);
-//                            or NAME is removed (HOW "delete");
+//                            or NAME is removed (HOW "delete"); HOW
+//                            "same-second" is "same" with the modification
+//                            time set back, as a save within one second
+//                            leaves it where times are whole seconds;
 //   QUIRMA_SAVE_AT_EXCHANGE=NAME:HOW  the file NAME is saved again as HOW
 //                            says (see QUIRMA_SAVE_AT_NAMING) right after the
 //                            first exchange of two names (renameat2 with
@@ -75,6 +78,9 @@
 //                            then fails with EIO, as a write error that the
 //                            system reports only at the close;
 //   QUIRMA_PROCESS_ID=N      getpid gives N, as for runs in two containers;
+//   QUIRMA_WHOLE_SECONDS=1   stat, lstat and fstat give times without their
+//                            part of a second, as a file system that keeps
+//                            whole seconds does (ext4 with small inodes, FAT);
 //   QUIRMA_TAKE_FREED_NAME=1 right after the first rename that moves a
 //                            temporary name (.quirma-...) away, a file holding
 //                            "another run\n" is made at that name, as another
@@ -246,6 +252,17 @@ int flushUnlessFailing(const char* name, const char* variable, int* calls, int f
   return real<Flush>(name)(fd);
 }
 
+// The result of a look, with its times cut to whole seconds where
+// QUIRMA_WHOLE_SECONDS asks.
+int inWholeSeconds(int result, struct stat* status) {
+  if (result == 0 && isSet("QUIRMA_WHOLE_SECONDS")) {
+    status->st_atim.tv_nsec = 0;
+    status->st_mtim.tv_nsec = 0;
+    status->st_ctim.tv_nsec = 0;
+  }
+  return result;
+}
+
 // Saves the file NAME again as HOW says (see QUIRMA_SAVE_AT_NAMING).
 void save(const std::string& name, const std::string& how) {
   if (how == "delete") {
@@ -270,14 +287,14 @@ void save(const std::string& name, const std::string& how) {
     return;
   }
   if (how == "append") text += "// appended\n";
-  if (how == "same" && !text.empty()) text[0] = '#';
+  if ((how == "same" || how == "same-second") && !text.empty()) text[0] = '#';
   if (how == "resize") text += '\n';
   // In place: the file is truncated and written again.
   if (FILE* file = std::fopen(name.c_str(), "r+b")) {
     if (::ftruncate(::fileno(file), 0) == 0) std::fwrite(text.data(), 1, text.size(), file);
     std::fclose(file);
   }
-  if (how == "resize" && looked) {
+  if ((how == "resize" || how == "same-second") && looked) {
     const struct timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
     ::utimensat(AT_FDCWD, name.c_str(), times, 0);
   }
@@ -317,14 +334,14 @@ int stat(const char* path, struct stat* status) {
   if (statFails(path)) return -1;
   using Stat = int (*)(const char*, struct stat*);
   static auto next = real<Stat>("stat");
-  return next(path, status);
+  return inWholeSeconds(next(path, status), status);
 }
 
 int lstat(const char* path, struct stat* status) {
   if (statFails(path)) return -1;
   using Stat = int (*)(const char*, struct stat*);
   static auto next = real<Stat>("lstat");
-  return next(path, status);
+  return inWholeSeconds(next(path, status), status);
 }
 
 ssize_t read(int fd, void* buffer, size_t count) {
@@ -448,7 +465,7 @@ int fstat(int fd, struct stat* status) {
   }
   using Fstat = int (*)(int, struct stat*);
   static auto next = real<Fstat>("fstat");
-  return next(fd, status);
+  return inWholeSeconds(next(fd, status), status);
 }
 
 int fchmod(int fd, mode_t mode) {

@@ -529,35 +529,44 @@ TEST_F(Outputs, AnInputThatChangedWhileItWasBeautifiedIsLeftAsItIs) {
 // place or by a rename, keeps what was saved: the new text and the input are
 // exchanged in one step, and what came out is compared with what was read,
 // by its file, size and modification time (a save of the same size shows in
-// the time alone, one that set the time back in the size alone). An input
-// removed meanwhile stays removed.
+// the time alone, one that set the time back in the size alone), and where
+// its times are whole seconds, which a save within the second leaves as they
+// were, by its bytes; without an exchange, the bytes at the input's name are
+// compared before the backup. An input removed meanwhile stays removed.
 TEST_F(Outputs, AnInputSavedJustBeforeItsReplacementKeepsWhatWasSaved) {
   const std::string text = "class A {}\n";
+  const std::string wholeSeconds = "QUIRMA_WHOLE_SECONDS=1";
   struct Row {
     const char* how;
     bool backup;
     std::string after;  // what A.java holds afterwards ("" for nothing)
+    std::vector<std::string> failures;
   } rows[] = {
-      {"append", false, text + "// appended\n"},
-      {"append", true, text + "// appended\n"},
-      {"rename", false, text + "// saved\n"},
-      {"rename", true, text + "// saved\n"},
-      {"same", false, "#lass A {}\n"},
-      {"same", true, "#lass A {}\n"},
-      {"resize", false, text + "\n"},
-      {"delete", false, ""},
-      {"delete", true, ""},
+      {"append", false, text + "// appended\n", {}},
+      {"append", true, text + "// appended\n", {}},
+      {"rename", false, text + "// saved\n", {}},
+      {"rename", true, text + "// saved\n", {}},
+      {"same", false, "#lass A {}\n", {}},
+      {"same", true, "#lass A {}\n", {}},
+      {"resize", false, text + "\n", {}},
+      {"delete", false, "", {}},
+      {"delete", true, "", {}},
+      {"same-second", false, "#lass A {}\n", {wholeSeconds}},
+      {"same-second", true, "#lass A {}\n", {wholeSeconds}},
+      {"same-second", false, "#lass A {}\n", {wholeSeconds, "QUIRMA_NO_EXCHANGE=1"}},
+      {"same-second", true, "#lass A {}\n", {wholeSeconds, "QUIRMA_NO_EXCHANGE=1"}},
   };
   int n = 0;
   for (const Row& row : rows) {
-    SCOPED_TRACE(std::string(row.how) + (row.backup ? ", with a backup" : ""));
+    SCOPED_TRACE(std::string(row.how) + (row.backup ? ", with a backup" : "") +
+                 (row.failures.empty() ? "" : ", " + row.failures.back()));
     std::string place = "r" + std::to_string(++n) + "/";
     write(place + "A.java", text);
     std::vector<std::string> args{"-quiet", "-noenum", "-overwrite", place + "A.java"};
     if (!row.backup) args.push_back("-nobackup");
-    Result r = runProgram(withFailures(
-        call(QUIRMA_TESTFRONT, args),
-        {"QUIRMA_SAVE_AT_NAMING=" + dir / place + "A.java:" + row.how}));
+    std::vector<std::string> failures{"QUIRMA_SAVE_AT_NAMING=" + dir / place + "A.java:" + row.how};
+    failures.insert(failures.end(), row.failures.begin(), row.failures.end());
+    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "Cannot write '" + place + "A.java': it changed while it was beautified.\n");
     if (row.after.empty()) {
