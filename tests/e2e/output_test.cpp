@@ -272,13 +272,16 @@ std::multiset<std::string> temporaryTexts(const std::string& directory) {
 // its new text, the backup's name the original or the older backup, and a
 // temporary name is left only where the kill fell between its naming and
 // its rename: the new text, or after the new text took the input's name by
-// an exchange, the original on its way to the backup's name. Where unnamed
-// files are refused, the text is named as it is made; where no exchange is
-// offered, the backup is made before the new text is renamed over the input.
+// an exchange, the original on its way to the backup's name or to its
+// removal. Where unnamed files are refused, the text is named as it is made;
+// where no exchange is offered, the backup is made before the new text is
+// renamed over the input. Where times are whole seconds, the bytes compared
+// after the exchange add no step that leaves a name.
 TEST_F(Outputs, AKillAtAnyStepLeavesEachNameWithAWholeText) {
   const std::string next = "[noenum]\n" + kJava;
   const std::vector<std::string> noExchange{"QUIRMA_NO_EXCHANGE=1"};
   const std::vector<std::string> noUnnamed{"QUIRMA_NO_TMPFILE=1"};
+  const std::vector<std::string> wholeSeconds{"QUIRMA_WHOLE_SECONDS=1"};
   const std::vector<std::string> nobackup{"-nobackup"};
   struct Row {
     std::vector<std::string> failures;
@@ -302,7 +305,13 @@ TEST_F(Outputs, AKillAtAnyStepLeavesEachNameWithAWholeText) {
       {{}, {}, false, "rename:1", true, next, "", {kJava}},
       {{}, nobackup, false, "renameat2:1", true, kJava, "", {next}},
       {{}, {}, true, "rename:2", false, next, kJava, {}},
+      {{}, nobackup, false, "remove:1", true, next, "", {kJava}},
       {{}, nobackup, false, "rename:1", false, next, "", {}},
+      {wholeSeconds, {}, true, "rename:1", true, next, "older", {kJava}},
+      {wholeSeconds, {}, true, "rename:2", false, next, kJava, {}},
+      {wholeSeconds, nobackup, false, "remove:1", true, next, "", {kJava}},
+      {{"QUIRMA_WHOLE_SECONDS=1", "QUIRMA_NO_EXCHANGE=1"}, {}, true, "rename:3", false, next,
+       kJava, {}},
       // No exchange: the backup, made at its name when there is none, else
       // named and moved over the older one; then the rename.
       {noExchange, {}, false, "linkat:2", true, kJava, "", {next}},
@@ -322,7 +331,8 @@ TEST_F(Outputs, AKillAtAnyStepLeavesEachNameWithAWholeText) {
   int n = 0;
   for (const Row& row : rows) {
     std::string options = row.options.empty() ? "" : row.options[0] + " ";
-    std::string failures = row.failures.empty() ? "" : row.failures[0] + " ";
+    std::string failures;
+    for (const std::string& failure : row.failures) failures += failure + " ";
     SCOPED_TRACE(failures + options + "killed at " + row.killAt +
                  (row.olderBackup ? ", older backup" : ""));
     std::string place = "r" + std::to_string(++n) + "/";
@@ -687,6 +697,63 @@ TEST_F(Outputs, ABackupOnAnotherFileSystemIsACopy) {
   EXPECT_EQ(read("A.java"), "[noenum]\n" + kJava);
   EXPECT_EQ(copied, kJava);
   EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "A.java.q/"}));
+}
+
+// A kill while a backup is copied to another file system leaves the new
+// text at the input's name, the original under its temporary name beside it
+// and, where the copy had a name by then, the copy under a temporary name
+// beside the backup's name: named as it is made where that file system
+// offers no unnamed files (and so maybe partial), else only for its rename.
+TEST_F(Outputs, AKillWhileABackupIsCopiedToAnotherFileSystemLeavesTwoHiddenNames) {
+  struct stat here;
+  struct stat shm;
+  if (::stat(dir.path().c_str(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 ||
+      here.st_dev == shm.st_dev) {
+    GTEST_SKIP() << "no other file system at /dev/shm";
+  }
+  std::string other = "/dev/shm" + dir.path().substr(dir.path().rfind('/'));
+  std::filesystem::create_directories(other);
+  struct Row {
+    std::vector<std::string> failures;
+    std::string killAt;
+    bool copyNamed;  // the copy is left under a temporary name
+  } rows[] = {
+      // The copy is unnamed while it is written and flushed.
+      {{}, "fsync:1", false},
+      // Named, on its way to the backup's name (the first rename was the
+      // original's, refused across file systems).
+      {{}, "rename:2", true},
+      // Named as it is made; the new text was flushed by itself first.
+      {{"QUIRMA_NO_TMPFILE=1"}, "fsync:2", true},
+  };
+  const std::string next = "[noenum]\n" + kJava;
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE((row.failures.empty() ? "" : row.failures[0] + " ") + "killed at " + row.killAt);
+    std::string place = "r" + std::to_string(++n);
+    write(place + "/A.java", kJava);
+    std::filesystem::create_directories(dir / place + "/A.java.q");
+    // From r<n>/A.java.q, up to the root, then to the other file system.
+    std::string up = "../../";
+    for (char c : dir.path()) up += c == '/' ? "../" : "";
+    std::string backup = other + "/" + place;
+    std::vector<std::string> failures{"QUIRMA_KILL_AT=" + row.killAt};
+    failures.insert(failures.end(), row.failures.begin(), row.failures.end());
+    Result r = runProgram(withFailures(
+        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite",
+                                "-outext=q/" + up + backup.substr(1), dir / place + "/A.java"}),
+        failures));
+    EXPECT_EQ(r.status, -1);  // killed
+    EXPECT_EQ(read(place + "/A.java"), next);
+    EXPECT_EQ(temporaryTexts(dir / place), (std::multiset<std::string>{kJava}));
+    EXPECT_FALSE(exists(backup));
+    std::multiset<std::string> copies;
+    if (row.copyNamed) copies.insert(kJava);
+    EXPECT_EQ(temporaryTexts(other), copies);
+    std::filesystem::remove_all(other);
+    std::filesystem::create_directories(other);
+  }
+  std::filesystem::remove_all(other);
 }
 
 // A backup that cannot be made, by a link or a copy, ends the run before the
