@@ -673,20 +673,32 @@ TEST_F(Outputs, BackupIsACopyWhereLinkingFails) {
   EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "A.java.quirma"}));
 }
 
+// Whether /dev/shm is on another file system than the directory, for the
+// backups that an extension leads there.
+bool shmIsAnotherFileSystem(const std::string& directory) {
+  struct stat here;
+  struct stat shm;
+  return ::stat(directory.c_str(), &here) == 0 && ::stat("/dev/shm", &shm) == 0 &&
+         here.st_dev != shm.st_dev;
+}
+
+// The way up to the root ("../" a piece) from `depth` directories below the
+// absolute `directory`.
+std::string upToRoot(const std::string& directory, int depth) {
+  std::string up;
+  for (int i = 0; i < depth; ++i) up += "../";
+  for (char c : directory) up += c == '/' ? "../" : "";
+  return up;
+}
+
 // A backup name on another file system (by way of the extension) gets a copy
 // of what the new text replaced.
 TEST_F(Outputs, ABackupOnAnotherFileSystemIsACopy) {
-  struct stat here;
-  struct stat shm;
-  if (::stat(dir.path().c_str(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 ||
-      here.st_dev == shm.st_dev) {
-    GTEST_SKIP() << "no other file system at /dev/shm";
-  }
+  if (!shmIsAnotherFileSystem(dir.path())) GTEST_SKIP() << "no other file system at /dev/shm";
   write("A.java", kJava);
   std::filesystem::create_directories(dir / "A.java.q");
   // From A.java.q, up to the root, then to /dev/shm.
-  std::string up = "../";
-  for (char c : dir.path()) up += c == '/' ? "../" : "";
+  std::string up = upToRoot(dir.path(), 1);
   std::string backup = "/dev/shm/" + dir.path().substr(dir.path().rfind('/') + 1);
   Result r = copier({"-quiet", "-noenum", "-overwrite", "-outext=q/" + up + backup.substr(1),
                      dir / "A.java"});
@@ -705,12 +717,7 @@ TEST_F(Outputs, ABackupOnAnotherFileSystemIsACopy) {
 // beside the backup's name: named as it is made where that file system
 // offers no unnamed files (and so maybe partial), else only for its rename.
 TEST_F(Outputs, AKillWhileABackupIsCopiedToAnotherFileSystemLeavesTwoHiddenNames) {
-  struct stat here;
-  struct stat shm;
-  if (::stat(dir.path().c_str(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 ||
-      here.st_dev == shm.st_dev) {
-    GTEST_SKIP() << "no other file system at /dev/shm";
-  }
+  if (!shmIsAnotherFileSystem(dir.path())) GTEST_SKIP() << "no other file system at /dev/shm";
   std::string other = "/dev/shm" + dir.path().substr(dir.path().rfind('/'));
   std::filesystem::create_directories(other);
   struct Row {
@@ -734,8 +741,7 @@ TEST_F(Outputs, AKillWhileABackupIsCopiedToAnotherFileSystemLeavesTwoHiddenNames
     write(place + "/A.java", kJava);
     std::filesystem::create_directories(dir / place + "/A.java.q");
     // From r<n>/A.java.q, up to the root, then to the other file system.
-    std::string up = "../../";
-    for (char c : dir.path()) up += c == '/' ? "../" : "";
+    std::string up = upToRoot(dir.path(), 2);
     std::string backup = other + "/" + place;
     std::vector<std::string> failures{"QUIRMA_KILL_AT=" + row.killAt};
     failures.insert(failures.end(), row.failures.begin(), row.failures.end());
@@ -1140,6 +1146,11 @@ TEST_F(Outputs, NewTextAndBackupCopyKeepTheOwnerWherePermitted) {
 // own.
 TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
   using Setup = std::function<void(const std::string& at)>;
+  // An input, and another at the name of its output beside it.
+  const Setup beside = [](const std::string& at) {
+    writeFile(at + "/A.java", "class A {}\n");
+    writeFile(at + "/A.java.java", "class Other {}\n");
+  };
   struct Row {
     const char* what;
     Setup setup;
@@ -1198,10 +1209,7 @@ TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
        "Cannot write 'e/B.java.q/../../e/B.java' for 'e/B.java': it is an input of this run.\n",
        {{"d/A.java", "class A {}\n"}, {"e/B.java", "class A {}\n"}}},
       {"an output name that cannot be looked at",
-       [](const std::string& at) {
-         writeFile(at + "/A.java", "class A {}\n");
-         writeFile(at + "/A.java.java", "class Other {}\n");
-       },
+       beside,
        {"-outext=java", "A.java", "A.java.java"},
        {"QUIRMA_FAIL_STAT=A.java.java:2"},
        "Cannot write 'A.java.java' for 'A.java': input/output error.\n",
@@ -1254,10 +1262,7 @@ TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
        "Cannot write 'A.java' for 'A.java': input/output error.\n",
        {{"A.java", "class A {}\n"}}},
       {"a named input that could not be looked at when it was collected",
-       [](const std::string& at) {
-         writeFile(at + "/A.java", "class A {}\n");
-         writeFile(at + "/A.java.java", "class Other {}\n");
-       },
+       beside,
        {"-outext=java", "A.java", "A.java.java"},
        {"QUIRMA_FAIL_STAT=A.java.java:1-1"},
        "Cannot process 'A.java.java': input/output error.\n"
@@ -1265,10 +1270,7 @@ TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
        {{"A.java.java", "class Other {}\n"}}},
       // Looked at again as the inputs are noted, it is known by its entry.
       {"a named input that could not be looked at when it was collected, nor when noted",
-       [](const std::string& at) {
-         writeFile(at + "/A.java", "class A {}\n");
-         writeFile(at + "/A.java.java", "class Other {}\n");
-       },
+       beside,
        {"-outext=java", "A.java", "A.java.java"},
        {"QUIRMA_FAIL_STAT=A.java.java:1-2"},
        "Cannot process 'A.java.java': input/output error.\n"
