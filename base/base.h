@@ -329,12 +329,21 @@ void holdDescriptorFor(String path, int descriptor);
 // just before.
 struct FileStatus;
 const FileStatus* statusWhenOpened(String path, int* failure);
+// The bytes read from the file that the last `openDescriptorForReading`
+// opened, when that was a file of this name whose bytes were kept, and all
+// of them were read: a regular file whose times carry no part of a second
+// (`hasWholeSecondTimes`), opened while outputs replace their inputs. What
+// replaces it compares them with its bytes then, since its status cannot
+// show a save within the same second. Null otherwise, and where the file
+// held more bytes than its status said when it was opened.
+const char* bytesReadFrom(String path, std::uint64_t* length);
 int standardInputDescriptor();
 void closeDescriptor(int descriptor);
 // Reads until `size` bytes are in or the input ends: a pipe or terminal that
 // delivers fewer bytes at a time is read again, an interrupted read is
 // retried, and a non-blocking descriptor with nothing to read yet is waited
-// for. The bytes read; -1 after a read error, with errno telling which.
+// for. The bytes read; -1 after a read error, with errno telling which. The
+// bytes of a file whose bytes are kept are kept (`bytesReadFrom`).
 int readUntilFull(int descriptor, void* buffer, int size);
 // Everything up to the end of the input, and its length; null after a read
 // error, with errno telling which. Files of lines are read whole so that one
@@ -396,6 +405,20 @@ struct FileStatus {
   std::int64_t modifyNanoseconds;
 };
 
+// A file's identity: its device and inode (see "Identities" below).
+struct FileIdentity {
+  std::uint64_t device;
+  std::uint64_t inode;
+};
+inline FileIdentity identityOf(const FileStatus& status) { return {status.device, status.inode}; }
+inline bool sameIdentity(FileIdentity a, FileIdentity b) {
+  return a.device == b.device && a.inode == b.inode;
+}
+// The one hash of identities, for the sets and maps that hold them.
+inline std::size_t hashIdentity(FileIdentity id) {
+  return static_cast<std::size_t>(id.inode * 0x9E3779B97F4A7C15ull ^ id.device);
+}
+
 FileStatus* statPath(String path);  // null when the path has no status (errno: why)
 // The same into *status, allocating nothing; false when there is none.
 bool statPathInto(String path, FileStatus* status);
@@ -405,12 +428,24 @@ bool changedSince(const FileStatus& now, const FileStatus& before);
 // The same for a file that was renamed since, which sets its change time:
 // its bytes are told by its size and modification time.
 bool changedSinceRenamed(const FileStatus& now, const FileStatus& before);
+// The status's times carry no part of a second, as where the file system
+// keeps whole seconds (ext4 with small inodes, FAT, some network file
+// systems): there a change within one second leaves them as they were.
+bool hasWholeSecondTimes(const FileStatus& status);
+// Whether the file at `path` (links followed) is the file `file` and holds
+// exactly the `length` bytes at `bytes` (null: none known, which no file
+// holds): 0 with *same set, or the errno value of an open or read that
+// failed (nothing at the name is no failure). Allocates nothing.
+int compareFileBytes(String path, FileIdentity file, const char* bytes, std::uint64_t length,
+                     bool* same);
 // The status of an open file (fstat); null when it cannot be read.
 FileStatus* statOpenDescriptor(int descriptor);
 // The status of the entry at the path itself: a symbolic link there is not
 // followed (lstat). Null when it cannot be looked at, with errno telling why
 // (ENOENT when there is no such entry).
 FileStatus* statEntry(String path);
+// The same into *status, allocating nothing; false when there is none.
+bool statEntryInto(String path, FileStatus* status);
 // The same, and whether the path itself is a symbolic link; a path that is
 // none is looked at once. Null with errno telling why, as above.
 FileStatus* statPathNoticingLink(String path, bool* isLink);
@@ -426,11 +461,20 @@ String readSymbolicLink(String path);
 // name already exists; false with errno telling why otherwise.
 bool makeDirectory(String path);
 bool removeFile(String path);
+// Removes the entry at `name` (a temporary name of the run) only while it is
+// the file `file`, which the run put there, so that a file another process
+// put at that name since is never removed. 0 when the file is no longer at
+// the name (removed now, or gone already), `kAnotherFileThere` when another
+// entry is there, which is left as it is, else the errno value of the look
+// or the removal that failed. Allocates nothing.
+constexpr int kAnotherFileThere = -1;
+int removeOwnFile(String name, FileIdentity file);
 bool renameFile(String source, String target);
 // The same; 0, or the errno value of the failure.
 int renameFileReason(String source, String target);
 // The same, where the two may be names of one file, which a rename leaves as
-// they are: the source's name is then removed. Allocates nothing.
+// they are: the source's name is then removed, while it still is a name of
+// the target's file. Allocates nothing.
 int renameOnto(String source, String target);
 // Exchanges the entries at two names in one step; both must exist. 0, or
 // the errno value of the failure. Allocates nothing.
@@ -456,9 +500,11 @@ String resolvedPath(String name);
 int giveSecondName(String source, String target);
 
 // Temporary files of the run: "<directory of target>/.quirma-<process
-// id>-<n>.tmp", a name no other file of this run or of another process has
-// had. Formatted into `buffer` without allocating; false when the name would
-// not fit (such a path is too long for the system anyway).
+// id>-<random>.tmp", <random> 16 hexadecimal digits that no other name of
+// the run repeats and no other process draws, one with the same process id
+// (in another container) included. Formatted into `buffer` without
+// allocating; false when the name would not fit (such a path is too long
+// for the system anyway).
 constexpr int kTemporaryNameBytes = 4096 + 64;
 bool temporaryNameBeside(String target, char (&buffer)[kTemporaryNameBytes]);
 
@@ -522,17 +568,22 @@ bool flushesOncePerGroup(String release, std::int64_t fileSystemType);
 bool flushesOncePerGroupOn(int descriptor);
 // How many files the process may have open at once (INT_MAX: no limit).
 int openFilesLimit();
+// The step at which a new file could not be closed and named.
+enum class NewFileStep {
+  kClosing,  // a write error that the system reported only at the close
+  kNaming,   // the temporary name, or the move to the target
+};
 // Closes the new file and gives it a name beside `target`: an unnamed file
 // gets a temporary name now (another where one is taken), a named one keeps
-// its own. 0 with the name in `name`, or the errno value of the failure with
-// nothing left behind; `*step` says which step failed: 'c' for the closing
-// (a write error that the system reported late), else 'r'. Allocates
-// nothing.
-int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes], char* step);
+// its own. 0 with the name in `name` and the file's status as it was closed
+// in *closed, or the errno value of the failure with nothing left behind and
+// `*step` the step that failed. Allocates nothing.
+int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes],
+                 FileStatus* closed, NewFileStep* step);
 // Closes the new file and moves it to `target` in one step, replacing the
 // entry there (`closeNewFile`, then a rename). 0, or the errno value of the
 // failure, with nothing left behind; `*step` as above.
-int moveNewFileInto(NewFile* file, String target, char* step);
+int moveNewFileInto(NewFile* file, String target, NewFileStep* step);
 // Closes and removes the new file without putting it anywhere.
 void discardNewFile(NewFile* file);
 
@@ -646,19 +697,6 @@ bool isCollectedOverSize(String name);
 // followed) and its last component as spelled, not followed, since writing
 // replaces the entry at the name, a symbolic link there included, and never
 // the file such a link leads to.
-
-struct FileIdentity {
-  std::uint64_t device;
-  std::uint64_t inode;
-};
-inline FileIdentity identityOf(const FileStatus& status) { return {status.device, status.inode}; }
-inline bool sameIdentity(FileIdentity a, FileIdentity b) {
-  return a.device == b.device && a.inode == b.inode;
-}
-// The one hash of identities, for the sets and maps that hold them.
-inline std::size_t hashIdentity(FileIdentity id) {
-  return static_cast<std::size_t>(id.inode * 0x9E3779B97F4A7C15ull ^ id.device);
-}
 
 struct EntryName {
   FileIdentity directory;
@@ -799,23 +837,33 @@ void discardUnfinishedOutput();
 // written. A flush that fails ends the run ("Failed to write file '<path>':
 // <reason>; aborted.", status 1) with every input of the group as it was; a
 // backup or a move that fails ends it too, after the rest of the group was
-// completed. An input is left as it is, and the refusal reported
+// completed, and so does a removal of the original under -nobackup that
+// fails, which leaves it under its temporary name ("Failed to remove
+// '<name>', which holds the original of '<input>': <reason>; aborted.").
+// An input is left as it is, and the refusal reported
 // (`setRefusedReplacementReport`), when its status as it was read is not
 // known, or when it changed since it was read (its size, times or file):
 // looked at before the move, and where the new text is exchanged with it,
-// what came out is looked at again and put back when it changed.
+// what came out is looked at again and put back when it changed, or when it
+// cannot become the backup. It is put back only while the input's name still
+// holds the new text; where the name holds another text since (a save), the
+// input is refused as changed, that text stays, and so does what came out,
+// at its temporary name ("What '<input>' held is left at '<name>'.").
 // `exitProgram` completes the group too.
 void completeReplacements();
 // Completes the group when the input's name, its file or its backup's name
 // is one that the group replaces, so that a name is never read or written
 // again while its new text waits.
 void completeReplacementsMeeting(String inputName);
-// How many inputs of the run were left as they were since they changed while
-// they were beautified.
+// How many inputs of the run were left as they were, their replacement
+// refused (`setRefusedReplacementReport`): they changed while they were
+// beautified, or their status could not be read as they were opened or
+// looked at just before the replacement.
 int replacementsRefused();
 // Says why a waiting text did not replace its input `target`, which is left
 // as it is: its file changed after it was read (`failure` 0), or its status
-// when it was read is not known (the errno value of that look). The caller
+// when it was read, or just before its replacement, is not known (the errno
+// value of that look). The caller
 // words the message; nothing is said until it is set. Called on the way out
 // of the run too: it must not allocate.
 using RefusedReplacementReport = void (*)(String target, int failure);
@@ -837,6 +885,8 @@ String nameReplacedFor(String inputName);
 // True when outputs replace their inputs and keep a backup beside each
 // (-overwrite without -nobackup, no output directory, not standard output).
 bool keepsBackups();
+// True when outputs replace their inputs, with or without a backup.
+bool replacesInputs();
 
 // The name of the input being beautified ("<stdin>" for standard input); the
 // printer opens the output for it.

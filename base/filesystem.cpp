@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -14,6 +15,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,10 @@ void fillStatus(const struct stat& st, FileStatus* status) {
   status->changeNanoseconds = static_cast<std::int64_t>(st.st_ctim.tv_nsec);
   status->modifySeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
   status->modifyNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+}
+
+FileIdentity identityOfStat(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 FileStatus* newStatus(const struct stat& st) {
@@ -190,8 +197,10 @@ int createNewFileWithMode(String target, unsigned mode, NewFile* file) {
   file->stream = ::fdopen(fd, "wb");
   if (file->stream != nullptr) return 0;
   int failure = errno;
+  struct stat made;
+  bool looked = ::fstat(fd, &made) == 0;
   ::close(fd);
-  if (file->name != nullptr) removeFile(file->name);
+  if (file->name != nullptr && looked) removeOwnFile(file->name, identityOfStat(made));
   file->name = nullptr;
   return failure;
 }
@@ -223,6 +232,41 @@ bool changedSinceRenamed(const FileStatus& now, const FileStatus& before) {
          now.modifyNanoseconds != before.modifyNanoseconds;
 }
 
+bool hasWholeSecondTimes(const FileStatus& status) {
+  return status.modifyNanoseconds == 0 && status.changeNanoseconds == 0;
+}
+
+int compareFileBytes(String path, FileIdentity file, const char* bytes, std::uint64_t length,
+                     bool* same) {
+  *same = false;
+  int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? 0 : errno;
+  struct stat st;
+  int failure = ::fstat(fd, &st) == 0 ? 0 : errno;
+  if (failure == 0 && bytes != nullptr && sameIdentity(identityOfStat(st), file) &&
+      static_cast<std::uint64_t>(st.st_size) == length) {
+    char buffer[1 << 16];
+    std::uint64_t at = 0;
+    for (;;) {
+      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        failure = errno;
+        break;
+      }
+      auto count = static_cast<std::uint64_t>(n);
+      if (count == 0) {
+        *same = at == length;
+        break;
+      }
+      if (count > length - at || std::memcmp(buffer, bytes + at, count) != 0) break;
+      at += count;
+    }
+  }
+  ::close(fd);
+  return failure;
+}
+
 FileStatus* statOpenDescriptor(int descriptor) {
   struct stat st;
   if (::fstat(descriptor, &st) != 0) return nullptr;
@@ -233,6 +277,13 @@ FileStatus* statEntry(String path) {
   struct stat st;
   if (path == nullptr || ::lstat(path, &st) != 0) return nullptr;
   return newStatus(st);
+}
+
+bool statEntryInto(String path, FileStatus* status) {
+  struct stat st;
+  if (path == nullptr || ::lstat(path, &st) != 0) return false;
+  fillStatus(st, status);
+  return true;
 }
 
 FileStatus* statPathNoticingLink(String path, bool* isLink) {
@@ -293,6 +344,14 @@ bool makeDirectory(String path) {
 
 bool removeFile(String path) { return std::remove(path) == 0; }
 
+int removeOwnFile(String name, FileIdentity file) {
+  FileStatus there;
+  if (!statEntryInto(name, &there)) return errno == ENOENT ? 0 : errno;
+  if (!sameIdentity(identityOf(there), file)) return kAnotherFileThere;
+  if (removeFile(name) || errno == ENOENT) return 0;
+  return errno;
+}
+
 int renameFileReason(String source, String target) {
   return std::rename(source, target) == 0 ? 0 : errno;
 }
@@ -301,9 +360,12 @@ bool renameFile(String source, String target) { return renameFileReason(source, 
 
 int renameOnto(String source, String target) {
   int failure = renameFileReason(source, target);
-  struct stat st;
-  if (failure == 0 && ::lstat(source, &st) == 0) removeFile(source);
-  return failure;
+  if (failure != 0) return failure;
+  // Still there: both were names of one file. Once the rename freed it, the
+  // name may be another process's.
+  FileStatus moved;
+  if (statEntryInto(target, &moved)) removeOwnFile(source, identityOf(moved));
+  return 0;
 }
 
 int exchangeNames(String a, String b) {
@@ -337,10 +399,12 @@ int makeThenRename(String target, Make make, bool* made) {
     if (failure == EEXIST) continue;
     if (failure != 0) return failure;
     *made = true;
+    FileStatus second;
+    if (!statEntryInto(candidate, &second)) return errno;
     // An older backup may be a link of the input: another name of the same
     // file, which a rename leaves as it is.
     failure = renameOnto(candidate, target);
-    if (failure != 0) removeFile(candidate);
+    if (failure != 0) removeOwnFile(candidate, identityOf(second));
     return failure;
   }
   return EEXIST;
@@ -364,7 +428,7 @@ int copyOver(String source, const struct stat& st, String target) {
     failure = copyContents(from, to);
     if (failure == 0) failure = copyAttributes(from, to, st);
     if (failure == 0) failure = flushNewFile(copy);
-    char step;
+    NewFileStep step;
     if (failure == 0) {
       failure = moveNewFileInto(&copy, target, &step);
     } else {
@@ -394,12 +458,40 @@ int giveSecondName(String source, String target) {
       target, [&](String name) { return copySymbolicLink(source, name); }, &made);
 }
 
+namespace {
+
+// The start of the run's random parts: drawn from the system's random
+// source; where there is none (an older kernel, or none ready yet), taken
+// from the clock and the process id.
+std::uint64_t randomStart() {
+  std::uint64_t start = 0;
+  if (::getrandom(&start, sizeof start, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof start)) {
+    return start;
+  }
+  struct timespec now;
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000000007u ^
+         static_cast<std::uint64_t>(now.tv_nsec) ^ static_cast<std::uint64_t>(::getpid()) << 40;
+}
+
+// The random part of the next temporary name: the start stepped once per
+// name and mixed (splitmix64), so that no name of the run repeats one.
+std::uint64_t nextRandomPart() {
+  static std::uint64_t state = randomStart();
+  state += 0x9E3779B97F4A7C15ull;
+  std::uint64_t z = state;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+}  // namespace
+
 bool temporaryNameBeside(String target, char (&buffer)[kTemporaryNameBytes]) {
   static const long long processId = ::getpid();
-  static long long counter = 0;
   int last = findCharBackward(target, pathSeparator, 0, stringLength(target) - 1);
-  int n = std::snprintf(buffer, sizeof buffer, "%.*s.quirma-%lld-%lld.tmp", last + 1, target,
-                        processId, ++counter);
+  int n = std::snprintf(buffer, sizeof buffer, "%.*s.quirma-%lld-%016llx.tmp", last + 1, target,
+                        processId, static_cast<unsigned long long>(nextRandomPart()));
   return n > 0 && n < static_cast<int>(sizeof buffer);
 }
 
@@ -491,8 +583,9 @@ int nameUnnamedFile(const NewFile& file, String target, char (&name)[kTemporaryN
 
 }  // namespace
 
-int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes], char* step) {
-  *step = 'r';
+int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes],
+                 FileStatus* closed, NewFileStep* step) {
+  *step = NewFileStep::kNaming;
   int failure = 0;
   bool named = file->name != nullptr;
   if (named) {
@@ -504,26 +597,36 @@ int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes]
   }
   FILE* stream = file->stream;
   *file = NewFile{};
-  if (std::fclose(stream) != 0 && failure == 0) {
-    failure = errno;
-    *step = 'c';
+  // Its status once every byte is written, before the close.
+  int closeFailure = std::fflush(stream) == 0 ? 0 : errno;
+  struct stat st;
+  bool looked = ::fstat(::fileno(stream), &st) == 0;
+  if (!looked && closeFailure == 0) closeFailure = errno;
+  if (std::fclose(stream) != 0 && closeFailure == 0) closeFailure = errno;
+  if (failure == 0 && closeFailure != 0) {
+    failure = closeFailure;
+    *step = NewFileStep::kClosing;
   }
-  if (failure != 0 && named) removeFile(name);
+  if (looked) fillStatus(st, closed);
+  if (failure != 0 && named && looked) removeOwnFile(name, identityOf(*closed));
   return failure;
 }
 
-int moveNewFileInto(NewFile* file, String target, char* step) {
+int moveNewFileInto(NewFile* file, String target, NewFileStep* step) {
   char name[kTemporaryNameBytes];
-  int failure = closeNewFile(file, target, name, step);
+  FileStatus closed;
+  int failure = closeNewFile(file, target, name, &closed, step);
   if (failure != 0) return failure;
   failure = renameFileReason(name, target);
-  if (failure != 0) removeFile(name);
+  if (failure != 0) removeOwnFile(name, identityOf(closed));
   return failure;
 }
 
 void discardNewFile(NewFile* file) {
+  struct stat st;
+  bool looked = file->name != nullptr && ::fstat(::fileno(file->stream), &st) == 0;
   if (file->stream != nullptr) std::fclose(file->stream);
-  if (file->name != nullptr) removeFile(file->name);
+  if (file->name != nullptr && looked) removeOwnFile(file->name, identityOfStat(st));
   *file = NewFile{};
 }
 

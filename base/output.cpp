@@ -105,7 +105,7 @@ bool replacesInput() { return overwriteInput && outputDirectory == nullptr; }
 // Closes the output file and moves it into place; false after a failure,
 // which is reported (the caller ends the run).
 bool moveOutputIntoPlace(NewFile* file, String target) {
-  char step;
+  NewFileStep step;
   int failure = moveNewFileInto(file, target, &step);
   if (failure == 0) return true;
   reportNewFileFailure(step, target, failure);
@@ -123,9 +123,10 @@ void reportFailure(String start, String name, int failure, String after) {
   writeStringToMessages("; aborted.\n");
 }
 
-void reportNewFileFailure(char step, String target, int failure) {
-  reportFailure(step == 'c' ? "Failed to write file '" : "Failed to rename the new text to '", target,
-                failure);
+void reportNewFileFailure(NewFileStep step, String target, int failure) {
+  String start = step == NewFileStep::kClosing ? "Failed to write file '"
+                                               : "Failed to rename the new text to '";
+  reportFailure(start, target, failure);
 }
 
 String backupNameOf(String inputName) { return concatStrings(inputName, outputExtension); }
@@ -157,6 +158,7 @@ void setOutputDirectory(String directory) {
 bool hasOutputDirectory() { return outputDirectory != nullptr; }
 String currentOutputExtension() { return outputExtension; }
 bool keepsBackups() { return !outputToStdout && replacesInput() && backupInput; }
+bool replacesInputs() { return !outputToStdout && replacesInput(); }
 
 String nameReplacedFor(String inputName) {
   if (outputToStdout || (replacesInput() && !backupInput)) return nullptr;

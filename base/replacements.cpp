@@ -1,5 +1,7 @@
 #include "base/replacements.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -32,6 +34,11 @@ struct Replacement {
   bool hasStatusRead;
   FileStatus statusRead;     // of the input's file as it was opened for reading
   int statusFailure;         // why there is none
+  // Where the times of the file read are whole seconds, its bytes are
+  // compared too: those read (null when they were not all kept).
+  bool comparesBytes;
+  const char* bytesRead;
+  std::uint64_t bytesReadLength;
   bool flushedAlone;         // by itself rather than by its file system's flush
 };
 
@@ -94,19 +101,34 @@ int flushGroup(int* failed) {
   return 0;
 }
 
-// The input as it is now is the file that was read, unchanged.
-bool isAsRead(const Replacement& r) {
+// The input as it is now is the file that was read, unchanged; else false,
+// with *failure the errno value of a look that failed (0: it changed, or is
+// gone).
+bool isAsRead(const Replacement& r, int* failure) {
   FileStatus now;
-  return statPathInto(r.target, &now) && !changedSince(now, r.statusRead);
+  *failure = 0;
+  if (statPathInto(r.target, &now)) return !changedSince(now, r.statusRead);
+  if (errno != ENOENT) *failure = errno;
+  return false;
+}
+
+// The file at `path`, the file `file`, still holds the bytes that were read,
+// where those are compared; else false, with *failure the errno value of a
+// look that failed (0: it changed).
+bool holdsBytesRead(const Replacement& r, const char* path, FileIdentity file, int* failure) {
+  bool same = true;
+  if (r.comparesBytes) {
+    *failure = compareFileBytes(path, file, r.bytesRead, r.bytesReadLength, &same);
+  }
+  return same && *failure == 0;
 }
 
 // The input is left as it is, for the reason `failure` (0: it changed since
 // it was read); its new text goes.
-bool refuse(Replacement& r, int failure) {
+void refuse(Replacement& r, int failure) {
   discardNewFile(&r.file);
   if (refusalReport != nullptr) refusalReport(r.target, failure);
   ++refusedReplacements;
-  return true;
 }
 
 void reportBackupFailure(const Replacement& r, int failure) {
@@ -123,65 +145,144 @@ void noteCompleted(const Replacement& r) {
   if (recordsOutputs()) noteWritten(r.target, r.target);
 }
 
-// Exchanges the input's name and `temporary` back, and removes the new text
-// that comes back; false after a failure, which is reported, and which
-// leaves what was at the input's name at `temporary`.
-bool putBack(const Replacement& r, const char* temporary) {
+// The input's name holds the new text as it was closed (`newText`): the
+// same file, with as many bytes, written no later.
+bool holdsNewText(const Replacement& r, const FileStatus& newText) {
+  FileStatus now;
+  return statEntryInto(r.target, &now) && sameIdentity(identityOf(now), identityOf(newText)) &&
+         now.size == newText.size && now.modifySeconds == newText.modifySeconds &&
+         now.modifyNanoseconds == newText.modifyNanoseconds;
+}
+
+enum class PutBack {
+  kPutBack,  // what came out is at the input's name again, the new text gone
+  kLeft,     // the input's name holds another text, and what came out stays
+  kFailed,   // the exchange back failed, which is reported
+};
+
+// Puts what came out of the input's name, at `temporary`, back at that name
+// by exchanging the two again, and removes the new text `newText` that comes
+// back. Only the new text is exchanged back: where the input's name holds
+// anything else (a save by a rename since, or one into the new text), that
+// stays, and so does what came out. A failure leaves what is at the input's
+// name there.
+PutBack putBack(const Replacement& r, const char* temporary, const FileStatus& newText) {
+  if (!holdsNewText(r, newText)) return PutBack::kLeft;
   int failure = exchangeNames(temporary, r.target);
-  if (failure == 0) {
-    removeFile(temporary);
-    return true;
+  if (failure != 0) {
+    writeStringToMessages("Failed to rename '");
+    writeStringToMessages(temporary);
+    reportFailure("' back to '", r.target, failure);
+    return PutBack::kFailed;
   }
-  writeStringToMessages("Failed to rename '");
+  // A save in the instant between the look and the exchange came out in the
+  // new text's place: it stays where it is.
+  int removal = removeOwnFile(temporary, identityOf(newText));
+  return removal == kAnotherFileThere ? PutBack::kLeft : PutBack::kPutBack;
+}
+
+// The input's name holds another text than the run's, which it keeps: the
+// input is refused as changed, and what was left at `temporary` is said.
+void refuseLeaving(Replacement& r, const char* temporary) {
+  refuse(r, 0);
+  writeStringToMessages("What '");
+  writeStringToMessages(r.target);
+  writeStringToMessages("' held is left at '");
   writeStringToMessages(temporary);
-  reportFailure("' back to '", r.target, failure);
-  return false;
+  writeStringToMessages("'.\n");
+}
+
+// What came out of the input's name by the exchange, at its temporary name:
+// the entry there (a symbolic link, where the input's name was one) and the
+// file it is or leads to.
+struct CameOut {
+  FileIdentity entry;
+  FileStatus file;
+};
+
+// Looks at what came out; false when it cannot be looked at, errno telling
+// why.
+bool lookAtWhatCameOut(const char* temporary, CameOut* out) {
+  if (!statEntryInto(temporary, &out->file)) return false;
+  out->entry = identityOf(out->file);
+  return !S_ISLNK(out->file.mode) || statPathInto(temporary, &out->file);
 }
 
 // Moves what came out of the input's name to the backup's name; to a backup
 // name on another file system (by way of the extension), as a link or copy.
 // 0, or the errno value of the failure.
-int moveToBackup(const Replacement& r, const char* temporary) {
+int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out) {
   int failure = renameOnto(temporary, r.backupName);
   if (failure != EXDEV) return failure;
   failure = giveSecondName(temporary, r.backupName);
-  if (failure == 0) removeFile(temporary);
+  if (failure == 0) removeOwnFile(temporary, out.entry);
   return failure;
 }
 
-// The new text and what was at the input's name were exchanged: what came
-// out, at `temporary`, is compared with the file that was read. Unchanged,
-// it becomes the backup (or goes); else it is put back, and the input
-// refused.
-bool completeExchanged(Replacement& r, const char* temporary) {
-  FileStatus out;
-  bool looked = statPathInto(temporary, &out);
-  if (!looked || changedSinceRenamed(out, r.statusRead)) {
-    int failure = looked || errno == ENOENT ? 0 : errno;
-    return putBack(r, temporary) && refuse(r, failure);
+// Under -nobackup, what came out of the input's name, the original, goes;
+// false after a removal that failed, which leaves it under its temporary
+// name and is reported with that name. (Another file there is not the run's
+// to remove.)
+bool removeOriginal(const Replacement& r, const char* temporary, const CameOut& out) {
+  int failure = removeOwnFile(temporary, out.entry);
+  if (failure == 0 || failure == kAnotherFileThere) return true;
+  writeStringToMessages("Failed to remove '");
+  writeStringToMessages(temporary);
+  reportFailure("', which holds the original of '", r.target, failure);
+  return false;
+}
+
+// The new text `newText` and what was at the input's name were exchanged:
+// what came out, at `temporary`, is compared with the file that was read.
+// Unchanged, it becomes the backup (or goes); else it is put back, and the
+// input refused.
+bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& newText) {
+  CameOut out;
+  bool looked = lookAtWhatCameOut(temporary, &out);
+  int failure = looked || errno == ENOENT ? 0 : errno;
+  // What came out is out of reach of a save by its name: its bytes are
+  // compared now, so that a save up to the exchange is seen.
+  if (!looked || changedSinceRenamed(out.file, r.statusRead) ||
+      !holdsBytesRead(r, temporary, identityOf(out.file), &failure)) {
+    PutBack back = putBack(r, temporary, newText);
+    if (back == PutBack::kPutBack) refuse(r, failure);
+    if (back == PutBack::kLeft) refuseLeaving(r, temporary);
+    return back != PutBack::kFailed;
   }
   if (r.backupName == nullptr) {
-    removeFile(temporary);
-  } else if (int failure = moveToBackup(r, temporary); failure != 0) {
-    if (putBack(r, temporary)) reportBackupFailure(r, failure);
-    return false;
+    // The new text is in place either way.
+    noteCompleted(r);
+    return removeOriginal(r, temporary, out);
+  }
+  if (int failure = moveToBackup(r, temporary, out); failure != 0) {
+    // Where the input's name holds another text now, no backup is needed.
+    PutBack back = putBack(r, temporary, newText);
+    if (back == PutBack::kPutBack) reportBackupFailure(r, failure);
+    if (back == PutBack::kLeft) refuseLeaving(r, temporary);
+    return back == PutBack::kLeft;
   }
   noteCompleted(r);
   return true;
 }
 
 // Where no exchange is offered: the backup is made of the input's name, then
-// the new text renamed over it.
-bool completeByRenaming(Replacement& r, const char* temporary) {
+// the new text `newText` renamed over it. Bytes to compare are compared
+// first, as late as can be before the input's name is touched.
+bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus& newText) {
+  if (int failure = 0; !holdsBytesRead(r, r.target, identityOf(r.statusRead), &failure)) {
+    removeOwnFile(temporary, identityOf(newText));
+    refuse(r, failure);
+    return true;
+  }
   if (r.backupName != nullptr) {
     if (int failure = giveSecondName(r.target, r.backupName); failure != 0) {
-      removeFile(temporary);
+      removeOwnFile(temporary, identityOf(newText));
       reportBackupFailure(r, failure);
       return false;
     }
   }
   if (int failure = renameFileReason(temporary, r.target); failure != 0) {
-    removeFile(temporary);
+    removeOwnFile(temporary, identityOf(newText));
     reportFailure("Failed to rename the new text to '", r.target, failure);
     return false;
   }
@@ -196,21 +297,28 @@ bool completeByRenaming(Replacement& r, const char* temporary) {
 // by exchanging the two names, where the file system offers that; elsewhere
 // the check is a step before.
 bool completeReplacement(Replacement& r) {
-  if (!r.hasStatusRead) return refuse(r, r.statusFailure);
-  if (!isAsRead(r)) return refuse(r, 0);
+  int failure = r.statusFailure;
+  if (!r.hasStatusRead || !isAsRead(r, &failure)) {
+    refuse(r, failure);
+    return true;
+  }
   char temporary[kTemporaryNameBytes];
-  char step;
-  int failure = closeNewFile(&r.file, r.target, temporary, &step);
+  FileStatus newText;
+  NewFileStep step;
+  failure = closeNewFile(&r.file, r.target, temporary, &newText, &step);
   if (failure != 0) {
     reportNewFileFailure(step, r.target, failure);
     return false;
   }
   failure = exchangeNames(temporary, r.target);
-  if (failure == 0) return completeExchanged(r, temporary);
-  if (isExchangeUnsupported(failure)) return completeByRenaming(r, temporary);
-  removeFile(temporary);
+  if (failure == 0) return completeExchanged(r, temporary, newText);
+  if (isExchangeUnsupported(failure)) return completeByRenaming(r, temporary, newText);
+  removeOwnFile(temporary, identityOf(newText));
   // Nothing at the input's name any more: it changed.
-  if (failure == ENOENT) return refuse(r, 0);
+  if (failure == ENOENT) {
+    refuse(r, 0);
+    return true;
+  }
   reportFailure("Failed to rename the new text to '", r.target, failure);
   return false;
 }
@@ -245,6 +353,8 @@ void joinReplacements(const NewFile& file, String target, String backupName, std
   if (const FileStatus* read = statusWhenOpened(target, &r.statusFailure)) {
     r.hasStatusRead = true;
     r.statusRead = *read;
+    r.comparesBytes = hasWholeSecondTimes(*read);
+    if (r.comparesBytes) r.bytesRead = bytesReadFrom(target, &r.bytesReadLength);
   }
   r.flushedAlone = file.name != nullptr || !flushesWithGroup(r);
   groupBytes += bytes;
@@ -270,7 +380,9 @@ void completeReplacements() {
   // on the way does not move it again.
   bool completed = failure == 0;
   while (groupCompleted < groupSize) {
-    completed = completeReplacement(group[groupCompleted++]) && completed;
+    Replacement& r = group[groupCompleted++];
+    completed = completeReplacement(r) && completed;
+    r.bytesRead = nullptr;  // for the collector
   }
   groupSize = 0;
   groupCompleted = 0;

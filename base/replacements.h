@@ -12,9 +12,9 @@ namespace quirma::base {
 void reportFailure(String start, String name, int failure, String after = "'");
 
 // A new file that could not be closed and named (`closeNewFile`,
-// `moveNewFileInto`): "Failed to write file" where the closing failed (step
-// 'c'), else "Failed to rename the new text to", the target and the reason.
-void reportNewFileFailure(char step, String target, int failure);
+// `moveNewFileInto`): "Failed to write file" where the closing failed, else
+// "Failed to rename the new text to", the target and the reason.
+void reportNewFileFailure(NewFileStep step, String target, int failure);
 
 // The name of the backup of an input under -overwrite.
 String backupNameOf(String inputName);

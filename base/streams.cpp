@@ -25,6 +25,16 @@ String openedName = nullptr;
 FileStatus openedStatus;
 int openedFailure = 0;
 
+// The bytes read from that file, where they are kept (`bytesReadFrom`):
+// those read through `keptDescriptor`, until it is closed, up to the size the
+// file had when it was opened. Memory of the collector, which the group of
+// replacements holds on to as long as it needs them.
+int keptDescriptor = -1;
+char* keptBytes = nullptr;
+std::uint64_t keptLength = 0;
+std::uint64_t keptRoom = 0;
+bool keptToEnd = false;
+
 int argumentCount = 0;
 char** argumentVector = nullptr;
 
@@ -126,6 +136,37 @@ int descriptorFor(String path) {
   return ::open(path, O_RDONLY | O_CLOEXEC);
 }
 
+// Starts keeping the bytes read through the descriptor, where the file's
+// replacement will compare them with it.
+void keepBytesReadFrom(int descriptor, const FileStatus& status) {
+  keptDescriptor = -1;
+  keptBytes = nullptr;
+  keptLength = 0;
+  keptToEnd = false;
+  if (!replacesInputs() || !isRegularFileStat(&status) || !hasWholeSecondTimes(status) ||
+      status.size > static_cast<std::uint64_t>(INT_MAX)) {
+    return;
+  }
+  keptDescriptor = descriptor;
+  keptRoom = status.size;
+  keptBytes = static_cast<char*>(allocAtomic(static_cast<std::size_t>(keptRoom) + 1));
+}
+
+// Keeps bytes read through the descriptor; `atEnd`: the file ends there.
+void keepBytesRead(int descriptor, const char* bytes, int n, bool atEnd) {
+  if (descriptor != keptDescriptor) return;
+  auto count = static_cast<std::uint64_t>(n);
+  if (count > keptRoom - keptLength) {
+    // More than the file held when it was opened: it changed meanwhile.
+    keptDescriptor = -1;
+    keptBytes = nullptr;
+    return;
+  }
+  std::memcpy(keptBytes + keptLength, bytes, count);
+  keptLength += count;
+  keptToEnd = atEnd;
+}
+
 }  // namespace
 
 void holdDescriptorFor(String path, int descriptor) {
@@ -137,11 +178,16 @@ void holdDescriptorFor(String path, int descriptor) {
 int openDescriptorForReading(String path) {
   int descriptor = descriptorFor(path);
   openedName = nullptr;
+  keptDescriptor = -1;
+  keptBytes = nullptr;
   if (descriptor < 0) return descriptor;
   openedName = path;
   const FileStatus* status = statOpenDescriptor(descriptor);
   openedFailure = status != nullptr ? 0 : errno;
-  if (status != nullptr) openedStatus = *status;
+  if (status != nullptr) {
+    openedStatus = *status;
+    keepBytesReadFrom(descriptor, openedStatus);
+  }
   return descriptor;
 }
 
@@ -150,9 +196,21 @@ const FileStatus* statusWhenOpened(String path, int* failure) {
   return *failure == 0 ? &openedStatus : nullptr;
 }
 
+const char* bytesReadFrom(String path, std::uint64_t* length) {
+  if (openedName == nullptr || !sameString(openedName, path) || keptBytes == nullptr ||
+      !keptToEnd) {
+    return nullptr;
+  }
+  *length = keptLength;
+  return keptBytes;
+}
+
 int standardInputDescriptor() { return ::fileno(standardInput()); }
 
-void closeDescriptor(int descriptor) { ::close(descriptor); }
+void closeDescriptor(int descriptor) {
+  if (descriptor == keptDescriptor) keptDescriptor = -1;
+  ::close(descriptor);
+}
 
 namespace {
 
@@ -184,6 +242,7 @@ int readUntilFull(int descriptor, void* buffer, int size) {
     if (n == 0) break;
     total += static_cast<int>(n);
   }
+  keepBytesRead(descriptor, bytes, total, total < size);
   return total;
 }
 

@@ -152,6 +152,8 @@ TEST(Flushes, OnceAGroupOnlyOnALocalDiskFileSystemOfLinux58OrLater) {
   constexpr std::int64_t kExt4 = 0xEF53;
   constexpr std::int64_t kXfs = 0x58465342;
   constexpr std::int64_t kBtrfs = 0x9123683E;
+  constexpr std::int64_t kF2fs = 0xF2F52010;
+  constexpr std::int64_t kTmpfs = 0x01021994;
   constexpr std::int64_t kFuse = 0x65735546;
   constexpr std::int64_t kNfs = 0x6969;
   constexpr std::int64_t kCifs = 0xFF534D42;
@@ -163,6 +165,8 @@ TEST(Flushes, OnceAGroupOnlyOnALocalDiskFileSystemOfLinux58OrLater) {
   } cases[] = {
       {"5.8.0", kExt4, true},          {"6.18.44-fc-v1782", kXfs, true},
       {"10.0", kBtrfs, true},          {"5.10.0-28-amd64", kExt4, true},
+      {"6.1.0", kF2fs, true},          {"6.1.0", kTmpfs, true},
+      {"5.7.19", kF2fs, false},        {"5.4.0", kTmpfs, false},
       {"5.7.19", kExt4, false},        {"4.19.0-26-amd64", kXfs, false},
       {"", kExt4, false},              {"five", kExt4, false},
       {"6.1.0", kFuse, false},         {"6.1.0", kNfs, false},

@@ -70,13 +70,16 @@ inline std::vector<std::string> linesOf(const std::string& text) {
 
 // The program with calls that fail or a kill at a chosen point, through the
 // preloaded library (tests/e2e/failcalls.cpp names the settings). A
-// sanitizer build needs its options (verify_asan_link_order=0) to run with a
-// preloaded library: they are passed on when set.
+// sanitizer build refuses to start with a library preloaded ahead of its
+// runtime unless told not to check the order (verify_asan_link_order=0),
+// which is added to the options the tests run with; other builds ignore it.
 inline Invocation withFailures(Invocation call, std::vector<std::string> settings) {
   call.environment.push_back(std::string("LD_PRELOAD=") + QUIRMA_FAILCALLS);
-  if (const char* options = std::getenv("ASAN_OPTIONS")) {
-    call.environment.push_back(std::string("ASAN_OPTIONS=") + options);
-  }
+  const char* options = std::getenv("ASAN_OPTIONS");
+  call.environment.push_back(std::string("ASAN_OPTIONS=") +
+                             (options != nullptr && options[0] != '\0'
+                                  ? std::string(options) + ":verify_asan_link_order=0"
+                                  : std::string("verify_asan_link_order=0")));
   for (std::string& setting : settings) call.environment.push_back(std::move(setting));
   return call;
 }

@@ -8,7 +8,8 @@
 //                            or where the file system's server offers none;
 //   QUIRMA_KILL_AT=CALL:N    the process is killed (SIGKILL) as it makes the
 //                            Nth call of CALL (rename, renameat2, linkat,
-//                            syncfs, fsync or fchown), before the call;
+//                            syncfs, fsync, fchown or remove), before the
+//                            call;
 //   QUIRMA_FAIL_READ=N       read fails with EIO from the Nth read of a file
 //                            whose name ends in ".java" on (other reads, such
 //                            as the collector's, do not count);
@@ -38,6 +39,8 @@
 //                            (KIND "after");
 //   QUIRMA_FAIL_SYNCFS=N     the Nth call of syncfs fails with EIO;
 //   QUIRMA_FAIL_RENAME=N     the Nth call of rename fails with EIO;
+//   QUIRMA_FAIL_REMOVE=N     the Nth removal (remove) of a temporary name
+//                            (.quirma-...) fails with EIO;
 //   QUIRMA_NO_EXCHANGE=1     renameat2 offers no RENAME_EXCHANGE (EINVAL), as
 //                            on many file systems;
 //   QUIRMA_FAIL_EXCHANGE=N   the Nth call of renameat2 fails with EIO;
@@ -45,8 +48,19 @@
 //                            unnamed file is given a name (linkat of
 //                            /proc/self/fd/N), as an editor saving during the
 //                            run does: in place (HOW "append": a line is
-//                            appended) or by renaming a new file over it (HOW
-//                            "rename": the text plus a line);
+//                            appended; "same": as many bytes, the first one
+//                            changed to '#'; "resize": a byte 10 appended
+//                            and the modification time set back, so that
+//                            only the size tells), or by renaming a new file
+//                            over it (HOW "rename": the text plus a line);
+//                            or NAME is removed (HOW "delete"); HOW
+//                            "same-second" is "same" with the modification
+//                            time set back, as a save within one second
+//                            leaves it where times are whole seconds;
+//   QUIRMA_SAVE_AT_EXCHANGE=NAME:HOW  the file NAME is saved again as HOW
+//                            says (see QUIRMA_SAVE_AT_NAMING) right after the
+//                            first exchange of two names (renameat2 with
+//                            RENAME_EXCHANGE) that succeeds;
 //   QUIRMA_FAIL_FSTAT=N      the Nth call of fstat of a file whose name ends
 //                            in ".java" fails with EIO;
 //   QUIRMA_APPEND_AT_SYNCFS=NAME  a line is appended to the file NAME before
@@ -55,10 +69,11 @@
 //   QUIRMA_KERNEL_RELEASE=R  uname gives R as the kernel's release;
 //   QUIRMA_FILE_SYSTEM_TYPE=HEX  fstatfs gives the magic number HEX as the
 //                            file system's type (FUSE: 65735546);
-//   QUIRMA_STALE_TEMPORARIES=N  the names .quirma-<its own process id>-1.tmp
-//                            to -N.tmp are taken in the working directory
-//                            as the program starts, as a run killed with the
-//                            same process id (in a container) leaves them;
+//   QUIRMA_STALE_TEMPORARIES=N  the first N temporary names (.quirma-...)
+//                            that the program tries to make, by open or
+//                            linkat, are taken just before, each by a file
+//                            holding "stale\n", as names left by an earlier
+//                            run would be;
 //   QUIRMA_FAIL_FCLOSE=1     fclose of a file open for writing closes it,
 //                            then fails with EIO, as a write error that the
 //                            system reports only at the close;
@@ -69,7 +84,15 @@
 //   QUIRMA_REMOVE_AT_STAT=PATH  PATH, spelled as the program spells it, is
 //                            removed just before its first stat or lstat, as
 //                            by someone deleting it after a directory listing
-//                            showed it.
+//                            showed it;
+//   QUIRMA_PROCESS_ID=N      getpid gives N, as for runs in two containers;
+//   QUIRMA_WHOLE_SECONDS=1   stat, lstat and fstat give times without their
+//                            part of a second, as a file system that keeps
+//                            whole seconds does (ext4 with small inodes, FAT);
+//   QUIRMA_TAKE_FREED_NAME=1 right after the first rename that moves a
+//                            temporary name (.quirma-...) away, a file holding
+//                            "another run\n" is made at that name, as another
+//                            run that drew the same name would.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -132,7 +155,8 @@ void killAt(const char* call, int* calls) {
   if (setting == nullptr || std::strncmp(setting, call, length) != 0 || setting[length] != ':') {
     return;
   }
-  if (++*calls == std::atoi(setting + length + 1)) ::kill(::getpid(), SIGKILL);
+  // raise, not getpid, which QUIRMA_PROCESS_ID may make another process's.
+  if (++*calls == std::atoi(setting + length + 1)) ::raise(SIGKILL);
 }
 
 template <typename Function>
@@ -174,6 +198,27 @@ void removeAtStat(const char* path) {
   ::unlink(path);
 }
 
+// Whether the last part of the path names a temporary file of the program.
+bool isTemporaryName(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return std::strncmp(slash != nullptr ? slash + 1 : path, ".quirma-", 8) == 0;
+}
+
+// Takes the temporary name `path` with a stale file, as QUIRMA_STALE_TEMPORARIES
+// asks, before the program makes it.
+void takeIfStale(const char* path) {
+  static int taken = 0;
+  const char* count = std::getenv("QUIRMA_STALE_TEMPORARIES");
+  if (count == nullptr || taken >= std::atoi(count) || !isTemporaryName(path)) return;
+  ++taken;
+  using Open = int (*)(const char*, int, ...);
+  int fd = real<Open>("open")(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  static const char stale[] = "stale\n";
+  if (::write(fd, stale, sizeof stale - 1) < 0) std::perror("takeIfStale");
+  ::close(fd);
+}
+
 // Replaces PATH at its first open for reading as QUIRMA_REPLACE_AT_OPEN says,
 // the kind "after" only `after` the open.
 void replaceAtOpen(const char* path, int flags, bool after) {
@@ -205,6 +250,7 @@ int openThrough(const char* symbol, const char* path, int flags, va_list argumen
     errno = EOPNOTSUPP;
     return -1;
   }
+  if ((flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) takeIfStale(path);
   bool takesMode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
   auto mode = takesMode ? static_cast<mode_t>(va_arg(arguments, int)) : mode_t{0};
   using Open = int (*)(const char*, int, ...);
@@ -224,18 +270,21 @@ int flushUnlessFailing(const char* name, const char* variable, int* calls, int f
   return real<Flush>(name)(fd);
 }
 
-// Saves the file again, as QUIRMA_SAVE_AT_NAMING says.
-void saveAgain() {
-  static bool saved = false;
-  std::string name;
-  std::string how;
-  if (saved || !pathSetting("QUIRMA_SAVE_AT_NAMING", &name, &how)) return;
-  saved = true;
-  if (how == "append") {
-    if (FILE* file = std::fopen(name.c_str(), "a")) {
-      std::fputs("// appended\n", file);
-      std::fclose(file);
-    }
+// The result of a look, with its times cut to whole seconds where
+// QUIRMA_WHOLE_SECONDS asks.
+int inWholeSeconds(int result, struct stat* status) {
+  if (result == 0 && isSet("QUIRMA_WHOLE_SECONDS")) {
+    status->st_atim.tv_nsec = 0;
+    status->st_mtim.tv_nsec = 0;
+    status->st_ctim.tv_nsec = 0;
+  }
+  return result;
+}
+
+// Saves the file NAME again as HOW says (see QUIRMA_SAVE_AT_NAMING).
+void save(const std::string& name, const std::string& how) {
+  if (how == "delete") {
+    ::unlink(name.c_str());
     return;
   }
   std::string text;
@@ -243,30 +292,46 @@ void saveAgain() {
     for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
     std::fclose(file);
   }
-  std::string fresh = name + ".save";
-  if (FILE* file = std::fopen(fresh.c_str(), "wb")) {
-    std::fputs((text + "// saved\n").c_str(), file);
+  struct stat before;
+  using Stat = int (*)(const char*, struct stat*);
+  bool looked = real<Stat>("stat")(name.c_str(), &before) == 0;
+  if (how == "rename") {
+    std::string fresh = name + ".save";
+    if (FILE* file = std::fopen(fresh.c_str(), "wb")) {
+      std::fputs((text + "// saved\n").c_str(), file);
+      std::fclose(file);
+    }
+    std::rename(fresh.c_str(), name.c_str());
+    return;
+  }
+  if (how == "append") text += "// appended\n";
+  if ((how == "same" || how == "same-second") && !text.empty()) text[0] = '#';
+  if (how == "resize") text += '\n';
+  // In place: the file is truncated and written again.
+  if (FILE* file = std::fopen(name.c_str(), "r+b")) {
+    if (::ftruncate(::fileno(file), 0) == 0) std::fwrite(text.data(), 1, text.size(), file);
     std::fclose(file);
   }
-  std::rename(fresh.c_str(), name.c_str());
+  if ((how == "resize" || how == "same-second") && looked) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+    ::utimensat(AT_FDCWD, name.c_str(), times, 0);
+  }
+}
+
+// Saves a file again, the first time it is called, as `variable`
+// (QUIRMA_SAVE_AT_NAMING or QUIRMA_SAVE_AT_EXCHANGE) says.
+void saveAgain(const char* variable, bool* saved) {
+  std::string name;
+  std::string how;
+  if (*saved || !pathSetting(variable, &name, &how)) return;
+  *saved = true;
+  save(name, how);
 }
 
 // Whether a change of the access ACL is refused, as QUIRMA_ACL_REFUSED says.
 bool aclRefused(const char* name) {
   return std::strcmp(name, "system.posix_acl_access") == 0 &&
          callFails("QUIRMA_ACL_REFUSED", EOPNOTSUPP);
-}
-
-// Runs as the library is loaded, in the program's process.
-[[gnu::constructor]] void takeStaleTemporaries() {
-  const char* count = std::getenv("QUIRMA_STALE_TEMPORARIES");
-  for (int n = 1; count != nullptr && n <= std::atoi(count); ++n) {
-    std::string name = ".quirma-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
-    if (FILE* file = std::fopen(name.c_str(), "wb")) {
-      std::fputs("stale\n", file);
-      std::fclose(file);
-    }
-  }
 }
 
 }  // namespace
@@ -294,7 +359,7 @@ int stat(const char* path, struct stat* status) {
   if (statFails(path)) return -1;
   using Stat = int (*)(const char*, struct stat*);
   static auto next = real<Stat>("stat");
-  return next(path, status);
+  return inWholeSeconds(next(path, status), status);
 }
 
 int lstat(const char* path, struct stat* status) {
@@ -302,7 +367,7 @@ int lstat(const char* path, struct stat* status) {
   if (statFails(path)) return -1;
   using Stat = int (*)(const char*, struct stat*);
   static auto next = real<Stat>("lstat");
-  return next(path, status);
+  return inWholeSeconds(next(path, status), status);
 }
 
 ssize_t read(int fd, void* buffer, size_t count) {
@@ -344,7 +409,9 @@ int link(const char* oldpath, const char* newpath) {
 int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, int flags) {
   static int calls = 0;
   killAt("linkat", &calls);
-  if (std::strncmp(oldpath, "/proc/self/fd/", 14) == 0) saveAgain();
+  static bool saved = false;
+  if (std::strncmp(oldpath, "/proc/self/fd/", 14) == 0) saveAgain("QUIRMA_SAVE_AT_NAMING", &saved);
+  takeIfStale(newpath);
   if (linkFails()) {
     errno = EPERM;
     return -1;
@@ -364,7 +431,37 @@ int rename(const char* oldpath, const char* newpath) {
   }
   using Rename = int (*)(const char*, const char*);
   static auto next = real<Rename>("rename");
-  return next(oldpath, newpath);
+  int result = next(oldpath, newpath);
+  static bool taken = false;
+  if (result == 0 && !taken && isSet("QUIRMA_TAKE_FREED_NAME") && isTemporaryName(oldpath)) {
+    taken = true;
+    using Open = int (*)(const char*, int, ...);
+    int fd = real<Open>("open")(oldpath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    static const char other[] = "another run\n";
+    if (fd >= 0 && ::write(fd, other, sizeof other - 1) < 0) std::perror("rename");
+    if (fd >= 0) ::close(fd);
+  }
+  return result;
+}
+
+int remove(const char* path) {
+  static int killCalls = 0;
+  static int failCalls = 0;
+  killAt("remove", &killCalls);
+  if (isTemporaryName(path) && nthCallFails("QUIRMA_FAIL_REMOVE", &failCalls)) {
+    errno = EIO;
+    return -1;
+  }
+  using Remove = int (*)(const char*);
+  static auto next = real<Remove>("remove");
+  return next(path);
+}
+
+pid_t getpid() {
+  if (const char* id = std::getenv("QUIRMA_PROCESS_ID")) return static_cast<pid_t>(std::atoi(id));
+  using Getpid = pid_t (*)();
+  static auto next = real<Getpid>("getpid");
+  return next();
 }
 
 int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
@@ -379,7 +476,10 @@ int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpa
   }
   using Renameat2 = int (*)(int, const char*, int, const char*, unsigned int);
   static auto next = real<Renameat2>("renameat2");
-  return next(olddirfd, oldpath, newdirfd, newpath, flags);
+  int result = next(olddirfd, oldpath, newdirfd, newpath, flags);
+  static bool saved = false;
+  if (result == 0 && (flags & RENAME_EXCHANGE) != 0) saveAgain("QUIRMA_SAVE_AT_EXCHANGE", &saved);
+  return result;
 }
 
 int fstat(int fd, struct stat* status) {
@@ -391,7 +491,7 @@ int fstat(int fd, struct stat* status) {
   }
   using Fstat = int (*)(int, struct stat*);
   static auto next = real<Fstat>("fstat");
-  return next(fd, status);
+  return inWholeSeconds(next(fd, status), status);
 }
 
 int fchmod(int fd, mode_t mode) {

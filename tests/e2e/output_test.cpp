@@ -256,6 +256,11 @@ std::set<std::string> treeWithTemporaryNames(const std::string& directory) {
   return tree;
 }
 
+// The text with every temporary name of the program shown as "<tmp>".
+std::string withTemporaryNames(const std::string& text) {
+  return std::regex_replace(text, std::regex(R"(\.quirma-[0-9]+-[0-9a-f]+\.tmp)"), "<tmp>");
+}
+
 // The texts under the program's temporary names in the directory.
 std::multiset<std::string> temporaryTexts(const std::string& directory) {
   std::multiset<std::string> texts;
@@ -269,13 +274,16 @@ std::multiset<std::string> temporaryTexts(const std::string& directory) {
 // its new text, the backup's name the original or the older backup, and a
 // temporary name is left only where the kill fell between its naming and
 // its rename: the new text, or after the new text took the input's name by
-// an exchange, the original on its way to the backup's name. Where unnamed
-// files are refused, the text is named as it is made; where no exchange is
-// offered, the backup is made before the new text is renamed over the input.
+// an exchange, the original on its way to the backup's name or to its
+// removal. Where unnamed files are refused, the text is named as it is made;
+// where no exchange is offered, the backup is made before the new text is
+// renamed over the input. Where times are whole seconds, the bytes compared
+// after the exchange add no step that leaves a name.
 TEST_F(Outputs, AKillAtAnyStepLeavesEachNameWithAWholeText) {
   const std::string next = "[noenum]\n" + kJava;
   const std::vector<std::string> noExchange{"QUIRMA_NO_EXCHANGE=1"};
   const std::vector<std::string> noUnnamed{"QUIRMA_NO_TMPFILE=1"};
+  const std::vector<std::string> wholeSeconds{"QUIRMA_WHOLE_SECONDS=1"};
   const std::vector<std::string> nobackup{"-nobackup"};
   struct Row {
     std::vector<std::string> failures;
@@ -299,7 +307,13 @@ TEST_F(Outputs, AKillAtAnyStepLeavesEachNameWithAWholeText) {
       {{}, {}, false, "rename:1", true, next, "", {kJava}},
       {{}, nobackup, false, "renameat2:1", true, kJava, "", {next}},
       {{}, {}, true, "rename:2", false, next, kJava, {}},
+      {{}, nobackup, false, "remove:1", true, next, "", {kJava}},
       {{}, nobackup, false, "rename:1", false, next, "", {}},
+      {wholeSeconds, {}, true, "rename:1", true, next, "older", {kJava}},
+      {wholeSeconds, {}, true, "rename:2", false, next, kJava, {}},
+      {wholeSeconds, nobackup, false, "remove:1", true, next, "", {kJava}},
+      {{"QUIRMA_WHOLE_SECONDS=1", "QUIRMA_NO_EXCHANGE=1"}, {}, true, "rename:3", false, next,
+       kJava, {}},
       // No exchange: the backup, made at its name when there is none, else
       // named and moved over the older one; then the rename.
       {noExchange, {}, false, "linkat:2", true, kJava, "", {next}},
@@ -319,7 +333,8 @@ TEST_F(Outputs, AKillAtAnyStepLeavesEachNameWithAWholeText) {
   int n = 0;
   for (const Row& row : rows) {
     std::string options = row.options.empty() ? "" : row.options[0] + " ";
-    std::string failures = row.failures.empty() ? "" : row.failures[0] + " ";
+    std::string failures;
+    for (const std::string& failure : row.failures) failures += failure + " ";
     SCOPED_TRACE(failures + options + "killed at " + row.killAt +
                  (row.olderBackup ? ", older backup" : ""));
     std::string place = "r" + std::to_string(++n) + "/";
@@ -341,6 +356,81 @@ TEST_F(Outputs, AKillAtAnyStepLeavesEachNameWithAWholeText) {
     EXPECT_EQ(treeWithTemporaryNames(dir / place), expected);
     EXPECT_EQ(temporaryTexts(dir / place), row.temporary);
   }
+}
+
+// A temporary name that is taken already (left by an earlier run) is passed
+// over for another, by new texts with no name as by those named at once,
+// beside their inputs and over them; it is not this run's to remove.
+TEST_F(Outputs, ATemporaryNameLeftByAnEarlierRunIsPassedOver) {
+  const std::string next = "[noenum]\n" + kJava;
+  using Args = std::vector<std::string>;
+  struct Row {
+    Args args;
+    Args failures;
+    std::string input;   // what A.java holds afterwards
+    std::string backup;  // what A.java.quirma holds ("" for none)
+  } rows[] = {
+      {{"A.java"}, {}, kJava, next},
+      {{"-overwrite", "A.java"}, {}, next, kJava},
+      {{"-overwrite", "-nobackup", "A.java"}, {"QUIRMA_FAIL_LINK=1"}, next, ""},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args[0] + (row.failures.empty() ? "" : ", no links"));
+    std::string place = "r" + std::to_string(++n) + "/";
+    Invocation call = this->call(QUIRMA_TESTFRONT, {"-quiet", "-noenum"});
+    call.args.insert(call.args.end(), row.args.begin(), row.args.end());
+    call.directory = dir / place;
+    write(place + "ruz.cfg", "");
+    write(place + "A.java", kJava);
+    Args failures{"QUIRMA_STALE_TEMPORARIES=2"};
+    failures.insert(failures.end(), row.failures.begin(), row.failures.end());
+    Result r = runProgram(withFailures(call, failures));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read(place + "A.java"), row.input);
+    std::set<std::string> expected{"ruz.cfg", "A.java", "<tmp>"};
+    if (!row.backup.empty()) {
+      expected.insert("A.java.quirma");
+      EXPECT_EQ(read(place + "A.java.quirma"), row.backup);
+    }
+    EXPECT_EQ(treeWithTemporaryNames(dir / place), expected);
+    EXPECT_EQ(temporaryTexts(dir / place), (std::multiset<std::string>{"stale\n", "stale\n"}));
+  }
+}
+
+// Runs with one process id (in two containers) over one directory draw
+// temporary names of their own, and a run removes a temporary name only
+// while it holds the file the run put there: once a rename has moved that
+// file away, the name may be another run's.
+TEST_F(Outputs, ARunNeverTakesNorRemovesAnotherRunsTemporaryName) {
+  std::vector<std::string> names;
+  for (const char* place : {"p/", "q/"}) {
+    write(std::string(place) + "A.java", kJava);
+    Result r = runProgram(withFailures(
+        call(QUIRMA_TESTFRONT,
+             {"-quiet", "-overwrite", "-nobackup", std::string(place) + "A.java"}),
+        {"QUIRMA_PROCESS_ID=1", "QUIRMA_KILL_AT=renameat2:1"}));
+    EXPECT_EQ(r.status, -1);  // killed with its new text under a temporary name
+    for (const std::string& name : listTree(dir / place)) {
+      if (name != "A.java") names.push_back(name);
+    }
+  }
+  ASSERT_EQ(names.size(), 2u);
+  for (const std::string& name : names) {
+    EXPECT_TRUE(std::regex_match(name, std::regex(R"(\.quirma-1-[0-9a-f]{16}\.tmp)"))) << name;
+  }
+  EXPECT_NE(names[0], names[1]);
+
+  write("A.java", kJava);
+  Result r = runProgram(withFailures(
+      call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}),
+      {"QUIRMA_TAKE_FREED_NAME=1"}));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read("A.java"), "[noenum]\n" + kJava);
+  EXPECT_EQ(read("A.java.quirma"), kJava);
+  EXPECT_EQ(temporaryTexts(dir.path()), (std::multiset<std::string>{"another run\n"}));
 }
 
 // A new text waits in the group only where it has no name and one flush of
@@ -449,33 +539,101 @@ TEST_F(Outputs, AnInputThatChangedWhileItWasBeautifiedIsLeftAsItIs) {
 
 // An input saved again between the last look at it and its replacement, in
 // place or by a rename, keeps what was saved: the new text and the input are
-// exchanged in one step, and what came out is compared with what was read.
+// exchanged in one step, and what came out is compared with what was read,
+// by its file, size and modification time (a save of the same size shows in
+// the time alone, one that set the time back in the size alone), and where
+// its times are whole seconds, which a save within the second leaves as they
+// were, by its bytes; without an exchange, the bytes at the input's name are
+// compared before the backup. An input removed meanwhile stays removed.
 TEST_F(Outputs, AnInputSavedJustBeforeItsReplacementKeepsWhatWasSaved) {
   const std::string text = "class A {}\n";
+  const std::string wholeSeconds = "QUIRMA_WHOLE_SECONDS=1";
   struct Row {
     const char* how;
     bool backup;
-    std::string after;  // what A.java holds afterwards
+    std::string after;  // what A.java holds afterwards ("" for nothing)
+    std::vector<std::string> failures;
   } rows[] = {
-      {"append", false, text + "// appended\n"},
-      {"append", true, text + "// appended\n"},
-      {"rename", false, text + "// saved\n"},
-      {"rename", true, text + "// saved\n"},
+      {"append", false, text + "// appended\n", {}},
+      {"append", true, text + "// appended\n", {}},
+      {"rename", false, text + "// saved\n", {}},
+      {"rename", true, text + "// saved\n", {}},
+      {"same", false, "#lass A {}\n", {}},
+      {"same", true, "#lass A {}\n", {}},
+      {"resize", false, text + "\n", {}},
+      {"delete", false, "", {}},
+      {"delete", true, "", {}},
+      {"same-second", false, "#lass A {}\n", {wholeSeconds}},
+      {"same-second", true, "#lass A {}\n", {wholeSeconds}},
+      {"same-second", false, "#lass A {}\n", {wholeSeconds, "QUIRMA_NO_EXCHANGE=1"}},
+      {"same-second", true, "#lass A {}\n", {wholeSeconds, "QUIRMA_NO_EXCHANGE=1"}},
   };
   int n = 0;
   for (const Row& row : rows) {
-    SCOPED_TRACE(std::string(row.how) + (row.backup ? ", with a backup" : ""));
+    SCOPED_TRACE(std::string(row.how) + (row.backup ? ", with a backup" : "") +
+                 (row.failures.empty() ? "" : ", " + row.failures.back()));
     std::string place = "r" + std::to_string(++n) + "/";
     write(place + "A.java", text);
     std::vector<std::string> args{"-quiet", "-noenum", "-overwrite", place + "A.java"};
     if (!row.backup) args.push_back("-nobackup");
-    Result r = runProgram(withFailures(
-        call(QUIRMA_TESTFRONT, args),
-        {"QUIRMA_SAVE_AT_NAMING=" + dir / place + "A.java:" + row.how}));
+    std::vector<std::string> failures{"QUIRMA_SAVE_AT_NAMING=" + dir / place + "A.java:" + row.how};
+    failures.insert(failures.end(), row.failures.begin(), row.failures.end());
+    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "Cannot write '" + place + "A.java': it changed while it was beautified.\n");
+    if (row.after.empty()) {
+      EXPECT_EQ(listTree(dir / place), (std::set<std::string>{}));
+      continue;
+    }
     EXPECT_EQ(read(place + "A.java"), row.after);
     EXPECT_EQ(listTree(dir / place), (std::set<std::string>{"A.java"}));
+  }
+}
+
+// Where the new text took the input's name by an exchange and has to give
+// it back (its backup could not be made, or what came out changed), a save
+// that reached the input's name meanwhile, by a rename or in place, stays
+// there: the input is refused as changed, and what came out is left at its
+// temporary name, which is said.
+TEST_F(Outputs, TheSwapBackLeavesASaveMadeSinceTheExchange) {
+  const std::string text = "class A {}\n";
+  const std::string next = "[noenum]\n" + text;
+  struct Row {
+    const char* what;
+    bool backupFails;
+    std::string atNaming;    // QUIRMA_SAVE_AT_NAMING's way ("" for none)
+    std::string atExchange;  // QUIRMA_SAVE_AT_EXCHANGE's way
+    std::string after;       // what A.java holds afterwards
+    std::string left;        // what the temporary name holds
+  } rows[] = {
+      {"the backup fails, a save by a rename", true, "", "rename", next + "// saved\n", text},
+      {"the backup fails, a save into the new text", true, "", "append",
+       next + "// appended\n", text},
+      {"what came out changed, a save by a rename", false, "append", "rename",
+       next + "// saved\n", text + "// appended\n"},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string place = "r" + std::to_string(++n) + "/";
+    write(place + "A.java", text);
+    std::set<std::string> tree{"A.java", "<tmp>"};
+    if (row.backupFails) {
+      write(place + "A.java.quirma/x", "a directory where the backup should go");
+      tree.insert({"A.java.quirma/", "A.java.quirma/x"});
+    }
+    std::string input = dir / place + "A.java:";
+    std::vector<std::string> failures{"QUIRMA_SAVE_AT_EXCHANGE=" + input + row.atExchange};
+    if (!row.atNaming.empty()) failures.push_back("QUIRMA_SAVE_AT_NAMING=" + input + row.atNaming);
+    Result r = runProgram(withFailures(
+        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", place + "A.java"}), failures));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(withTemporaryNames(r.err),
+              "Cannot write '" + place + "A.java': it changed while it was beautified.\n" +
+                  "What '" + place + "A.java' held is left at '" + place + "<tmp>'.\n");
+    EXPECT_EQ(read(place + "A.java"), row.after);
+    EXPECT_EQ(treeWithTemporaryNames(dir / place), tree);
+    EXPECT_EQ(temporaryTexts(dir / place), (std::multiset<std::string>{row.left}));
   }
 }
 
@@ -517,20 +675,32 @@ TEST_F(Outputs, BackupIsACopyWhereLinkingFails) {
   EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "A.java.quirma"}));
 }
 
+// Whether /dev/shm is on another file system than the directory, for the
+// backups that an extension leads there.
+bool shmIsAnotherFileSystem(const std::string& directory) {
+  struct stat here;
+  struct stat shm;
+  return ::stat(directory.c_str(), &here) == 0 && ::stat("/dev/shm", &shm) == 0 &&
+         here.st_dev != shm.st_dev;
+}
+
+// The way up to the root ("../" a piece) from `depth` directories below the
+// absolute `directory`.
+std::string upToRoot(const std::string& directory, int depth) {
+  std::string up;
+  for (int i = 0; i < depth; ++i) up += "../";
+  for (char c : directory) up += c == '/' ? "../" : "";
+  return up;
+}
+
 // A backup name on another file system (by way of the extension) gets a copy
 // of what the new text replaced.
 TEST_F(Outputs, ABackupOnAnotherFileSystemIsACopy) {
-  struct stat here;
-  struct stat shm;
-  if (::stat(dir.path().c_str(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 ||
-      here.st_dev == shm.st_dev) {
-    GTEST_SKIP() << "no other file system at /dev/shm";
-  }
+  if (!shmIsAnotherFileSystem(dir.path())) GTEST_SKIP() << "no other file system at /dev/shm";
   write("A.java", kJava);
   std::filesystem::create_directories(dir / "A.java.q");
   // From A.java.q, up to the root, then to /dev/shm.
-  std::string up = "../";
-  for (char c : dir.path()) up += c == '/' ? "../" : "";
+  std::string up = upToRoot(dir.path(), 1);
   std::string backup = "/dev/shm/" + dir.path().substr(dir.path().rfind('/') + 1);
   Result r = copier({"-quiet", "-noenum", "-overwrite", "-outext=q/" + up + backup.substr(1),
                      dir / "A.java"});
@@ -541,6 +711,57 @@ TEST_F(Outputs, ABackupOnAnotherFileSystemIsACopy) {
   EXPECT_EQ(read("A.java"), "[noenum]\n" + kJava);
   EXPECT_EQ(copied, kJava);
   EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "A.java.q/"}));
+}
+
+// A kill while a backup is copied to another file system leaves the new
+// text at the input's name, the original under its temporary name beside it
+// and, where the copy had a name by then, the copy under a temporary name
+// beside the backup's name: named as it is made where that file system
+// offers no unnamed files (and so maybe partial), else only for its rename.
+TEST_F(Outputs, AKillWhileABackupIsCopiedToAnotherFileSystemLeavesTwoHiddenNames) {
+  if (!shmIsAnotherFileSystem(dir.path())) GTEST_SKIP() << "no other file system at /dev/shm";
+  std::string other = "/dev/shm" + dir.path().substr(dir.path().rfind('/'));
+  std::filesystem::create_directories(other);
+  struct Row {
+    std::vector<std::string> failures;
+    std::string killAt;
+    bool copyNamed;  // the copy is left under a temporary name
+  } rows[] = {
+      // The copy is unnamed while it is written and flushed.
+      {{}, "fsync:1", false},
+      // Named, on its way to the backup's name (the first rename was the
+      // original's, refused across file systems).
+      {{}, "rename:2", true},
+      // Named as it is made; the new text was flushed by itself first.
+      {{"QUIRMA_NO_TMPFILE=1"}, "fsync:2", true},
+  };
+  const std::string next = "[noenum]\n" + kJava;
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE((row.failures.empty() ? "" : row.failures[0] + " ") + "killed at " + row.killAt);
+    std::string place = "r" + std::to_string(++n);
+    write(place + "/A.java", kJava);
+    std::filesystem::create_directories(dir / place + "/A.java.q");
+    // From r<n>/A.java.q, up to the root, then to the other file system.
+    std::string up = upToRoot(dir.path(), 2);
+    std::string backup = other + "/" + place;
+    std::vector<std::string> failures{"QUIRMA_KILL_AT=" + row.killAt};
+    failures.insert(failures.end(), row.failures.begin(), row.failures.end());
+    Result r = runProgram(withFailures(
+        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite",
+                                "-outext=q/" + up + backup.substr(1), dir / place + "/A.java"}),
+        failures));
+    EXPECT_EQ(r.status, -1);  // killed
+    EXPECT_EQ(read(place + "/A.java"), next);
+    EXPECT_EQ(temporaryTexts(dir / place), (std::multiset<std::string>{kJava}));
+    EXPECT_FALSE(exists(backup));
+    std::multiset<std::string> copies;
+    if (row.copyNamed) copies.insert(kJava);
+    EXPECT_EQ(temporaryTexts(other), copies);
+    std::filesystem::remove_all(other);
+    std::filesystem::create_directories(other);
+  }
+  std::filesystem::remove_all(other);
 }
 
 // A backup that cannot be made, by a link or a copy, ends the run before the
@@ -763,6 +984,27 @@ TEST_F(Outputs, TextThatReplacesAnInputIsFlushedFirst) {
   }
   EXPECT_EQ(read("A.java.quirma"), "[noenum]\n" + kJava);
   EXPECT_EQ(read("out/A.java"), "[noenum]\n" + kJava);
+}
+
+// Under -nobackup the original, exchanged out of its name, is removed; a
+// removal that fails leaves it under its temporary name, which is said, and
+// ends the run once the group is complete.
+TEST_F(Outputs, AnOriginalThatCannotBeRemovedIsNamedAndEndsTheRun) {
+  write("A.java", kJava);
+  write("B.java", "b\n");
+  Result r = runProgram(
+      withFailures(call(QUIRMA_TESTFRONT,
+                        {"-quiet", "-noenum", "-overwrite", "-nobackup", "A.java", "B.java"}),
+                   {"QUIRMA_FAIL_REMOVE=1"}));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(withTemporaryNames(r.err),
+            "Failed to remove '<tmp>', which holds the original of 'A.java': input/output "
+            "error; aborted.\n");
+  EXPECT_EQ(read("A.java"), "[noenum]\n" + kJava);
+  EXPECT_EQ(read("B.java"), "[noenum]\nb\n");
+  EXPECT_EQ(treeWithTemporaryNames(dir.path()),
+            (std::set<std::string>{"ruz.cfg", "A.java", "B.java", "<tmp>"}));
+  EXPECT_EQ(temporaryTexts(dir.path()), (std::multiset<std::string>{kJava}));
 }
 
 // New text that cannot be given the permissions of the file it replaces is
@@ -1058,6 +1300,11 @@ TEST_F(Outputs, NewTextAndBackupCopyKeepTheOwnerWherePermitted) {
 // own.
 TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
   using Setup = std::function<void(const std::string& at)>;
+  // An input, and another at the name of its output beside it.
+  const Setup beside = [](const std::string& at) {
+    writeFile(at + "/A.java", "class A {}\n");
+    writeFile(at + "/A.java.java", "class Other {}\n");
+  };
   struct Row {
     const char* what;
     Setup setup;
@@ -1116,10 +1363,7 @@ TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
        "Cannot write 'e/B.java.q/../../e/B.java' for 'e/B.java': it is an input of this run.\n",
        {{"d/A.java", "class A {}\n"}, {"e/B.java", "class A {}\n"}}},
       {"an output name that cannot be looked at",
-       [](const std::string& at) {
-         writeFile(at + "/A.java", "class A {}\n");
-         writeFile(at + "/A.java.java", "class Other {}\n");
-       },
+       beside,
        {"-outext=java", "A.java", "A.java.java"},
        {"QUIRMA_FAIL_STAT=A.java.java:2"},
        "Cannot write 'A.java.java' for 'A.java': input/output error.\n",
@@ -1150,6 +1394,12 @@ TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
        {"QUIRMA_FAIL_FSTAT=2"},
        "Cannot write 'A.java': input/output error.\n",
        {{"A.java", "class A {}\n"}}},
+      {"an input that cannot be looked at just before its replacement",
+       [](const std::string& at) { writeFile(at + "/A.java", "class A {}\n"); },
+       {"-overwrite", "-nobackup", "A.java"},
+       {"QUIRMA_FAIL_STAT=A.java:3-3"},
+       "Cannot write 'A.java': input/output error.\n",
+       {{"A.java", "class A {}\n"}}},
       {"an input replaced after it was opened, which is read as it was opened",
        [](const std::string& at) { writeFile(at + "/A.java", "class A {}\n"); },
        {"-overwrite", "A.java"},
@@ -1166,12 +1416,17 @@ TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
        "Cannot write 'A.java' for 'A.java': input/output error.\n",
        {{"A.java", "class A {}\n"}}},
       {"a named input that could not be looked at when it was collected",
-       [](const std::string& at) {
-         writeFile(at + "/A.java", "class A {}\n");
-         writeFile(at + "/A.java.java", "class Other {}\n");
-       },
+       beside,
        {"-outext=java", "A.java", "A.java.java"},
        {"QUIRMA_FAIL_STAT=A.java.java:1-1"},
+       "Cannot process 'A.java.java': input/output error.\n"
+       "Cannot write 'A.java.java' for 'A.java': it is an input of this run.\n",
+       {{"A.java.java", "class Other {}\n"}}},
+      // Looked at again as the inputs are noted, it is known by its entry.
+      {"a named input that could not be looked at when it was collected, nor when noted",
+       beside,
+       {"-outext=java", "A.java", "A.java.java"},
+       {"QUIRMA_FAIL_STAT=A.java.java:1-2"},
        "Cannot process 'A.java.java': input/output error.\n"
        "Cannot write 'A.java.java' for 'A.java': it is an input of this run.\n",
        {{"A.java.java", "class Other {}\n"}}},

@@ -14,15 +14,17 @@ namespace {
 
 using quirma::base::Ident;
 
+// A file is read by descriptor, as the front ends read it; standard input
+// through its stream.
 FILE* input = nullptr;
-bool inputIsFile = false;
+int descriptor = -1;
 std::int64_t bytesPrinted = 0;
 std::int64_t linesPassed = 0;
 
 void closeInput() {
-  if (inputIsFile) std::fclose(input);
+  if (descriptor >= 0) quirma::base::closeDescriptor(descriptor);
+  descriptor = -1;
   input = nullptr;
-  inputIsFile = false;
 }
 
 void startScanning(Ident* name) {
@@ -32,21 +34,27 @@ void startScanning(Ident* name) {
     return;
   }
   // The descriptor that the shell checked when it opened the input.
-  int descriptor = quirma::base::openDescriptorForReading(name->text);
-  input = descriptor >= 0 ? ::fdopen(descriptor, "rb") : nullptr;
-  if (input == nullptr) {
+  descriptor = quirma::base::openDescriptorForReading(name->text);
+  if (descriptor < 0) {
     quirma::base::writeStringToMessages("Cannot open file ");
     quirma::base::writeStringToMessages(name->text);
     quirma::base::writeStringToMessages("\n");
     quirma::base::exitProgram(1);
   }
-  inputIsFile = true;
 }
 
 std::string readInput() {
   std::string text;
   char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, input)) > 0;) text.append(buffer, n);
+  if (descriptor >= 0) {
+    for (int n; (n = quirma::base::readUntilFull(descriptor, buffer, sizeof buffer)) > 0;) {
+      text.append(buffer, static_cast<std::size_t>(n));
+    }
+  } else {
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, input)) > 0;) {
+      text.append(buffer, n);
+    }
+  }
   closeInput();  // standard input stays open: a second "-" reads its end
   return text;
 }
