@@ -18,6 +18,8 @@ constexpr int kAclHeaderBytes = 4;
 constexpr int kAclEntryBytes = 8;
 constexpr unsigned kAclOwningGroup = 0x04;
 constexpr unsigned kAclMask = 0x10;
+// Room for 62 entries: owner, owning group, mask, others and named ones.
+constexpr std::size_t kCommonAclBytes = kAclHeaderBytes + 62 * kAclEntryBytes;
 
 unsigned littleEndian16(const unsigned char* bytes) {
   return static_cast<unsigned>(bytes[0]) | static_cast<unsigned>(bytes[1]) << 8;
@@ -48,9 +50,14 @@ bool meansNoAcl(int failure) {
 
 int takeAccessAcl(int to, int fromDescriptor, String fromPath, unsigned* mode) {
   char acl[XATTR_SIZE_MAX];
-  ssize_t length = fromDescriptor >= 0
-                       ? ::fgetxattr(fromDescriptor, kAccessAcl, acl, sizeof acl)
-                       : ::getxattr(fromPath, kAccessAcl, acl, sizeof acl);
+  // The system zeroes a buffer of the size asked for before it reads the
+  // value: a common ACL is read with a small one, a longer one again whole.
+  auto read = [&](std::size_t size) {
+    return fromDescriptor >= 0 ? ::fgetxattr(fromDescriptor, kAccessAcl, acl, size)
+                               : ::getxattr(fromPath, kAccessAcl, acl, size);
+  };
+  ssize_t length = read(kCommonAclBytes);
+  if (length < 0 && errno == ERANGE) length = read(sizeof acl);
   if (length < 0 && !meansNoAcl(errno)) return errno;
   if (length <= 0) {
     // None, so none of the directory's default ACL either. Removing one that

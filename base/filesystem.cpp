@@ -361,10 +361,14 @@ bool renameFile(String source, String target) { return renameFileReason(source, 
 int renameOnto(String source, String target) {
   int failure = renameFileReason(source, target);
   if (failure != 0) return failure;
-  // Still there: both were names of one file. Once the rename freed it, the
-  // name may be another process's.
+  // Still there: both were names of one file, which a rename leaves alone,
+  // or, once the rename freed it, the name is another process's now. Only a
+  // name of the file that the target holds is removed. The usual case, a
+  // source that is gone, costs one look.
+  FileStatus left;
   FileStatus moved;
-  if (statEntryInto(target, &moved)) removeOwnFile(source, identityOf(moved));
+  if (!statEntryInto(source, &left) || !statEntryInto(target, &moved)) return 0;
+  removeOwnFile(source, identityOf(moved));
   return 0;
 }
 

@@ -1163,6 +1163,10 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
   // granted beyond others goes, and with it what the mask let anyone named do.
   const std::string masked = aclOf({{kUser, 6, kNoId}, {kNamedUser, 4, 1234}, {kGroup, 0, kNoId},
                                     {kMask, 0, kNoId}, {kOther, 0, kNoId}});
+  // Longer than a first small read of it: 70 named users.
+  std::string crowded = aclOf({{kUser, 6, kNoId}});
+  for (unsigned id = 1000; id < 1070; ++id) crowded += aclOf({{kNamedUser, 4, id}}).substr(4);
+  crowded += aclOf({{kGroup, 0, kNoId}, {kMask, 6, kNoId}, {kOther, 0, kNoId}}).substr(4);
   write("probe", "");
   if (!setAttribute(dir / "probe", kAccess, named)) GTEST_SKIP() << "no ACLs here";
   const std::vector<std::string> copied = {"QUIRMA_FAIL_LINK=1", "QUIRMA_NO_EXCHANGE=1"};
@@ -1179,6 +1183,8 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
       {"none under a default", "", inherited, {}, "", 0640},
       {"the input's under a default", named, inherited, {}, named, 0660},
       {"copied under a default", named, inherited, copied, named, 0660},
+      {"a long one", crowded, "", {}, crowded, 0660},
+      {"a long one copied", crowded, "", copied, crowded, 0660},
       {"none copied under a default", "", inherited, copied, "", 0640},
       {"none kept", named, "", {"QUIRMA_ACL_REFUSED=1"}, "", 0600},
       {"its group not kept", named, "", {"QUIRMA_FAIL_FCHOWN=group"}, masked, 0600, true},
