@@ -507,6 +507,10 @@ int giveSecondName(String source, String target);
 // for the system anyway).
 constexpr int kTemporaryNameBytes = 4096 + 64;
 bool temporaryNameBeside(String target, char (&buffer)[kTemporaryNameBytes]);
+// Whether a name (its last piece) is one of the hidden names this program
+// gives its temporary files: ".quirma-", then anything, then ".tmp". A walk
+// that meets one may find it gone.
+bool isTemporaryName(String name);
 
 // A file being made to take the place of the entry at a name. It is written
 // under no name where the file system offers that (O_TMPFILE), so that a run
@@ -652,10 +656,6 @@ using NameFilter = bool (*)(String name);
 // looked at (another run's temporary name, a file deleted meanwhile) unless
 // the filter takes its name and it is no temporary name of this program.
 void collectFiles(String name, NameFilter filter, StringList* list);
-// Whether a name (its last piece) is one of the hidden names this program
-// gives its temporary files (`temporaryNameBeside`): ".quirma-", then
-// anything, then ".tmp". A walk that meets one may find it gone.
-bool isTemporaryName(String name);
 // "Cannot process '<name>': <reason>." on the message stream: a name that is
 // not processed, for the reason given.
 void reportCannotProcess(String name, String reason);

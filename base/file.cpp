@@ -217,14 +217,6 @@ void walk(String name, const FileStatus* status, bool isLink, NameFilter filter,
 
 }  // namespace
 
-bool isTemporaryName(String name) {
-  constexpr char kStart[] = ".quirma-";
-  constexpr char kEnd[] = ".tmp";
-  int n = stringLength(name);
-  int least = static_cast<int>(sizeof kStart + sizeof kEnd) - 2;
-  return n >= least && startsWith(name, kStart) && sameString(name + n - (sizeof kEnd - 1), kEnd);
-}
-
 void reportCannotProcess(String name, String reason) {
   ++namesNotProcessedCount;
   writeStringToMessages("Cannot process '");

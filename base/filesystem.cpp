@@ -491,12 +491,24 @@ std::uint64_t nextRandomPart() {
 
 }  // namespace
 
+// The two ends of every temporary name.
+constexpr char kTemporaryStart[] = ".quirma-";
+constexpr char kTemporaryEnd[] = ".tmp";
+
 bool temporaryNameBeside(String target, char (&buffer)[kTemporaryNameBytes]) {
   static const long long processId = ::getpid();
   int last = findCharBackward(target, pathSeparator, 0, stringLength(target) - 1);
-  int n = std::snprintf(buffer, sizeof buffer, "%.*s.quirma-%lld-%016llx.tmp", last + 1, target,
-                        processId, static_cast<unsigned long long>(nextRandomPart()));
+  int n = std::snprintf(buffer, sizeof buffer, "%.*s%s%lld-%016llx%s", last + 1, target,
+                        kTemporaryStart, processId,
+                        static_cast<unsigned long long>(nextRandomPart()), kTemporaryEnd);
   return n > 0 && n < static_cast<int>(sizeof buffer);
+}
+
+bool isTemporaryName(String name) {
+  int n = stringLength(name);
+  int least = static_cast<int>(sizeof kTemporaryStart + sizeof kTemporaryEnd) - 2;
+  return n >= least && startsWith(name, kTemporaryStart) &&
+         sameString(name + n - (sizeof kTemporaryEnd - 1), kTemporaryEnd);
 }
 
 int createNewFile(String target, const FileStatus* replaced, NewFile* file,

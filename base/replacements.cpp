@@ -254,10 +254,10 @@ bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& 
     noteCompleted(r);
     return removeOriginal(r, temporary, out);
   }
-  if (int failure = moveToBackup(r, temporary, out); failure != 0) {
+  if (int backupFailure = moveToBackup(r, temporary, out); backupFailure != 0) {
     // Where the input's name holds another text now, no backup is needed.
     PutBack back = putBack(r, temporary, newText);
-    if (back == PutBack::kPutBack) reportBackupFailure(r, failure);
+    if (back == PutBack::kPutBack) reportBackupFailure(r, backupFailure);
     if (back == PutBack::kLeft) refuseLeaving(r, temporary);
     return back == PutBack::kLeft;
   }

@@ -136,13 +136,17 @@ int descriptorFor(String path) {
   return ::open(path, O_RDONLY | O_CLOEXEC);
 }
 
-// Starts keeping the bytes read through the descriptor, where the file's
-// replacement will compare them with it.
-void keepBytesReadFrom(int descriptor, const FileStatus& status) {
+// No bytes kept, and none to keep.
+void forgetKeptBytes() {
   keptDescriptor = -1;
   keptBytes = nullptr;
   keptLength = 0;
   keptToEnd = false;
+}
+
+// Starts keeping the bytes read through the descriptor, where the file's
+// replacement will compare them with it.
+void keepBytesReadFrom(int descriptor, const FileStatus& status) {
   if (!replacesInputs() || !isRegularFileStat(&status) || !hasWholeSecondTimes(status) ||
       status.size > static_cast<std::uint64_t>(INT_MAX)) {
     return;
@@ -158,8 +162,7 @@ void keepBytesRead(int descriptor, const char* bytes, int n, bool atEnd) {
   auto count = static_cast<std::uint64_t>(n);
   if (count > keptRoom - keptLength) {
     // More than the file held when it was opened: it changed meanwhile.
-    keptDescriptor = -1;
-    keptBytes = nullptr;
+    forgetKeptBytes();
     return;
   }
   std::memcpy(keptBytes + keptLength, bytes, count);
@@ -178,8 +181,7 @@ void holdDescriptorFor(String path, int descriptor) {
 int openDescriptorForReading(String path) {
   int descriptor = descriptorFor(path);
   openedName = nullptr;
-  keptDescriptor = -1;
-  keptBytes = nullptr;
+  forgetKeptBytes();
   if (descriptor < 0) return descriptor;
   openedName = path;
   const FileStatus* status = statOpenDescriptor(descriptor);

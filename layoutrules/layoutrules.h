@@ -130,9 +130,15 @@ namespace detail {
 // file, several times each, and are inline for that reason.
 extern ActionTable currentActions;
 inline ActionSlot& slotOf(RuleKind kind) { return currentActions.slots[kind == VERT ? VERT : HOR]; }
-// Whether applying a gap rule (not a global one) fills its kind's slot: the
-// rule is on and the slot is not locked.
-inline bool fills(const Rule& rule, const ActionSlot& slot) { return rule.set != 0 && slot.lock == 0; }
+// Applying a gap rule (not a global one) to its kind's slot: the rule fills
+// it where the rule is on and the slot is not locked.
+inline void fill(const Rule& rule, ActionSlot& slot) {
+  if (rule.set == 0 || slot.lock != 0) return;
+  slot.set = rule.set;
+  slot.value = rule.value;
+  slot.kind = rule.kind;
+  slot.position = rule.position;
+}
 }  // namespace detail
 
 void initActions();
@@ -149,14 +155,7 @@ inline int applyRule(int n) {
   // Global rules (every rule of kind NA among them) are read by the printer
   // directly and never fill a gap slot.
   if (rule.position == GL) return rule.set;
-  ActionSlot& slot = detail::slotOf(rule.kind);
-  bool applies = detail::fills(rule, slot);
-  if (applies) {
-    slot.set = rule.set;
-    slot.value = rule.value;
-    slot.kind = rule.kind;
-    slot.position = rule.position;
-  }
+  detail::fill(rule, detail::slotOf(rule.kind));
   return rule.set;
 }
 // The slot of the kind; the position only says which gap side is meant.
@@ -174,12 +173,7 @@ inline ActionSlot slotAfterRules(RuleKind kind, int first, int second) {
     const Rule& rule = ruleAt(n);
     // A global rule fills no slot; a rule of the other kind fills the other.
     if (rule.position == GL || (rule.kind == VERT) != (kind == VERT)) continue;
-    if (detail::fills(rule, slot)) {
-      slot.set = rule.set;
-      slot.value = rule.value;
-      slot.kind = rule.kind;
-      slot.position = rule.position;
-    }
+    detail::fill(rule, slot);
   }
   return slot;
 }

@@ -268,23 +268,28 @@ struct Lexer {
     return kLayout;
   }
 
+  // Past the line end whose first byte, LF or CR, was just read: the LF of a
+  // CR LF is read too. A line start is recorded behind an LF (that of a CR LF
+  // included), not behind a CR alone. Which kind of line end it was.
+  tree::LineEndKind passLineEnd(unsigned char c) {
+    if (c == '\r') {
+      if (next() != '\n') {
+        --i;
+        return tree::kLineEndCr;
+      }
+      lineStart();
+      return tree::kLineEndCrLf;
+    }
+    lineStart();
+    return tree::kLineEndLf;
+  }
+
   // LF, CR LF or CR (with the blanks in front of it, from ts), then the
   // end-of-unit marker if it follows. A line end of the input is counted for
   // the file's line-end convention; the one in front of the marker belongs
   // to the end-of-unit text.
   int lineEnd(unsigned char c) {
-    tree::LineEndKind kind = tree::kLineEndLf;
-    if (c == '\r') {
-      if (next() == '\n') {
-        kind = tree::kLineEndCrLf;
-        lineStart();
-      } else {
-        kind = tree::kLineEndCr;
-        --i;
-      }
-    } else {
-      lineStart();
-    }
+    tree::LineEndKind kind = passLineEnd(c);
     int lineEndLength = length();
     if (next() == '@' && endOfUnitMarker()) return Eofsym;
     i = ts + lineEndLength;
@@ -298,17 +303,8 @@ struct Lexer {
       if (next() != '@') return false;
     }
     unsigned char c = next();
-    if (c == '\n') {
-      lineStart();
-    } else if (c == '\r') {
-      if (next() == '\n') {
-        lineStart();
-      } else {
-        --i;
-      }
-    } else {
-      return false;
-    }
+    if (c != '\n' && c != '\r') return false;
+    passLineEnd(c);
     tokenValue = copyText();
     return true;
   }
@@ -325,17 +321,8 @@ struct Lexer {
         while (c == '*');
         if (c == '/') return queuePiece();
       }
-      if (c == '\n') {
-        tree::countLineEnd(tree::kLineEndLf);
-        lineStart();
-      } else if (c == '\r') {
-        if (next() == '\n') {
-          tree::countLineEnd(tree::kLineEndCrLf);
-          lineStart();
-        } else {
-          tree::countLineEnd(tree::kLineEndCr);
-          --i;
-        }
+      if (c == '\n' || c == '\r') {
+        tree::countLineEnd(passLineEnd(c));
       } else if (c == kEndOfInputByte) {
         if (refilledAtWindowEnd()) continue;
         if (atDataEnd()) unterminatedComment();

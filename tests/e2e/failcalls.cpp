@@ -204,6 +204,16 @@ bool isTemporaryName(const char* path) {
   return std::strncmp(slash != nullptr ? slash + 1 : path, ".quirma-", 8) == 0;
 }
 
+// Takes the name `path` with a new file holding `text`, as another process
+// would; nothing where the name is taken already.
+void takeName(const char* path, const char* text) {
+  using Open = int (*)(const char*, int, ...);
+  int fd = real<Open>("open")(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  if (::write(fd, text, std::strlen(text)) < 0) std::perror("takeName");
+  ::close(fd);
+}
+
 // Takes the temporary name `path` with a stale file, as QUIRMA_STALE_TEMPORARIES
 // asks, before the program makes it.
 void takeIfStale(const char* path) {
@@ -211,12 +221,7 @@ void takeIfStale(const char* path) {
   const char* count = std::getenv("QUIRMA_STALE_TEMPORARIES");
   if (count == nullptr || taken >= std::atoi(count) || !isTemporaryName(path)) return;
   ++taken;
-  using Open = int (*)(const char*, int, ...);
-  int fd = real<Open>("open")(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return;
-  static const char stale[] = "stale\n";
-  if (::write(fd, stale, sizeof stale - 1) < 0) std::perror("takeIfStale");
-  ::close(fd);
+  takeName(path, "stale\n");
 }
 
 // Replaces PATH at its first open for reading as QUIRMA_REPLACE_AT_OPEN says,
@@ -435,11 +440,7 @@ int rename(const char* oldpath, const char* newpath) {
   static bool taken = false;
   if (result == 0 && !taken && isSet("QUIRMA_TAKE_FREED_NAME") && isTemporaryName(oldpath)) {
     taken = true;
-    using Open = int (*)(const char*, int, ...);
-    int fd = real<Open>("open")(oldpath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    static const char other[] = "another run\n";
-    if (fd >= 0 && ::write(fd, other, sizeof other - 1) < 0) std::perror("rename");
-    if (fd >= 0) ::close(fd);
+    takeName(oldpath, "another run\n");
   }
   return result;
 }
