@@ -356,9 +356,10 @@ bool atEndOfFile(FILE* file);
 constexpr int kMaxLinePiece = 10239;
 String readLine(FILE* file);
 // The line of a text in memory that begins at *offset, whole whatever its
-// length, up to and including its byte 10 (the text's end closes a last line
-// without one); *offset moves past it, and below `length` means more is to
-// come. A NUL byte ends the line's text early.
+// length, up to and including its line end: LF, CR LF or a lone CR, as in
+// Java text (the text's end closes a last line without one); *offset moves
+// past it, and below `length` means more is to come. A NUL byte ends the
+// line's text early.
 String nextLine(String text, int length, int* offset);
 
 // ---------------------------------------------------------------------------

@@ -267,9 +267,14 @@ String readToEnd(int descriptor, int* length) {
 
 String nextLine(String text, int length, int* offset) {
   int start = *offset;
-  const void* lineEnd = std::memchr(text + start, '\n', static_cast<std::size_t>(length - start));
-  int end = lineEnd != nullptr ? static_cast<int>(static_cast<const char*>(lineEnd) - text) + 1
-                               : length;
+  // LF, CR LF or a lone CR ends the line, as in Java text. The text is whole
+  // in memory, so a CR LF is seen whole however it was read.
+  int end = start;
+  while (end < length && text[end] != '\n' && text[end] != '\r') ++end;
+  if (end < length) {
+    bool crLf = text[end] == '\r' && end + 1 < length && text[end + 1] == '\n';
+    end += crLf ? 2 : 1;
+  }
   *offset = end;
   // As a C line reader hands it on: a NUL byte ends the text early.
   const void* nul = std::memchr(text + start, '\0', static_cast<std::size_t>(end - start));
