@@ -510,10 +510,6 @@ int giveSecondName(String source, String target);
 // for the system anyway).
 constexpr int kTemporaryNameBytes = 4096 + 64;
 bool temporaryNameBeside(String target, char (&buffer)[kTemporaryNameBytes]);
-// Whether a name (its last piece) is one of the hidden names this program
-// gives its temporary files: ".quirma-", then anything, then ".tmp". A walk
-// that meets one may find it gone.
-bool isTemporaryName(String name);
 
 // A file being made to take the place of the entry at a name. It is written
 // under no name where the file system offers that (O_TMPFILE), so that a run
