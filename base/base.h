@@ -320,8 +320,10 @@ std::size_t readBlock(void* buffer, std::size_t size, std::size_t count, FILE* f
 int openDescriptorForReading(String path);
 // Keeps an open descriptor for the next `openDescriptorForReading` of the
 // path, so that the file read is the one checked when it was opened; a
-// descriptor held before and not taken is closed.
-void holdDescriptorFor(String path, int descriptor);
+// descriptor held before and not taken is closed. With `keepBytes`, the bytes
+// then read through it are kept for what replaces the file
+// (`bytesReadFrom`); no other open keeps any.
+void holdDescriptorFor(String path, int descriptor, bool keepBytes);
 // The status of the file that the last `openDescriptorForReading` opened,
 // taken as it was opened, when that was a file of this name; else null, with
 // *failure the errno value of that look, or EBADF when the last file opened
@@ -332,7 +334,7 @@ const FileStatus* statusWhenOpened(String path, int* failure);
 // The bytes read from the file that the last `openDescriptorForReading`
 // opened, when that was a file of this name whose bytes were kept, and all
 // of them were read: a regular file whose times carry no part of a second
-// (`hasWholeSecondTimes`), opened while outputs replace their inputs. What
+// (`hasWholeSecondTimes`), held to be opened with its bytes kept. What
 // replaces it compares them with its bytes then, since its status cannot
 // show a save within the same second. Null otherwise, and where the file
 // held more bytes than its status said when it was opened.
@@ -356,9 +358,10 @@ bool atEndOfFile(FILE* file);
 constexpr int kMaxLinePiece = 10239;
 String readLine(FILE* file);
 // The line of a text in memory that begins at *offset, whole whatever its
-// length, up to and including its byte 10 (the text's end closes a last line
-// without one); *offset moves past it, and below `length` means more is to
-// come. A NUL byte ends the line's text early.
+// length, up to and including its line end: LF, CR LF or a lone CR, as in
+// Java text (the text's end closes a last line without one); *offset moves
+// past it, and below `length` means more is to come. A NUL byte ends the
+// line's text early.
 String nextLine(String text, int length, int* offset);
 
 // ---------------------------------------------------------------------------
@@ -507,10 +510,6 @@ int giveSecondName(String source, String target);
 // for the system anyway).
 constexpr int kTemporaryNameBytes = 4096 + 64;
 bool temporaryNameBeside(String target, char (&buffer)[kTemporaryNameBytes]);
-// Whether a name (its last piece) is one of the hidden names this program
-// gives its temporary files: ".quirma-", then anything, then ".tmp". A walk
-// that meets one may find it gone.
-bool isTemporaryName(String name);
 
 // A file being made to take the place of the entry at a name. It is written
 // under no name where the file system offers that (O_TMPFILE), so that a run
@@ -721,11 +720,12 @@ void forgetMissingDirectories();
 const FileStatus* inputStatus(String inputName);
 
 // Opens a collected input for reading (`openForReadingWithoutWaiting`) and
-// holds the descriptor for the scanner's open (`holdDescriptorFor`) when it
-// is still the regular file that was collected, or a file this run wrote
-// (a second pass under -overwrite). Otherwise -1, with *refusal telling why
-// it is not read ("not a regular file", "changed since it was collected"),
-// or with *refusal null and errno telling why it could not be opened.
+// holds the descriptor for the scanner's open (`holdDescriptorFor`, its bytes
+// kept where outputs replace their inputs) when it is still the regular file
+// that was collected, or a file this run wrote (a second pass under
+// -overwrite). Otherwise -1, with *refusal telling why it is not read ("not
+// a regular file", "changed since it was collected"), or with *refusal null
+// and errno telling why it could not be opened.
 int openCollectedInput(String name, String* refusal);
 
 // The inputs of the run, as far as outputs are checked against them: each

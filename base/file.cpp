@@ -144,11 +144,11 @@ bool leadsNowhere(bool isLink, int error) {
   return isLink && (error == ENOENT || error == ENOTDIR || error == ELOOP);
 }
 
-// An entry of the listing that is gone when it is looked at, and was to be
-// neither taken nor written: a name the filter does not take, or a temporary
-// name of this program (of another run, say, which has renamed it since).
+// An entry of the listing that is gone when it is looked at, and was never
+// to be taken: a name the filter does not take (a temporary name of another
+// run, say, which has renamed it since).
 bool isGoneAndNoInput(String entryNameText, bool isLink, int error, NameFilter filter) {
-  return !isLink && error == ENOENT && (!filter(entryNameText) || isTemporaryName(entryNameText));
+  return !isLink && error == ENOENT && !filter(entryNameText);
 }
 
 void walk(String name, const FileStatus* status, bool isLink, NameFilter filter, StringList* list,

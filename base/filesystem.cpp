@@ -504,13 +504,6 @@ bool temporaryNameBeside(String target, char (&buffer)[kTemporaryNameBytes]) {
   return n > 0 && n < static_cast<int>(sizeof buffer);
 }
 
-bool isTemporaryName(String name) {
-  int n = stringLength(name);
-  int least = static_cast<int>(sizeof kTemporaryStart + sizeof kTemporaryEnd) - 2;
-  return n >= least && startsWith(name, kTemporaryStart) &&
-         sameString(name + n - (sizeof kTemporaryEnd - 1), kTemporaryEnd);
-}
-
 int createNewFile(String target, const FileStatus* replaced, NewFile* file,
                   bool* attributesFailed, unsigned newMode) {
   *attributesFailed = false;

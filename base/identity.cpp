@@ -189,7 +189,9 @@ int openCollectedInput(String name, String* refusal) {
     closeDescriptor(descriptor);
     return -1;
   }
-  holdDescriptorFor(name, descriptor);
+  // Where its output replaces it, what comes out of its name then may be
+  // compared with the bytes read.
+  holdDescriptorFor(name, descriptor, replacesInputs());
   return descriptor;
 }
 

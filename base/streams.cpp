@@ -27,7 +27,8 @@ int openedFailure = 0;
 
 // The bytes read from that file, where they are kept (`bytesReadFrom`):
 // those read through `keptDescriptor`, until it is closed, up to the size the
-// file had when it was opened. Memory of the collector, which the group of
+// file had when it was opened, and only for a descriptor held so that they
+// are kept (`holdDescriptorFor`). Memory of the collector, which the group of
 // replacements holds on to as long as it needs them.
 int keptDescriptor = -1;
 char* keptBytes = nullptr;
@@ -121,18 +122,24 @@ std::size_t readBlock(void* buffer, std::size_t size, std::size_t count, FILE* f
 
 namespace {
 
-// The descriptor kept for the next open of its path, if any.
+// The descriptor kept for the next open of its path, if any, and whether the
+// bytes read through it are to be kept.
 String heldPath = nullptr;
 int heldDescriptor = -1;
+bool heldKeepsBytes = false;
 
-// The descriptor for reading the file: the one held for it, or a new one.
-int descriptorFor(String path) {
+// The descriptor for reading the file: the one held for it, or a new one;
+// *keepBytes tells whether the bytes read through it are to be kept.
+int descriptorFor(String path, bool* keepBytes) {
   if (heldDescriptor >= 0 && sameString(path, heldPath)) {
     int descriptor = heldDescriptor;
+    *keepBytes = heldKeepsBytes;
     heldDescriptor = -1;
     heldPath = nullptr;
+    heldKeepsBytes = false;
     return descriptor;
   }
+  *keepBytes = false;
   return ::open(path, O_RDONLY | O_CLOEXEC);
 }
 
@@ -145,9 +152,10 @@ void forgetKeptBytes() {
 }
 
 // Starts keeping the bytes read through the descriptor, where the file's
-// replacement will compare them with it.
+// replacement will compare them with it: its status cannot show a save
+// within the same second.
 void keepBytesReadFrom(int descriptor, const FileStatus& status) {
-  if (!replacesInputs() || !isRegularFileStat(&status) || !hasWholeSecondTimes(status) ||
+  if (!isRegularFileStat(&status) || !hasWholeSecondTimes(status) ||
       status.size > static_cast<std::uint64_t>(INT_MAX)) {
     return;
   }
@@ -172,14 +180,16 @@ void keepBytesRead(int descriptor, const char* bytes, int n, bool atEnd) {
 
 }  // namespace
 
-void holdDescriptorFor(String path, int descriptor) {
+void holdDescriptorFor(String path, int descriptor, bool keepBytes) {
   if (heldDescriptor >= 0) ::close(heldDescriptor);
   heldPath = path;
   heldDescriptor = descriptor;
+  heldKeepsBytes = keepBytes;
 }
 
 int openDescriptorForReading(String path) {
-  int descriptor = descriptorFor(path);
+  bool keepBytes = false;
+  int descriptor = descriptorFor(path, &keepBytes);
   openedName = nullptr;
   forgetKeptBytes();
   if (descriptor < 0) return descriptor;
@@ -188,7 +198,7 @@ int openDescriptorForReading(String path) {
   openedFailure = status != nullptr ? 0 : errno;
   if (status != nullptr) {
     openedStatus = *status;
-    keepBytesReadFrom(descriptor, openedStatus);
+    if (keepBytes) keepBytesReadFrom(descriptor, openedStatus);
   }
   return descriptor;
 }
@@ -267,9 +277,14 @@ String readToEnd(int descriptor, int* length) {
 
 String nextLine(String text, int length, int* offset) {
   int start = *offset;
-  const void* lineEnd = std::memchr(text + start, '\n', static_cast<std::size_t>(length - start));
-  int end = lineEnd != nullptr ? static_cast<int>(static_cast<const char*>(lineEnd) - text) + 1
-                               : length;
+  // LF, CR LF or a lone CR ends the line, as in Java text. The text is whole
+  // in memory, so a CR LF is seen whole however it was read.
+  int end = start;
+  while (end < length && text[end] != '\n' && text[end] != '\r') ++end;
+  if (end < length) {
+    bool crLf = text[end] == '\r' && end + 1 < length && text[end + 1] == '\n';
+    end += crLf ? 2 : 1;
+  }
   *offset = end;
   // As a C line reader hands it on: a NUL byte ends the text early.
   const void* nul = std::memchr(text + start, '\0', static_cast<std::size_t>(end - start));

@@ -69,24 +69,6 @@ TEST(Paths, JoinAndStayInside) {
   for (const Case& c : cases) EXPECT_STREQ(pathInside(c.name), c.inside) << c.name;
 }
 
-// The names the run gives its temporary files are the ones a walk knows as
-// such, whatever they hold between the two ends.
-TEST(Paths, TemporaryNamesAreKnownAsSuch) {
-  char made[kTemporaryNameBytes];
-  ASSERT_TRUE(temporaryNameBeside("src/A.java", made));
-  String last = std::strrchr(made, '/') + 1;
-  EXPECT_TRUE(isTemporaryName(last)) << made;
-  const struct Case {
-    const char* name;
-    bool temporary;
-  } cases[] = {
-      {".quirma-12-3.tmp", true},  {".quirma-12-3-f00d.tmp", true}, {".quirma-.tmp", true},
-      {"quirma-12-3.tmp", false},  {".quirma-12-3.tmp.java", false}, {".quirma.tmp", false},
-      {".quirma-12-3.tm", false},  {"A.java", false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(isTemporaryName(c.name), c.temporary) << c.name;
-}
-
 TEST(Paths, EnsureDirectoryCreatesMissingAncestorsFirst) {
   TempDir tmp;
   String deep = copyBytes((tmp / "o/p/q").c_str(), static_cast<int>((tmp / "o/p/q").size()));

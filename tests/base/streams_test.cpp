@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -42,7 +44,8 @@ TEST(Streams, ReadLineComesInPiecesOfBoundedLength) {
 }
 
 // Lines of a file read whole come whole, however long: the tail of a long
-// line is never a line of its own. A NUL byte ends a line's text early.
+// line is never a line of its own. LF, CR LF and a lone CR each end a line,
+// as in Java text. A NUL byte ends a line's text early.
 TEST(Streams, LinesInMemoryComeWhole) {
   const std::string longLine = std::string(kMaxLinePiece + 20000, 'x') + "-overwrite";
   const struct Case {
@@ -54,6 +57,10 @@ TEST(Streams, LinesInMemoryComeWhole) {
       {longLine + "\r\nshort\n", {longLine + "\r\n", "short\n"}},
       {longLine, {longLine}},
       {std::string("a\0b\nc\n", 6), {"a", "c\n"}},
+      {"a\rb\r\rc\r\n\r\n\n d\r", {"a\r", "b\r", "\r", "c\r\n", "\r\n", "\n", " d\r"}},
+      {"\n\r", {"\n", "\r"}},
+      {longLine + "\rshort", {longLine + "\r", "short"}},
+      {std::string("a\0\rb\r", 5), {"a", "b\r"}},
   };
   for (const Case& c : cases) {
     String bytes = copyBytes(c.text.data(), static_cast<int>(c.text.size()));
@@ -64,6 +71,25 @@ TEST(Streams, LinesInMemoryComeWhole) {
     }
     EXPECT_EQ(lines, c.lines) << c.text.substr(0, 20);
   }
+}
+
+// A file of lines is split once it is read whole: a CR LF whose halves come
+// in two reads is still one line end.
+TEST(Streams, ACrLfAcrossTwoReadsIsOneLineEnd) {
+  const std::string first = std::string(65535, '#') + "\r\n";
+  FILE* f = std::tmpfile();
+  std::fputs((first + "--wrap\r").c_str(), f);
+  std::fflush(f);
+  int descriptor = ::fileno(f);
+  ASSERT_EQ(::lseek(descriptor, 0, SEEK_SET), 0);
+  int length = 0;
+  String text = readToEnd(descriptor, &length);
+  ASSERT_NE(text, nullptr);
+  int offset = 0;
+  EXPECT_EQ(std::string(nextLine(text, length, &offset)), first);
+  EXPECT_STREQ(nextLine(text, length, &offset), "--wrap\r");
+  EXPECT_EQ(offset, length);
+  std::fclose(f);
 }
 
 TEST(Streams, EnvironmentOfUnsetVariableIsEmpty) {

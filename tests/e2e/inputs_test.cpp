@@ -89,8 +89,8 @@ TEST_F(Inputs, DanglingLinkIsReportedAndSkipped) {
 }
 
 // An entry of a listing that is gone when the walk looks at it is passed
-// over without a word unless it was an input: a name the filter takes that
-// is no temporary name of this program.
+// over without a word unless it was an input: a name the filter takes. A
+// temporary name of this program is never one.
 TEST_F(Inputs, AnEntryGoneBeforeItsLookIsReportedOnlyWhenItWasAnInput) {
   struct Row {
     std::string gone;

@@ -248,45 +248,82 @@ TEST_F(Options, ConfigurationNameWithADirectoryIsNotSearchedFor) {
 
 // A line of a configuration or list file is one line, however long: its
 // tail is never an option or an input of its own (lines were once read in
-// pieces of 10,239 bytes, each taken as a line). CR LF ends a line; a last
-// line needs no line end.
+// pieces of 10,239 bytes, each taken as a line). CR LF or a lone CR ends a
+// line; a last line needs no line end.
 TEST_F(Options, ALongLineIsOneLine) {
   const std::string ruler(30000, '-');
   write("A.java", "a\n");
   write("B.java", "b\n");
-  write("comment.cfg", "#" + std::string(10238, '=') + "-overwrite\r\n--wrap=70");
-  write("ruler.cfg", ruler + "\r\n--wrap=70\n");
-  write("list", std::string(10239, 'x') + "B.java\r\nA.java");
-  struct Case {
-    std::vector<std::string> args;
-    std::string environment;
-    std::string notices;  // before the listing of the rules
-  } cases[] = {
-      {{"-cfg=comment.cfg"}, "", ""},
-      {{}, "QUIRMACFG=comment.cfg", ""},
-      {{"-cfg=ruler.cfg"},
-       "",
-       kVersionBlock + notice("Unrecognized option '" + ruler + "' discarded...")},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.empty() ? c.environment : c.args[0]);
-    std::vector<std::string> args = c.args;
-    args.insert(args.end(), {"-V", "-quiet", "-noenum", "A.java"});
-    Invocation call = this->call(QUIRMA_TESTFRONT, args);
-    if (!c.environment.empty()) call.environment.push_back(c.environment);
-    std::remove((dir / "A.java.quirma").c_str());
-    Result r = runProgram(call);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err.substr(0, r.err.find("     1  indent")), c.notices);
-    EXPECT_EQ(listedRule(r, 86), "   *86  wrap (70) [VERT] <GL>");
-    EXPECT_EQ(read("A.java"), "a\n");
-    EXPECT_EQ(read("A.java.quirma"), "[noenum]\na\n");
-  }
+  for (const std::string lineEnd : {"\r\n", "\r"}) {
+    SCOPED_TRACE(lineEnd == "\r" ? "CR" : "CR LF");
+    write("comment.cfg", "#" + std::string(10238, '=') + "-overwrite" + lineEnd + "--wrap=70");
+    write("ruler.cfg", ruler + lineEnd + "--wrap=70\n");
+    write("list", std::string(10239, 'x') + "B.java" + lineEnd + "A.java");
+    struct Case {
+      std::vector<std::string> args;
+      std::string environment;
+      std::string notices;  // before the listing of the rules
+    } cases[] = {
+        {{"-cfg=comment.cfg"}, "", ""},
+        {{}, "QUIRMACFG=comment.cfg", ""},
+        {{"-cfg=ruler.cfg"},
+         "",
+         kVersionBlock + notice("Unrecognized option '" + ruler + "' discarded...")},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.args.empty() ? c.environment : c.args[0]);
+      std::vector<std::string> args = c.args;
+      args.insert(args.end(), {"-V", "-quiet", "-noenum", "A.java"});
+      Invocation call = this->call(QUIRMA_TESTFRONT, args);
+      if (!c.environment.empty()) call.environment.push_back(c.environment);
+      std::remove((dir / "A.java.quirma").c_str());
+      Result r = runProgram(call);
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.err.substr(0, r.err.find("     1  indent")), c.notices);
+      EXPECT_EQ(listedRule(r, 86), "   *86  wrap (70) [VERT] <GL>");
+      EXPECT_EQ(read("A.java"), "a\n");
+      EXPECT_EQ(read("A.java.quirma"), "[noenum]\na\n");
+    }
 
-  Result r = copier({"-quiet", "-stdout", "@list"});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "Cannot process '" + std::string(10239, 'x') + "B.java': file name too long.\n");
-  EXPECT_EQ(r.out, "a\n");
+    Result r = copier({"-quiet", "-stdout", "@list"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              "Cannot process '" + std::string(10239, 'x') + "B.java': file name too long.\n");
+    EXPECT_EQ(r.out, "a\n");
+  }
+}
+
+// Configuration and list files end their lines as Java text does: LF, CR LF
+// and a lone CR each end one line, in one file mixed as well.
+TEST_F(Options, LinesEndAtLfCrLfOrALoneCr) {
+  write("A.java", "a\n");
+  write("B.java", "b\n");
+  const struct Row {
+    const char* name;
+    std::vector<std::string> ends;  // after the first, second and third line
+  } rows[] = {
+      {"LF", {"\n", "\n", "\n"}},
+      {"CR LF", {"\r\n", "\r\n", "\r\n"}},
+      {"CR", {"\r", "\r", "\r"}},
+      {"CR, then none", {"\r", "\r", ""}},
+      {"mixed", {"\r", "\r\n", "\n"}},
+      {"CR CR LF", {"\r\r\n", "\r\r\n", "\r\r\n"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    write("c.cfg", "# indent=2 would be too little" + row.ends[0] + "--indent=3" + row.ends[1] +
+                       " \t--tablen=6 " + row.ends[2]);
+    Result r = quirma({"-V", "-quiet", "-cfg=c.cfg"});
+    EXPECT_EQ(listedRule(r, 1), "    *1  indent (3) [HOR] <GL>");
+    EXPECT_EQ(listedRule(r, 158), "  *158  tablen (6) [NA] <GL>");
+
+    write("list", "B.java" + row.ends[0] + row.ends[0] + " A.java" + row.ends[1] + "B.java" +
+                      row.ends[2]);
+    r = copier({"-quiet", "-stdout", "@list"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "b\na\nb\n");
+  }
 }
 
 TEST_F(Options, ListFilesNameInputsLineByLine) {
