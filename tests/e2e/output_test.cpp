@@ -1067,8 +1067,8 @@ unsigned modeOf(const std::string& path) {
 
 // An output that replaces no file gets its input's read and write bits, as
 // the input was read, less the umask, as a copy does: it is no more readable
-// than its input; where the input's status as it was read is not known, all
-// of them, less the umask. One that replaces an older file keeps that file's
+// than its input; where the input's status as it was read is not known, the
+// owner's alone. One that replaces an older file keeps that file's
 // permissions, as a replacement does.
 TEST_F(Outputs, ANewOutputIsNoMoreReadableThanItsInput) {
   struct Row {
@@ -1087,7 +1087,8 @@ TEST_F(Outputs, ANewOutputIsNoMoreReadableThanItsInput) {
       {0444, 022, {}, "A.java.quirma", 0, 0444},
       {0640, 022, {"-overwrite", "-outdir=out"}, "out/A.java", 0, 0640},
       {0600, 022, {}, "A.java.quirma", 0604, 0604},
-      {0600, 022, {}, "A.java.quirma", 0, 0644, {"QUIRMA_FAIL_FSTAT=2"}},
+      {0600, 022, {}, "A.java.quirma", 0, 0600, {"QUIRMA_FAIL_FSTAT=2"}},
+      {0644, 0, {"-outdir=out"}, "out/A.java", 0, 0600, {"QUIRMA_FAIL_FSTAT=2"}},
   };
   mode_t mask = ::umask(022);
   for (const Row& row : rows) {
@@ -1112,6 +1113,12 @@ TEST_F(Outputs, ANewOutputIsNoMoreReadableThanItsInput) {
   }
   ::umask(mask);
 }
+
+constexpr const char* kAccess = "system.posix_acl_access";
+constexpr const char* kDefault = "system.posix_acl_default";
+// The tags of ACL entries, and the id of those that name no one.
+constexpr unsigned kUser = 0x01, kNamedUser = 0x02, kGroup = 0x04, kMask = 0x10, kOther = 0x20;
+constexpr unsigned kNoId = 0xffffffff;
 
 // The access ACL as the system keeps it: version 2, then entries of a tag,
 // rights and an id, little-endian.
@@ -1149,10 +1156,6 @@ bool setAttribute(const std::string& path, const char* name, const std::string& 
 // permissions). The backup, the input's own file or its copy, has the
 // input's ACL and permissions in every row.
 TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
-  constexpr const char* kAccess = "system.posix_acl_access";
-  constexpr const char* kDefault = "system.posix_acl_default";
-  constexpr unsigned kNoId = 0xffffffff;
-  constexpr unsigned kUser = 0x01, kNamedUser = 0x02, kGroup = 0x04, kMask = 0x10, kOther = 0x20;
   // A named user may read; the owning group may do nothing, its mask (shown
   // as the group bits, 0660) would let it read and write.
   const std::string named = aclOf({{kUser, 6, kNoId}, {kNamedUser, 4, 1234}, {kGroup, 0, kNoId},
@@ -1215,6 +1218,67 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
     EXPECT_EQ(attributeOf(dir / at + "/A.java.quirma", kAccess), row.input);
     EXPECT_EQ(modeOf(dir / at + "/A.java.quirma"), inputMode);
   }
+}
+
+// An output that replaces no file gives its group what the input's access
+// ACL lets the input's owning group do, not the ACL's mask that the input's
+// group bits show, which holds what a named user or group may do; where the
+// ACL cannot be read, the group gets nothing.
+TEST_F(Outputs, ANewOutputGivesItsGroupWhatTheInputsAclGivesTheOwningGroup) {
+  // A named user may read a file of its owner's: the group bits show 0640.
+  const std::string namedReader =
+      aclOf({{kUser, 6, kNoId}, {kNamedUser, 4, 1000}, {kGroup, 0, kNoId}, {kMask, 4, kNoId},
+             {kOther, 0, kNoId}});
+  // The owning group may read, a named user write: the group bits show 0664.
+  const std::string groupReads =
+      aclOf({{kUser, 6, kNoId}, {kNamedUser, 6, 1000}, {kGroup, 4, kNoId}, {kMask, 6, kNoId},
+             {kOther, 4, kNoId}});
+  write("probe", "");
+  if (!setAttribute(dir / "probe", kAccess, namedReader)) GTEST_SKIP() << "no ACLs here";
+  struct Row {
+    std::string name;
+    std::string acl;  // of the input, whose group bits become its mask
+    std::vector<std::string> args;
+    std::string output;
+    unsigned mode;
+    std::vector<std::string> failures = {};  // of the preloaded library
+  } rows[] = {
+      {"a named reader", namedReader, {}, "A.java.quirma", 0600},
+      {"a named reader, under an output directory", namedReader, {"-outdir=out"}, "out/A.java",
+       0600},
+      {"a group that reads beside a named writer", groupReads, {}, "A.java.quirma", 0644},
+      {"a group that may write within a mask that lets it read",
+       aclOf({{kUser, 6, kNoId}, {kNamedUser, 4, 1000}, {kGroup, 6, kNoId}, {kMask, 4, kNoId},
+              {kOther, 0, kNoId}}),
+       {},
+       "A.java.quirma",
+       0640},
+      {"a group that keeps what it may do",
+       aclOf({{kUser, 6, kNoId}, {kNamedUser, 4, 1000}, {kGroup, 6, kNoId}, {kMask, 6, kNoId},
+              {kOther, 0, kNoId}}),
+       {},
+       "A.java.quirma",
+       0660},
+      {"an ACL that cannot be read", groupReads, {}, "A.java.quirma", 0604,
+       {"QUIRMA_FAIL_GETXATTR=1"}},
+  };
+  mode_t mask = ::umask(002);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove_all(dir / "out");
+    std::remove((dir / "A.java.quirma").c_str());
+    write("A.java", kJava);
+    ASSERT_TRUE(setAttribute(dir / "A.java", kAccess, row.acl));
+    std::vector<std::string> args{"-quiet"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    args.push_back("A.java");
+    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), row.failures));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read(row.output), kJava);
+    EXPECT_EQ(modeOf(dir / row.output), row.mode);
+  }
+  ::umask(mask);
 }
 
 // The new text, and a backup copy, keep the owner and group of the file they
