@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -95,14 +97,25 @@ TEST_F(Outputs, OutputDirectoryKeepsOutputsInsideIt) {
   EXPECT_EQ(read("work/in/A.java"), "inner\n");
 }
 
+// A name taken by a file, or by a symbolic link that leads nowhere, is no
+// directory and cannot become one: the run ends, for the reason that the
+// name exists, not that the link's target does not.
 TEST_F(Outputs, OutputDirectoryThatCannotBeCreatedEndsTheRun) {
-  write("out", "a file");
   write("src/A.java", "a\n");
   write("B.java", "b\n");
-  Result r = copier({"-outdir=out", "src/A.java", "B.java"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, kVersionBlock + kSearching + "Beautifying 'src/A.java'...\n" +
-                       "Failed to create directory 'out': file exists; aborted.\n");
+  for (bool dangling : {false, true}) {
+    SCOPED_TRACE(dangling ? "a dangling symbolic link" : "a file");
+    std::remove((dir / "out").c_str());
+    if (dangling) {
+      symlink("missing", dir / "out");
+    } else {
+      write("out", "a file");
+    }
+    Result r = copier({"-outdir=out", "src/A.java", "B.java"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, kVersionBlock + kSearching + "Beautifying 'src/A.java'...\n" +
+                         "Failed to create directory 'out': file exists; aborted.\n");
+  }
 }
 
 TEST_F(Outputs, StandardOutputForStdoutAndFromStandardInputOn) {
@@ -1147,25 +1160,23 @@ bool setAttribute(const std::string& path, const char* name, const std::string& 
   return ::setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
 }
 
+// A named user may read; the owning group may do nothing, its mask (shown as
+// the group bits, 0660) would let it read and write.
+std::string namedReaderAcl() {
+  return aclOf({{kUser, 6, kNoId}, {kNamedUser, 4, 1234}, {kGroup, 0, kNoId}, {kMask, 6, kNoId},
+                {kOther, 0, kNoId}});
+}
+
 // A replacement has no more rights than its input: the new text takes
 // exactly the input's access ACL, and none where the input had none,
 // whatever the directory's default ACL gives new files; a backup copy does
 // too. Where the new file's file system keeps no ACLs, the group bits give
-// the owning group no more than the ACL did; where the owning group cannot
-// be kept, the mask falls with the group bits (the ACL is set before the
-// permissions). The backup, the input's own file or its copy, has the
-// input's ACL and permissions in every row.
+// the owning group no more than the ACL did. The backup, the input's own
+// file or its copy, has the input's ACL and permissions in every row.
 TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
-  // A named user may read; the owning group may do nothing, its mask (shown
-  // as the group bits, 0660) would let it read and write.
-  const std::string named = aclOf({{kUser, 6, kNoId}, {kNamedUser, 4, 1234}, {kGroup, 0, kNoId},
-                                   {kMask, 6, kNoId}, {kOther, 0, kNoId}});
+  const std::string named = namedReaderAcl();
   const std::string inherited = aclOf({{kUser, 6, kNoId}, {kNamedUser, 6, 4321},
                                        {kGroup, 4, kNoId}, {kMask, 6, kNoId}, {kOther, 4, kNoId}});
-  // The same where the owning group cannot be kept: what the group bits
-  // granted beyond others goes, and with it what the mask let anyone named do.
-  const std::string masked = aclOf({{kUser, 6, kNoId}, {kNamedUser, 4, 1234}, {kGroup, 0, kNoId},
-                                    {kMask, 0, kNoId}, {kOther, 0, kNoId}});
   // Longer than a first small read of it: 70 named users.
   std::string crowded = aclOf({{kUser, 6, kNoId}});
   for (unsigned id = 1000; id < 1070; ++id) crowded += aclOf({{kNamedUser, 4, id}}).substr(4);
@@ -1180,7 +1191,6 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
     std::vector<std::string> failures;
     std::string acl;                 // of the new text
     unsigned mode;
-    bool otherGroup = false;         // the input's group is not the process's
   } rows[] = {
       {"the input's", named, "", {}, named, 0660},
       {"none under a default", "", inherited, {}, "", 0640},
@@ -1190,7 +1200,6 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
       {"a long one copied", crowded, "", copied, crowded, 0660},
       {"none copied under a default", "", inherited, copied, "", 0640},
       {"none kept", named, "", {"QUIRMA_ACL_REFUSED=1"}, "", 0600},
-      {"its group not kept", named, "", {"QUIRMA_FAIL_FCHOWN=group"}, masked, 0600, true},
   };
   int n = 0;
   for (const Row& row : rows) {
@@ -1204,7 +1213,6 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
     if (!row.directoryDefault.empty()) {
       ASSERT_TRUE(setAttribute(dir / at, kDefault, row.directoryDefault));
     }
-    if (row.otherGroup && ::chown((dir / at + "/A.java").c_str(), -1, 2345) != 0) continue;
     unsigned inputMode = modeOf(dir / at + "/A.java");
     Result r = runProgram(withFailures(
         call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", at + "/A.java"}),
@@ -1218,6 +1226,35 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
     EXPECT_EQ(attributeOf(dir / at + "/A.java.quirma", kAccess), row.input);
     EXPECT_EQ(modeOf(dir / at + "/A.java.quirma"), inputMode);
   }
+}
+
+// Where the input's owning group cannot be kept (the process may not give
+// the new text that group), what the group bits granted beyond others goes,
+// and with it, since the ACL is set before the permissions, what the ACL's
+// mask let anyone named do. The backup keeps the input's ACL and permissions.
+TEST_F(Outputs, AReplacementWhoseGroupCannotBeKeptLowersTheAclsMask) {
+  write("A.java", kJava);
+  ::chmod((dir / "A.java").c_str(), 0640);
+  if (!setAttribute(dir / "A.java", kAccess, namedReaderAcl())) GTEST_SKIP() << "no ACLs here";
+  // The input's group is not the process's, which only root may give it.
+  if (::chown((dir / "A.java").c_str(), -1, 2345) != 0) {
+    GTEST_SKIP() << "the input cannot be given another group than the process's: "
+                 << std::strerror(errno);
+  }
+  unsigned inputMode = modeOf(dir / "A.java");
+  Result r = runProgram(
+      withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}),
+                   {"QUIRMA_FAIL_FCHOWN=group"}));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read("A.java"), "[noenum]\n" + kJava);
+  EXPECT_EQ(attributeOf(dir / "A.java", kAccess),
+            aclOf({{kUser, 6, kNoId}, {kNamedUser, 4, 1234}, {kGroup, 0, kNoId},
+                   {kMask, 0, kNoId}, {kOther, 0, kNoId}}));
+  EXPECT_EQ(modeOf(dir / "A.java"), 0600u);
+  EXPECT_EQ(read("A.java.quirma"), kJava);
+  EXPECT_EQ(attributeOf(dir / "A.java.quirma", kAccess), namedReaderAcl());
+  EXPECT_EQ(modeOf(dir / "A.java.quirma"), inputMode);
 }
 
 // An output that replaces no file gives its group what the input's access
