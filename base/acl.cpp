@@ -46,18 +46,25 @@ bool meansNoAcl(int failure) {
   return failure == ENODATA || failure == EOPNOTSUPP || failure == ENOENT || failure == ENOTDIR;
 }
 
+// The access ACL of the file open at `descriptor`, or, when that is -1, of
+// the file at `path`, into `acl`: its length, or -1 with errno set. The
+// system zeroes a buffer of the size asked for before it reads the value: a
+// common ACL is read with a small one, a longer one again whole.
+ssize_t readAccessAcl(int descriptor, String path, char (&acl)[XATTR_SIZE_MAX]) {
+  auto read = [&](std::size_t size) {
+    return descriptor >= 0 ? ::fgetxattr(descriptor, kAccessAcl, acl, size)
+                           : ::getxattr(path, kAccessAcl, acl, size);
+  };
+  ssize_t length = read(kCommonAclBytes);
+  if (length < 0 && errno == ERANGE) length = read(sizeof acl);
+  return length;
+}
+
 }  // namespace
 
 int takeAccessAcl(int to, int fromDescriptor, String fromPath, unsigned* mode) {
   char acl[XATTR_SIZE_MAX];
-  // The system zeroes a buffer of the size asked for before it reads the
-  // value: a common ACL is read with a small one, a longer one again whole.
-  auto read = [&](std::size_t size) {
-    return fromDescriptor >= 0 ? ::fgetxattr(fromDescriptor, kAccessAcl, acl, size)
-                               : ::getxattr(fromPath, kAccessAcl, acl, size);
-  };
-  ssize_t length = read(kCommonAclBytes);
-  if (length < 0 && errno == ERANGE) length = read(sizeof acl);
+  ssize_t length = readAccessAcl(fromDescriptor, fromPath, acl);
   if (length < 0 && !meansNoAcl(errno)) return errno;
   if (length <= 0) {
     // None, so none of the directory's default ACL either. Removing one that
@@ -73,6 +80,17 @@ int takeAccessAcl(int to, int fromDescriptor, String fromPath, unsigned* mode) {
   unsigned groupRights = owningGroupRights(acl, static_cast<int>(length)) << 3;
   *mode &= ~static_cast<unsigned>(S_IRWXG) | groupRights;
   return 0;
+}
+
+unsigned withoutNamedRights(String path, unsigned mode) {
+  constexpr auto kGroupBits = static_cast<unsigned>(S_IRWXG);
+  if ((mode & kGroupBits) == 0) return mode;
+  char acl[XATTR_SIZE_MAX];
+  ssize_t length = readAccessAcl(-1, path, acl);
+  if (length < 0) return meansNoAcl(errno) ? mode : mode & ~kGroupBits;
+  if (length == 0) return mode;
+  unsigned groupRights = owningGroupRights(acl, static_cast<int>(length)) << 3;
+  return mode & (~kGroupBits | groupRights);
 }
 
 }  // namespace quirma::base

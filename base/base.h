@@ -546,6 +546,13 @@ int createNewFile(String target, const FileStatus* replaced, NewFile* file,
 // which sets the ACL's mask to the group bits. 0, or the errno value of the
 // failure. Allocates nothing.
 int takeAccessAcl(int to, int fromDescriptor, String fromPath, unsigned* mode);
+// The permissions `mode` of the file at `path` (links followed) with their
+// group bits lowered to what the file's access ACL lets its owning group do:
+// where it has one, its group bits are the ACL's mask, which may hold what
+// only a named user or group may do. Where the ACL cannot be read the group
+// bits go. For a new file made from that one, which takes none of its ACL.
+// Allocates nothing.
+unsigned withoutNamedRights(String path, unsigned mode);
 // Gives the written new file the set-id bits it keeps of the file it
 // replaces, which a write by a process without the right to set them would
 // have cleared. 0, or the errno value of the failure.

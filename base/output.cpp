@@ -81,12 +81,16 @@ String plannedOutputPath(String inputName) {
 
 // The permissions of an output that replaces no file: its input's read and
 // write bits, as a copy gets them, so that it is no more readable than the
-// input (the umask takes away more); all of them for an input whose status
-// as it was read is not known.
+// input (the umask takes away more). Where the input has an access ACL, its
+// group bits are the ACL's mask, which the output's owning group would get
+// for what only a named user or group may do: they are what the ACL lets
+// the owning group do instead. For an input whose status as it was read is
+// not known, its owner's alone.
 unsigned newOutputMode(String inputName) {
   int failure = 0;
   const FileStatus* read = statusWhenOpened(inputName, &failure);
-  return read != nullptr ? read->mode & 0666 : 0666;
+  if (read == nullptr) return 0600;
+  return withoutNamedRights(inputName, read->mode & 0666);
 }
 
 // Whether the input's backup, made by an earlier pass of the run, is there:
@@ -204,7 +208,8 @@ void openOutput(String inputName) {
   // the run is made again, once.
   bool attributesFailed = false;
   bool directoryMadeAgain = false;
-  unsigned newMode = newOutputMode(inputName);
+  // A file replaced gives its own permissions.
+  unsigned newMode = isRegularFileStat(target) ? 0 : newOutputMode(inputName);
   for (;;) {
     failure = isDirectoryStat(target) ? EISDIR
                                       : createNewFile(outputPath, target, &outputFile,

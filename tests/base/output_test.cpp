@@ -177,6 +177,32 @@ TEST(Flushes, OnceAGroupOnlyOnALocalDiskFileSystemOfLinux58OrLater) {
   }
 }
 
+// Times count as whole seconds, so that a replacement compares the input's
+// bytes, only where neither carries a part of a second: a tree unpacked by
+// tar has modification times in whole seconds, but change times that the
+// system set.
+TEST(WholeSeconds, OnlyWhereNeitherTheModificationNorTheChangeTimeHasAPart) {
+  struct Case {
+    std::int64_t modifyNanoseconds;
+    std::int64_t changeNanoseconds;
+    bool whole;
+  } cases[] = {
+      {0, 0, true},
+      {0, 500000000, false},
+      {500000000, 0, false},
+      {1, 999999999, false},
+  };
+  for (const Case& c : cases) {
+    FileStatus status{};
+    status.modifySeconds = 1700000000;
+    status.changeSeconds = 1700000000;
+    status.modifyNanoseconds = c.modifyNanoseconds;
+    status.changeNanoseconds = c.changeNanoseconds;
+    EXPECT_EQ(hasWholeSecondTimes(status), c.whole)
+        << c.modifyNanoseconds << " " << c.changeNanoseconds;
+  }
+}
+
 // New texts wait, under no name, to replace their inputs until the group is
 // full (64 texts, or a quarter of the files the process may open) or the
 // caller completes it.

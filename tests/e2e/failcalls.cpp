@@ -81,6 +81,8 @@
 //                            (fsetxattr, fremovexattr) fails with
 //                            EOPNOTSUPP, as on a file system that keeps no
 //                            ACLs;
+//   QUIRMA_FAIL_GETXATTR=1   reading a file's access ACL by its name
+//                            (getxattr) fails with EIO;
 //   QUIRMA_REMOVE_AT_STAT=PATH  PATH, spelled as the program spells it, is
 //                            removed just before its first stat or lstat, as
 //                            by someone deleting it after a directory listing
@@ -569,6 +571,15 @@ int fsetxattr(int fd, const char* name, const void* value, size_t size, int flag
   using Fsetxattr = int (*)(int, const char*, const void*, size_t, int);
   static auto next = real<Fsetxattr>("fsetxattr");
   return next(fd, name, value, size, flags);
+}
+
+ssize_t getxattr(const char* path, const char* name, void* value, size_t size) {
+  if (std::strcmp(name, "system.posix_acl_access") == 0 && callFails("QUIRMA_FAIL_GETXATTR", EIO)) {
+    return -1;
+  }
+  using Getxattr = ssize_t (*)(const char*, const char*, void*, size_t);
+  static auto next = real<Getxattr>("getxattr");
+  return next(path, name, value, size);
 }
 
 int fremovexattr(int fd, const char* name) {

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -95,14 +97,25 @@ TEST_F(Outputs, OutputDirectoryKeepsOutputsInsideIt) {
   EXPECT_EQ(read("work/in/A.java"), "inner\n");
 }
 
+// A name taken by a file, or by a symbolic link that leads nowhere, is no
+// directory and cannot become one: the run ends, for the reason that the
+// name exists, not that the link's target does not.
 TEST_F(Outputs, OutputDirectoryThatCannotBeCreatedEndsTheRun) {
-  write("out", "a file");
   write("src/A.java", "a\n");
   write("B.java", "b\n");
-  Result r = copier({"-outdir=out", "src/A.java", "B.java"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, kVersionBlock + kSearching + "Beautifying 'src/A.java'...\n" +
-                       "Failed to create directory 'out': file exists; aborted.\n");
+  for (bool dangling : {false, true}) {
+    SCOPED_TRACE(dangling ? "a dangling symbolic link" : "a file");
+    std::remove((dir / "out").c_str());
+    if (dangling) {
+      symlink("missing", dir / "out");
+    } else {
+      write("out", "a file");
+    }
+    Result r = copier({"-outdir=out", "src/A.java", "B.java"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, kVersionBlock + kSearching + "Beautifying 'src/A.java'...\n" +
+                         "Failed to create directory 'out': file exists; aborted.\n");
+  }
 }
 
 TEST_F(Outputs, StandardOutputForStdoutAndFromStandardInputOn) {
@@ -1067,8 +1080,8 @@ unsigned modeOf(const std::string& path) {
 
 // An output that replaces no file gets its input's read and write bits, as
 // the input was read, less the umask, as a copy does: it is no more readable
-// than its input; where the input's status as it was read is not known, all
-// of them, less the umask. One that replaces an older file keeps that file's
+// than its input; where the input's status as it was read is not known, the
+// owner's alone. One that replaces an older file keeps that file's
 // permissions, as a replacement does.
 TEST_F(Outputs, ANewOutputIsNoMoreReadableThanItsInput) {
   struct Row {
@@ -1087,7 +1100,8 @@ TEST_F(Outputs, ANewOutputIsNoMoreReadableThanItsInput) {
       {0444, 022, {}, "A.java.quirma", 0, 0444},
       {0640, 022, {"-overwrite", "-outdir=out"}, "out/A.java", 0, 0640},
       {0600, 022, {}, "A.java.quirma", 0604, 0604},
-      {0600, 022, {}, "A.java.quirma", 0, 0644, {"QUIRMA_FAIL_FSTAT=2"}},
+      {0600, 022, {}, "A.java.quirma", 0, 0600, {"QUIRMA_FAIL_FSTAT=2"}},
+      {0644, 0, {"-outdir=out"}, "out/A.java", 0, 0600, {"QUIRMA_FAIL_FSTAT=2"}},
   };
   mode_t mask = ::umask(022);
   for (const Row& row : rows) {
@@ -1112,6 +1126,12 @@ TEST_F(Outputs, ANewOutputIsNoMoreReadableThanItsInput) {
   }
   ::umask(mask);
 }
+
+constexpr const char* kAccess = "system.posix_acl_access";
+constexpr const char* kDefault = "system.posix_acl_default";
+// The tags of ACL entries, and the id of those that name no one.
+constexpr unsigned kUser = 0x01, kNamedUser = 0x02, kGroup = 0x04, kMask = 0x10, kOther = 0x20;
+constexpr unsigned kNoId = 0xffffffff;
 
 // The access ACL as the system keeps it: version 2, then entries of a tag,
 // rights and an id, little-endian.
@@ -1140,29 +1160,23 @@ bool setAttribute(const std::string& path, const char* name, const std::string& 
   return ::setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
 }
 
+// A named user may read; the owning group may do nothing, its mask (shown as
+// the group bits, 0660) would let it read and write.
+std::string namedReaderAcl() {
+  return aclOf({{kUser, 6, kNoId}, {kNamedUser, 4, 1234}, {kGroup, 0, kNoId}, {kMask, 6, kNoId},
+                {kOther, 0, kNoId}});
+}
+
 // A replacement has no more rights than its input: the new text takes
 // exactly the input's access ACL, and none where the input had none,
 // whatever the directory's default ACL gives new files; a backup copy does
 // too. Where the new file's file system keeps no ACLs, the group bits give
-// the owning group no more than the ACL did; where the owning group cannot
-// be kept, the mask falls with the group bits (the ACL is set before the
-// permissions). The backup, the input's own file or its copy, has the
-// input's ACL and permissions in every row.
+// the owning group no more than the ACL did. The backup, the input's own
+// file or its copy, has the input's ACL and permissions in every row.
 TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
-  constexpr const char* kAccess = "system.posix_acl_access";
-  constexpr const char* kDefault = "system.posix_acl_default";
-  constexpr unsigned kNoId = 0xffffffff;
-  constexpr unsigned kUser = 0x01, kNamedUser = 0x02, kGroup = 0x04, kMask = 0x10, kOther = 0x20;
-  // A named user may read; the owning group may do nothing, its mask (shown
-  // as the group bits, 0660) would let it read and write.
-  const std::string named = aclOf({{kUser, 6, kNoId}, {kNamedUser, 4, 1234}, {kGroup, 0, kNoId},
-                                   {kMask, 6, kNoId}, {kOther, 0, kNoId}});
+  const std::string named = namedReaderAcl();
   const std::string inherited = aclOf({{kUser, 6, kNoId}, {kNamedUser, 6, 4321},
                                        {kGroup, 4, kNoId}, {kMask, 6, kNoId}, {kOther, 4, kNoId}});
-  // The same where the owning group cannot be kept: what the group bits
-  // granted beyond others goes, and with it what the mask let anyone named do.
-  const std::string masked = aclOf({{kUser, 6, kNoId}, {kNamedUser, 4, 1234}, {kGroup, 0, kNoId},
-                                    {kMask, 0, kNoId}, {kOther, 0, kNoId}});
   // Longer than a first small read of it: 70 named users.
   std::string crowded = aclOf({{kUser, 6, kNoId}});
   for (unsigned id = 1000; id < 1070; ++id) crowded += aclOf({{kNamedUser, 4, id}}).substr(4);
@@ -1177,7 +1191,6 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
     std::vector<std::string> failures;
     std::string acl;                 // of the new text
     unsigned mode;
-    bool otherGroup = false;         // the input's group is not the process's
   } rows[] = {
       {"the input's", named, "", {}, named, 0660},
       {"none under a default", "", inherited, {}, "", 0640},
@@ -1187,7 +1200,6 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
       {"a long one copied", crowded, "", copied, crowded, 0660},
       {"none copied under a default", "", inherited, copied, "", 0640},
       {"none kept", named, "", {"QUIRMA_ACL_REFUSED=1"}, "", 0600},
-      {"its group not kept", named, "", {"QUIRMA_FAIL_FCHOWN=group"}, masked, 0600, true},
   };
   int n = 0;
   for (const Row& row : rows) {
@@ -1201,7 +1213,6 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
     if (!row.directoryDefault.empty()) {
       ASSERT_TRUE(setAttribute(dir / at, kDefault, row.directoryDefault));
     }
-    if (row.otherGroup && ::chown((dir / at + "/A.java").c_str(), -1, 2345) != 0) continue;
     unsigned inputMode = modeOf(dir / at + "/A.java");
     Result r = runProgram(withFailures(
         call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", at + "/A.java"}),
@@ -1215,6 +1226,96 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
     EXPECT_EQ(attributeOf(dir / at + "/A.java.quirma", kAccess), row.input);
     EXPECT_EQ(modeOf(dir / at + "/A.java.quirma"), inputMode);
   }
+}
+
+// Where the input's owning group cannot be kept (the process may not give
+// the new text that group), what the group bits granted beyond others goes,
+// and with it, since the ACL is set before the permissions, what the ACL's
+// mask let anyone named do. The backup keeps the input's ACL and permissions.
+TEST_F(Outputs, AReplacementWhoseGroupCannotBeKeptLowersTheAclsMask) {
+  write("A.java", kJava);
+  ::chmod((dir / "A.java").c_str(), 0640);
+  if (!setAttribute(dir / "A.java", kAccess, namedReaderAcl())) GTEST_SKIP() << "no ACLs here";
+  // The input's group is not the process's, which only root may give it.
+  if (::chown((dir / "A.java").c_str(), -1, 2345) != 0) {
+    GTEST_SKIP() << "the input cannot be given another group than the process's: "
+                 << std::strerror(errno);
+  }
+  unsigned inputMode = modeOf(dir / "A.java");
+  Result r = runProgram(
+      withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}),
+                   {"QUIRMA_FAIL_FCHOWN=group"}));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read("A.java"), "[noenum]\n" + kJava);
+  EXPECT_EQ(attributeOf(dir / "A.java", kAccess),
+            aclOf({{kUser, 6, kNoId}, {kNamedUser, 4, 1234}, {kGroup, 0, kNoId},
+                   {kMask, 0, kNoId}, {kOther, 0, kNoId}}));
+  EXPECT_EQ(modeOf(dir / "A.java"), 0600u);
+  EXPECT_EQ(read("A.java.quirma"), kJava);
+  EXPECT_EQ(attributeOf(dir / "A.java.quirma", kAccess), namedReaderAcl());
+  EXPECT_EQ(modeOf(dir / "A.java.quirma"), inputMode);
+}
+
+// An output that replaces no file gives its group what the input's access
+// ACL lets the input's owning group do, not the ACL's mask that the input's
+// group bits show, which holds what a named user or group may do; where the
+// ACL cannot be read, the group gets nothing.
+TEST_F(Outputs, ANewOutputGivesItsGroupWhatTheInputsAclGivesTheOwningGroup) {
+  // A named user may read a file of its owner's: the group bits show 0640.
+  const std::string namedReader =
+      aclOf({{kUser, 6, kNoId}, {kNamedUser, 4, 1000}, {kGroup, 0, kNoId}, {kMask, 4, kNoId},
+             {kOther, 0, kNoId}});
+  // The owning group may read, a named user write: the group bits show 0664.
+  const std::string groupReads =
+      aclOf({{kUser, 6, kNoId}, {kNamedUser, 6, 1000}, {kGroup, 4, kNoId}, {kMask, 6, kNoId},
+             {kOther, 4, kNoId}});
+  write("probe", "");
+  if (!setAttribute(dir / "probe", kAccess, namedReader)) GTEST_SKIP() << "no ACLs here";
+  struct Row {
+    std::string name;
+    std::string acl;  // of the input, whose group bits become its mask
+    std::vector<std::string> args;
+    std::string output;
+    unsigned mode;
+    std::vector<std::string> failures = {};  // of the preloaded library
+  } rows[] = {
+      {"a named reader", namedReader, {}, "A.java.quirma", 0600},
+      {"a named reader, under an output directory", namedReader, {"-outdir=out"}, "out/A.java",
+       0600},
+      {"a group that reads beside a named writer", groupReads, {}, "A.java.quirma", 0644},
+      {"a group that may write within a mask that lets it read",
+       aclOf({{kUser, 6, kNoId}, {kNamedUser, 4, 1000}, {kGroup, 6, kNoId}, {kMask, 4, kNoId},
+              {kOther, 0, kNoId}}),
+       {},
+       "A.java.quirma",
+       0640},
+      {"a group that keeps what it may do",
+       aclOf({{kUser, 6, kNoId}, {kNamedUser, 4, 1000}, {kGroup, 6, kNoId}, {kMask, 6, kNoId},
+              {kOther, 0, kNoId}}),
+       {},
+       "A.java.quirma",
+       0660},
+      {"an ACL that cannot be read", groupReads, {}, "A.java.quirma", 0604,
+       {"QUIRMA_FAIL_GETXATTR=1"}},
+  };
+  mode_t mask = ::umask(002);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove_all(dir / "out");
+    std::remove((dir / "A.java.quirma").c_str());
+    write("A.java", kJava);
+    ASSERT_TRUE(setAttribute(dir / "A.java", kAccess, row.acl));
+    std::vector<std::string> args{"-quiet"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    args.push_back("A.java");
+    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), row.failures));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read(row.output), kJava);
+    EXPECT_EQ(modeOf(dir / row.output), row.mode);
+  }
+  ::umask(mask);
 }
 
 // The new text, and a backup copy, keep the owner and group of the file they
