@@ -5,8 +5,6 @@
 // or passes on its wrap state.
 #include "printer/walk.h"
 
-#include <utility>
-
 namespace quirma::printer {
 
 namespace rule = layoutrules::rule;
@@ -93,11 +91,6 @@ class PartContinuation {
   std::uint32_t resets_;
 };
 
-// Set just before the left operand of a chain is printed, when that operand
-// is the earlier part of the same chain: its last operand then gives back
-// the depth its wraps added, since the chain goes on after it.
-bool chainGoesOn = false;
-
 // The right operand of a two-operand node; where the chain goes on after it,
 // at the depth its operator left.
 void printRightOperand(Node* right, bool wrap, bool chainContinues) {
@@ -109,8 +102,19 @@ void printRightOperand(Node* right, bool wrap, bool chainContinues) {
   printExpression(right, wrap);
 }
 
-void printInfix(Node* node, bool wrap) {
-  const bool continues = std::exchange(chainGoesOn, false);
+// A two-operand node. `chainGoesOn`: the node is the left operand of a node
+// of the same chain, so its last operand gives back the depth its wraps
+// added, since the chain goes on after it.
+void printInfix(Node* node, bool wrap, bool chainGoesOn);
+
+// The earlier part of a chain, printed as `printExpression` prints a node.
+void printEarlierPart(Node* part, bool wrap) {
+  setPosition(part->location);
+  printInfix(part, wrap, true);
+  part->maxColumn = reachedColumn();
+}
+
+void printInfix(Node* node, bool wrap, bool chainGoesOn) {
   Operands b = operandsOf(node);
   InfixOperator op = infixOperator(node->kind);
   bool chained = op.group != 0 && isBinary(b.left->kind) && infixOperator(b.left->kind).group == op.group;
@@ -118,8 +122,7 @@ void printInfix(Node* node, bool wrap) {
     // An operator follows, and a line may break before or after it.
     ClosingTail none(0);
     if (chained) {
-      chainGoesOn = true;
-      printExpression(b.left, wrap);
+      printEarlierPart(b.left, wrap);
     } else {
       // The chain's first operand: the operator after it stands at the
       // depth the chain began at.
@@ -129,7 +132,7 @@ void printInfix(Node* node, bool wrap) {
   }
   if (!wrap) {
     emitInfixOperator(op.text, false, chained);
-    printRightOperand(b.right, false, continues);
+    printRightOperand(b.right, false, chainGoesOn);
     return;
   }
   if (b.left->wrapState > kFits) measureOperand(node, b.right, op.text, chained, true);
@@ -137,7 +140,7 @@ void printInfix(Node* node, bool wrap) {
   bool wrapped = wraps(node);
   emitInfixOperator(op.text, wrapped, chained);
   if (wrapped) measureSubtree(printExpression, b.right, true);
-  printRightOperand(b.right, wrapped, continues);
+  printRightOperand(b.right, wrapped, chainGoesOn);
   markWrappedInside(node, b.right->wrapState);
 }
 
@@ -697,7 +700,7 @@ void printExpression(Node* node, bool wrap) {
     case NodeKind::Assignment: printAssignment(node, wrap); break;
     default:
       // The two-operand kinds store their own column and state.
-      printInfix(node, wrap);
+      printInfix(node, wrap, false);
       break;
   }
   node->maxColumn = reachedColumn();
