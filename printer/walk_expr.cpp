@@ -91,30 +91,16 @@ class PartContinuation {
   std::uint32_t resets_;
 };
 
-// The right operand of a two-operand node; where the chain goes on after it,
-// at the depth its operator left.
-void printRightOperand(Node* right, bool wrap, bool chainContinues) {
-  if (!chainContinues) {
-    printExpression(right, wrap);
-    return;
-  }
+// The right operand of a two-operand node, at the depth its operator left:
+// the wraps inside it deepen only its own lines, and what follows it (the
+// chain's next operator, or a '?', ':' or ')' after the whole chain) stands
+// at the chain's depth.
+void printRightOperand(Node* right, bool wrap) {
   PartContinuation depth;
   printExpression(right, wrap);
 }
 
-// A two-operand node. `chainGoesOn`: the node is the left operand of a node
-// of the same chain, so its last operand gives back the depth its wraps
-// added, since the chain goes on after it.
-void printInfix(Node* node, bool wrap, bool chainGoesOn);
-
-// The earlier part of a chain, printed as `printExpression` prints a node.
-void printEarlierPart(Node* part, bool wrap) {
-  setPosition(part->location);
-  printInfix(part, wrap, true);
-  part->maxColumn = reachedColumn();
-}
-
-void printInfix(Node* node, bool wrap, bool chainGoesOn) {
+void printInfix(Node* node, bool wrap) {
   Operands b = operandsOf(node);
   InfixOperator op = infixOperator(node->kind);
   bool chained = op.group != 0 && isBinary(b.left->kind) && infixOperator(b.left->kind).group == op.group;
@@ -122,7 +108,7 @@ void printInfix(Node* node, bool wrap, bool chainGoesOn) {
     // An operator follows, and a line may break before or after it.
     ClosingTail none(0);
     if (chained) {
-      printEarlierPart(b.left, wrap);
+      printExpression(b.left, wrap);
     } else {
       // The chain's first operand: the operator after it stands at the
       // depth the chain began at.
@@ -132,7 +118,7 @@ void printInfix(Node* node, bool wrap, bool chainGoesOn) {
   }
   if (!wrap) {
     emitInfixOperator(op.text, false, chained);
-    printRightOperand(b.right, false, chainGoesOn);
+    printRightOperand(b.right, false);
     return;
   }
   if (b.left->wrapState > kFits) measureOperand(node, b.right, op.text, chained, true);
@@ -140,7 +126,7 @@ void printInfix(Node* node, bool wrap, bool chainGoesOn) {
   bool wrapped = wraps(node);
   emitInfixOperator(op.text, wrapped, chained);
   if (wrapped) measureSubtree(printExpression, b.right, true);
-  printRightOperand(b.right, wrapped, chainGoesOn);
+  printRightOperand(b.right, wrapped);
   markWrappedInside(node, b.right->wrapState);
 }
 
@@ -700,7 +686,7 @@ void printExpression(Node* node, bool wrap) {
     case NodeKind::Assignment: printAssignment(node, wrap); break;
     default:
       // The two-operand kinds store their own column and state.
-      printInfix(node, wrap, false);
+      printInfix(node, wrap);
       break;
   }
   node->maxColumn = reachedColumn();
