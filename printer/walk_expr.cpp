@@ -5,8 +5,6 @@
 // or passes on its wrap state.
 #include "printer/walk.h"
 
-#include <utility>
-
 namespace quirma::printer {
 
 namespace rule = layoutrules::rule;
@@ -93,24 +91,16 @@ class PartContinuation {
   std::uint32_t resets_;
 };
 
-// Set just before the left operand of a chain is printed, when that operand
-// is the earlier part of the same chain: its last operand then gives back
-// the depth its wraps added, since the chain goes on after it.
-bool chainGoesOn = false;
-
-// The right operand of a two-operand node; where the chain goes on after it,
-// at the depth its operator left.
-void printRightOperand(Node* right, bool wrap, bool chainContinues) {
-  if (!chainContinues) {
-    printExpression(right, wrap);
-    return;
-  }
+// The right operand of a two-operand node, at the depth its operator left:
+// the wraps inside it deepen only its own lines, and what follows it (the
+// chain's next operator, or a '?', ':' or ')' after the whole chain) stands
+// at the chain's depth.
+void printRightOperand(Node* right, bool wrap) {
   PartContinuation depth;
   printExpression(right, wrap);
 }
 
 void printInfix(Node* node, bool wrap) {
-  const bool continues = std::exchange(chainGoesOn, false);
   Operands b = operandsOf(node);
   InfixOperator op = infixOperator(node->kind);
   bool chained = op.group != 0 && isBinary(b.left->kind) && infixOperator(b.left->kind).group == op.group;
@@ -118,7 +108,6 @@ void printInfix(Node* node, bool wrap) {
     // An operator follows, and a line may break before or after it.
     ClosingTail none(0);
     if (chained) {
-      chainGoesOn = true;
       printExpression(b.left, wrap);
     } else {
       // The chain's first operand: the operator after it stands at the
@@ -129,7 +118,7 @@ void printInfix(Node* node, bool wrap) {
   }
   if (!wrap) {
     emitInfixOperator(op.text, false, chained);
-    printRightOperand(b.right, false, continues);
+    printRightOperand(b.right, false);
     return;
   }
   if (b.left->wrapState > kFits) measureOperand(node, b.right, op.text, chained, true);
@@ -137,7 +126,7 @@ void printInfix(Node* node, bool wrap) {
   bool wrapped = wraps(node);
   emitInfixOperator(op.text, wrapped, chained);
   if (wrapped) measureSubtree(printExpression, b.right, true);
-  printRightOperand(b.right, wrapped, continues);
+  printRightOperand(b.right, wrapped);
   markWrappedInside(node, b.right->wrapState);
 }
 

@@ -114,6 +114,8 @@ TEST(CommentGapsTest, NoBlankLineIsPutInsideAnExpression) {
       // before it ends no list line.
       {"enum E {\n    A,\n    /** b */\n    B,\n    /* c */\n    C(1,\n            /* d */ 2),\n    /* e */\n    ;\n}\n",
        "enum E {\n    A,\n\n    /** b */\n    B,\n\n    /* c */\n    C(1,\n            /* d */ 2),\n\n    /* e */\n    ;\n}\n"},
+      // After the enum, the ',' between two declarators is a list's again.
+      {"enum E {\n    A, B\n}\n\nclass A {\n    int a,\n            /* c */ b;\n}\n", nullptr},
   };
   expectLayouts(units, static_cast<int>(std::size(units)), false);
 

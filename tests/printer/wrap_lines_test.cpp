@@ -96,6 +96,11 @@ const StatementsCase kDepthCases[] = {
 
 TEST(WrapLinesTest, FurtherArgumentsAndElementsGoBackToTheirListsDepth) { expectStatementsCases(kDepthCases); }
 
+RuleLines withRule(RuleLines rules, const char* line) {
+  rules.push_back(line);
+  return rules;
+}
+
 // The operators of one chain, and the operands after them, stand at the
 // chain's depth: the wraps inside an operand deepen only its own lines. Each
 // row is printed twice.
@@ -139,6 +144,71 @@ TEST(WrapLinesTest, TheOperandsOfAChainStandAtItsDepth) {
   }
 }
 
+// A second run joins the first run's breaks before operators and so takes the
+// same wrap points again.
+const RuleLines kJoinedBeforeOperators = withRule(kShipped, "--lineterminfixop=0");
+
+// What follows a chain (the '?' and ':' of a conditional, a ')' on a line of
+// its own) stands at the chain's depth, however deep the wraps inside the
+// chain's last operand went; a '?' takes one step more, as after any chain.
+// Each row is printed twice.
+const StatementsCase kAfterChainCases[] = {
+    {"the last operand is a chain of another operator",
+     &kJoinedBeforeOperators,
+     "return aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa || (bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb "
+     "&& cccccccccccccccccccccccccccccccccccccccc) ? xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx : yyyyyyyyyyyyyyyyyyyyyyy;\n",
+     "        return aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n"
+     "                || (bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\n"
+     "                        && cccccccccccccccccccccccccccccccccccccccc)\n"
+     "                        ? xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n"
+     "                        : yyyyyyyyyyyyyyyyyyyyyyy;\n"},
+    {"the last operand's call wraps after its '('",
+     &kJoinedBeforeOperators,
+     "return first || \"a-constant-long-enough-to-fill-most-of-the-line-xxxxxxxxxxxxxxxxxxxxxxxxx\".equals(id) "
+     "? x : y;\n",
+     "        return first\n"
+     "                || \"a-constant-long-enough-to-fill-most-of-the-line-xxxxxxxxxxxxxxxxxxxxxxxxx\".equals(\n"
+     "                        id)\n"
+     "                        ? x\n"
+     "                        : y;\n"},
+    {"the chain is the value before the ':'",
+     &kJoinedBeforeOperators,
+     "return up ? first || \"a-constant-long-enough-to-fill-most-of-the-line-xxxxxxxxxxxxxxxxxx\".equals(id) "
+     ": other;\n",
+     "        return up\n"
+     "                ? first\n"
+     "                        || \"a-constant-long-enough-to-fill-most-of-the-line-xxxxxxxxxxxxxxxxxx\".equals(\n"
+     "                                id)\n"
+     "                        : other;\n"},
+    {"the ')' of an if condition",
+     &kJoinedBeforeOperators,
+     "if (aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa || (bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb "
+     "&& cccccccccccccccccccccccccccccccccccccccc)\n) {\nx();\n}\n",
+     "        if (aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n"
+     "                || (bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\n"
+     "                        && cccccccccccccccccccccccccccccccccccccccc)\n"
+     "                ) {\n"
+     "            x();\n"
+     "        }\n"},
+    {"the ')' of a parenthesised chain, then a '?'",
+     &kJoinedBeforeOperators,
+     "return (wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww || ffffffffffffffffffffffffffffff(aaaaaaaaaaaaaaaaaaaaaaaa) "
+     "&& ggggggggggggggggggggggggggggggg(x)\n) ? aaaaaaaaaaaaaa : bbbbbbbbbbbbbbbbb;\n",
+     "        return (wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww\n"
+     "                || ffffffffffffffffffffffffffffff(aaaaaaaaaaaaaaaaaaaaaaaa)\n"
+     "                        && ggggggggggggggggggggggggggggggg(x)\n"
+     "                )\n"
+     "                        ? aaaaaaaaaaaaaa\n"
+     "                        : bbbbbbbbbbbbbbbbb;\n"},
+};
+
+TEST(WrapLinesTest, WhatFollowsAChainStandsAtItsDepth) {
+  for (const StatementsCase& c : kAfterChainCases) {
+    SCOPED_TRACE(c.what);
+    expectLayoutTwice(inMethod(c.statements), inMethod(c.expected), *c.rules);
+  }
+}
+
 // A second run finds the first run's breaks in its input and takes no wrap
 // point, so every continued line gets one step: the README shows this field.
 TEST(WrapLinesTest, ASecondRunGivesNestedWrappedLinesOneStep) {
@@ -158,11 +228,6 @@ TEST(WrapLinesTest, ASecondRunGivesNestedWrappedLinesOneStep) {
   ASSERT_TRUE(error.empty()) << error;
   EXPECT_EQ(once, "class A {\n" + first + "}\n");
   EXPECT_EQ(printJava(once, kShipped, &error), "class A {\n" + second + "}\n");
-}
-
-RuleLines withRule(RuleLines rules, const char* line) {
-  rules.push_back(line);
-  return rules;
 }
 
 const RuleLines kBlankBeforeSemicolon = withRule(kShipped, "--spacesemicolon=1");
