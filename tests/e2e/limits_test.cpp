@@ -1,5 +1,6 @@
-// What the README says the program does not do, each as a user meets it: when
-// one of these changes, the README's list changes with it.
+// What the README (and the pages under docs/) say the program does not do,
+// each as a user meets it: when one of these changes, the README's list and
+// its page change with it.
 #include <unistd.h>
 
 #include "tests/e2e/e2e.h"

@@ -210,7 +210,7 @@ TEST(WrapLinesTest, WhatFollowsAChainStandsAtItsDepth) {
 }
 
 // A second run finds the first run's breaks in its input and takes no wrap
-// point, so every continued line gets one step: the README shows this field.
+// point, so every continued line gets one step: docs/layout.md shows this field.
 TEST(WrapLinesTest, ASecondRunGivesNestedWrappedLinesOneStep) {
   const std::string field =
       "    boolean b = check(text.startsWith(\"a string constant that is long enough to pass column 100 by far and "
