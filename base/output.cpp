@@ -106,9 +106,11 @@ bool replacesInput() { return overwriteInput && outputDirectory == nullptr; }
 // which is reported (the caller ends the run).
 bool moveOutputIntoPlace(NewFile* file, String target) {
   NewFileStep step;
-  int failure = moveNewFileInto(file, target, &step);
+  LeftBehind left;
+  int failure = moveNewFileInto(file, target, &step, &left);
   if (failure == 0) return true;
   reportNewFileFailure(step, target, failure);
+  reportLeftBehind(left, "the new text", target);
   return false;
 }
 
@@ -127,6 +129,15 @@ void reportNewFileFailure(NewFileStep step, String target, int failure) {
   String start = step == NewFileStep::kClosing ? "Failed to write file '"
                                                : "Failed to rename the new text to '";
   reportFailure(start, target, failure);
+}
+
+void reportLeftBehind(const LeftBehind& left, String what, String target) {
+  if (left.failure == 0) return;
+  writeStringToMessages("Failed to remove '");
+  writeStringToMessages(left.name);
+  writeStringToMessages("', which holds ");
+  writeStringToMessages(what);
+  reportFailure(" of '", target, left.failure);
 }
 
 String backupNameOf(String inputName) { return concatStrings(inputName, outputExtension); }

@@ -162,11 +162,12 @@ enum class PutBack {
 
 // Puts what came out of the input's name, at `temporary`, back at that name
 // by exchanging the two again, and removes the new text `newText` that comes
-// back. Only the new text is exchanged back: where the input's name holds
-// anything else (a save by a rename since, or one into the new text), that
-// stays, and so does what came out. A failure leaves what is at the input's
-// name there.
-PutBack putBack(const Replacement& r, const char* temporary, const FileStatus& newText) {
+// back; where it cannot be removed, *left names it. Only the new text is
+// exchanged back: where the input's name holds anything else (a save by a
+// rename since, or one into the new text), that stays, and so does what
+// came out. A failure leaves what is at the input's name there.
+PutBack putBack(const Replacement& r, const char* temporary, const FileStatus& newText,
+                LeftBehind* left) {
   if (!holdsNewText(r, newText)) return PutBack::kLeft;
   int failure = exchangeNames(temporary, r.target);
   if (failure != 0) {
@@ -178,7 +179,9 @@ PutBack putBack(const Replacement& r, const char* temporary, const FileStatus& n
   // A save in the instant between the look and the exchange came out in the
   // new text's place: it stays where it is.
   int removal = removeOwnFile(temporary, identityOf(newText));
-  return removal == kAnotherFileThere ? PutBack::kLeft : PutBack::kPutBack;
+  if (removal == kAnotherFileThere) return PutBack::kLeft;
+  noteLeftBehind(temporary, removal, left);
+  return PutBack::kPutBack;
 }
 
 // The input's name holds another text than the run's, which it keeps: the
@@ -209,13 +212,16 @@ bool lookAtWhatCameOut(const char* temporary, CameOut* out) {
 }
 
 // Moves what came out of the input's name to the backup's name; to a backup
-// name on another file system (by way of the extension), as a link or copy.
-// 0, or the errno value of the failure.
-int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out) {
+// name on another file system (by way of the extension), as a link or copy,
+// after which it goes. 0, or the errno value of the failure; what stays
+// under a temporary name is named in *left.
+int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out,
+                 LeftBehind* left) {
+  left->failure = 0;
   int failure = renameOnto(temporary, r.backupName);
   if (failure != EXDEV) return failure;
-  failure = giveSecondName(temporary, r.backupName);
-  if (failure == 0) removeOwnFile(temporary, out.entry);
+  failure = giveSecondName(temporary, r.backupName, left);
+  if (failure == 0) noteLeftBehind(temporary, removeOwnFile(temporary, out.entry), left);
   return failure;
 }
 
@@ -224,12 +230,19 @@ int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out
 // name and is reported with that name. (Another file there is not the run's
 // to remove.)
 bool removeOriginal(const Replacement& r, const char* temporary, const CameOut& out) {
-  int failure = removeOwnFile(temporary, out.entry);
-  if (failure == 0 || failure == kAnotherFileThere) return true;
-  writeStringToMessages("Failed to remove '");
-  writeStringToMessages(temporary);
-  reportFailure("', which holds the original of '", r.target, failure);
-  return false;
+  LeftBehind left;
+  noteLeftBehind(temporary, removeOwnFile(temporary, out.entry), &left);
+  reportLeftBehind(left, "the original", r.target);
+  return left.failure == 0;
+}
+
+// Removes the new text `newText`, at `temporary` after a failure or a
+// refusal; false where it stays there, which is said.
+bool removeNewText(const Replacement& r, const char* temporary, const FileStatus& newText) {
+  LeftBehind left;
+  noteLeftBehind(temporary, removeOwnFile(temporary, identityOf(newText)), &left);
+  reportLeftBehind(left, "the new text", r.target);
+  return left.failure == 0;
 }
 
 // The new text `newText` and what was at the input's name were exchanged:
@@ -244,25 +257,32 @@ bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& 
   // compared now, so that a save up to the exchange is seen.
   if (!looked || changedSinceRenamed(out.file, r.statusRead) ||
       !holdsBytesRead(r, temporary, identityOf(out.file), &failure)) {
-    PutBack back = putBack(r, temporary, newText);
+    LeftBehind left;
+    PutBack back = putBack(r, temporary, newText, &left);
     if (back == PutBack::kPutBack) refuse(r, failure);
     if (back == PutBack::kLeft) refuseLeaving(r, temporary);
-    return back != PutBack::kFailed;
+    reportLeftBehind(left, "the new text", r.target);
+    return back != PutBack::kFailed && left.failure == 0;
   }
   if (r.backupName == nullptr) {
     // The new text is in place either way.
     noteCompleted(r);
     return removeOriginal(r, temporary, out);
   }
-  if (int backupFailure = moveToBackup(r, temporary, out); backupFailure != 0) {
+  LeftBehind backupLeft;
+  if (int backupFailure = moveToBackup(r, temporary, out, &backupLeft); backupFailure != 0) {
     // Where the input's name holds another text now, no backup is needed.
-    PutBack back = putBack(r, temporary, newText);
+    LeftBehind left;
+    PutBack back = putBack(r, temporary, newText, &left);
     if (back == PutBack::kPutBack) reportBackupFailure(r, backupFailure);
     if (back == PutBack::kLeft) refuseLeaving(r, temporary);
-    return back == PutBack::kLeft;
+    reportLeftBehind(backupLeft, "the original", r.target);
+    reportLeftBehind(left, "the new text", r.target);
+    return back == PutBack::kLeft && backupLeft.failure == 0 && left.failure == 0;
   }
   noteCompleted(r);
-  return true;
+  reportLeftBehind(backupLeft, "the original", r.target);
+  return backupLeft.failure == 0;
 }
 
 // Where no exchange is offered: the backup is made of the input's name, then
@@ -270,20 +290,21 @@ bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& 
 // first, as late as can be before the input's name is touched.
 bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus& newText) {
   if (int failure = 0; !holdsBytesRead(r, r.target, identityOf(r.statusRead), &failure)) {
-    removeOwnFile(temporary, identityOf(newText));
     refuse(r, failure);
-    return true;
+    return removeNewText(r, temporary, newText);
   }
   if (r.backupName != nullptr) {
-    if (int failure = giveSecondName(r.target, r.backupName); failure != 0) {
-      removeOwnFile(temporary, identityOf(newText));
+    LeftBehind left;
+    if (int failure = giveSecondName(r.target, r.backupName, &left); failure != 0) {
       reportBackupFailure(r, failure);
+      reportLeftBehind(left, "the original", r.target);
+      removeNewText(r, temporary, newText);
       return false;
     }
   }
   if (int failure = renameFileReason(temporary, r.target); failure != 0) {
-    removeOwnFile(temporary, identityOf(newText));
     reportFailure("Failed to rename the new text to '", r.target, failure);
+    removeNewText(r, temporary, newText);
     return false;
   }
   noteCompleted(r);
@@ -305,21 +326,23 @@ bool completeReplacement(Replacement& r) {
   char temporary[kTemporaryNameBytes];
   FileStatus newText;
   NewFileStep step;
-  failure = closeNewFile(&r.file, r.target, temporary, &newText, &step);
+  LeftBehind left;
+  failure = closeNewFile(&r.file, r.target, temporary, &newText, &step, &left);
   if (failure != 0) {
     reportNewFileFailure(step, r.target, failure);
+    reportLeftBehind(left, "the new text", r.target);
     return false;
   }
   failure = exchangeNames(temporary, r.target);
   if (failure == 0) return completeExchanged(r, temporary, newText);
   if (isExchangeUnsupported(failure)) return completeByRenaming(r, temporary, newText);
-  removeOwnFile(temporary, identityOf(newText));
   // Nothing at the input's name any more: it changed.
   if (failure == ENOENT) {
     refuse(r, 0);
-    return true;
+    return removeNewText(r, temporary, newText);
   }
   reportFailure("Failed to rename the new text to '", r.target, failure);
+  removeNewText(r, temporary, newText);
   return false;
 }
 

@@ -16,6 +16,12 @@ void reportFailure(String start, String name, int failure, String after = "'");
 // "Failed to rename the new text to", the target and the reason.
 void reportNewFileFailure(NewFileStep step, String target, int failure);
 
+// A temporary name that a failure left behind (`LeftBehind`), which holds
+// `what` ("the new text", "the original") of `target`: "Failed to remove
+// '<name>', which holds <what> of '<target>': <reason>; aborted."; nothing
+// when nothing is left. Allocates nothing.
+void reportLeftBehind(const LeftBehind& left, String what, String target);
+
 // The name of the backup of an input under -overwrite.
 String backupNameOf(String inputName);
 

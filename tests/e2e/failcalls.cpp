@@ -63,6 +63,10 @@
 //                            RENAME_EXCHANGE) that succeeds;
 //   QUIRMA_FAIL_FSTAT=N      the Nth call of fstat of a file whose name ends
 //                            in ".java" fails with EIO;
+//   QUIRMA_FAIL_FSTAT_WRITTEN=1  fstat of a file open for writing that was
+//                            written to (its offset past its start) fails
+//                            with EIO, as a look at a new text as it is
+//                            closed that a FUSE or NFS server fails;
 //   QUIRMA_APPEND_AT_SYNCFS=NAME  a line is appended to the file NAME before
 //                            the first call of syncfs, as by someone editing
 //                            an input while the program beautifies it;
@@ -128,6 +132,11 @@ bool nameEndsIn(int fd, const char* end) {
   ssize_t n = ::readlink(link, target, sizeof target - 1);
   auto length = static_cast<ssize_t>(std::strlen(end));
   return n >= length && std::memcmp(target + n - length, end, static_cast<size_t>(length)) == 0;
+}
+
+// Whether the file open at `fd` is open for writing and was written to.
+bool isWrittenFile(int fd) {
+  return (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY && ::lseek(fd, 0, SEEK_CUR) > 0;
 }
 
 bool isFailingFile(int fd) {
@@ -487,6 +496,10 @@ int fstat(int fd, struct stat* status) {
   static int calls = 0;
   const char* failAt = std::getenv("QUIRMA_FAIL_FSTAT");
   if (failAt != nullptr && nameEndsIn(fd, ".java") && ++calls == std::atoi(failAt)) {
+    errno = EIO;
+    return -1;
+  }
+  if (isSet("QUIRMA_FAIL_FSTAT_WRITTEN") && isWrittenFile(fd)) {
     errno = EIO;
     return -1;
   }
