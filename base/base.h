@@ -541,6 +541,10 @@ struct NewFile {
   unsigned setIdMode = 0;  // the permissions to give once written, when they hold set-id bits
   bool hasIdentity = false;  // false where it could not be looked at as it was made
   FileIdentity identity{};
+  // Its times as it was made carry no part of a second (`hasWholeSecondTimes`),
+  // or it could not be looked at: a save into it within one second may leave
+  // its status as it was.
+  bool wholeSecondTimes = false;
 };
 // Makes the new file in the directory of `target`. When `replaced` is the
 // status of a regular file, the new file is made readable by its owner
@@ -874,7 +878,12 @@ void discardUnfinishedOutput();
 // cannot become the backup. It is put back only while the input's name still
 // holds the new text; where the name holds another text since (a save), the
 // input is refused as changed, that text stays, and so does what came out,
-// at its temporary name ("What '<input>' held is left at '<name>'.").
+// at its temporary name ("What '<input>' held is left at '<name>'."). What
+// the exchange back brings out is looked at too (its file, size and
+// modification time, and where the new text's times are whole seconds, its
+// bytes against those written): where it is not the new text as it was
+// closed, a save reached it since the look, and the names are exchanged once
+// more, to the same end.
 // `exitProgram` completes the group too.
 void completeReplacements();
 // Completes the group when the input's name, its file or its backup's name

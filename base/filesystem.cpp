@@ -204,7 +204,13 @@ int createNewFileWithMode(String target, unsigned mode, NewFile* file) {
   // Where it cannot be looked at now, the look as it is closed stands in.
   struct stat made;
   file->hasIdentity = ::fstat(fd, &made) == 0;
-  if (file->hasIdentity) file->identity = identityOfStat(made);
+  file->wholeSecondTimes = true;
+  if (file->hasIdentity) {
+    FileStatus status;
+    fillStatus(made, &status);
+    file->identity = identityOf(status);
+    file->wholeSecondTimes = hasWholeSecondTimes(status);
+  }
   file->stream = ::fdopen(fd, "wb");
   if (file->stream != nullptr) return 0;
   int failure = errno;

@@ -39,6 +39,10 @@ struct Replacement {
   bool comparesBytes;
   const char* bytesRead;
   std::uint64_t bytesReadLength;
+  // Where the new text's times are whole seconds, the bytes written to it
+  // (null otherwise).
+  const char* bytesWritten;
+  std::uint64_t bytesWrittenLength;
   bool flushedAlone;         // by itself rather than by its file system's flush
 };
 
@@ -145,42 +149,74 @@ void noteCompleted(const Replacement& r) {
   if (recordsOutputs()) noteWritten(r.target, r.target);
 }
 
-// The input's name holds the new text as it was closed (`newText`): the
-// same file, with as many bytes, written no later.
+// The status `now` is that of the new text as it was closed (`newText`):
+// the same file, with as many bytes, written no later.
+bool isNewText(const FileStatus& now, const FileStatus& newText) {
+  return sameIdentity(identityOf(now), identityOf(newText)) && now.size == newText.size &&
+         now.modifySeconds == newText.modifySeconds &&
+         now.modifyNanoseconds == newText.modifyNanoseconds;
+}
+
+// The input's name holds the new text as it was closed (`newText`).
 bool holdsNewText(const Replacement& r, const FileStatus& newText) {
   FileStatus now;
-  return statEntryInto(r.target, &now) && sameIdentity(identityOf(now), identityOf(newText)) &&
-         now.size == newText.size && now.modifySeconds == newText.modifySeconds &&
-         now.modifyNanoseconds == newText.modifyNanoseconds;
+  return statEntryInto(r.target, &now) && isNewText(now, newText);
+}
+
+// Whether what the exchange back brought out to `temporary` holds a save:
+// it is not the new text as it was closed (`newText`) by its file, size or
+// modification time, or where its bytes were kept, by its bytes. 0 with
+// *save set (false where nothing is there), or the errno value of a look
+// that failed.
+int lookAtWhatCameBack(const Replacement& r, const char* temporary, const FileStatus& newText,
+                       bool* save) {
+  *save = false;
+  FileStatus now;
+  if (!statEntryInto(temporary, &now)) return errno == ENOENT ? 0 : errno;
+  *save = !isNewText(now, newText);
+  if (*save || r.bytesWritten == nullptr) return 0;
+  bool same = false;
+  int failure = compareFileBytes(temporary, identityOf(newText), r.bytesWritten,
+                                 r.bytesWrittenLength, &same);
+  *save = failure == 0 && !same;
+  return failure;
 }
 
 enum class PutBack {
   kPutBack,  // what came out is at the input's name again, the new text gone
   kLeft,     // the input's name holds another text, and what came out stays
-  kFailed,   // the exchange back failed, which is reported
+  kFailed,   // an exchange back failed, which is reported
 };
+
+// Exchanges the two names again; false after a failure, which is reported.
+bool exchangeBack(const Replacement& r, const char* temporary) {
+  int failure = exchangeNames(temporary, r.target);
+  if (failure == 0) return true;
+  writeStringToMessages("Failed to rename '");
+  writeStringToMessages(temporary);
+  reportFailure("' back to '", r.target, failure);
+  return false;
+}
 
 // Puts what came out of the input's name, at `temporary`, back at that name
 // by exchanging the two again, and removes the new text `newText` that comes
-// back; where it cannot be removed, *left names it. Only the new text is
-// exchanged back: where the input's name holds anything else (a save by a
-// rename since, or one into the new text), that stays, and so does what
-// came out. A failure leaves what is at the input's name there.
+// back; where it cannot be removed, or looked at, *left names it. Only the
+// new text is exchanged back: where the input's name holds anything else (a
+// save by a rename since, or one into the new text), that stays, and so does
+// what came out. A save that the look before the exchange missed (one in the
+// instant between the two, or where times are whole seconds, one of as many
+// bytes within the same second) comes out in the new text's place: the two
+// names are exchanged once more, so that the input's name holds the save. A
+// failure leaves what is at the input's name there.
 PutBack putBack(const Replacement& r, const char* temporary, const FileStatus& newText,
                 LeftBehind* left) {
   if (!holdsNewText(r, newText)) return PutBack::kLeft;
-  int failure = exchangeNames(temporary, r.target);
-  if (failure != 0) {
-    writeStringToMessages("Failed to rename '");
-    writeStringToMessages(temporary);
-    reportFailure("' back to '", r.target, failure);
-    return PutBack::kFailed;
-  }
-  // A save in the instant between the look and the exchange came out in the
-  // new text's place: it stays where it is.
-  int removal = removeOwnFile(temporary, identityOf(newText));
-  if (removal == kAnotherFileThere) return PutBack::kLeft;
-  noteLeftBehind(temporary, removal, left);
+  if (!exchangeBack(r, temporary)) return PutBack::kFailed;
+  bool save = false;
+  int failure = lookAtWhatCameBack(r, temporary, newText, &save);
+  if (save) return exchangeBack(r, temporary) ? PutBack::kLeft : PutBack::kFailed;
+  if (failure == 0) failure = removeOwnFile(temporary, identityOf(newText));
+  noteLeftBehind(temporary, failure, left);
   return PutBack::kPutBack;
 }
 
@@ -361,10 +397,13 @@ bool meetsGroup(const EntryName& entry) {
 
 // Everything the group needs later is taken now: completing it allocates
 // nothing, as it may run on the way out of a run that ran out of memory.
-void joinReplacements(const NewFile& file, String target, String backupName, std::uint64_t bytes) {
+void joinReplacements(const NewFile& file, String target, String backupName, std::uint64_t bytes,
+                      const char* bytesWritten) {
   Replacement& r = group[groupSize++];
   r = Replacement{};
   r.file = file;
+  r.bytesWritten = bytesWritten;
+  r.bytesWrittenLength = bytes;
   r.target = target;
   r.hasTargetEntry = entryNameOf(target, &r.targetEntry) == 0;
   r.backupName = backupName;
@@ -406,6 +445,7 @@ void completeReplacements() {
     Replacement& r = group[groupCompleted++];
     completed = completeReplacement(r) && completed;
     r.bytesRead = nullptr;  // for the collector
+    r.bytesWritten = nullptr;
   }
   groupSize = 0;
   groupCompleted = 0;

@@ -26,9 +26,11 @@ void reportLeftBehind(const LeftBehind& left, String what, String target);
 String backupNameOf(String inputName);
 
 // A new text that replaces its input `target` joins the group, with the
-// backup name it gets first (null for none) and its size; the group is
+// backup name it gets first (null for none), its size, and where they were
+// kept, the `bytes` bytes written to it (null otherwise); the group is
 // completed when it is full.
-void joinReplacements(const NewFile& file, String target, String backupName, std::uint64_t bytes);
+void joinReplacements(const NewFile& file, String target, String backupName, std::uint64_t bytes,
+                      const char* bytesWritten);
 // Whether texts wait in the group.
 bool replacementsWaiting();
 

@@ -61,6 +61,9 @@
 //                            says (see QUIRMA_SAVE_AT_NAMING) right after the
 //                            first exchange of two names (renameat2 with
 //                            RENAME_EXCHANGE) that succeeds;
+//   QUIRMA_SAVE_AT_SECOND_EXCHANGE=NAME:HOW  the same just before the second
+//                            exchange of two names is made (the exchange
+//                            back);
 //   QUIRMA_FAIL_FSTAT=N      the Nth call of fstat of a file whose name ends
 //                            in ".java" fails with EIO;
 //   QUIRMA_FAIL_FSTAT_WRITTEN=1  fstat of a file open for writing that was
@@ -480,6 +483,11 @@ int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpa
   static int failCalls = 0;
   killAt("renameat2", &killCalls);
   if ((flags & RENAME_EXCHANGE) != 0 && callFails("QUIRMA_NO_EXCHANGE", EINVAL)) return -1;
+  static int exchanges = 0;
+  static bool savedBefore = false;
+  if ((flags & RENAME_EXCHANGE) != 0 && ++exchanges == 2) {
+    saveAgain("QUIRMA_SAVE_AT_SECOND_EXCHANGE", &savedBefore);
+  }
   if (nthCallFails("QUIRMA_FAIL_EXCHANGE", &failCalls)) {
     errno = EIO;
     return -1;
