@@ -498,9 +498,12 @@ String resolvedPath(String name);
 // before it takes the name, since it
 // stands in for the original. A symbolic link at `source` is
 // linked or copied itself, not followed. 0, or the errno value of the
-// failure, with nothing left behind. A link allocates nothing, so that it
-// may be made on the way out of a run that ran out of memory.
-int giveSecondName(String source, String target);
+// failure, with nothing left behind but what *left names (a second name or
+// a copy under a temporary name that could not be removed). A link
+// allocates nothing, so that it may be made on the way out of a run that ran
+// out of memory.
+struct LeftBehind;
+int giveSecondName(String source, String target, LeftBehind* left);
 
 // Temporary files of the run: "<directory of target>/.quirma-<process
 // id>-<random>.tmp", <random> 16 hexadecimal digits that no other name of
@@ -510,16 +513,37 @@ int giveSecondName(String source, String target);
 // for the system anyway).
 constexpr int kTemporaryNameBytes = 4096 + 64;
 bool temporaryNameBeside(String target, char (&buffer)[kTemporaryNameBytes]);
+// A temporary name that a failure left behind since it could not be removed
+// either (its look or its removal failed too), which the caller says: the
+// name, and the errno value of that failure; `failure` is 0 when nothing is
+// left.
+struct LeftBehind {
+  int failure = 0;
+  char name[kTemporaryNameBytes];
+};
+// Names `name` in *left where `failure`, what removing a file the run put
+// there gave (`removeOwnFile`), says it stays: a look or removal that
+// failed, not another file there, which is not the run's to name.
+// Allocates nothing.
+void noteLeftBehind(String name, int failure, LeftBehind* left);
 
 // A file being made to take the place of the entry at a name. It is written
 // under no name where the file system offers that (O_TMPFILE), so that a run
 // killed while it is written or waits to move it leaves nothing behind;
 // elsewhere under a temporary name beside the target. It gets a name only
 // when it is moved into place.
+// Its identity is taken as it is made, so that a failure later, a failed
+// look at it included, still removes it by its temporary name.
 struct NewFile {
   FILE* stream = nullptr;  // the text goes here; null once closed
   String name = nullptr;   // the temporary name of a named file; null for an unnamed one
   unsigned setIdMode = 0;  // the permissions to give once written, when they hold set-id bits
+  bool hasIdentity = false;  // false where it could not be looked at as it was made
+  FileIdentity identity{};
+  // Its times as it was made carry no part of a second (`hasWholeSecondTimes`),
+  // or it could not be looked at: a save into it within one second may leave
+  // its status as it was.
+  bool wholeSecondTimes = false;
 };
 // Makes the new file in the directory of `target`. When `replaced` is the
 // status of a regular file, the new file is made readable by its owner
@@ -586,14 +610,14 @@ enum class NewFileStep {
 // Closes the new file and gives it a name beside `target`: an unnamed file
 // gets a temporary name now (another where one is taken), a named one keeps
 // its own. 0 with the name in `name` and the file's status as it was closed
-// in *closed, or the errno value of the failure with nothing left behind and
-// `*step` the step that failed. Allocates nothing.
+// in *closed, or the errno value of the failure with nothing left behind but
+// what *left names, and `*step` the step that failed. Allocates nothing.
 int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes],
-                 FileStatus* closed, NewFileStep* step);
+                 FileStatus* closed, NewFileStep* step, LeftBehind* left);
 // Closes the new file and moves it to `target` in one step, replacing the
 // entry there (`closeNewFile`, then a rename). 0, or the errno value of the
-// failure, with nothing left behind; `*step` as above.
-int moveNewFileInto(NewFile* file, String target, NewFileStep* step);
+// failure, with nothing left behind but what *left names; `*step` as above.
+int moveNewFileInto(NewFile* file, String target, NewFileStep* step, LeftBehind* left);
 // Closes and removes the new file without putting it anywhere.
 void discardNewFile(NewFile* file);
 
@@ -781,7 +805,9 @@ bool wroteInto(FileIdentity directory);
 // failed write never leaves a truncated file or loses an input. Every write is
 // checked; a failure ends the run ("Failed to write file '<path>': <reason>;
 // aborted." or "Failed to write to standard output: <reason>; aborted.",
-// status 1).
+// status 1). The temporary file goes then; where it cannot be removed (its
+// look or removal fails too), its name is said ("Failed to remove '<name>',
+// which holds the new text of '<path>': <reason>; aborted.").
 
 void initOutput();
 void setOutputToStdout();
@@ -846,7 +872,11 @@ void discardUnfinishedOutput();
 // backup or a move that fails ends it too, after the rest of the group was
 // completed, and so does a removal of the original under -nobackup that
 // fails, which leaves it under its temporary name ("Failed to remove
-// '<name>', which holds the original of '<input>': <reason>; aborted.").
+// '<name>', which holds the original of '<input>': <reason>; aborted."). So
+// does any temporary name that a failure or a refusal leaves and that
+// cannot be removed either: a new text ("..., which holds the new text of
+// '<input>': ..."), or a second name or copy of the input made for its
+// backup ("..., which holds the original of '<input>': ...").
 // An input is left as it is, and the refusal reported
 // (`setRefusedReplacementReport`), when its status as it was read is not
 // known, or when it changed since it was read (its size, times or file):
@@ -855,7 +885,12 @@ void discardUnfinishedOutput();
 // cannot become the backup. It is put back only while the input's name still
 // holds the new text; where the name holds another text since (a save), the
 // input is refused as changed, that text stays, and so does what came out,
-// at its temporary name ("What '<input>' held is left at '<name>'.").
+// at its temporary name ("What '<input>' held is left at '<name>'."). What
+// the exchange back brings out is looked at too (its file, size and
+// modification time, and where the new text's times are whole seconds, its
+// bytes against those written): where it is not the new text as it was
+// closed, a save reached it since the look, and the names are exchanged once
+// more, to the same end.
 // `exitProgram` completes the group too.
 void completeReplacements();
 // Completes the group when the input's name, its file or its backup's name

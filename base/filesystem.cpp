@@ -139,6 +139,13 @@ int copyAttributes(int from, int to, const struct stat& st) {
   return ::futimens(to, times) == 0 ? 0 : errno;
 }
 
+// Removes what a failure left at the temporary name `name`: the file
+// `file`, or where that is null, a file that could not be looked at, for the
+// reason `unknown`. What stays there is named in *left.
+void removeLeftBehind(const char* name, const FileIdentity* file, int unknown, LeftBehind* left) {
+  noteLeftBehind(name, file != nullptr ? removeOwnFile(name, *file) : unknown, left);
+}
+
 // Unnamed files get their name through /proc/self/fd; without it they cannot
 // get one, and the run uses named temporary files.
 bool canNameUnnamedFiles() {
@@ -194,14 +201,22 @@ int createNewFileWithMode(String target, unsigned mode, NewFile* file) {
     fd = openNamedTemporaryFile(target, mode, &file->name);
   }
   if (fd < 0) return errno;
+  // Where it cannot be looked at now, the look as it is closed stands in.
+  struct stat made;
+  file->hasIdentity = ::fstat(fd, &made) == 0;
+  file->wholeSecondTimes = true;
+  if (file->hasIdentity) {
+    FileStatus status;
+    fillStatus(made, &status);
+    file->identity = identityOf(status);
+    file->wholeSecondTimes = hasWholeSecondTimes(status);
+  }
   file->stream = ::fdopen(fd, "wb");
   if (file->stream != nullptr) return 0;
   int failure = errno;
-  struct stat made;
-  bool looked = ::fstat(fd, &made) == 0;
   ::close(fd);
-  if (file->name != nullptr && looked) removeOwnFile(file->name, identityOfStat(made));
-  file->name = nullptr;
+  if (file->name != nullptr && file->hasIdentity) removeOwnFile(file->name, file->identity);
+  *file = NewFile{};
   return failure;
 }
 
@@ -352,6 +367,12 @@ int removeOwnFile(String name, FileIdentity file) {
   return errno;
 }
 
+void noteLeftBehind(String name, int failure, LeftBehind* left) {
+  if (failure == 0 || failure == kAnotherFileThere) return;
+  left->failure = failure;
+  copyStringBounded(name, left->name, kTemporaryNameBytes - 1);
+}
+
 int renameFileReason(String source, String target) {
   return std::rename(source, target) == 0 ? 0 : errno;
 }
@@ -391,10 +412,13 @@ String resolvedPath(String name) {
 namespace {
 
 // Makes the second name under a temporary name, by `make` (a link, or a
-// symbolic link's copy), then moves it to `target`. 0, or the errno value of
-// the failure with nothing left behind; *made is false when `make` failed.
+// symbolic link's copy), then moves it to `target`. A link is the file
+// `*linked`, known before it is made; a copy is looked at once made. 0, or
+// the errno value of the failure with nothing left behind but what *left
+// names; *made is false when `make` failed.
 template <typename Make>
-int makeThenRename(String target, Make make, bool* made) {
+int makeThenRename(String target, const FileIdentity* linked, Make make, bool* made,
+                   LeftBehind* left) {
   *made = false;
   for (int attempt = 0; attempt < 100; ++attempt) {
     char candidate[kTemporaryNameBytes];
@@ -404,11 +428,16 @@ int makeThenRename(String target, Make make, bool* made) {
     if (failure != 0) return failure;
     *made = true;
     FileStatus second;
-    if (!statEntryInto(candidate, &second)) return errno;
+    if (linked == nullptr && !statEntryInto(candidate, &second)) {
+      failure = errno;
+      removeLeftBehind(candidate, nullptr, failure, left);
+      return failure;
+    }
+    FileIdentity identity = linked != nullptr ? *linked : identityOf(second);
     // An older backup may be a link of the input: another name of the same
     // file, which a rename leaves as it is.
     failure = renameOnto(candidate, target);
-    if (failure != 0) removeOwnFile(candidate, identityOf(second));
+    if (failure != 0) removeLeftBehind(candidate, &identity, 0, left);
     return failure;
   }
   return EEXIST;
@@ -421,7 +450,7 @@ int linkNamed(String source, String target) {
 
 // A copy of the regular file `source` as a new file moved to `target`: its
 // bytes, owner, permissions and times, on the disk before it takes the name.
-int copyOver(String source, const struct stat& st, String target) {
+int copyOver(String source, const struct stat& st, String target, LeftBehind* left) {
   int from = ::open(source, O_RDONLY | O_CLOEXEC);
   if (from < 0) return errno;
   NewFile copy;
@@ -434,7 +463,7 @@ int copyOver(String source, const struct stat& st, String target) {
     if (failure == 0) failure = flushNewFile(copy);
     NewFileStep step;
     if (failure == 0) {
-      failure = moveNewFileInto(&copy, target, &step);
+      failure = moveNewFileInto(&copy, target, &step, left);
     } else {
       discardNewFile(&copy);
     }
@@ -445,21 +474,26 @@ int copyOver(String source, const struct stat& st, String target) {
 
 }  // namespace
 
-int giveSecondName(String source, String target) {
+int giveSecondName(String source, String target, LeftBehind* left) {
+  left->failure = 0;
   // At the name itself when nothing is there: one step, and no other name.
   int failure = linkNamed(source, target);
   if (failure == 0) return 0;
+  // The entry at `source`: the file that a link of it is, and what a copy
+  // takes.
+  struct stat st;
+  if (::lstat(source, &st) != 0) return errno;
   bool made = false;
   if (failure == EEXIST) {
-    failure = makeThenRename(target, [&](String name) { return linkNamed(source, name); }, &made);
+    FileIdentity linked = identityOfStat(st);
+    failure = makeThenRename(
+        target, &linked, [&](String name) { return linkNamed(source, name); }, &made, left);
     if (failure == 0 || made) return failure;
   }
   // The file system cannot link (or not this file): a copy.
-  struct stat st;
-  if (::lstat(source, &st) != 0) return errno;
-  if (!S_ISLNK(st.st_mode)) return copyOver(source, st, target);
+  if (!S_ISLNK(st.st_mode)) return copyOver(source, st, target, left);
   return makeThenRename(
-      target, [&](String name) { return copySymbolicLink(source, name); }, &made);
+      target, nullptr, [&](String name) { return copySymbolicLink(source, name); }, &made, left);
 }
 
 namespace {
@@ -593,8 +627,9 @@ int nameUnnamedFile(const NewFile& file, String target, char (&name)[kTemporaryN
 }  // namespace
 
 int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes],
-                 FileStatus* closed, NewFileStep* step) {
+                 FileStatus* closed, NewFileStep* step, LeftBehind* left) {
   *step = NewFileStep::kNaming;
+  left->failure = 0;
   int failure = 0;
   bool named = file->name != nullptr;
   if (named) {
@@ -605,37 +640,52 @@ int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes]
     named = failure == 0;
   }
   FILE* stream = file->stream;
+  bool hasIdentity = file->hasIdentity;
+  FileIdentity identity = file->identity;
   *file = NewFile{};
   // Its status once every byte is written, before the close.
   int closeFailure = std::fflush(stream) == 0 ? 0 : errno;
   struct stat st;
   bool looked = ::fstat(::fileno(stream), &st) == 0;
-  if (!looked && closeFailure == 0) closeFailure = errno;
+  int lookFailure = looked ? 0 : errno;
+  if (closeFailure == 0) closeFailure = lookFailure;
   if (std::fclose(stream) != 0 && closeFailure == 0) closeFailure = errno;
   if (failure == 0 && closeFailure != 0) {
     failure = closeFailure;
     *step = NewFileStep::kClosing;
   }
-  if (looked) fillStatus(st, closed);
-  if (failure != 0 && named && looked) removeOwnFile(name, identityOf(*closed));
+  if (looked) {
+    fillStatus(st, closed);
+    identity = identityOf(*closed);
+    hasIdentity = true;
+  }
+  if (failure != 0 && named) {
+    removeLeftBehind(name, hasIdentity ? &identity : nullptr, lookFailure, left);
+  }
   return failure;
 }
 
-int moveNewFileInto(NewFile* file, String target, NewFileStep* step) {
+int moveNewFileInto(NewFile* file, String target, NewFileStep* step, LeftBehind* left) {
   char name[kTemporaryNameBytes];
   FileStatus closed;
-  int failure = closeNewFile(file, target, name, &closed, step);
+  int failure = closeNewFile(file, target, name, &closed, step, left);
   if (failure != 0) return failure;
   failure = renameFileReason(name, target);
-  if (failure != 0) removeOwnFile(name, identityOf(closed));
+  if (failure != 0) {
+    FileIdentity moved = identityOf(closed);
+    removeLeftBehind(name, &moved, 0, left);
+  }
   return failure;
 }
 
 void discardNewFile(NewFile* file) {
   struct stat st;
-  bool looked = file->name != nullptr && ::fstat(::fileno(file->stream), &st) == 0;
+  if (file->name != nullptr && !file->hasIdentity && ::fstat(::fileno(file->stream), &st) == 0) {
+    file->hasIdentity = true;
+    file->identity = identityOfStat(st);
+  }
   if (file->stream != nullptr) std::fclose(file->stream);
-  if (file->name != nullptr && looked) removeOwnFile(file->name, identityOfStat(st));
+  if (file->name != nullptr && file->hasIdentity) removeOwnFile(file->name, file->identity);
   *file = NewFile{};
 }
 

@@ -1,7 +1,9 @@
 #include "base/replacements.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace quirma::base {
 
@@ -27,6 +29,41 @@ std::uint64_t outputBytes = 0;
 // The caller keeps the backup of the next output's input made earlier.
 bool earlierBackupKept = false;
 
+// The bytes written to a text that replaces its input where its times are
+// whole seconds: were the input's name given back, a save into the new text
+// within the same second would leave its status as it was, and only its
+// bytes tell it from the text as written. Pointer-free collector memory,
+// which the group of replacements holds until the text is in place.
+char* writtenBytes = nullptr;
+std::uint64_t writtenRoom = 0;
+bool keepsWrittenBytes = false;
+
+void forgetWrittenBytes() {
+  keepsWrittenBytes = false;
+  writtenBytes = nullptr;
+  writtenRoom = 0;
+}
+
+// Starts keeping the bytes written, room made for about as many as the input
+// holds.
+void keepWrittenBytes(std::uint64_t expected) {
+  keepsWrittenBytes = true;
+  writtenRoom = std::max<std::uint64_t>(expected + expected / 8, 4096);
+  writtenBytes = static_cast<char*>(allocAtomic(static_cast<std::size_t>(writtenRoom)));
+}
+
+// Keeps `count` more bytes after the `outputBytes` kept before them.
+void keepWritten(const char* bytes, std::size_t count) {
+  if (count > writtenRoom - outputBytes) {
+    std::uint64_t room = std::max<std::uint64_t>(writtenRoom * 2, outputBytes + count);
+    auto* grown = static_cast<char*>(allocAtomic(static_cast<std::size_t>(room)));
+    std::memcpy(grown, writtenBytes, static_cast<std::size_t>(outputBytes));
+    writtenBytes = grown;
+    writtenRoom = room;
+  }
+  std::memcpy(writtenBytes + outputBytes, bytes, count);
+}
+
 // The last look at an output's target: its name and status (null when there
 // was nothing there).
 String lookedTarget = nullptr;
@@ -44,6 +81,7 @@ int lookAt(String path, const FileStatus** status) {
 [[noreturn]] void failWrite(int failure) {
   if (outputOpened) {
     outputOpened = false;
+    forgetWrittenBytes();
     discardNewFile(&outputFile);
     reportFailure("Failed to write file '", outputPath, failure);
   } else {
@@ -110,9 +148,11 @@ bool replacesInput() { return overwriteInput && outputDirectory == nullptr; }
 // which is reported (the caller ends the run).
 bool moveOutputIntoPlace(NewFile* file, String target) {
   NewFileStep step;
-  int failure = moveNewFileInto(file, target, &step);
+  LeftBehind left;
+  int failure = moveNewFileInto(file, target, &step, &left);
   if (failure == 0) return true;
   reportNewFileFailure(step, target, failure);
+  reportLeftBehind(left, "the new text", target);
   return false;
 }
 
@@ -131,6 +171,15 @@ void reportNewFileFailure(NewFileStep step, String target, int failure) {
   String start = step == NewFileStep::kClosing ? "Failed to write file '"
                                                : "Failed to rename the new text to '";
   reportFailure(start, target, failure);
+}
+
+void reportLeftBehind(const LeftBehind& left, String what, String target) {
+  if (left.failure == 0) return;
+  writeStringToMessages("Failed to remove '");
+  writeStringToMessages(left.name);
+  writeStringToMessages("', which holds ");
+  writeStringToMessages(what);
+  reportFailure(" of '", target, left.failure);
 }
 
 String backupNameOf(String inputName) { return concatStrings(inputName, outputExtension); }
@@ -235,11 +284,18 @@ void openOutput(String inputName) {
   outputStream = outputFile.stream;
   outputOpened = true;
   outputBytes = 0;
+  forgetWrittenBytes();
+  if (replacesInput() && outputFile.wholeSecondTimes) {
+    int unknown = 0;
+    const FileStatus* read = statusWhenOpened(inputName, &unknown);
+    keepWrittenBytes(read != nullptr ? read->size : 0);
+  }
 }
 
 void writeOutputBytes(const char* bytes, int n) {
   if (n <= 0) return;
   auto count = static_cast<std::size_t>(n);
+  if (keepsWrittenBytes) keepWritten(bytes, count);
   outputBytes += count;
   if (std::fwrite(bytes, 1, count, outputStream) != count) failWrite(errno);
 }
@@ -247,6 +303,7 @@ void writeOutputBytes(const char* bytes, int n) {
 void writeOutputText(String text) { writeOutputBytes(text, stringLength(text)); }
 
 void writeOutputChar(char c) {
+  if (keepsWrittenBytes) keepWritten(&c, 1);
   ++outputBytes;
   if (std::fputc(static_cast<unsigned char>(c), outputStream) == EOF) failWrite(errno);
 }
@@ -275,7 +332,9 @@ void closeOutput() {
     if (backupName != nullptr) noteWritten(backupName, inputBeingWritten, false);
     NewFile file = outputFile;
     outputFile = NewFile{};
-    joinReplacements(file, outputPath, backupName, outputBytes);
+    const char* written = keepsWrittenBytes ? writtenBytes : nullptr;
+    forgetWrittenBytes();
+    joinReplacements(file, outputPath, backupName, outputBytes, written);
     return;
   }
   if (!moveOutputIntoPlace(&outputFile, outputPath)) exitProgram(1);
@@ -285,6 +344,7 @@ void closeOutput() {
 void discardUnfinishedOutput() {
   if (!outputOpened) return;
   outputOpened = false;
+  forgetWrittenBytes();
   outputStream = standardOutput();
   discardNewFile(&outputFile);
 }

@@ -39,6 +39,10 @@ struct Replacement {
   bool comparesBytes;
   const char* bytesRead;
   std::uint64_t bytesReadLength;
+  // Where the new text's times are whole seconds, the bytes written to it
+  // (null otherwise).
+  const char* bytesWritten;
+  std::uint64_t bytesWrittenLength;
   bool flushedAlone;         // by itself rather than by its file system's flush
 };
 
@@ -145,40 +149,75 @@ void noteCompleted(const Replacement& r) {
   if (recordsOutputs()) noteWritten(r.target, r.target);
 }
 
-// The input's name holds the new text as it was closed (`newText`): the
-// same file, with as many bytes, written no later.
+// The status `now` is that of the new text as it was closed (`newText`):
+// the same file, with as many bytes, written no later.
+bool isNewText(const FileStatus& now, const FileStatus& newText) {
+  return sameIdentity(identityOf(now), identityOf(newText)) && now.size == newText.size &&
+         now.modifySeconds == newText.modifySeconds &&
+         now.modifyNanoseconds == newText.modifyNanoseconds;
+}
+
+// The input's name holds the new text as it was closed (`newText`).
 bool holdsNewText(const Replacement& r, const FileStatus& newText) {
   FileStatus now;
-  return statEntryInto(r.target, &now) && sameIdentity(identityOf(now), identityOf(newText)) &&
-         now.size == newText.size && now.modifySeconds == newText.modifySeconds &&
-         now.modifyNanoseconds == newText.modifyNanoseconds;
+  return statEntryInto(r.target, &now) && isNewText(now, newText);
+}
+
+// Whether what the exchange back brought out to `temporary` holds a save:
+// it is not the new text as it was closed (`newText`) by its file, size or
+// modification time, or where its bytes were kept, by its bytes. 0 with
+// *save set (false where nothing is there), or the errno value of a look
+// that failed.
+int lookAtWhatCameBack(const Replacement& r, const char* temporary, const FileStatus& newText,
+                       bool* save) {
+  *save = false;
+  FileStatus now;
+  if (!statEntryInto(temporary, &now)) return errno == ENOENT ? 0 : errno;
+  *save = !isNewText(now, newText);
+  if (*save || r.bytesWritten == nullptr) return 0;
+  bool same = false;
+  int failure = compareFileBytes(temporary, identityOf(newText), r.bytesWritten,
+                                 r.bytesWrittenLength, &same);
+  *save = failure == 0 && !same;
+  return failure;
 }
 
 enum class PutBack {
   kPutBack,  // what came out is at the input's name again, the new text gone
   kLeft,     // the input's name holds another text, and what came out stays
-  kFailed,   // the exchange back failed, which is reported
+  kFailed,   // an exchange back failed, which is reported
 };
+
+// Exchanges the two names again; false after a failure, which is reported.
+bool exchangeBack(const Replacement& r, const char* temporary) {
+  int failure = exchangeNames(temporary, r.target);
+  if (failure == 0) return true;
+  writeStringToMessages("Failed to rename '");
+  writeStringToMessages(temporary);
+  reportFailure("' back to '", r.target, failure);
+  return false;
+}
 
 // Puts what came out of the input's name, at `temporary`, back at that name
 // by exchanging the two again, and removes the new text `newText` that comes
-// back. Only the new text is exchanged back: where the input's name holds
-// anything else (a save by a rename since, or one into the new text), that
-// stays, and so does what came out. A failure leaves what is at the input's
-// name there.
-PutBack putBack(const Replacement& r, const char* temporary, const FileStatus& newText) {
+// back; where it cannot be removed, or looked at, *left names it. Only the
+// new text is exchanged back: where the input's name holds anything else (a
+// save by a rename since, or one into the new text), that stays, and so does
+// what came out. A save that the look before the exchange missed (one in the
+// instant between the two, or where times are whole seconds, one of as many
+// bytes within the same second) comes out in the new text's place: the two
+// names are exchanged once more, so that the input's name holds the save. A
+// failure leaves what is at the input's name there.
+PutBack putBack(const Replacement& r, const char* temporary, const FileStatus& newText,
+                LeftBehind* left) {
   if (!holdsNewText(r, newText)) return PutBack::kLeft;
-  int failure = exchangeNames(temporary, r.target);
-  if (failure != 0) {
-    writeStringToMessages("Failed to rename '");
-    writeStringToMessages(temporary);
-    reportFailure("' back to '", r.target, failure);
-    return PutBack::kFailed;
-  }
-  // A save in the instant between the look and the exchange came out in the
-  // new text's place: it stays where it is.
-  int removal = removeOwnFile(temporary, identityOf(newText));
-  return removal == kAnotherFileThere ? PutBack::kLeft : PutBack::kPutBack;
+  if (!exchangeBack(r, temporary)) return PutBack::kFailed;
+  bool save = false;
+  int failure = lookAtWhatCameBack(r, temporary, newText, &save);
+  if (save) return exchangeBack(r, temporary) ? PutBack::kLeft : PutBack::kFailed;
+  if (failure == 0) failure = removeOwnFile(temporary, identityOf(newText));
+  noteLeftBehind(temporary, failure, left);
+  return PutBack::kPutBack;
 }
 
 // The input's name holds another text than the run's, which it keeps: the
@@ -209,13 +248,16 @@ bool lookAtWhatCameOut(const char* temporary, CameOut* out) {
 }
 
 // Moves what came out of the input's name to the backup's name; to a backup
-// name on another file system (by way of the extension), as a link or copy.
-// 0, or the errno value of the failure.
-int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out) {
+// name on another file system (by way of the extension), as a link or copy,
+// after which it goes. 0, or the errno value of the failure; what stays
+// under a temporary name is named in *left.
+int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out,
+                 LeftBehind* left) {
+  left->failure = 0;
   int failure = renameOnto(temporary, r.backupName);
   if (failure != EXDEV) return failure;
-  failure = giveSecondName(temporary, r.backupName);
-  if (failure == 0) removeOwnFile(temporary, out.entry);
+  failure = giveSecondName(temporary, r.backupName, left);
+  if (failure == 0) noteLeftBehind(temporary, removeOwnFile(temporary, out.entry), left);
   return failure;
 }
 
@@ -224,12 +266,19 @@ int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out
 // name and is reported with that name. (Another file there is not the run's
 // to remove.)
 bool removeOriginal(const Replacement& r, const char* temporary, const CameOut& out) {
-  int failure = removeOwnFile(temporary, out.entry);
-  if (failure == 0 || failure == kAnotherFileThere) return true;
-  writeStringToMessages("Failed to remove '");
-  writeStringToMessages(temporary);
-  reportFailure("', which holds the original of '", r.target, failure);
-  return false;
+  LeftBehind left;
+  noteLeftBehind(temporary, removeOwnFile(temporary, out.entry), &left);
+  reportLeftBehind(left, "the original", r.target);
+  return left.failure == 0;
+}
+
+// Removes the new text `newText`, at `temporary` after a failure or a
+// refusal; false where it stays there, which is said.
+bool removeNewText(const Replacement& r, const char* temporary, const FileStatus& newText) {
+  LeftBehind left;
+  noteLeftBehind(temporary, removeOwnFile(temporary, identityOf(newText)), &left);
+  reportLeftBehind(left, "the new text", r.target);
+  return left.failure == 0;
 }
 
 // The new text `newText` and what was at the input's name were exchanged:
@@ -244,25 +293,32 @@ bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& 
   // compared now, so that a save up to the exchange is seen.
   if (!looked || changedSinceRenamed(out.file, r.statusRead) ||
       !holdsBytesRead(r, temporary, identityOf(out.file), &failure)) {
-    PutBack back = putBack(r, temporary, newText);
+    LeftBehind left;
+    PutBack back = putBack(r, temporary, newText, &left);
     if (back == PutBack::kPutBack) refuse(r, failure);
     if (back == PutBack::kLeft) refuseLeaving(r, temporary);
-    return back != PutBack::kFailed;
+    reportLeftBehind(left, "the new text", r.target);
+    return back != PutBack::kFailed && left.failure == 0;
   }
   if (r.backupName == nullptr) {
     // The new text is in place either way.
     noteCompleted(r);
     return removeOriginal(r, temporary, out);
   }
-  if (int backupFailure = moveToBackup(r, temporary, out); backupFailure != 0) {
+  LeftBehind backupLeft;
+  if (int backupFailure = moveToBackup(r, temporary, out, &backupLeft); backupFailure != 0) {
     // Where the input's name holds another text now, no backup is needed.
-    PutBack back = putBack(r, temporary, newText);
+    LeftBehind left;
+    PutBack back = putBack(r, temporary, newText, &left);
     if (back == PutBack::kPutBack) reportBackupFailure(r, backupFailure);
     if (back == PutBack::kLeft) refuseLeaving(r, temporary);
-    return back == PutBack::kLeft;
+    reportLeftBehind(backupLeft, "the original", r.target);
+    reportLeftBehind(left, "the new text", r.target);
+    return back == PutBack::kLeft && backupLeft.failure == 0 && left.failure == 0;
   }
   noteCompleted(r);
-  return true;
+  reportLeftBehind(backupLeft, "the original", r.target);
+  return backupLeft.failure == 0;
 }
 
 // Where no exchange is offered: the backup is made of the input's name, then
@@ -270,20 +326,21 @@ bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& 
 // first, as late as can be before the input's name is touched.
 bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus& newText) {
   if (int failure = 0; !holdsBytesRead(r, r.target, identityOf(r.statusRead), &failure)) {
-    removeOwnFile(temporary, identityOf(newText));
     refuse(r, failure);
-    return true;
+    return removeNewText(r, temporary, newText);
   }
   if (r.backupName != nullptr) {
-    if (int failure = giveSecondName(r.target, r.backupName); failure != 0) {
-      removeOwnFile(temporary, identityOf(newText));
+    LeftBehind left;
+    if (int failure = giveSecondName(r.target, r.backupName, &left); failure != 0) {
       reportBackupFailure(r, failure);
+      reportLeftBehind(left, "the original", r.target);
+      removeNewText(r, temporary, newText);
       return false;
     }
   }
   if (int failure = renameFileReason(temporary, r.target); failure != 0) {
-    removeOwnFile(temporary, identityOf(newText));
     reportFailure("Failed to rename the new text to '", r.target, failure);
+    removeNewText(r, temporary, newText);
     return false;
   }
   noteCompleted(r);
@@ -305,21 +362,23 @@ bool completeReplacement(Replacement& r) {
   char temporary[kTemporaryNameBytes];
   FileStatus newText;
   NewFileStep step;
-  failure = closeNewFile(&r.file, r.target, temporary, &newText, &step);
+  LeftBehind left;
+  failure = closeNewFile(&r.file, r.target, temporary, &newText, &step, &left);
   if (failure != 0) {
     reportNewFileFailure(step, r.target, failure);
+    reportLeftBehind(left, "the new text", r.target);
     return false;
   }
   failure = exchangeNames(temporary, r.target);
   if (failure == 0) return completeExchanged(r, temporary, newText);
   if (isExchangeUnsupported(failure)) return completeByRenaming(r, temporary, newText);
-  removeOwnFile(temporary, identityOf(newText));
   // Nothing at the input's name any more: it changed.
   if (failure == ENOENT) {
     refuse(r, 0);
-    return true;
+    return removeNewText(r, temporary, newText);
   }
   reportFailure("Failed to rename the new text to '", r.target, failure);
+  removeNewText(r, temporary, newText);
   return false;
 }
 
@@ -338,10 +397,13 @@ bool meetsGroup(const EntryName& entry) {
 
 // Everything the group needs later is taken now: completing it allocates
 // nothing, as it may run on the way out of a run that ran out of memory.
-void joinReplacements(const NewFile& file, String target, String backupName, std::uint64_t bytes) {
+void joinReplacements(const NewFile& file, String target, String backupName, std::uint64_t bytes,
+                      const char* bytesWritten) {
   Replacement& r = group[groupSize++];
   r = Replacement{};
   r.file = file;
+  r.bytesWritten = bytesWritten;
+  r.bytesWrittenLength = bytes;
   r.target = target;
   r.hasTargetEntry = entryNameOf(target, &r.targetEntry) == 0;
   r.backupName = backupName;
@@ -383,6 +445,7 @@ void completeReplacements() {
     Replacement& r = group[groupCompleted++];
     completed = completeReplacement(r) && completed;
     r.bytesRead = nullptr;  // for the collector
+    r.bytesWritten = nullptr;
   }
   groupSize = 0;
   groupCompleted = 0;

@@ -16,13 +16,21 @@ void reportFailure(String start, String name, int failure, String after = "'");
 // "Failed to rename the new text to", the target and the reason.
 void reportNewFileFailure(NewFileStep step, String target, int failure);
 
+// A temporary name that a failure left behind (`LeftBehind`), which holds
+// `what` ("the new text", "the original") of `target`: "Failed to remove
+// '<name>', which holds <what> of '<target>': <reason>; aborted."; nothing
+// when nothing is left. Allocates nothing.
+void reportLeftBehind(const LeftBehind& left, String what, String target);
+
 // The name of the backup of an input under -overwrite.
 String backupNameOf(String inputName);
 
 // A new text that replaces its input `target` joins the group, with the
-// backup name it gets first (null for none) and its size; the group is
+// backup name it gets first (null for none), its size, and where they were
+// kept, the `bytes` bytes written to it (null otherwise); the group is
 // completed when it is full.
-void joinReplacements(const NewFile& file, String target, String backupName, std::uint64_t bytes);
+void joinReplacements(const NewFile& file, String target, String backupName, std::uint64_t bytes,
+                      const char* bytesWritten);
 // Whether texts wait in the group.
 bool replacementsWaiting();
 

@@ -61,8 +61,15 @@
 //                            says (see QUIRMA_SAVE_AT_NAMING) right after the
 //                            first exchange of two names (renameat2 with
 //                            RENAME_EXCHANGE) that succeeds;
+//   QUIRMA_SAVE_AT_SECOND_EXCHANGE=NAME:HOW  the same just before the second
+//                            exchange of two names is made (the exchange
+//                            back);
 //   QUIRMA_FAIL_FSTAT=N      the Nth call of fstat of a file whose name ends
 //                            in ".java" fails with EIO;
+//   QUIRMA_FAIL_FSTAT_WRITTEN=1  fstat of a file open for writing that was
+//                            written to (its offset past its start) fails
+//                            with EIO, as a look at a new text as it is
+//                            closed that a FUSE or NFS server fails;
 //   QUIRMA_APPEND_AT_SYNCFS=NAME  a line is appended to the file NAME before
 //                            the first call of syncfs, as by someone editing
 //                            an input while the program beautifies it;
@@ -130,6 +137,11 @@ bool nameEndsIn(int fd, const char* end) {
   ssize_t n = ::readlink(link, target, sizeof target - 1);
   auto length = static_cast<ssize_t>(std::strlen(end));
   return n >= length && std::memcmp(target + n - length, end, static_cast<size_t>(length)) == 0;
+}
+
+// Whether the file open at `fd` is open for writing and was written to.
+bool isWrittenFile(int fd) {
+  return (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY && ::lseek(fd, 0, SEEK_CUR) > 0;
 }
 
 bool isFailingFile(int fd) {
@@ -473,6 +485,11 @@ int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpa
   static int failCalls = 0;
   killAt("renameat2", &killCalls);
   if ((flags & RENAME_EXCHANGE) != 0 && callFails("QUIRMA_NO_EXCHANGE", EINVAL)) return -1;
+  static int exchanges = 0;
+  static bool savedBefore = false;
+  if ((flags & RENAME_EXCHANGE) != 0 && ++exchanges == 2) {
+    saveAgain("QUIRMA_SAVE_AT_SECOND_EXCHANGE", &savedBefore);
+  }
   if (nthCallFails("QUIRMA_FAIL_EXCHANGE", &failCalls)) {
     errno = EIO;
     return -1;
@@ -489,6 +506,10 @@ int fstat(int fd, struct stat* status) {
   static int calls = 0;
   const char* failAt = std::getenv("QUIRMA_FAIL_FSTAT");
   if (failAt != nullptr && nameEndsIn(fd, ".java") && ++calls == std::atoi(failAt)) {
+    errno = EIO;
+    return -1;
+  }
+  if (isSet("QUIRMA_FAIL_FSTAT_WRITTEN") && isWrittenFile(fd)) {
     errno = EIO;
     return -1;
   }

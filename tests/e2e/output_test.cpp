@@ -607,23 +607,41 @@ TEST_F(Outputs, AnInputSavedJustBeforeItsReplacementKeepsWhatWasSaved) {
 // it back (its backup could not be made, or what came out changed), a save
 // that reached the input's name meanwhile, by a rename or in place, stays
 // there: the input is refused as changed, and what came out is left at its
-// temporary name, which is said.
+// temporary name, which is said. So does a save that the look before the
+// exchange back cannot see: one in the instant between the two, or where
+// times are whole seconds, one of as many bytes within the same second; what
+// the exchange back brought out is looked at, and its bytes compared with
+// those written, and the names are exchanged once more.
 TEST_F(Outputs, TheSwapBackLeavesASaveMadeSinceTheExchange) {
   const std::string text = "class A {}\n";
   const std::string next = "[noenum]\n" + text;
+  const std::string sameSize = "#" + next.substr(1);
   struct Row {
     const char* what;
     bool backupFails;
-    std::string atNaming;    // QUIRMA_SAVE_AT_NAMING's way ("" for none)
-    std::string atExchange;  // QUIRMA_SAVE_AT_EXCHANGE's way
-    std::string after;       // what A.java holds afterwards
-    std::string left;        // what the temporary name holds
+    std::string atNaming;        // QUIRMA_SAVE_AT_NAMING's way ("" for none)
+    std::string atExchange;      // QUIRMA_SAVE_AT_EXCHANGE's way ("" for none)
+    std::string atExchangeBack;  // QUIRMA_SAVE_AT_SECOND_EXCHANGE's way ("" for none)
+    bool wholeSeconds;
+    std::string after;           // what A.java holds afterwards
+    std::string left;            // what the temporary name holds
   } rows[] = {
-      {"the backup fails, a save by a rename", true, "", "rename", next + "// saved\n", text},
-      {"the backup fails, a save into the new text", true, "", "append",
+      {"the backup fails, a save by a rename", true, "", "rename", "", false, next + "// saved\n",
+       text},
+      {"the backup fails, a save into the new text", true, "", "append", "", false,
        next + "// appended\n", text},
-      {"what came out changed, a save by a rename", false, "append", "rename",
+      {"what came out changed, a save by a rename", false, "append", "rename", "", false,
        next + "// saved\n", text + "// appended\n"},
+      {"the backup fails, a save into the new text at the exchange back", true, "", "", "append",
+       false, next + "// appended\n", text},
+      {"the backup fails, a save of as many bytes in the second at the exchange back", true, "",
+       "", "same-second", true, sameSize, text},
+      {"what came out changed, a save into the new text at the exchange back", false, "append",
+       "", "append", false, next + "// appended\n", text + "// appended\n"},
+      {"what came out changed, a save by a rename at the exchange back", false, "append", "",
+       "rename", false, next + "// saved\n", text + "// appended\n"},
+      {"what came out changed, a save of as many bytes in the second at the exchange back", false,
+       "append", "", "same-second", true, sameSize, text + "// appended\n"},
   };
   int n = 0;
   for (const Row& row : rows) {
@@ -636,8 +654,15 @@ TEST_F(Outputs, TheSwapBackLeavesASaveMadeSinceTheExchange) {
       tree.insert({"A.java.quirma/", "A.java.quirma/x"});
     }
     std::string input = dir / place + "A.java:";
-    std::vector<std::string> failures{"QUIRMA_SAVE_AT_EXCHANGE=" + input + row.atExchange};
+    std::vector<std::string> failures;
     if (!row.atNaming.empty()) failures.push_back("QUIRMA_SAVE_AT_NAMING=" + input + row.atNaming);
+    if (!row.atExchange.empty()) {
+      failures.push_back("QUIRMA_SAVE_AT_EXCHANGE=" + input + row.atExchange);
+    }
+    if (!row.atExchangeBack.empty()) {
+      failures.push_back("QUIRMA_SAVE_AT_SECOND_EXCHANGE=" + input + row.atExchangeBack);
+    }
+    if (row.wholeSeconds) failures.push_back("QUIRMA_WHOLE_SECONDS=1");
     Result r = runProgram(withFailures(
         call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", place + "A.java"}), failures));
     EXPECT_EQ(r.status, 2);
@@ -647,6 +672,49 @@ TEST_F(Outputs, TheSwapBackLeavesASaveMadeSinceTheExchange) {
     EXPECT_EQ(read(place + "A.java"), row.after);
     EXPECT_EQ(treeWithTemporaryNames(dir / place), tree);
     EXPECT_EQ(temporaryTexts(dir / place), (std::multiset<std::string>{row.left}));
+  }
+}
+
+// Where times are whole seconds, the bytes of a new text are kept as they are
+// written, however far it outgrows its input (here by re-indenting it), and
+// what the exchange back brings out is compared with all of them: the new
+// text as written goes, a save of as many bytes within the second stays.
+TEST_F(Outputs, ANewTextThatOutgrowsItsInputIsComparedWhole) {
+  std::string text = "class A {\n";
+  for (int i = 0; i < 6000; ++i) text += "int a" + std::to_string(i) + ";\n";
+  text += "}\n";
+  for (bool saved : {false, true}) {
+    SCOPED_TRACE(saved ? "a save at the exchange back" : "no save");
+    std::string place = saved ? "r2/" : "r1/";
+    write(place + "A.java", text);
+    write(place + "A.java.quirma/x", "a directory where the backup should go");
+    std::vector<std::string> failures{"QUIRMA_WHOLE_SECONDS=1"};
+    if (saved) {
+      failures.push_back("QUIRMA_SAVE_AT_SECOND_EXCHANGE=" + dir / place + "A.java:same-second");
+    }
+    Result r = runProgram(withFailures(
+        call(QUIRMA_PROGRAM, {"-quiet", "-cfg=" + std::string(QUIRMA_DEFAULT_CFG), "-overwrite",
+                              place + "A.java"}),
+        failures));
+    std::set<std::string> tree{"A.java", "A.java.quirma/", "A.java.quirma/x"};
+    if (!saved) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, "Failed to back up file '" + place + "A.java' as '" + place +
+                           "A.java.quirma': is a directory; aborted.\n");
+      EXPECT_EQ(read(place + "A.java"), text);
+      EXPECT_EQ(treeWithTemporaryNames(dir / place), tree);
+      continue;
+    }
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(withTemporaryNames(r.err),
+              "Cannot write '" + place + "A.java': it changed while it was beautified.\n" +
+                  "What '" + place + "A.java' held is left at '" + place + "<tmp>'.\n");
+    std::string now = read(place + "A.java");
+    EXPECT_EQ(now.substr(0, 17), "#lass A {\n    int");
+    EXPECT_GT(now.size(), text.size() + text.size() / 8);
+    tree.insert("<tmp>");
+    EXPECT_EQ(treeWithTemporaryNames(dir / place), tree);
+    EXPECT_EQ(temporaryTexts(dir / place), (std::multiset<std::string>{text}));
   }
 }
 
@@ -1018,6 +1086,130 @@ TEST_F(Outputs, AnOriginalThatCannotBeRemovedIsNamedAndEndsTheRun) {
   EXPECT_EQ(treeWithTemporaryNames(dir.path()),
             (std::set<std::string>{"ruz.cfg", "A.java", "B.java", "<tmp>"}));
   EXPECT_EQ(temporaryTexts(dir.path()), (std::multiset<std::string>{kJava}));
+}
+
+// A new text whose look as it is closed fails (a FUSE or NFS server can
+// fail it) is removed all the same, by the identity it had when it was made,
+// beside its input or in its place, named as it was made or only at the
+// close; where it cannot be removed either, its hidden name is said.
+TEST_F(Outputs, ANewTextThatCannotBeLookedAtAsItIsClosedIsRemovedOrNamed) {
+  struct Row {
+    std::vector<std::string> args;
+    std::vector<std::string> failures;
+    std::string target;  // the name the new text was for
+    bool left;           // the new text stays under a hidden name
+  } rows[] = {
+      {{}, {}, "A.java.quirma", false},
+      {{"-overwrite"}, {}, "A.java", false},
+      {{"-overwrite", "-nobackup"}, {"QUIRMA_NO_TMPFILE=1"}, "A.java", false},
+      {{"-overwrite"}, {"QUIRMA_FAIL_REMOVE=1"}, "A.java", true},
+      {{}, {"QUIRMA_FAIL_REMOVE=1"}, "A.java.quirma", true},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    std::string what;
+    for (const std::string& piece : row.args) what += piece + " ";
+    for (const std::string& piece : row.failures) what += piece + " ";
+    SCOPED_TRACE(what);
+    std::string place = "r" + std::to_string(++n) + "/";
+    write(place + "A.java", kJava);
+    std::vector<std::string> args{"-quiet", "-noenum", place + "A.java"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    std::vector<std::string> failures{"QUIRMA_FAIL_FSTAT_WRITTEN=1"};
+    failures.insert(failures.end(), row.failures.begin(), row.failures.end());
+    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
+    EXPECT_EQ(r.status, 1);
+    std::string said = "Failed to write file '" + place + row.target +
+                       "': input/output error; aborted.\n";
+    if (row.left) {
+      said += "Failed to remove '" + place + "<tmp>', which holds the new text of '" + place +
+              row.target + "': input/output error; aborted.\n";
+    }
+    EXPECT_EQ(withTemporaryNames(r.err), said);
+    EXPECT_EQ(read(place + "A.java"), kJava);
+    std::set<std::string> tree{"A.java"};
+    if (row.left) tree.insert("<tmp>");
+    EXPECT_EQ(treeWithTemporaryNames(dir / place), tree);
+    if (row.left) {
+      EXPECT_EQ(temporaryTexts(dir / place), (std::multiset<std::string>{"[noenum]\n" + kJava}));
+    }
+  }
+}
+
+// Where no exchange is offered and an older backup is replaced, the input's
+// second name is made under a hidden name and moved over it; where that move
+// fails, the hidden name goes, and where it cannot be removed either, it is
+// said. The input and the older backup stay as they were.
+TEST_F(Outputs, ASecondNameThatCannotTakeTheBackupsNameIsRemovedOrNamed) {
+  for (bool removalFails : {false, true}) {
+    SCOPED_TRACE(removalFails ? "the removal fails too" : "the move fails");
+    std::string place = removalFails ? "r2/" : "r1/";
+    write(place + "A.java", kJava);
+    write(place + "A.java.quirma", "older");
+    std::vector<std::string> failures{"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_RENAME=1"};
+    if (removalFails) failures.push_back("QUIRMA_FAIL_REMOVE=1");
+    Result r = runProgram(withFailures(
+        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", place + "A.java"}), failures));
+    EXPECT_EQ(r.status, 1);
+    std::string said = "Failed to back up file '" + place + "A.java' as '" + place +
+                       "A.java.quirma': input/output error; aborted.\n";
+    if (removalFails) {
+      said += "Failed to remove '" + place + "<tmp>', which holds the original of '" + place +
+              "A.java': input/output error; aborted.\n";
+    }
+    EXPECT_EQ(withTemporaryNames(r.err), said);
+    EXPECT_EQ(read(place + "A.java"), kJava);
+    EXPECT_EQ(read(place + "A.java.quirma"), "older");
+    std::set<std::string> tree{"A.java", "A.java.quirma"};
+    if (removalFails) tree.insert("<tmp>");
+    EXPECT_EQ(treeWithTemporaryNames(dir / place), tree);
+    if (removalFails) {
+      EXPECT_EQ(temporaryTexts(dir / place), (std::multiset<std::string>{kJava}));
+    }
+  }
+}
+
+// Where the new text gives the input's name back (what came out changed, or
+// cannot become the backup) and then cannot be removed, it stays under its
+// hidden name, which is said, and the run ends once the group is complete.
+TEST_F(Outputs, ANewTextPutBackThatCannotBeRemovedIsNamed) {
+  const std::string text = "class A {}\n";
+  struct Row {
+    const char* what;
+    bool backupFails;
+    std::string first;  // what is said before the hidden name
+    std::string after;  // what A.java holds afterwards
+  } rows[] = {
+      {"what came out changed", false,
+       "Cannot write '<p>A.java': it changed while it was beautified.", text + "// appended\n"},
+      {"the backup fails", true,
+       "Failed to back up file '<p>A.java' as '<p>A.java.quirma': is a directory; aborted.", text},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string place = "r" + std::to_string(++n) + "/";
+    write(place + "A.java", text);
+    std::set<std::string> tree{"A.java", "<tmp>"};
+    if (row.backupFails) {
+      write(place + "A.java.quirma/x", "a directory where the backup should go");
+      tree.insert({"A.java.quirma/", "A.java.quirma/x"});
+    }
+    std::vector<std::string> failures{"QUIRMA_FAIL_REMOVE=1"};
+    if (!row.backupFails) {
+      failures.push_back("QUIRMA_SAVE_AT_NAMING=" + dir / place + "A.java:append");
+    }
+    Result r = runProgram(withFailures(
+        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", place + "A.java"}), failures));
+    EXPECT_EQ(r.status, 1);
+    std::string first = std::regex_replace(row.first, std::regex("<p>"), place);
+    EXPECT_EQ(withTemporaryNames(r.err),
+              first + "\nFailed to remove '" + place + "<tmp>', which holds the new text of '" +
+                  place + "A.java': input/output error; aborted.\n");
+    EXPECT_EQ(read(place + "A.java"), row.after);
+    EXPECT_EQ(treeWithTemporaryNames(dir / place), tree);
+    EXPECT_EQ(temporaryTexts(dir / place), (std::multiset<std::string>{"[noenum]\n" + text}));
+  }
 }
 
 // New text that cannot be given the permissions of the file it replaces is
