@@ -133,7 +133,11 @@ void printInfix(Node* node, bool wrap) {
 void printConditional(Node* node, bool wrap) {
   auto* c = as<ConditionalExpression>(node);
   {
+    // The wraps inside the condition deepen only its own lines: '?' and ':'
+    // count their step from the depth the conditional began at, level with
+    // the operators of a chain that is its condition.
     ClosingTail none(0);
+    PartContinuation depth;
     printExpression(c->condition, wrap);
   }
   if (wrap) updateWrapState(node, false, c->condition->wrapState, node->maxColumn);

@@ -150,8 +150,7 @@ const RuleLines kJoinedBeforeOperators = withRule(kShipped, "--lineterminfixop=0
 
 // What follows a chain (the '?' and ':' of a conditional, a ')' on a line of
 // its own) stands at the chain's depth, however deep the wraps inside the
-// chain's last operand went; a '?' takes one step more, as after any chain.
-// Each row is printed twice.
+// chain's last operand went. Each row is printed twice.
 const StatementsCase kAfterChainCases[] = {
     {"the last operand is a chain of another operator",
      &kJoinedBeforeOperators,
@@ -160,8 +159,8 @@ const StatementsCase kAfterChainCases[] = {
      "        return aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n"
      "                || (bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\n"
      "                        && cccccccccccccccccccccccccccccccccccccccc)\n"
-     "                        ? xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n"
-     "                        : yyyyyyyyyyyyyyyyyyyyyyy;\n"},
+     "                ? xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n"
+     "                : yyyyyyyyyyyyyyyyyyyyyyy;\n"},
     {"the last operand's call wraps after its '('",
      &kJoinedBeforeOperators,
      "return first || \"a-constant-long-enough-to-fill-most-of-the-line-xxxxxxxxxxxxxxxxxxxxxxxxx\".equals(id) "
@@ -169,8 +168,8 @@ const StatementsCase kAfterChainCases[] = {
      "        return first\n"
      "                || \"a-constant-long-enough-to-fill-most-of-the-line-xxxxxxxxxxxxxxxxxxxxxxxxx\".equals(\n"
      "                        id)\n"
-     "                        ? x\n"
-     "                        : y;\n"},
+     "                ? x\n"
+     "                : y;\n"},
     {"the chain is the value before the ':'",
      &kJoinedBeforeOperators,
      "return up ? first || \"a-constant-long-enough-to-fill-most-of-the-line-xxxxxxxxxxxxxxxxxx\".equals(id) "
@@ -198,12 +197,61 @@ const StatementsCase kAfterChainCases[] = {
      "                || ffffffffffffffffffffffffffffff(aaaaaaaaaaaaaaaaaaaaaaaa)\n"
      "                        && ggggggggggggggggggggggggggggggg(x)\n"
      "                )\n"
-     "                        ? aaaaaaaaaaaaaa\n"
-     "                        : bbbbbbbbbbbbbbbbb;\n"},
+     "                ? aaaaaaaaaaaaaa\n"
+     "                : bbbbbbbbbbbbbbbbb;\n"},
 };
 
 TEST(WrapLinesTest, WhatFollowsAChainStandsAtItsDepth) {
   for (const StatementsCase& c : kAfterChainCases) {
+    SCOPED_TRACE(c.what);
+    expectLayoutTwice(inMethod(c.statements), inMethod(c.expected), *c.rules);
+  }
+}
+
+// The condition of a conditional is a part of its own: the wraps inside it
+// deepen only its lines, and a wrapped '?' and ':' stand level with the
+// operators of a chain that is the condition, wherever the chain wrapped.
+// The shipped configuration keeps a break before an operator, so a second
+// run finds these breaks in its input; each row is printed twice.
+const StatementsCase kConditionAfterChainCases[] = {
+    {"the chain wraps only before its last operator",
+     &kShipped,
+     "return aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa || bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb || ccccccccccccccccccccccc "
+     "? xxxxxxxxxx : yyyyyyyyyyy;\n",
+     "        return aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa || bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\n"
+     "                || ccccccccccccccccccccccc\n"
+     "                ? xxxxxxxxxx\n"
+     "                : yyyyyyyyyyy;\n"},
+    {"the chain wraps at its only operator",
+     &kShipped,
+     "return aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa || bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb "
+     "? xxxxxxxxxxxxxxxxxxx : yyyyyyyyyyyyyyyyyyyyyyyyy;\n",
+     "        return aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n"
+     "                || bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\n"
+     "                ? xxxxxxxxxxxxxxxxxxx\n"
+     "                : yyyyyyyyyyyyyyyyyyyyyyyyy;\n"},
+    {"a call in the chain wraps at a comma",
+     &kShipped,
+     "return wwwwwwwwwwwwwwwwwwww || ffffffffffff(aaaaaaaaaaaaaaaaaaa, bbbbbbbbbbbbbbbbbbbbbbbb, "
+     "cccccccccccccccccccccccc) ? ppppppppppppp : qqqqqqqqqqqqqq;\n",
+     "        return wwwwwwwwwwwwwwwwwwww\n"
+     "                || ffffffffffff(aaaaaaaaaaaaaaaaaaa, bbbbbbbbbbbbbbbbbbbbbbbb,\n"
+     "                cccccccccccccccccccccccc)\n"
+     "                ? ppppppppppppp\n"
+     "                : qqqqqqqqqqqqqq;\n"},
+    {"a parenthesised chain whose call wraps",
+     &kShipped,
+     "return (wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww || f(aaaaaaaaaaaaaaaaaaa, "
+     "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb, ddddddddddd)) ? ppppppppppppp : qqqqqqqqqqqqqq;\n",
+     "        return (wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww\n"
+     "                || f(aaaaaaaaaaaaaaaaaaa, bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb,\n"
+     "                ddddddddddd))\n"
+     "                ? ppppppppppppp\n"
+     "                : qqqqqqqqqqqqqq;\n"},
+};
+
+TEST(WrapLinesTest, AConditionsQuestionMarkStandsLevelWithItsChain) {
+  for (const StatementsCase& c : kConditionAfterChainCases) {
     SCOPED_TRACE(c.what);
     expectLayoutTwice(inMethod(c.statements), inMethod(c.expected), *c.rules);
   }
