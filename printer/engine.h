@@ -32,6 +32,7 @@ struct ClosingWidths {
   int listComma;   // ',' of an argument list or array initializer
   int comma;       // ',' between declarators, a trailing comma
   int closeParen;  // ')' of an argument list; -1 when a rule puts it on a new line
+  int closeBrace;  // '}' of an array initializer; -1 when a rule puts it or what follows on a new line
   int semicolon;   // ';' of a statement or declaration
 };
 

@@ -74,6 +74,13 @@ inline int closeParenColumns(int after) {
   const int columns = printerSettings.closing.closeParen;
   return columns < 0 ? 0 : columns + after;
 }
+// The '}' of an array initializer, and then what follows it. The '}' alone
+// is not counted (it may end a line past the limit); it counts only with a
+// ',', ')' or ';' behind it, which could not stand there otherwise.
+inline int closeBraceColumns(int after) {
+  const int columns = printerSettings.closing.closeBrace;
+  return columns < 0 || after == 0 ? 0 : columns + after;
+}
 // The ';' of a statement or declaration.
 inline int semicolonColumns() { return printerSettings.closing.semicolon; }
 // What a node records as the width it reached at its end: the largest column

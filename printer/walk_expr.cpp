@@ -556,8 +556,9 @@ void printArrayInitializer(Node* node, bool wrap) {
   if (elements != nullptr) {
     if (wrap) updateWrapState(node, false, kFits, node->maxColumn);
     wrapPoint(wrap && wraps(node), false, rule::wraparrayinitopenbracelineterm);
-    // The '}' after the last element is not counted, a trailing comma is.
-    ClosingTail tail(comma != nullptr ? commaColumns() : 0);
+    // A trailing comma is counted, and so are the '}' and what follows it
+    // where that is counted.
+    ClosingTail tail((comma != nullptr ? commaColumns() : 0) + closeBraceColumns(closingColumns));
     printVariableInitializerList(elements, wrap);
   }
   if (comma != nullptr) emitComma(as<Separator>(comma));

@@ -58,6 +58,9 @@ ClosingWidths closingWidthsOfRules() {
   }
   widths.comma = std::max(closingTokenColumns(rule::spacecomma, rule::linetermsep, 0), 0);
   widths.closeParen = closingTokenColumns(rule::methodspacecloseparen, rule::linetermcloseparen, 0);
+  widths.closeBrace = closingTokenColumns(rule::arrayinitspaceclosebrace, rule::arrayinitlinetermclosebrace, 0);
+  const lr::Rule& after = lr::ruleAt(rule::arrayinitclosebracelineterm);
+  if (after.set != 0 && after.value > 0) widths.closeBrace = -1;
   widths.semicolon = std::max(closingTokenColumns(rule::spacesemicolon, rule::linetermsep, 0), 0);
   return widths;
 }
