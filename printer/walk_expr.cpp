@@ -556,9 +556,7 @@ void printArrayInitializer(Node* node, bool wrap) {
   if (elements != nullptr) {
     if (wrap) updateWrapState(node, false, kFits, node->maxColumn);
     wrapPoint(wrap && wraps(node), false, rule::wraparrayinitopenbracelineterm);
-    // A trailing comma is counted, and so are the '}' and what follows it
-    // where that is counted.
-    ClosingTail tail((comma != nullptr ? commaColumns() : 0) + closeBraceColumns(closingColumns));
+    ClosingTail tail(ClosingTail::kCloseBrace, comma != nullptr);
     printVariableInitializerList(elements, wrap);
   }
   if (comma != nullptr) emitComma(as<Separator>(comma));

@@ -296,7 +296,8 @@ const char kThreeLinesOfElements[] =
 // into the width of the last element, and so do the '}' and its blank: the
 // line breaks at an element's ',' before them rather than pass column 100.
 // A '}' with nothing counted behind it does not count. Each row is printed
-// twice; the first five lines stood at column 101 (102 for "});").
+// twice; the first five lines stood at column 101 (102 for "});"), the others
+// stay as they are.
 const StatementsCase kAfterInitializerCases[] = {
     {"the ';' of a declaration",
      &kShipped,
@@ -333,6 +334,34 @@ const StatementsCase kAfterInitializerCases[] = {
      R"(        Object o = flagIsOn)" "\n"
      R"(                ? new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "etaxxxxxxx" })" "\n"
      R"(                : null;)" "\n"},
+    // A '}' that begins a line of the input stays there: neither it nor what
+    // follows counts.
+    {"a table's last '}' on a line of its own",
+     &kShipped,
+     "return Arrays.asList(new Object[][] {\n"
+     R"({ "alpha", "beta" },)" "\n"
+     R"({ "delta", "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "thetaxxxxxxx" })" "\n"
+     "});\n",
+     "        return Arrays.asList(new Object[][] {\n"
+     R"(            { "alpha", "beta" },)" "\n"
+     R"(            { "delta", "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "thetaxxxxxxx" })" "\n"
+     "        });\n"},
+    {"a trailing comma, then the '}' on a line of its own",
+     &kShipped,
+     "register(new String[] {\n"
+     R"("alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iotaxxxxxxxxxxx",)" "\n"
+     "});\n",
+     "        register(new String[] {\n"
+     R"(            "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iotaxxxxxxxxxxx",)" "\n"
+     "        });\n"},
+    {"an inner '}' and a ')', then the outer '}' on a line of its own",
+     &kShipped,
+     "register(new Object[] {\n"
+     R"(f(new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "etaxxxxxxxxx" }))" "\n"
+     "});\n",
+     "        register(new Object[] {\n"
+     R"(            f(new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "etaxxxxxxxxx" }))" "\n"
+     "        });\n"},
     {"a rule puts the '}' on the next line",
      &kBraceOnItsOwnLine,
      kThreeLinesOfElements,
