@@ -283,15 +283,6 @@ const StatementsCase kClosingCases[] = {
 
 TEST(WrapLinesTest, ClosingPunctuationCountsIntoTheWidthOfWhatItEnds) { expectStatementsCases(kClosingCases); }
 
-const RuleLines kBraceOnItsOwnLine = withRule(kShipped, "--arrayinitlinetermclosebrace=1");
-const RuleLines kLineEndAfterBrace = withRule(kShipped, "--arrayinitclosebracelineterm=1");
-
-// Three lines of elements, the last up to column 99 (the '}' would be at 101).
-const char kThreeLinesOfElements[] =
-    R"(String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", )"
-    R"("iota", "kappa", "lambda", "mu", "nu", "xi", "omicron", "pi", "rho", "sigma", "tau", "upsilon", "phi", )"
-    R"("chi", "psi", "omega", "alpha2", "beta2", "gamma2xxxxxxxxxxxx" };)" "\n";
-
 // Behind an array initializer's '}', a ',', ')' or ';' on its line counts
 // into the width of the last element, and so do the '}' and its blank: the
 // line breaks at an element's ',' before them rather than pass column 100.
@@ -362,26 +353,39 @@ const StatementsCase kAfterInitializerCases[] = {
      "        register(new Object[] {\n"
      R"(            f(new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "etaxxxxxxxxx" }))" "\n"
      "        });\n"},
-    {"a rule puts the '}' on the next line",
-     &kBraceOnItsOwnLine,
-     kThreeLinesOfElements,
-     R"(        String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta",)" "\n"
-     R"(            "theta", "iota", "kappa", "lambda", "mu", "nu", "xi", "omicron", "pi", "rho", "sigma",)" "\n"
-     R"(            "tau", "upsilon", "phi", "chi", "psi", "omega", "alpha2", "beta2", "gamma2xxxxxxxxxxxx")" "\n"
-     R"(        };)" "\n"},
-    {"a rule puts what follows the '}' on the next line",
-     &kLineEndAfterBrace,
-     kThreeLinesOfElements,
-     R"(        String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta",)" "\n"
-     R"(            "theta", "iota", "kappa", "lambda", "mu", "nu", "xi", "omicron", "pi", "rho", "sigma",)" "\n"
-     R"(            "tau", "upsilon", "phi", "chi", "psi", "omega", "alpha2", "beta2", "gamma2xxxxxxxxxxxx" })" "\n"
-     R"(                ;)" "\n"},
+};
+
+// Where a rule puts the '}', or what follows it, on the next line, nothing
+// behind the last element counts: its line, the third, ends at column 99.
+const char kThreeLinesOfElements[] =
+    R"(String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", )"
+    R"("iota", "kappa", "lambda", "mu", "nu", "xi", "omicron", "pi", "rho", "sigma", "tau", "upsilon", "phi", )"
+    R"("chi", "psi", "omega", "alpha2", "beta2", "gamma2xxxxxxxxxxxx" };)" "\n";
+const char kThreeLinesOfElementsWrapped[] =
+    R"(        String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta",)" "\n"
+    R"(            "theta", "iota", "kappa", "lambda", "mu", "nu", "xi", "omicron", "pi", "rho", "sigma",)" "\n"
+    R"(            "tau", "upsilon", "phi", "chi", "psi", "omega", "alpha2", "beta2", "gamma2xxxxxxxxxxxx")";
+const RuleLines kBraceOnItsOwnLine = withRule(kShipped, "--arrayinitlinetermclosebrace=1");
+const RuleLines kLineEndAfterBrace = withRule(kShipped, "--arrayinitclosebracelineterm=1");
+struct BraceLineCase {
+  const char* what;
+  const RuleLines* rules;
+  const char* ending;  // what the output has after the third line's last element
+};
+const BraceLineCase kBraceLineCases[] = {
+    {"a rule puts the '}' on the next line", &kBraceOnItsOwnLine, "\n        };\n"},
+    {"a rule puts what follows the '}' on the next line", &kLineEndAfterBrace, " }\n                ;\n"},
 };
 
 TEST(WrapLinesTest, WhatFollowsAnInitializersBraceCountsIntoTheWidth) {
   for (const StatementsCase& c : kAfterInitializerCases) {
     SCOPED_TRACE(c.what);
     expectLayoutTwice(inMethod(c.statements), inMethod(c.expected), *c.rules);
+  }
+  for (const BraceLineCase& c : kBraceLineCases) {
+    SCOPED_TRACE(c.what);
+    expectLayoutTwice(inMethod(kThreeLinesOfElements), inMethod(kThreeLinesOfElementsWrapped + std::string(c.ending)),
+                      *c.rules);
   }
 }
 
