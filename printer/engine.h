@@ -32,6 +32,8 @@ struct ClosingWidths {
   int listComma;   // ',' of an argument list or array initializer
   int comma;       // ',' between declarators, a trailing comma
   int closeParen;  // ')' of an argument list; -1 when a rule puts it on a new line
+  int closeBrace;  // '}' of an array initializer; -1 when a rule puts it or what follows on a new line
+  bool closeBraceLineFromInput;  // no rule decides whether a line end comes before that '}'
   int semicolon;   // ';' of a statement or declaration
 };
 

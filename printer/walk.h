@@ -47,40 +47,106 @@ void printWrapped(Walker walker, Node* node, bool flag, int closing);
 // closes an argument list and the ';' that ends a statement stand on the line
 // of what they follow, so a node's recorded width counts them; otherwise a
 // line could pass the limit by them alone although a wrap point comes before.
-// `closingColumns` is what they add behind the node being printed (0 where
-// other text, or a place to break, comes first). A walker passes it on to its
-// last part and sets it for the others (`ClosingTail`). The columns come
-// from the rules in front of the punctuation (its blanks, or no column when a
-// line end comes first); blanks or a line end that only the input has there
-// are not foreseen.
+// So does the '}' of an array initializer where one of them follows it; the
+// '}' alone is not counted. `closingColumns` is what they add behind the node
+// being printed (0 where other text, or a place to break, comes first). A
+// walker passes it on to its last part and sets it for the others
+// (`ClosingTail`). The columns come from the rules in front of the
+// punctuation (its blanks, or no column when a line end comes first); blanks
+// or a line end that only the input has there are not foreseen, but for the
+// '}' of an initializer, which in a table often begins a line of its own:
+// there the input is looked at (`closingColumnsOnLine`), and neither that '}'
+// nor what follows it counts.
 extern int closingColumns;
+class ClosingTail;
+// The innermost part of the punctuation that holds or comes before such a
+// '}'; null where none does.
+extern const ClosingTail* closingParts;
 class ClosingTail {
  public:
-  explicit ClosingTail(int columns) : kept_(closingColumns) { closingColumns = columns; }
-  ~ClosingTail() { closingColumns = kept_; }
+  // Punctuation in place of what followed: `columns` of it.
+  explicit ClosingTail(int columns) : ClosingTail() {
+    closingColumns = columns;
+    closingParts = nullptr;
+  }
+  // The ')' of an argument list in front of what follows.
+  enum CloseParen { kCloseParen };
+  explicit ClosingTail(CloseParen);
+  // The '}' of an array initializer, after its trailing comma if it has one,
+  // in front of what follows.
+  enum CloseBrace { kCloseBrace };
+  ClosingTail(CloseBrace, bool trailingComma);
+  ~ClosingTail() {
+    closingColumns = keptColumns_;
+    closingParts = outer_;
+  }
   ClosingTail(const ClosingTail&) = delete;
   ClosingTail& operator=(const ClosingTail&) = delete;
 
  private:
-  int kept_;
+  friend int closingColumnsOnLine();
+  ClosingTail() : keptColumns_(closingColumns), outer_(closingParts) {}
+  void putInFront(int tokens, int columns, bool inputBrace, int columnsBeforeBrace);
+
+  int keptColumns_;
+  // The part after this one, where this one is in `closingParts`.
+  const ClosingTail* outer_;
+  // Set where this one is in `closingParts`: the one-character tokens it puts
+  // in front of what follows and their columns; whether the last is a '}'
+  // whose line the input decides, and the columns in front of it.
+  int tokens_;
+  int columns_;
+  bool inputBrace_;
+  int columnsBeforeBrace_;
 };
 // The ',' of an argument list or array initializer (`emitListComma`,
 // `emitDeclaratorComma`).
 inline int listCommaColumns() { return printerSettings.closing.listComma; }
 // A ',' of `emitComma` (between declarators, a trailing comma).
 inline int commaColumns() { return printerSettings.closing.comma; }
-// The ')' of an argument list, and then what follows it.
-inline int closeParenColumns(int after) {
-  const int columns = printerSettings.closing.closeParen;
-  return columns < 0 ? 0 : columns + after;
-}
 // The ';' of a statement or declaration.
 inline int semicolonColumns() { return printerSettings.closing.semicolon; }
+inline void ClosingTail::putInFront(int tokens, int columns, bool inputBrace, int columnsBeforeBrace) {
+  closingColumns += columns;
+  if (!inputBrace && closingParts == nullptr) return;
+  tokens_ = tokens;
+  columns_ = columns;
+  inputBrace_ = inputBrace;
+  columnsBeforeBrace_ = columnsBeforeBrace;
+  closingParts = this;
+}
+inline ClosingTail::ClosingTail(CloseParen) : ClosingTail() {
+  const int paren = printerSettings.closing.closeParen;
+  if (paren < 0) {
+    closingColumns = 0;
+    closingParts = nullptr;
+    return;
+  }
+  putInFront(1, paren, false, 0);
+}
+// The '}' alone is not counted: with nothing counted behind it, the tail is
+// the trailing comma.
+inline ClosingTail::ClosingTail(CloseBrace, bool trailingComma) : ClosingTail() {
+  const int comma = trailingComma ? commaColumns() : 0;
+  const int brace = printerSettings.closing.closeBrace;
+  if (brace < 0 || closingColumns == 0) {
+    closingColumns = comma;
+    closingParts = nullptr;
+    return;
+  }
+  putInFront(trailingComma ? 2 : 1, comma + brace, printerSettings.closing.closeBraceLineFromInput, comma);
+}
+// `closingColumns` where `closingParts` is set: up to the first '}' in front
+// of which the input has a line end, or all.
+int closingColumnsOnLine();
 // What a node records as the width it reached at its end: the largest column
 // so far, or its last line with the closing punctuation, if wider.
 inline int reachedColumn() {
   std::int64_t reached = printerState.maxColumn;
-  if (closingColumns != 0) reached = std::max(reached, printerState.column + closingColumns);
+  if (closingColumns != 0) {
+    const int closing = closingParts == nullptr ? closingColumns : closingColumnsOnLine();
+    reached = std::max(reached, printerState.column + closing);
+  }
   return static_cast<int>(std::min<std::int64_t>(reached, INT_MAX));
 }
 // While measuring and with the flag: prints the node with wrapping off so that

@@ -1226,7 +1226,7 @@ void printArgumentParens(Node* openParen, Node* arguments, Node* closeParen, boo
   if (arguments != nullptr) {
     applyRule(rule::openparenlineterm);
     {
-      ClosingTail closeParenAfter(closeParenColumns(closingColumns));
+      ClosingTail closeParenAfter(ClosingTail::kCloseParen);
       printArgumentList(arguments, wrap);
     }
     applyRule(rule::linetermcloseparen);

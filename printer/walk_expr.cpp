@@ -560,8 +560,7 @@ void printArrayInitializer(Node* node, bool wrap) {
   if (elements != nullptr) {
     if (wrap) updateWrapState(node, false, kFits, node->maxColumn);
     wrapPoint(wrap && wraps(node), false, rule::wraparrayinitopenbracelineterm);
-    // The '}' after the last element is not counted, a trailing comma is.
-    ClosingTail tail(comma != nullptr ? commaColumns() : 0);
+    ClosingTail tail(ClosingTail::kCloseBrace, comma != nullptr);
     printVariableInitializerList(elements, wrap);
   }
   if (comma != nullptr) emitComma(as<Separator>(comma));

@@ -12,6 +12,7 @@ namespace lr = layoutrules;
 namespace rule = layoutrules::rule;
 
 int closingColumns = 0;
+const ClosingTail* closingParts = nullptr;
 
 namespace {
 
@@ -58,8 +59,49 @@ ClosingWidths closingWidthsOfRules() {
   }
   widths.comma = std::max(closingTokenColumns(rule::spacecomma, rule::linetermsep, 0), 0);
   widths.closeParen = closingTokenColumns(rule::methodspacecloseparen, rule::linetermcloseparen, 0);
+  widths.closeBrace = closingTokenColumns(rule::arrayinitspaceclosebrace, rule::arrayinitlinetermclosebrace, 0);
+  const lr::Rule& after = lr::ruleAt(rule::arrayinitclosebracelineterm);
+  if (after.set != 0 && after.value > 0) widths.closeBrace = -1;
+  widths.closeBraceLineFromInput = lr::ruleAt(rule::arrayinitlinetermclosebrace).set == 0;
   widths.semicolon = std::max(closingTokenColumns(rule::spacesemicolon, rule::linetermsep, 0), 0);
   return widths;
+}
+
+namespace {
+
+// From the token at `at`, whose layout in front begins at item i, to the
+// next: past that layout and the token (one character); i then begins the
+// layout in front of the next token.
+void stepOverToken(const tree::LayoutItemArray& layout, int& i, int& at) {
+  while (i < layout.count && layout.items[i].position < at) ++i;
+  at += 1;
+  for (int k = i; k < layout.count && layout.items[k].position == at; ++k) at += layout.items[k].length;
+}
+
+bool lineEndInFront(const tree::LayoutItemArray& layout, int i, int at) {
+  for (; i < layout.count && layout.items[i].position < at; ++i) {
+    if (endsWithLineTerminator(layout.items[i].text, layout.items[i].length)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// The punctuation follows the last token written: its first token stands at
+// the printer's position, with the layout in front of it from the pending
+// index on.
+int closingColumnsOnLine() {
+  const tree::LayoutItemArray& layout = pendingLayout();
+  int i = printerState.pendingIndex;
+  int at = printerState.position;
+  int counted = 0;
+  for (const ClosingTail* part = closingParts; part != nullptr; part = part->outer_) {
+    for (int t = 1; t < part->tokens_; ++t) stepOverToken(layout, i, at);
+    if (part->inputBrace_ && lineEndInFront(layout, i, at)) return counted + part->columnsBeforeBrace_;
+    stepOverToken(layout, i, at);
+    counted += part->columns_;
+  }
+  return closingColumns;
 }
 
 void printWrapped(Walker walker, Node* node, bool flag, int closing) {

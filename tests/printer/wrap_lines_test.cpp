@@ -331,5 +331,111 @@ const StatementsCase kClosingCases[] = {
 
 TEST(WrapLinesTest, ClosingPunctuationCountsIntoTheWidthOfWhatItEnds) { expectStatementsCases(kClosingCases); }
 
+// Behind an array initializer's '}', a ',', ')' or ';' on its line counts
+// into the width of the last element, and so do the '}' and its blank: the
+// line breaks at an element's ',' before them rather than pass column 100.
+// A '}' with nothing counted behind it does not count. Each row is printed
+// twice; the first five lines stood at column 101 (102 for "});"), the others
+// stay as they are.
+const StatementsCase kAfterInitializerCases[] = {
+    {"the ';' of a declaration",
+     &kShipped,
+     R"(String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zetaxxxxxx" };)" "\n",
+     R"(        String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon",)" "\n"
+     R"(            "zetaxxxxxx" };)" "\n"},
+    {"the ')' of the last argument and the ';'",
+     &kShipped,
+     R"(g("x", new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "etaxxxxxxxx" });)" "\n",
+     R"(        g("x",)" "\n"
+     R"(                new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta",)" "\n"
+     R"(                    "etaxxxxxxxx" });)" "\n"},
+    {"the ',' after an element",
+     &kShipped,
+     R"(Object[] pair = { new String[] { "alpha", "beta", "gamma", "delta", "epsilonxxxxxxxxxxxxx" }, other };)" "\n",
+     R"(        Object[] pair = { new String[] { "alpha", "beta", "gamma", "delta",)" "\n"
+     R"(                "epsilonxxxxxxxxxxxxx" },)" "\n"
+     R"(            other };)" "\n"},
+    {"a trailing comma, the '}' and the ';'",
+     &kShipped,
+     R"(String[] names = { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "etaxxxxxxxxxxx", };)" "\n",
+     R"(        String[] names = { "alpha", "beta", "gamma", "delta", "epsilon", "zeta",)" "\n"
+     R"(            "etaxxxxxxxxxxx", };)" "\n"},
+    {"an inner initializer's '}', then the outer '}' and the ';'",
+     &kShipped,
+     R"(int[][] table = { { 1, 2 }, { "alpha", "beta", "gamma", "delta", "epsilon", "zetaxxxxxx" } };)" "\n",
+     R"(        int[][] table = { { 1, 2 },)" "\n"
+     R"(            { "alpha", "beta", "gamma", "delta", "epsilon", "zetaxxxxxx" } };)" "\n"},
+    // Nothing counted behind the '}': it stays at column 101.
+    {"a '}' before a ':' that wraps",
+     &kShipped,
+     R"(Object o = flagIsOn ? new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "etaxxxxxxx" })"
+     R"( : null;)" "\n",
+     R"(        Object o = flagIsOn)" "\n"
+     R"(                ? new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "etaxxxxxxx" })" "\n"
+     R"(                : null;)" "\n"},
+    // A '}' that begins a line of the input stays there: neither it nor what
+    // follows counts.
+    {"a table's last '}' on a line of its own",
+     &kShipped,
+     "return Arrays.asList(new Object[][] {\n"
+     R"({ "alpha", "beta" },)" "\n"
+     R"({ "delta", "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "thetaxxxxxxx" })" "\n"
+     "});\n",
+     "        return Arrays.asList(new Object[][] {\n"
+     R"(            { "alpha", "beta" },)" "\n"
+     R"(            { "delta", "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "thetaxxxxxxx" })" "\n"
+     "        });\n"},
+    {"a trailing comma, then the '}' on a line of its own",
+     &kShipped,
+     "register(new String[] {\n"
+     R"("alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iotaxxxxxxxxxxx",)" "\n"
+     "});\n",
+     "        register(new String[] {\n"
+     R"(            "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iotaxxxxxxxxxxx",)" "\n"
+     "        });\n"},
+    {"an inner '}' and a ')', then the outer '}' on a line of its own",
+     &kShipped,
+     "register(new Object[] {\n"
+     R"(f(new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "etaxxxxxxxxx" }))" "\n"
+     "});\n",
+     "        register(new Object[] {\n"
+     R"(            f(new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "etaxxxxxxxxx" }))" "\n"
+     "        });\n"},
+};
+
+// Where a rule puts the '}', or what follows it, on the next line, nothing
+// behind the last element counts: its line, the third, ends at column 99.
+const char kThreeLinesOfElements[] =
+    R"(String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", )"
+    R"("iota", "kappa", "lambda", "mu", "nu", "xi", "omicron", "pi", "rho", "sigma", "tau", "upsilon", "phi", )"
+    R"("chi", "psi", "omega", "alpha2", "beta2", "gamma2xxxxxxxxxxxx" };)" "\n";
+const char kThreeLinesOfElementsWrapped[] =
+    R"(        String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta",)" "\n"
+    R"(            "theta", "iota", "kappa", "lambda", "mu", "nu", "xi", "omicron", "pi", "rho", "sigma",)" "\n"
+    R"(            "tau", "upsilon", "phi", "chi", "psi", "omega", "alpha2", "beta2", "gamma2xxxxxxxxxxxx")";
+const RuleLines kBraceOnItsOwnLine = withRule(kShipped, "--arrayinitlinetermclosebrace=1");
+const RuleLines kLineEndAfterBrace = withRule(kShipped, "--arrayinitclosebracelineterm=1");
+struct BraceLineCase {
+  const char* what;
+  const RuleLines* rules;
+  const char* ending;  // what the output has after the third line's last element
+};
+const BraceLineCase kBraceLineCases[] = {
+    {"a rule puts the '}' on the next line", &kBraceOnItsOwnLine, "\n        };\n"},
+    {"a rule puts what follows the '}' on the next line", &kLineEndAfterBrace, " }\n                ;\n"},
+};
+
+TEST(WrapLinesTest, WhatFollowsAnInitializersBraceCountsIntoTheWidth) {
+  for (const StatementsCase& c : kAfterInitializerCases) {
+    SCOPED_TRACE(c.what);
+    expectLayoutTwice(inMethod(c.statements), inMethod(c.expected), *c.rules);
+  }
+  for (const BraceLineCase& c : kBraceLineCases) {
+    SCOPED_TRACE(c.what);
+    expectLayoutTwice(inMethod(kThreeLinesOfElements), inMethod(kThreeLinesOfElementsWrapped + std::string(c.ending)),
+                      *c.rules);
+  }
+}
+
 }  // namespace
 }  // namespace quirma::printer
