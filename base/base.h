@@ -831,7 +831,6 @@ String outputPathFor(String inputName);
 // them, less the umask, when the input's status is not known).
 void openOutput(String inputName);
 void writeOutputText(String text);
-void writeOutputChar(char c);
 void writeOutputBytes(const char* bytes, int n);
 // Flushes; a file is closed and moved into place. Text that replaces its
 // input joins the group of replacements (up to 64 files, at most a quarter
@@ -927,8 +926,10 @@ String nameReplacedFor(String inputName);
 // True when outputs replace their inputs and keep a backup beside each
 // (-overwrite without -nobackup, no output directory, not standard output).
 bool keepsBackups();
-// True when outputs replace their inputs, with or without a backup.
-bool replacesInputs();
+// True when outputs replace their inputs, with or without a backup: file
+// outputs take their inputs' names (-overwrite, no output directory) and
+// output does not go to standard output.
+bool outputsReplaceInputs();
 
 // The name of the input being beautified ("<stdin>" for standard input); the
 // printer opens the output for it.

@@ -140,9 +140,10 @@ bool backupMadeFor(String inputName) {
          written.inPlace;
 }
 
-// Under -overwrite the new text takes the input's name, unless an output
-// directory takes it elsewhere.
-bool replacesInput() { return overwriteInput && outputDirectory == nullptr; }
+// Whether an output written to a file takes its input's name: under
+// -overwrite, unless an output directory takes it elsewhere. Whether output
+// goes to standard output instead is not asked (see outputsReplaceInputs).
+bool fileOutputsReplaceInputs() { return overwriteInput && outputDirectory == nullptr; }
 
 // Closes the output file and moves it into place; false after a failure,
 // which is reported (the caller ends the run).
@@ -210,12 +211,12 @@ void setOutputDirectory(String directory) {
 
 bool hasOutputDirectory() { return outputDirectory != nullptr; }
 String currentOutputExtension() { return outputExtension; }
-bool keepsBackups() { return !outputToStdout && replacesInput() && backupInput; }
-bool replacesInputs() { return !outputToStdout && replacesInput(); }
+bool keepsBackups() { return outputsReplaceInputs() && backupInput; }
+bool outputsReplaceInputs() { return !outputToStdout && fileOutputsReplaceInputs(); }
 
 String nameReplacedFor(String inputName) {
-  if (outputToStdout || (replacesInput() && !backupInput)) return nullptr;
-  return replacesInput() ? backupNameOf(inputName) : plannedOutputPath(inputName);
+  if (outputToStdout || (fileOutputsReplaceInputs() && !backupInput)) return nullptr;
+  return fileOutputsReplaceInputs() ? backupNameOf(inputName) : plannedOutputPath(inputName);
 }
 
 String outputPathFor(String inputName) {
@@ -285,7 +286,7 @@ void openOutput(String inputName) {
   outputOpened = true;
   outputBytes = 0;
   forgetWrittenBytes();
-  if (replacesInput() && outputFile.wholeSecondTimes) {
+  if (fileOutputsReplaceInputs() && outputFile.wholeSecondTimes) {
     int unknown = 0;
     const FileStatus* read = statusWhenOpened(inputName, &unknown);
     keepWrittenBytes(read != nullptr ? read->size : 0);
@@ -301,12 +302,6 @@ void writeOutputBytes(const char* bytes, int n) {
 }
 
 void writeOutputText(String text) { writeOutputBytes(text, stringLength(text)); }
-
-void writeOutputChar(char c) {
-  if (keepsWrittenBytes) keepWritten(&c, 1);
-  ++outputBytes;
-  if (std::fputc(static_cast<unsigned char>(c), outputStream) == EOF) failWrite(errno);
-}
 
 void closeOutput() {
   if (outputStream == nullptr) return;
@@ -325,7 +320,7 @@ void closeOutput() {
   // after a crash the input's name holds the old or the new text, never a
   // file whose bytes were not written yet; it waits in the group for that.
   // Other outputs replace no input, and are not made to wait for the disk.
-  if (replacesInput()) {
+  if (fileOutputsReplaceInputs()) {
     // The names are the run's from now on; the files once they are there.
     String backupName = makesBackup ? backupNameOf(inputBeingWritten) : nullptr;
     if (recordsOutputs()) noteWritten(outputPath, inputBeingWritten, false);
