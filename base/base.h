@@ -516,16 +516,17 @@ bool temporaryNameBeside(String target, char (&buffer)[kTemporaryNameBytes]);
 // A temporary name that a failure left behind since it could not be removed
 // either (its look or its removal failed too), which the caller says: the
 // name, and the errno value of that failure; `failure` is 0 when nothing is
-// left.
+// left. Each call that may leave one is given a fresh one.
 struct LeftBehind {
   int failure = 0;
   char name[kTemporaryNameBytes];
 };
-// Names `name` in *left where `failure`, what removing a file the run put
-// there gave (`removeOwnFile`), says it stays: a look or removal that
-// failed, not another file there, which is not the run's to name.
-// Allocates nothing.
-void noteLeftBehind(String name, int failure, LeftBehind* left);
+// Removes what a failure left at the temporary name `name`: the file `file`
+// that the run put there (`removeOwnFile`), or where that is null, nothing,
+// since the file could not be looked at, for the reason `unknown`. Names it
+// in *left where it stays: a look or removal that failed, not another file
+// there, which is not the run's to name. Allocates nothing.
+void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBehind* left);
 
 // A file being made to take the place of the entry at a name. It is written
 // under no name where the file system offers that (O_TMPFILE), so that a run

@@ -139,13 +139,6 @@ int copyAttributes(int from, int to, const struct stat& st) {
   return ::futimens(to, times) == 0 ? 0 : errno;
 }
 
-// Removes what a failure left at the temporary name `name`: the file
-// `file`, or where that is null, a file that could not be looked at, for the
-// reason `unknown`. What stays there is named in *left.
-void removeLeftBehind(const char* name, const FileIdentity* file, int unknown, LeftBehind* left) {
-  noteLeftBehind(name, file != nullptr ? removeOwnFile(name, *file) : unknown, left);
-}
-
 // Unnamed files get their name through /proc/self/fd; without it they cannot
 // get one, and the run uses named temporary files.
 bool canNameUnnamedFiles() {
@@ -367,7 +360,8 @@ int removeOwnFile(String name, FileIdentity file) {
   return errno;
 }
 
-void noteLeftBehind(String name, int failure, LeftBehind* left) {
+void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBehind* left) {
+  int failure = file != nullptr ? removeOwnFile(name, *file) : unknown;
   if (failure == 0 || failure == kAnotherFileThere) return;
   left->failure = failure;
   copyStringBounded(name, left->name, kTemporaryNameBytes - 1);
@@ -475,7 +469,6 @@ int copyOver(String source, const struct stat& st, String target, LeftBehind* le
 }  // namespace
 
 int giveSecondName(String source, String target, LeftBehind* left) {
-  left->failure = 0;
   // At the name itself when nothing is there: one step, and no other name.
   int failure = linkNamed(source, target);
   if (failure == 0) return 0;
@@ -629,7 +622,6 @@ int nameUnnamedFile(const NewFile& file, String target, char (&name)[kTemporaryN
 int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes],
                  FileStatus* closed, NewFileStep* step, LeftBehind* left) {
   *step = NewFileStep::kNaming;
-  left->failure = 0;
   int failure = 0;
   bool named = file->name != nullptr;
   if (named) {

@@ -152,9 +152,20 @@ bool moveOutputIntoPlace(NewFile* file, String target) {
   LeftBehind left;
   int failure = moveNewFileInto(file, target, &step, &left);
   if (failure == 0) return true;
-  reportNewFileFailure(step, target, failure);
-  reportLeftBehind(left, "the new text", target);
+  reportNewFileFailure(step, target, failure, left);
   return false;
+}
+
+String heldText(Held held) {
+  switch (held) {
+    case Held::kNewText:
+      return "the new text of";
+    case Held::kOriginal:
+      return "the original of";
+    case Held::kCameBack:
+      return "what came back from";
+  }
+  return "";
 }
 
 }  // namespace
@@ -168,19 +179,21 @@ void reportFailure(String start, String name, int failure, String after) {
   writeStringToMessages("; aborted.\n");
 }
 
-void reportNewFileFailure(NewFileStep step, String target, int failure) {
-  String start = step == NewFileStep::kClosing ? "Failed to write file '"
-                                               : "Failed to rename the new text to '";
-  reportFailure(start, target, failure);
-}
-
-void reportLeftBehind(const LeftBehind& left, String what, String target) {
-  if (left.failure == 0) return;
+bool reportLeftBehind(const LeftBehind& left, Held held, String target) {
+  if (left.failure == 0) return true;
   writeStringToMessages("Failed to remove '");
   writeStringToMessages(left.name);
   writeStringToMessages("', which holds ");
-  writeStringToMessages(what);
-  reportFailure(" of '", target, left.failure);
+  writeStringToMessages(heldText(held));
+  reportFailure(" '", target, left.failure);
+  return false;
+}
+
+void reportNewFileFailure(NewFileStep step, String target, int failure, const LeftBehind& left) {
+  String start = step == NewFileStep::kClosing ? "Failed to write file '"
+                                               : "Failed to rename the new text to '";
+  reportFailure(start, target, failure);
+  reportLeftBehind(left, Held::kNewText, target);
 }
 
 String backupNameOf(String inputName) { return concatStrings(inputName, outputExtension); }

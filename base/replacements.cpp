@@ -183,10 +183,21 @@ int lookAtWhatCameBack(const Replacement& r, const char* temporary, const FileSt
 }
 
 enum class PutBack {
-  kPutBack,  // what came out is at the input's name again, the new text gone
+  kPutBack,  // what came out is at the input's name again, the new text out
   kLeft,     // the input's name holds another text, and what came out stays
   kFailed,   // an exchange back failed, which is reported
 };
+
+// Removes the file `file` that the run put at the hidden name `name`, or,
+// where that is null, leaves what could not be looked at, for the reason
+// `unknown`; what stays there is said as holding `held` of the input. True
+// when nothing stays.
+bool removeOrSay(const Replacement& r, const char* name, const FileIdentity* file, Held held,
+                 int unknown = 0) {
+  LeftBehind left;
+  removeLeftBehind(name, file, unknown, &left);
+  return reportLeftBehind(left, held, r.target);
+}
 
 // Exchanges the two names again; false after a failure, which is reported.
 bool exchangeBack(const Replacement& r, const char* temporary) {
@@ -199,25 +210,34 @@ bool exchangeBack(const Replacement& r, const char* temporary) {
 }
 
 // Puts what came out of the input's name, at `temporary`, back at that name
-// by exchanging the two again, and removes the new text `newText` that comes
-// back; where it cannot be removed, or looked at, *left names it. Only the
-// new text is exchanged back: where the input's name holds anything else (a
-// save by a rename since, or one into the new text), that stays, and so does
-// what came out. A save that the look before the exchange missed (one in the
-// instant between the two, or where times are whole seconds, one of as many
-// bytes within the same second) comes out in the new text's place: the two
-// names are exchanged once more, so that the input's name holds the save. A
-// failure leaves what is at the input's name there.
+// by exchanging the two again; the new text `newText` comes back to
+// `temporary`, *lookFailure the errno value of a look at it that failed (0
+// otherwise). Only the new text is exchanged back: where the input's name
+// holds anything else (a save by a rename since, or one into the new text),
+// that stays, and so does what came out. A save that the look before the
+// exchange missed (one in the instant between the two, or where times are
+// whole seconds, one of as many bytes within the same second) comes out in
+// the new text's place: the two names are exchanged once more, so that the
+// input's name holds the save. A failure leaves what is at the input's name
+// there.
 PutBack putBack(const Replacement& r, const char* temporary, const FileStatus& newText,
-                LeftBehind* left) {
+                int* lookFailure) {
+  *lookFailure = 0;
   if (!holdsNewText(r, newText)) return PutBack::kLeft;
   if (!exchangeBack(r, temporary)) return PutBack::kFailed;
   bool save = false;
-  int failure = lookAtWhatCameBack(r, temporary, newText, &save);
+  *lookFailure = lookAtWhatCameBack(r, temporary, newText, &save);
   if (save) return exchangeBack(r, temporary) ? PutBack::kLeft : PutBack::kFailed;
-  if (failure == 0) failure = removeOwnFile(temporary, identityOf(newText));
-  noteLeftBehind(temporary, failure, left);
   return PutBack::kPutBack;
+}
+
+// The new text that the exchange back brought out to `temporary` goes;
+// where the look at it failed (`lookFailure`), it stays and is said.
+bool removeWhatCameBack(const Replacement& r, const char* temporary, const FileStatus& newText,
+                        int lookFailure) {
+  FileIdentity file = identityOf(newText);
+  return removeOrSay(r, temporary, lookFailure == 0 ? &file : nullptr, Held::kNewText,
+                     lookFailure);
 }
 
 // The input's name holds another text than the run's, which it keeps: the
@@ -253,32 +273,33 @@ bool lookAtWhatCameOut(const char* temporary, CameOut* out) {
 // under a temporary name is named in *left.
 int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out,
                  LeftBehind* left) {
-  left->failure = 0;
   int failure = renameOnto(temporary, r.backupName);
   if (failure != EXDEV) return failure;
   failure = giveSecondName(temporary, r.backupName, left);
-  if (failure == 0) noteLeftBehind(temporary, removeOwnFile(temporary, out.entry), left);
+  if (failure == 0) removeLeftBehind(temporary, &out.entry, 0, left);
   return failure;
 }
 
-// Under -nobackup, what came out of the input's name, the original, goes;
-// false after a removal that failed, which leaves it under its temporary
-// name and is reported with that name. (Another file there is not the run's
-// to remove.)
-bool removeOriginal(const Replacement& r, const char* temporary, const CameOut& out) {
-  LeftBehind left;
-  noteLeftBehind(temporary, removeOwnFile(temporary, out.entry), &left);
-  reportLeftBehind(left, "the original", r.target);
-  return left.failure == 0;
-}
-
-// Removes the new text `newText`, at `temporary` after a failure or a
-// refusal; false where it stays there, which is said.
-bool removeNewText(const Replacement& r, const char* temporary, const FileStatus& newText) {
-  LeftBehind left;
-  noteLeftBehind(temporary, removeOwnFile(temporary, identityOf(newText)), &left);
-  reportLeftBehind(left, "the new text", r.target);
-  return left.failure == 0;
+// The new text `newText`, exchanged with the input, gives the input's name
+// back: what came out, at `temporary`, changed since it was read (the input
+// is refused, for the reason `refusal`: 0 for a change, else the errno value
+// of a look), or it could not become the backup (`backupFailure`, what its
+// making left named in `backupLeft`). False where the run is to end: the
+// backup failed, an exchange back failed, or a hidden name stays.
+bool giveNameBack(Replacement& r, const char* temporary, const FileStatus& newText, int refusal,
+                  int backupFailure, const LeftBehind& backupLeft) {
+  int lookFailure = 0;
+  PutBack back = putBack(r, temporary, newText, &lookFailure);
+  if (back == PutBack::kLeft) refuseLeaving(r, temporary);
+  if (back == PutBack::kPutBack && backupFailure == 0) refuse(r, refusal);
+  if (back == PutBack::kPutBack && backupFailure != 0) reportBackupFailure(r, backupFailure);
+  bool nothingLeft = reportLeftBehind(backupLeft, Held::kOriginal, r.target);
+  if (back == PutBack::kPutBack) {
+    nothingLeft = removeWhatCameBack(r, temporary, newText, lookFailure) && nothingLeft;
+  }
+  // Where the input's name holds another text now, no backup is needed.
+  bool done = back == PutBack::kLeft || (back == PutBack::kPutBack && backupFailure == 0);
+  return done && nothingLeft;
 }
 
 // The new text `newText` and what was at the input's name were exchanged:
@@ -293,54 +314,42 @@ bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& 
   // compared now, so that a save up to the exchange is seen.
   if (!looked || changedSinceRenamed(out.file, r.statusRead) ||
       !holdsBytesRead(r, temporary, identityOf(out.file), &failure)) {
-    LeftBehind left;
-    PutBack back = putBack(r, temporary, newText, &left);
-    if (back == PutBack::kPutBack) refuse(r, failure);
-    if (back == PutBack::kLeft) refuseLeaving(r, temporary);
-    reportLeftBehind(left, "the new text", r.target);
-    return back != PutBack::kFailed && left.failure == 0;
+    return giveNameBack(r, temporary, newText, failure, 0, LeftBehind{});
   }
   if (r.backupName == nullptr) {
     // The new text is in place either way.
     noteCompleted(r);
-    return removeOriginal(r, temporary, out);
+    return removeOrSay(r, temporary, &out.entry, Held::kOriginal);
   }
   LeftBehind backupLeft;
   if (int backupFailure = moveToBackup(r, temporary, out, &backupLeft); backupFailure != 0) {
-    // Where the input's name holds another text now, no backup is needed.
-    LeftBehind left;
-    PutBack back = putBack(r, temporary, newText, &left);
-    if (back == PutBack::kPutBack) reportBackupFailure(r, backupFailure);
-    if (back == PutBack::kLeft) refuseLeaving(r, temporary);
-    reportLeftBehind(backupLeft, "the original", r.target);
-    reportLeftBehind(left, "the new text", r.target);
-    return back == PutBack::kLeft && backupLeft.failure == 0 && left.failure == 0;
+    return giveNameBack(r, temporary, newText, 0, backupFailure, backupLeft);
   }
   noteCompleted(r);
-  reportLeftBehind(backupLeft, "the original", r.target);
-  return backupLeft.failure == 0;
+  return reportLeftBehind(backupLeft, Held::kOriginal, r.target);
 }
 
 // Where no exchange is offered: the backup is made of the input's name, then
 // the new text `newText` renamed over it. Bytes to compare are compared
 // first, as late as can be before the input's name is touched.
 bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus& newText) {
+  FileIdentity newFile = identityOf(newText);
   if (int failure = 0; !holdsBytesRead(r, r.target, identityOf(r.statusRead), &failure)) {
     refuse(r, failure);
-    return removeNewText(r, temporary, newText);
+    return removeOrSay(r, temporary, &newFile, Held::kNewText);
   }
   if (r.backupName != nullptr) {
     LeftBehind left;
     if (int failure = giveSecondName(r.target, r.backupName, &left); failure != 0) {
       reportBackupFailure(r, failure);
-      reportLeftBehind(left, "the original", r.target);
-      removeNewText(r, temporary, newText);
+      reportLeftBehind(left, Held::kOriginal, r.target);
+      removeOrSay(r, temporary, &newFile, Held::kNewText);
       return false;
     }
   }
   if (int failure = renameFileReason(temporary, r.target); failure != 0) {
     reportFailure("Failed to rename the new text to '", r.target, failure);
-    removeNewText(r, temporary, newText);
+    removeOrSay(r, temporary, &newFile, Held::kNewText);
     return false;
   }
   noteCompleted(r);
@@ -365,20 +374,20 @@ bool completeReplacement(Replacement& r) {
   LeftBehind left;
   failure = closeNewFile(&r.file, r.target, temporary, &newText, &step, &left);
   if (failure != 0) {
-    reportNewFileFailure(step, r.target, failure);
-    reportLeftBehind(left, "the new text", r.target);
+    reportNewFileFailure(step, r.target, failure, left);
     return false;
   }
   failure = exchangeNames(temporary, r.target);
   if (failure == 0) return completeExchanged(r, temporary, newText);
   if (isExchangeUnsupported(failure)) return completeByRenaming(r, temporary, newText);
+  FileIdentity newFile = identityOf(newText);
   // Nothing at the input's name any more: it changed.
   if (failure == ENOENT) {
     refuse(r, 0);
-    return removeNewText(r, temporary, newText);
+    return removeOrSay(r, temporary, &newFile, Held::kNewText);
   }
   reportFailure("Failed to rename the new text to '", r.target, failure);
-  removeNewText(r, temporary, newText);
+  removeOrSay(r, temporary, &newFile, Held::kNewText);
   return false;
 }
 
