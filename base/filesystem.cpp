@@ -186,8 +186,36 @@ int openNamedTemporaryFile(String target, unsigned mode, String* name) {
   return -1;
 }
 
-// A new file beside `target` (see NewFile), made with the mode.
-int createNewFileWithMode(String target, unsigned mode, NewFile* file) {
+// The identity of the new file open at `fd`, into *file where it was not
+// taken as the file was made; 0, or the errno value of the look that failed.
+int takeIdentity(int fd, NewFile* file) {
+  if (file->hasIdentity) return 0;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return errno;
+  file->hasIdentity = true;
+  file->identity = identityOfStat(st);
+  return 0;
+}
+
+// Closes the new file open at `fd` (its stream, where it has one) and
+// removes its temporary name, if any, by its identity; what stays there is
+// named in *left.
+void dropNewFile(NewFile* file, int fd, LeftBehind* left) {
+  int lookFailure = file->name != nullptr ? takeIdentity(fd, file) : 0;
+  if (file->stream != nullptr) {
+    std::fclose(file->stream);
+  } else {
+    ::close(fd);
+  }
+  if (file->name != nullptr) {
+    removeLeftBehind(file->name, file->hasIdentity ? &file->identity : nullptr, lookFailure, left);
+  }
+  *file = NewFile{};
+}
+
+// A new file beside `target` (see NewFile), made with the mode; what a
+// failure leaves is named in *left.
+int createNewFileWithMode(String target, unsigned mode, NewFile* file, LeftBehind* left) {
   *file = NewFile{};
   int fd = canNameUnnamedFiles() ? openUnnamedFile(target, mode) : -1;
   if (fd < 0 && (!canNameUnnamedFiles() || isUnnamedFileUnsupported(errno))) {
@@ -207,9 +235,7 @@ int createNewFileWithMode(String target, unsigned mode, NewFile* file) {
   file->stream = ::fdopen(fd, "wb");
   if (file->stream != nullptr) return 0;
   int failure = errno;
-  ::close(fd);
-  if (file->name != nullptr && file->hasIdentity) removeOwnFile(file->name, file->identity);
-  *file = NewFile{};
+  dropNewFile(file, fd, left);
   return failure;
 }
 
@@ -248,7 +274,7 @@ int compareFileBytes(String path, FileIdentity file, const char* bytes, std::uin
                      bool* same) {
   *same = false;
   int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? 0 : errno;
+  if (fd < 0) return errno;
   struct stat st;
   int failure = ::fstat(fd, &st) == 0 ? 0 : errno;
   if (failure == 0 && bytes != nullptr && sameIdentity(identityOfStat(st), file) &&
@@ -373,17 +399,14 @@ int renameFileReason(String source, String target) {
 
 bool renameFile(String source, String target) { return renameFileReason(source, target) == 0; }
 
-int renameOnto(String source, String target) {
+int renameOnto(String source, FileIdentity file, String target, LeftBehind* left) {
   int failure = renameFileReason(source, target);
   if (failure != 0) return failure;
   // Still there: both were names of one file, which a rename leaves alone,
   // or, once the rename freed it, the name is another process's now. Only a
-  // name of the file that the target holds is removed. The usual case, a
-  // source that is gone, costs one look.
-  FileStatus left;
-  FileStatus moved;
-  if (!statEntryInto(source, &left) || !statEntryInto(target, &moved)) return 0;
-  removeOwnFile(source, identityOf(moved));
+  // name of the file moved is removed. The usual case, a source that is
+  // gone, costs one look.
+  removeLeftBehind(source, &file, 0, left);
   return 0;
 }
 
@@ -406,10 +429,12 @@ String resolvedPath(String name) {
 namespace {
 
 // Makes the second name under a temporary name, by `make` (a link, or a
-// symbolic link's copy), then moves it to `target`. A link is the file
-// `*linked`, known before it is made; a copy is looked at once made. 0, or
-// the errno value of the failure with nothing left behind but what *left
-// names; *made is false when `make` failed.
+// symbolic link's copy), then moves it to `target`. What was made is looked
+// at once made: the file at the source may have been replaced since it was
+// looked at. Where that look fails, a link is taken for the file `*linked`
+// that the source was then; a copy is not known. 0, or the errno value of
+// the failure with nothing left behind but what *left names; *made is false
+// when `make` failed.
 template <typename Make>
 int makeThenRename(String target, const FileIdentity* linked, Make make, bool* made,
                    LeftBehind* left) {
@@ -422,15 +447,16 @@ int makeThenRename(String target, const FileIdentity* linked, Make make, bool* m
     if (failure != 0) return failure;
     *made = true;
     FileStatus second;
-    if (linked == nullptr && !statEntryInto(candidate, &second)) {
+    bool looked = statEntryInto(candidate, &second);
+    if (!looked && linked == nullptr) {
       failure = errno;
       removeLeftBehind(candidate, nullptr, failure, left);
       return failure;
     }
-    FileIdentity identity = linked != nullptr ? *linked : identityOf(second);
+    FileIdentity identity = looked ? identityOf(second) : *linked;
     // An older backup may be a link of the input: another name of the same
     // file, which a rename leaves as it is.
-    failure = renameOnto(candidate, target);
+    failure = renameOnto(candidate, identity, target, left);
     if (failure != 0) removeLeftBehind(candidate, &identity, 0, left);
     return failure;
   }
@@ -449,7 +475,7 @@ int copyOver(String source, const struct stat& st, String target, LeftBehind* le
   if (from < 0) return errno;
   NewFile copy;
   // Readable by no one else until it has the original's permissions.
-  int failure = createNewFileWithMode(target, 0600, &copy);
+  int failure = createNewFileWithMode(target, 0600, &copy, left);
   if (failure == 0) {
     int to = ::fileno(copy.stream);
     failure = copyContents(from, to);
@@ -459,7 +485,7 @@ int copyOver(String source, const struct stat& st, String target, LeftBehind* le
     if (failure == 0) {
       failure = moveNewFileInto(&copy, target, &step, left);
     } else {
-      discardNewFile(&copy);
+      discardNewFile(&copy, left);
     }
   }
   ::close(from);
@@ -532,12 +558,14 @@ bool temporaryNameBeside(String target, char (&buffer)[kTemporaryNameBytes]) {
 }
 
 int createNewFile(String target, const FileStatus* replaced, NewFile* file,
-                  bool* attributesFailed, unsigned newMode) {
+                  bool* attributesFailed, LeftBehind* left, unsigned newMode) {
   *attributesFailed = false;
-  if (!isRegularFileStat(replaced)) return createNewFileWithMode(target, newMode & 0666, file);
+  if (!isRegularFileStat(replaced)) {
+    return createNewFileWithMode(target, newMode & 0666, file, left);
+  }
   // Readable by no one else until it has the permissions of the file it
   // replaces, which may give others less than the process's umask would.
-  int failure = createNewFileWithMode(target, 0600, file);
+  int failure = createNewFileWithMode(target, 0600, file, left);
   if (failure != 0) return failure;
   int fd = ::fileno(file->stream);
   unsigned mode = replaced->mode;
@@ -552,7 +580,7 @@ int createNewFile(String target, const FileStatus* replaced, NewFile* file,
     return 0;
   }
   *attributesFailed = true;
-  discardNewFile(file);
+  discardNewFile(file, left);
   return failure;
 }
 
@@ -670,15 +698,12 @@ int moveNewFileInto(NewFile* file, String target, NewFileStep* step, LeftBehind*
   return failure;
 }
 
-void discardNewFile(NewFile* file) {
-  struct stat st;
-  if (file->name != nullptr && !file->hasIdentity && ::fstat(::fileno(file->stream), &st) == 0) {
-    file->hasIdentity = true;
-    file->identity = identityOfStat(st);
+void discardNewFile(NewFile* file, LeftBehind* left) {
+  if (file->stream == nullptr) {
+    *file = NewFile{};
+    return;
   }
-  if (file->stream != nullptr) std::fclose(file->stream);
-  if (file->name != nullptr && file->hasIdentity) removeOwnFile(file->name, file->identity);
-  *file = NewFile{};
+  dropNewFile(file, ::fileno(file->stream), left);
 }
 
 DirectoryListing* openDirectory(String path) {

@@ -82,8 +82,8 @@ int lookAt(String path, const FileStatus** status) {
   if (outputOpened) {
     outputOpened = false;
     forgetWrittenBytes();
-    discardNewFile(&outputFile);
     reportFailure("Failed to write file '", outputPath, failure);
+    discardOrSay(&outputFile, outputPath);
   } else {
     writeStringToMessages("Failed to write to standard output: ");
     writeStringToMessages(systemReason(failure));
@@ -189,6 +189,12 @@ bool reportLeftBehind(const LeftBehind& left, Held held, String target) {
   return false;
 }
 
+bool discardOrSay(NewFile* file, String target) {
+  LeftBehind left;
+  discardNewFile(file, &left);
+  return reportLeftBehind(left, Held::kNewText, target);
+}
+
 void reportNewFileFailure(NewFileStep step, String target, int failure, const LeftBehind& left) {
   String start = step == NewFileStep::kClosing ? "Failed to write file '"
                                                : "Failed to rename the new text to '";
@@ -271,12 +277,13 @@ void openOutput(String inputName) {
   // the run is made again, once.
   bool attributesFailed = false;
   bool directoryMadeAgain = false;
+  LeftBehind left;
   // A file replaced gives its own permissions.
   unsigned newMode = isRegularFileStat(target) ? 0 : newOutputMode(inputName);
   for (;;) {
     failure = isDirectoryStat(target) ? EISDIR
                                       : createNewFile(outputPath, target, &outputFile,
-                                                      &attributesFailed, newMode);
+                                                      &attributesFailed, &left, newMode);
     if ((failure == EMFILE || failure == ENFILE) && replacementsWaiting()) {
       completeReplacements();
     } else if (failure == ENOENT && ensuredDirectory != nullptr && !directoryMadeAgain) {
@@ -287,12 +294,13 @@ void openOutput(String inputName) {
       break;
     }
   }
-  if (attributesFailed) {
-    reportFailure("Failed to set the permissions of file '", outputPath, failure);
-    exitProgram(1);
-  }
   if (failure != 0) {
-    reportFailure("Failed to open file '", outputPath, failure, "' for output");
+    if (attributesFailed) {
+      reportFailure("Failed to set the permissions of file '", outputPath, failure);
+    } else {
+      reportFailure("Failed to open file '", outputPath, failure, "' for output");
+    }
+    reportLeftBehind(left, Held::kNewText, outputPath);
     exitProgram(1);
   }
   outputStream = outputFile.stream;
@@ -323,8 +331,8 @@ void closeOutput() {
   if (std::ferror(outputStream) != 0) failWrite(EIO);
   if (!outputOpened) return;
   if (int failure = giveSetIdBits(outputFile); failure != 0) {
-    discardUnfinishedOutput();
     reportFailure("Failed to set the permissions of file '", outputPath, failure);
+    discardUnfinishedOutput();
     exitProgram(1);
   }
   outputOpened = false;
@@ -354,7 +362,7 @@ void discardUnfinishedOutput() {
   outputOpened = false;
   forgetWrittenBytes();
   outputStream = standardOutput();
-  discardNewFile(&outputFile);
+  discardOrSay(&outputFile, outputPath);
 }
 
 int lookAtOutputTarget(String inputName, String* path, bool* found) {

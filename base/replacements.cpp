@@ -123,16 +123,19 @@ bool holdsBytesRead(const Replacement& r, const char* path, FileIdentity file, i
   bool same = true;
   if (r.comparesBytes) {
     *failure = compareFileBytes(path, file, r.bytesRead, r.bytesReadLength, &same);
+    // Nothing there: it changed.
+    if (*failure == ENOENT) *failure = 0;
   }
   return same && *failure == 0;
 }
 
 // The input is left as it is, for the reason `failure` (0: it changed since
-// it was read); its new text goes.
-void refuse(Replacement& r, int failure) {
-  discardNewFile(&r.file);
+// it was read); its new text goes, where it is not closed yet. False where
+// the new text stays under a hidden name, which is said.
+bool refuse(Replacement& r, int failure) {
   if (refusalReport != nullptr) refusalReport(r.target, failure);
   ++refusedReplacements;
+  return discardOrSay(&r.file, r.target);
 }
 
 void reportBackupFailure(const Replacement& r, int failure) {
@@ -166,8 +169,8 @@ bool holdsNewText(const Replacement& r, const FileStatus& newText) {
 // Whether what the exchange back brought out to `temporary` holds a save:
 // it is not the new text as it was closed (`newText`) by its file, size or
 // modification time, or where its bytes were kept, by its bytes. 0 with
-// *save set (false where nothing is there), or the errno value of a look
-// that failed.
+// *save set (false where nothing is there, or nothing is left to compare),
+// or the errno value of a look that failed.
 int lookAtWhatCameBack(const Replacement& r, const char* temporary, const FileStatus& newText,
                        bool* save) {
   *save = false;
@@ -178,6 +181,7 @@ int lookAtWhatCameBack(const Replacement& r, const char* temporary, const FileSt
   bool same = false;
   int failure = compareFileBytes(temporary, identityOf(newText), r.bytesWritten,
                                  r.bytesWrittenLength, &same);
+  if (failure == ENOENT) return 0;
   *save = failure == 0 && !same;
   return failure;
 }
@@ -232,12 +236,13 @@ PutBack putBack(const Replacement& r, const char* temporary, const FileStatus& n
 }
 
 // The new text that the exchange back brought out to `temporary` goes;
-// where the look at it failed (`lookFailure`), it stays and is said.
+// where the look at it failed (`lookFailure`), it stays and is said as what
+// came back, since it may be a save made meanwhile.
 bool removeWhatCameBack(const Replacement& r, const char* temporary, const FileStatus& newText,
                         int lookFailure) {
+  if (lookFailure != 0) return removeOrSay(r, temporary, nullptr, Held::kCameBack, lookFailure);
   FileIdentity file = identityOf(newText);
-  return removeOrSay(r, temporary, lookFailure == 0 ? &file : nullptr, Held::kNewText,
-                     lookFailure);
+  return removeOrSay(r, temporary, &file, Held::kNewText);
 }
 
 // The input's name holds another text than the run's, which it keeps: the
@@ -273,7 +278,7 @@ bool lookAtWhatCameOut(const char* temporary, CameOut* out) {
 // under a temporary name is named in *left.
 int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out,
                  LeftBehind* left) {
-  int failure = renameOnto(temporary, r.backupName);
+  int failure = renameOnto(temporary, out.entry, r.backupName, left);
   if (failure != EXDEV) return failure;
   failure = giveSecondName(temporary, r.backupName, left);
   if (failure == 0) removeLeftBehind(temporary, &out.entry, 0, left);
@@ -338,8 +343,10 @@ bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus&
     refuse(r, failure);
     return removeOrSay(r, temporary, &newFile, Held::kNewText);
   }
+  // A second name made for the backup may stay under a hidden name where the
+  // backup's name was one of the input's file already.
+  LeftBehind left;
   if (r.backupName != nullptr) {
-    LeftBehind left;
     if (int failure = giveSecondName(r.target, r.backupName, &left); failure != 0) {
       reportBackupFailure(r, failure);
       reportLeftBehind(left, Held::kOriginal, r.target);
@@ -349,11 +356,12 @@ bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus&
   }
   if (int failure = renameFileReason(temporary, r.target); failure != 0) {
     reportFailure("Failed to rename the new text to '", r.target, failure);
+    reportLeftBehind(left, Held::kOriginal, r.target);
     removeOrSay(r, temporary, &newFile, Held::kNewText);
     return false;
   }
   noteCompleted(r);
-  return true;
+  return reportLeftBehind(left, Held::kOriginal, r.target);
 }
 
 // Puts one entry of the group in place; false after a failure that ends the
@@ -364,10 +372,7 @@ bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus&
 // the check is a step before.
 bool completeReplacement(Replacement& r) {
   int failure = r.statusFailure;
-  if (!r.hasStatusRead || !isAsRead(r, &failure)) {
-    refuse(r, failure);
-    return true;
-  }
+  if (!r.hasStatusRead || !isAsRead(r, &failure)) return refuse(r, failure);
   char temporary[kTemporaryNameBytes];
   FileStatus newText;
   NewFileStep step;
@@ -445,7 +450,10 @@ void completeReplacements() {
   int failure = flushGroup(&failed);
   if (failure != 0) {
     reportFailure("Failed to write file '", group[failed].target, failure);
-    while (groupCompleted < groupSize) discardNewFile(&group[groupCompleted++].file);
+    while (groupCompleted < groupSize) {
+      Replacement& r = group[groupCompleted++];
+      discardOrSay(&r.file, r.target);
+    }
   }
   // Each entry leaves the group before it is moved, so that a run that ends
   // on the way does not move it again.

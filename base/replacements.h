@@ -26,6 +26,10 @@ enum class Held {
 // nothing is left. Allocates nothing.
 bool reportLeftBehind(const LeftBehind& left, Held held, String target);
 
+// Discards the new file (`discardNewFile`) that was to take the name
+// `target`, and says its hidden name where it stays. True when none stays.
+bool discardOrSay(NewFile* file, String target);
+
 // A new file that could not be closed and named (`closeNewFile`,
 // `moveNewFileInto`): "Failed to write file" where the closing failed, else
 // "Failed to rename the new text to", the target and the reason; then the
