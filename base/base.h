@@ -549,6 +549,12 @@ struct NewFile {
   // its status as it was.
   bool wholeSecondTimes = false;
 };
+// The permissions of a new file that replaces none, from its input: the
+// read and write bits `mode`, whose group bits are for the group `group`.
+struct NewFileMode {
+  unsigned mode = 0600;
+  unsigned group = 0;
+};
 // Makes the new file in the directory of `target`. When `replaced` is the
 // status of a regular file, the new file is made readable by its owner
 // alone, then takes the replaced file's owner and group where the process
@@ -557,13 +563,16 @@ struct NewFile {
 // set-user-id bit is dropped; where the group cannot, the set-group-id bit
 // and what the group may do beyond others. Set-id bits are given only once
 // the text is written (`giveSetIdBits`). A file that replaces none is made
-// with the read and write bits of `newMode`, less the umask. 0, or the
-// errno value of the failure, with nothing left behind but what *left names;
-// *attributesFailed is set when the file was made but could not be given the
-// owner, group, ACL or permissions: a failure of fchmod or of the ACL, or of
-// fchown for another reason than a refusal (which only drops bits).
-int createNewFile(String target, const FileStatus* replaced, NewFile* file,
-                  bool* attributesFailed, LeftBehind* left, unsigned newMode);
+// with the read and write bits of `newMode`, less the umask; where its group
+// (the process's, or that of a set-group-id directory) is not
+// `newMode.group`, or it cannot be looked at as it is made, its group may
+// do no more than `newMode` lets others do. 0, or the errno value of the
+// failure, with nothing left behind but what *left names; *attributesFailed
+// is set when the file was made but could not be given the owner, group,
+// ACL or permissions: a failure of fchmod or of the ACL, or of fchown for
+// another reason than a refusal (which only drops bits).
+int createNewFile(String target, const FileStatus* replaced, NewFileMode newMode, NewFile* file,
+                  bool* attributesFailed, LeftBehind* left);
 // Gives the new file open at `to` the access ACL (system.posix_acl_access)
 // of the file open at `fromDescriptor`, or, when that is -1, of the file at
 // `fromPath` (links followed): exactly that ACL, or none where that file has
@@ -832,8 +841,10 @@ String outputPathFor(String inputName);
 // A file that replaces a regular file takes its permissions and access ACL;
 // when it cannot, nothing is written: "Failed to set the permissions of file
 // '<path>': <reason>; aborted.", status 1. A file that replaces none gets the
-// read and write bits of the input as it was read (less the umask; all of
-// them, less the umask, when the input's status is not known).
+// read and write bits of the input as it was read, less the umask (the
+// owner's alone when the input's status is not known); its group gets the
+// input's group bits only where it is the input's group, else no more than
+// the input gives others.
 void openOutput(String inputName);
 void writeOutputText(String text);
 void writeOutputBytes(const char* bytes, int n);

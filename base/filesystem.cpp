@@ -213,9 +213,11 @@ void dropNewFile(NewFile* file, int fd, LeftBehind* left) {
   *file = NewFile{};
 }
 
-// A new file beside `target` (see NewFile), made with the mode; what a
-// failure leaves is named in *left.
-int createNewFileWithMode(String target, unsigned mode, NewFile* file, LeftBehind* left) {
+// A new file beside `target` (see NewFile), made with the mode, and where
+// it could be looked at (`hasIdentity`), its status as made in *made, if
+// asked for; what a failure leaves is named in *left.
+int createNewFileWithMode(String target, unsigned mode, NewFile* file, LeftBehind* left,
+                          FileStatus* made = nullptr) {
   *file = NewFile{};
   int fd = canNameUnnamedFiles() ? openUnnamedFile(target, mode) : -1;
   if (fd < 0 && (!canNameUnnamedFiles() || isUnnamedFileUnsupported(errno))) {
@@ -223,14 +225,15 @@ int createNewFileWithMode(String target, unsigned mode, NewFile* file, LeftBehin
   }
   if (fd < 0) return errno;
   // Where it cannot be looked at now, the look as it is closed stands in.
-  struct stat made;
-  file->hasIdentity = ::fstat(fd, &made) == 0;
+  struct stat st;
+  file->hasIdentity = ::fstat(fd, &st) == 0;
   file->wholeSecondTimes = true;
   if (file->hasIdentity) {
     FileStatus status;
-    fillStatus(made, &status);
+    fillStatus(st, &status);
     file->identity = identityOf(status);
     file->wholeSecondTimes = hasWholeSecondTimes(status);
+    if (made != nullptr) *made = status;
   }
   file->stream = ::fdopen(fd, "wb");
   if (file->stream != nullptr) return 0;
@@ -557,11 +560,47 @@ bool temporaryNameBeside(String target, char (&buffer)[kTemporaryNameBytes]) {
   return n > 0 && n < static_cast<int>(sizeof buffer);
 }
 
-int createNewFile(String target, const FileStatus* replaced, NewFile* file,
-                  bool* attributesFailed, LeftBehind* left, unsigned newMode) {
+namespace {
+
+// The process's umask; setting it is the only way to read it, which is done
+// once, and only where a new file's mode as made is not known.
+unsigned processUmask() {
+  static const unsigned mask = [] {
+    mode_t old = ::umask(0);
+    ::umask(old);
+    return static_cast<unsigned>(old);
+  }();
+  return mask;
+}
+
+// A new file that replaces none, made with the read and write bits of
+// `newMode` (see createNewFile). Its group bits are those of the input's
+// group: where the file's group is another, or cannot be looked at, they are
+// lowered to what others may do, as one fchmod that keeps off what the
+// umask (or a default ACL) took.
+int createUnreplacingFile(String target, NewFileMode newMode, NewFile* file,
+                          bool* attributesFailed, LeftBehind* left) {
+  unsigned mode = newMode.mode & 0666;
+  FileStatus made;
+  int failure = createNewFileWithMode(target, mode, file, left, &made);
+  if (failure != 0) return failure;
+  unsigned beyondOthers = mode & S_IRWXG & ~((mode & S_IRWXO) << 3);
+  if (beyondOthers == 0 || (file->hasIdentity && made.group == newMode.group)) return 0;
+  unsigned kept = file->hasIdentity ? made.mode : ~processUmask();
+  if (::fchmod(::fileno(file->stream), mode & ~beyondOthers & kept) == 0) return 0;
+  failure = errno;
+  *attributesFailed = true;
+  discardNewFile(file, left);
+  return failure;
+}
+
+}  // namespace
+
+int createNewFile(String target, const FileStatus* replaced, NewFileMode newMode, NewFile* file,
+                  bool* attributesFailed, LeftBehind* left) {
   *attributesFailed = false;
   if (!isRegularFileStat(replaced)) {
-    return createNewFileWithMode(target, newMode & 0666, file, left);
+    return createUnreplacingFile(target, newMode, file, attributesFailed, left);
   }
   // Readable by no one else until it has the permissions of the file it
   // replaces, which may give others less than the process's umask would.

@@ -119,16 +119,17 @@ String plannedOutputPath(String inputName) {
 
 // The permissions of an output that replaces no file: its input's read and
 // write bits, as a copy gets them, so that it is no more readable than the
-// input (the umask takes away more). Where the input has an access ACL, its
-// group bits are the ACL's mask, which the output's owning group would get
-// for what only a named user or group may do: they are what the ACL lets
-// the owning group do instead. For an input whose status as it was read is
-// not known, its owner's alone.
-unsigned newOutputMode(String inputName) {
+// input (the umask takes away more); the group bits for the input's group,
+// which the output's group may not be (see createNewFile). Where the input
+// has an access ACL, its group bits are the ACL's mask, which the output's
+// owning group would get for what only a named user or group may do: they
+// are what the ACL lets the owning group do instead. For an input whose
+// status as it was read is not known, its owner's alone.
+NewFileMode newOutputMode(String inputName) {
   int failure = 0;
   const FileStatus* read = statusWhenOpened(inputName, &failure);
-  if (read == nullptr) return 0600;
-  return withoutNamedRights(inputName, read->mode & 0666);
+  if (read == nullptr) return {};
+  return {withoutNamedRights(inputName, read->mode & 0666), read->group};
 }
 
 // Whether the input's backup, made by an earlier pass of the run, is there:
@@ -279,11 +280,11 @@ void openOutput(String inputName) {
   bool directoryMadeAgain = false;
   LeftBehind left;
   // A file replaced gives its own permissions.
-  unsigned newMode = isRegularFileStat(target) ? 0 : newOutputMode(inputName);
+  NewFileMode newMode = isRegularFileStat(target) ? NewFileMode{} : newOutputMode(inputName);
   for (;;) {
     failure = isDirectoryStat(target) ? EISDIR
-                                      : createNewFile(outputPath, target, &outputFile,
-                                                      &attributesFailed, &left, newMode);
+                                      : createNewFile(outputPath, target, newMode, &outputFile,
+                                                      &attributesFailed, &left);
     if ((failure == EMFILE || failure == ENFILE) && replacementsWaiting()) {
       completeReplacements();
     } else if (failure == ENOENT && ensuredDirectory != nullptr && !directoryMadeAgain) {

@@ -1823,6 +1823,79 @@ TEST_F(Outputs, ANewOutputGivesItsGroupWhatTheInputsAclGivesTheOwningGroup) {
   ::umask(mask);
 }
 
+// An output that replaces no file gives the input's group bits only to the
+// input's own group: where the new file's group is another (the running
+// user's, or that of a set-group-id output directory), that group may do no
+// more than the input lets others do. So it is where the new file's group
+// cannot be looked at as it is made. -overwrite keeps the input's group and
+// bits where it may give them.
+TEST_F(Outputs, ANewOutputGivesGroupBitsOnlyToTheInputsGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "inputs and directories of other users need root";
+  constexpr unsigned kUser = 4321, kInputGroup = 5000, kOtherGroup = 6000;
+  struct Row {
+    const char* what;
+    unsigned inputGroup;
+    unsigned inputMode;
+    std::vector<std::string> args;
+    std::string output;
+    unsigned group;  // of the output
+    unsigned mode;   // of the output
+    bool asRoot = false;
+    std::vector<std::string> failures = {};
+  } rows[] = {
+      {"beside the input", kInputGroup, 0640, {}, "A.java.quirma", kUser, 0600},
+      {"under -outdir", kInputGroup, 0640, {"-outdir=out"}, "out/A.java", kUser, 0600},
+      {"others may read and write", kInputGroup, 0666, {}, "A.java.quirma", kUser, 0664},
+      {"others may read", kInputGroup, 0664, {}, "A.java.quirma", kUser, 0644},
+      {"the group may do less than others", kInputGroup, 0604, {}, "A.java.quirma", kUser,
+       0604},
+      {"the input's group is the user's", kUser, 0640, {}, "A.java.quirma", kUser, 0640},
+      {"a set-group-id -outdir of the input's group", kInputGroup, 0660, {"-outdir=same"},
+       "same/A.java", kInputGroup, 0660},
+      {"a set-group-id -outdir of another group", kInputGroup, 0660, {"-outdir=other"},
+       "other/A.java", kOtherGroup, 0600},
+      {"run by root", kInputGroup, 0640, {}, "A.java.quirma", 0, 0600, true},
+      {"-overwrite, run by root", kInputGroup, 0640, {"-overwrite", "-nobackup"}, "A.java",
+       kInputGroup, 0640, true},
+      {"a new file that cannot be looked at as it is made", kUser, 0640, {}, "A.java.quirma",
+       kUser, 0600, false, {"QUIRMA_FAIL_FSTAT_NEW=1"}},
+  };
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  auto ownedDirectory = [&](const std::string& name, unsigned group, unsigned mode) {
+    std::filesystem::create_directories(dir / name);
+    ASSERT_EQ(::chown((dir / name).c_str(), kUser, group), 0);
+    ASSERT_EQ(::chmod((dir / name).c_str(), mode), 0);
+  };
+  mode_t mask = ::umask(002);
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string place = "r" + std::to_string(++n);
+    ownedDirectory(place, kUser, 0755);
+    ownedDirectory(place + "/same", kInputGroup, 02775);
+    ownedDirectory(place + "/other", kOtherGroup, 02775);
+    write(place + "/ruz.cfg", "");
+    write(place + "/A.java", kJava);
+    ASSERT_EQ(::chown((dir / place + "/A.java").c_str(), kUser, row.inputGroup), 0);
+    ASSERT_EQ(::chmod((dir / place + "/A.java").c_str(), row.inputMode), 0);
+    std::vector<std::string> args{"-quiet"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    args.push_back("A.java");
+    Invocation call = withFailures(this->call(QUIRMA_TESTFRONT, args), row.failures);
+    call.directory = dir / place;
+    if (!row.asRoot) call.userId = static_cast<int>(kUser);
+    Result r = runProgram(call);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read(place + "/" + row.output), kJava);
+    struct stat st;
+    ASSERT_EQ(::stat((dir / place + "/" + row.output).c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, row.group);
+    EXPECT_EQ(st.st_mode & 07777, row.mode);
+  }
+  ::umask(mask);
+}
+
 // The new text, and a backup copy, keep the owner and group of the file they
 // stand in for where the process may give them (root may), each by itself,
 // then its permissions. Where the owner cannot be kept the set-user-id bit
