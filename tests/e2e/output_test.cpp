@@ -1281,6 +1281,11 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
   const std::string big(1 << 14, 'x');
   using Args = std::vector<std::string>;
   const Args named{"QUIRMA_NO_TMPFILE=1", "QUIRMA_FAIL_REMOVE=1"};
+  // What is said of a hidden name whose removal failed.
+  auto unremovable = [](const std::string& held, const std::string& name) {
+    return "Failed to remove '<p><tmp>', which holds " + held + " '<p>" + name +
+           "': input/output error; aborted.\n";
+  };
   auto with = [](Args first, const Args& more) {
     first.insert(first.end(), more.begin(), more.end());
     return first;
@@ -1300,9 +1305,8 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
       {"a write that fails",
        {},
        named,
-       "Failed to write file '<p>A.java.quirma': file too large; aborted.\n"
-       "Failed to remove '<p><tmp>', which holds the new text of '<p>A.java.quirma': "
-       "input/output error; aborted.\n",
+       "Failed to write file '<p>A.java.quirma': file too large; aborted.\n" +
+       unremovable("the new text of", "A.java.quirma"),
        big,
        ("[noenum]\n" + big).substr(0, 4096),
        big,
@@ -1312,25 +1316,22 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
       {"a flush that fails",
        {"-overwrite"},
        with(named, {"QUIRMA_FAIL_FSYNC=1"}),
-       "Failed to write file '<p>A.java': input/output error; aborted.\n"
-       "Failed to remove '<p><tmp>', which holds the new text of '<p>A.java': input/output "
-       "error; aborted.\n",
+       "Failed to write file '<p>A.java': input/output error; aborted.\n" +
+       unremovable("the new text of", "A.java"),
        kJava,
        next},
       {"permissions that cannot be given",
        {"-overwrite", "-nobackup"},
        with(named, {"QUIRMA_FAIL_FCHMOD=1"}),
-       "Failed to set the permissions of file '<p>A.java': operation not permitted; aborted.\n"
-       "Failed to remove '<p><tmp>', which holds the new text of '<p>A.java': input/output "
-       "error; aborted.\n",
+       "Failed to set the permissions of file '<p>A.java': operation not permitted; aborted.\n" +
+       unremovable("the new text of", "A.java"),
        kJava,
        ""},
       {"set-id bits that cannot be given once the text is written",
        {"-overwrite", "-nobackup"},
        with(named, {"QUIRMA_FAIL_FCHMOD_AT=2"}),
-       "Failed to set the permissions of file '<p>A.java': operation not permitted; aborted.\n"
-       "Failed to remove '<p><tmp>', which holds the new text of '<p>A.java': input/output "
-       "error; aborted.\n",
+       "Failed to set the permissions of file '<p>A.java': operation not permitted; aborted.\n" +
+       unremovable("the new text of", "A.java"),
        kJava,
        next,
        kJava,
@@ -1338,41 +1339,36 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
       {"a stream that cannot be opened",
        {},
        with(named, {"QUIRMA_FAIL_FDOPEN=1"}),
-       "Failed to open file '<p>A.java.quirma' for output: cannot allocate memory; aborted.\n"
-       "Failed to remove '<p><tmp>', which holds the new text of '<p>A.java.quirma': "
-       "input/output error; aborted.\n",
+       "Failed to open file '<p>A.java.quirma' for output: cannot allocate memory; aborted.\n" +
+       unremovable("the new text of", "A.java.quirma"),
        kJava,
        ""},
       {"an input that changed before its new text was closed",
        {"-overwrite"},
        with(named, {"QUIRMA_APPEND_AT_FSYNC=<p>A.java"}),
-       "Cannot write '<p>A.java': it changed while it was beautified.\n"
-       "Failed to remove '<p><tmp>', which holds the new text of '<p>A.java': input/output "
-       "error; aborted.\n",
+       "Cannot write '<p>A.java': it changed while it was beautified.\n" +
+       unremovable("the new text of", "A.java"),
        kJava + "// appended\n",
        next},
       {"an input that cannot be looked at before its new text is closed",
        {"-overwrite"},
        with(named, {"QUIRMA_FAIL_STAT=<p>A.java:3-3"}),
-       "Cannot write '<p>A.java': input/output error.\n"
-       "Failed to remove '<p><tmp>', which holds the new text of '<p>A.java': input/output "
-       "error; aborted.\n",
+       "Cannot write '<p>A.java': input/output error.\n" +
+       unremovable("the new text of", "A.java"),
        kJava,
        next},
       {"no exchange, an input refused as changed",
        {"-overwrite"},
        {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_WHOLE_SECONDS=1", "QUIRMA_FAIL_REMOVE=1",
         "QUIRMA_SAVE_AT_NAMING=<p>A.java:same-second"},
-       "Cannot write '<p>A.java': it changed while it was beautified.\n"
-       "Failed to remove '<p><tmp>', which holds the new text of '<p>A.java': input/output "
-       "error; aborted.\n",
+       "Cannot write '<p>A.java': it changed while it was beautified.\n" +
+       unremovable("the new text of", "A.java"),
        "#" + kJava.substr(1),
        next},
       {"an older backup that is a second name of the input",
        {"-overwrite"},
        {"QUIRMA_FAIL_REMOVE=1"},
-       "Failed to remove '<p><tmp>', which holds the original of '<p>A.java': input/output "
-       "error; aborted.\n",
+       unremovable("the original of", "A.java"),
        next,
        kJava,
        kJava,
@@ -1381,8 +1377,7 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
       {"an older backup that is a second name of the input, no exchange",
        {"-overwrite"},
        {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_REMOVE=1"},
-       "Failed to remove '<p><tmp>', which holds the original of '<p>A.java': input/output "
-       "error; aborted.\n",
+       unremovable("the original of", "A.java"),
        next,
        kJava,
        kJava,
@@ -1394,9 +1389,8 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
        {"-overwrite"},
        {"QUIRMA_WHOLE_SECONDS=1", "QUIRMA_SAVE_AT_NAMING=<p>A.java:append",
         "QUIRMA_FAIL_READ_OF=.tmp", "QUIRMA_FAIL_READ=1"},
-       "Cannot write '<p>A.java': it changed while it was beautified.\n"
-       "Failed to remove '<p><tmp>', which holds what came back from '<p>A.java': input/output "
-       "error; aborted.\n",
+       "Cannot write '<p>A.java': it changed while it was beautified.\n" +
+       unremovable("what came back from", "A.java"),
        kJava + "// appended\n",
        next},
       // A save that came back cannot be exchanged again: its hidden name is
