@@ -438,7 +438,7 @@ bool hasWholeSecondTimes(const FileStatus& status);
 // Whether the file at `path` (links followed) is the file `file` and holds
 // exactly the `length` bytes at `bytes` (null: none known, which no file
 // holds): 0 with *same set, or the errno value of an open or read that
-// failed (nothing at the name is no failure). Allocates nothing.
+// failed (ENOENT: nothing is at the name). Allocates nothing.
 int compareFileBytes(String path, FileIdentity file, const char* bytes, std::uint64_t length,
                      bool* same);
 // The status of an open file (fstat); null when it cannot be read.
@@ -475,10 +475,12 @@ int removeOwnFile(String name, FileIdentity file);
 bool renameFile(String source, String target);
 // The same; 0, or the errno value of the failure.
 int renameFileReason(String source, String target);
-// The same, where the two may be names of one file, which a rename leaves as
-// they are: the source's name is then removed, while it still is a name of
-// the target's file. Allocates nothing.
-int renameOnto(String source, String target);
+// The same for the file `file` at `source`, where the two may be names of
+// one file, which a rename leaves as they are: the source's name is then
+// removed while it still is a name of `file`; where it stays (its look or
+// removal failed), *left names it. Allocates nothing.
+struct LeftBehind;
+int renameOnto(String source, FileIdentity file, String target, LeftBehind* left);
 // Exchanges the entries at two names in one step; both must exist. 0, or
 // the errno value of the failure. Allocates nothing.
 int exchangeNames(String a, String b);
@@ -499,10 +501,11 @@ String resolvedPath(String name);
 // stands in for the original. A symbolic link at `source` is
 // linked or copied itself, not followed. 0, or the errno value of the
 // failure, with nothing left behind but what *left names (a second name or
-// a copy under a temporary name that could not be removed). A link
-// allocates nothing, so that it may be made on the way out of a run that ran
-// out of memory.
-struct LeftBehind;
+// a copy under a temporary name that could not be removed, also after
+// success, where the older entry at `target` was a name of the same file).
+// A second name is known by its own identity, looked at once it is made. A
+// link allocates nothing, so that it may be made on the way out of a run
+// that ran out of memory.
 int giveSecondName(String source, String target, LeftBehind* left);
 
 // Temporary files of the run: "<directory of target>/.quirma-<process
@@ -516,16 +519,17 @@ bool temporaryNameBeside(String target, char (&buffer)[kTemporaryNameBytes]);
 // A temporary name that a failure left behind since it could not be removed
 // either (its look or its removal failed too), which the caller says: the
 // name, and the errno value of that failure; `failure` is 0 when nothing is
-// left.
+// left. Each call that may leave one is given a fresh one.
 struct LeftBehind {
   int failure = 0;
   char name[kTemporaryNameBytes];
 };
-// Names `name` in *left where `failure`, what removing a file the run put
-// there gave (`removeOwnFile`), says it stays: a look or removal that
-// failed, not another file there, which is not the run's to name.
-// Allocates nothing.
-void noteLeftBehind(String name, int failure, LeftBehind* left);
+// Removes what a failure left at the temporary name `name`: the file `file`
+// that the run put there (`removeOwnFile`), or where that is null, nothing,
+// since the file could not be looked at, for the reason `unknown`. Names it
+// in *left where it stays: a look or removal that failed, not another file
+// there, which is not the run's to name. Allocates nothing.
+void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBehind* left);
 
 // A file being made to take the place of the entry at a name. It is written
 // under no name where the file system offers that (O_TMPFILE), so that a run
@@ -545,6 +549,12 @@ struct NewFile {
   // its status as it was.
   bool wholeSecondTimes = false;
 };
+// The permissions of a new file that replaces none, from its input: the
+// read and write bits `mode`, whose group bits are for the group `group`.
+struct NewFileMode {
+  unsigned mode = 0600;
+  unsigned group = 0;
+};
 // Makes the new file in the directory of `target`. When `replaced` is the
 // status of a regular file, the new file is made readable by its owner
 // alone, then takes the replaced file's owner and group where the process
@@ -553,13 +563,16 @@ struct NewFile {
 // set-user-id bit is dropped; where the group cannot, the set-group-id bit
 // and what the group may do beyond others. Set-id bits are given only once
 // the text is written (`giveSetIdBits`). A file that replaces none is made
-// with the read and write bits of `newMode`, less the umask. 0, or the
-// errno value of the failure, with nothing left behind; *attributesFailed is
-// set when the file was made but could not be given the owner, group, ACL or
-// permissions: a failure of fchmod or of the ACL, or of fchown for another
-// reason than a refusal (which only drops bits).
-int createNewFile(String target, const FileStatus* replaced, NewFile* file,
-                  bool* attributesFailed, unsigned newMode = 0666);
+// with the read and write bits of `newMode`, less the umask; where its group
+// (the process's, or that of a set-group-id directory) is not
+// `newMode.group`, or it cannot be looked at as it is made, its group may
+// do no more than `newMode` lets others do. 0, or the errno value of the
+// failure, with nothing left behind but what *left names; *attributesFailed
+// is set when the file was made but could not be given the owner, group,
+// ACL or permissions: a failure of fchmod or of the ACL, or of fchown for
+// another reason than a refusal (which only drops bits).
+int createNewFile(String target, const FileStatus* replaced, NewFileMode newMode, NewFile* file,
+                  bool* attributesFailed, LeftBehind* left);
 // Gives the new file open at `to` the access ACL (system.posix_acl_access)
 // of the file open at `fromDescriptor`, or, when that is -1, of the file at
 // `fromPath` (links followed): exactly that ACL, or none where that file has
@@ -618,8 +631,9 @@ int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes]
 // entry there (`closeNewFile`, then a rename). 0, or the errno value of the
 // failure, with nothing left behind but what *left names; `*step` as above.
 int moveNewFileInto(NewFile* file, String target, NewFileStep* step, LeftBehind* left);
-// Closes and removes the new file without putting it anywhere.
-void discardNewFile(NewFile* file);
+// Closes and removes the new file without putting it anywhere; where its
+// temporary name stays (its look or removal failed), *left names it.
+void discardNewFile(NewFile* file, LeftBehind* left);
 
 // Directory listing. The entries, "." and ".." included, come in ascending
 // byte order of their names, so that a walk is the same on every file system.
@@ -827,11 +841,12 @@ String outputPathFor(String inputName);
 // A file that replaces a regular file takes its permissions and access ACL;
 // when it cannot, nothing is written: "Failed to set the permissions of file
 // '<path>': <reason>; aborted.", status 1. A file that replaces none gets the
-// read and write bits of the input as it was read (less the umask; all of
-// them, less the umask, when the input's status is not known).
+// read and write bits of the input as it was read, less the umask (the
+// owner's alone when the input's status is not known); its group gets the
+// input's group bits only where it is the input's group, else no more than
+// the input gives others.
 void openOutput(String inputName);
 void writeOutputText(String text);
-void writeOutputChar(char c);
 void writeOutputBytes(const char* bytes, int n);
 // Flushes; a file is closed and moved into place. Text that replaces its
 // input joins the group of replacements (up to 64 files, at most a quarter
@@ -862,7 +877,8 @@ int lookAtOutputTarget(String inputName, String* path, bool* found);
 // refused), the backup is made all the same.
 void keepEarlierBackup(bool keep);
 // Removes the file being written, if any, without putting it in place; a run
-// that ends in the middle of a file leaves no partial output behind.
+// that ends in the middle of a file leaves no partial output behind, or where
+// its hidden name cannot be removed, says it.
 void discardUnfinishedOutput();
 // Text that replaces inputs waits in a group, so that one wait for the disk
 // serves many files (see closeOutput). Completes the group: flushes it, then
@@ -875,8 +891,11 @@ void discardUnfinishedOutput();
 // '<name>', which holds the original of '<input>': <reason>; aborted."). So
 // does any temporary name that a failure or a refusal leaves and that
 // cannot be removed either: a new text ("..., which holds the new text of
-// '<input>': ..."), or a second name or copy of the input made for its
-// backup ("..., which holds the original of '<input>': ...").
+// '<input>': ..."), or the input's file, a second name of it or a copy made
+// for its backup ("..., which holds the original of '<input>': ...").
+// What the exchange back brought out (below) and could not be looked at is
+// not removed, since it may be a save: "..., which holds what came back
+// from '<input>': ...".
 // An input is left as it is, and the refusal reported
 // (`setRefusedReplacementReport`), when its status as it was read is not
 // known, or when it changed since it was read (its size, times or file):
@@ -890,7 +909,7 @@ void discardUnfinishedOutput();
 // modification time, and where the new text's times are whole seconds, its
 // bytes against those written): where it is not the new text as it was
 // closed, a save reached it since the look, and the names are exchanged once
-// more, to the same end.
+// more, to the same end; where nothing is there any more, nothing is.
 // `exitProgram` completes the group too.
 void completeReplacements();
 // Completes the group when the input's name, its file or its backup's name
@@ -927,8 +946,10 @@ String nameReplacedFor(String inputName);
 // True when outputs replace their inputs and keep a backup beside each
 // (-overwrite without -nobackup, no output directory, not standard output).
 bool keepsBackups();
-// True when outputs replace their inputs, with or without a backup.
-bool replacesInputs();
+// True when outputs replace their inputs, with or without a backup: file
+// outputs take their inputs' names (-overwrite, no output directory) and
+// output does not go to standard output.
+bool outputsReplaceInputs();
 
 // The name of the input being beautified ("<stdin>" for standard input); the
 // printer opens the output for it.

@@ -139,13 +139,6 @@ int copyAttributes(int from, int to, const struct stat& st) {
   return ::futimens(to, times) == 0 ? 0 : errno;
 }
 
-// Removes what a failure left at the temporary name `name`: the file
-// `file`, or where that is null, a file that could not be looked at, for the
-// reason `unknown`. What stays there is named in *left.
-void removeLeftBehind(const char* name, const FileIdentity* file, int unknown, LeftBehind* left) {
-  noteLeftBehind(name, file != nullptr ? removeOwnFile(name, *file) : unknown, left);
-}
-
 // Unnamed files get their name through /proc/self/fd; without it they cannot
 // get one, and the run uses named temporary files.
 bool canNameUnnamedFiles() {
@@ -193,8 +186,38 @@ int openNamedTemporaryFile(String target, unsigned mode, String* name) {
   return -1;
 }
 
-// A new file beside `target` (see NewFile), made with the mode.
-int createNewFileWithMode(String target, unsigned mode, NewFile* file) {
+// The identity of the new file open at `fd`, into *file where it was not
+// taken as the file was made; 0, or the errno value of the look that failed.
+int takeIdentity(int fd, NewFile* file) {
+  if (file->hasIdentity) return 0;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return errno;
+  file->hasIdentity = true;
+  file->identity = identityOfStat(st);
+  return 0;
+}
+
+// Closes the new file open at `fd` (its stream, where it has one) and
+// removes its temporary name, if any, by its identity; what stays there is
+// named in *left.
+void dropNewFile(NewFile* file, int fd, LeftBehind* left) {
+  int lookFailure = file->name != nullptr ? takeIdentity(fd, file) : 0;
+  if (file->stream != nullptr) {
+    std::fclose(file->stream);
+  } else {
+    ::close(fd);
+  }
+  if (file->name != nullptr) {
+    removeLeftBehind(file->name, file->hasIdentity ? &file->identity : nullptr, lookFailure, left);
+  }
+  *file = NewFile{};
+}
+
+// A new file beside `target` (see NewFile), made with the mode, and where
+// it could be looked at (`hasIdentity`), its status as made in *made, if
+// asked for; what a failure leaves is named in *left.
+int createNewFileWithMode(String target, unsigned mode, NewFile* file, LeftBehind* left,
+                          FileStatus* made = nullptr) {
   *file = NewFile{};
   int fd = canNameUnnamedFiles() ? openUnnamedFile(target, mode) : -1;
   if (fd < 0 && (!canNameUnnamedFiles() || isUnnamedFileUnsupported(errno))) {
@@ -202,21 +225,20 @@ int createNewFileWithMode(String target, unsigned mode, NewFile* file) {
   }
   if (fd < 0) return errno;
   // Where it cannot be looked at now, the look as it is closed stands in.
-  struct stat made;
-  file->hasIdentity = ::fstat(fd, &made) == 0;
+  struct stat st;
+  file->hasIdentity = ::fstat(fd, &st) == 0;
   file->wholeSecondTimes = true;
   if (file->hasIdentity) {
     FileStatus status;
-    fillStatus(made, &status);
+    fillStatus(st, &status);
     file->identity = identityOf(status);
     file->wholeSecondTimes = hasWholeSecondTimes(status);
+    if (made != nullptr) *made = status;
   }
   file->stream = ::fdopen(fd, "wb");
   if (file->stream != nullptr) return 0;
   int failure = errno;
-  ::close(fd);
-  if (file->name != nullptr && file->hasIdentity) removeOwnFile(file->name, file->identity);
-  *file = NewFile{};
+  dropNewFile(file, fd, left);
   return failure;
 }
 
@@ -255,7 +277,7 @@ int compareFileBytes(String path, FileIdentity file, const char* bytes, std::uin
                      bool* same) {
   *same = false;
   int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? 0 : errno;
+  if (fd < 0) return errno;
   struct stat st;
   int failure = ::fstat(fd, &st) == 0 ? 0 : errno;
   if (failure == 0 && bytes != nullptr && sameIdentity(identityOfStat(st), file) &&
@@ -367,7 +389,8 @@ int removeOwnFile(String name, FileIdentity file) {
   return errno;
 }
 
-void noteLeftBehind(String name, int failure, LeftBehind* left) {
+void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBehind* left) {
+  int failure = file != nullptr ? removeOwnFile(name, *file) : unknown;
   if (failure == 0 || failure == kAnotherFileThere) return;
   left->failure = failure;
   copyStringBounded(name, left->name, kTemporaryNameBytes - 1);
@@ -379,17 +402,14 @@ int renameFileReason(String source, String target) {
 
 bool renameFile(String source, String target) { return renameFileReason(source, target) == 0; }
 
-int renameOnto(String source, String target) {
+int renameOnto(String source, FileIdentity file, String target, LeftBehind* left) {
   int failure = renameFileReason(source, target);
   if (failure != 0) return failure;
   // Still there: both were names of one file, which a rename leaves alone,
   // or, once the rename freed it, the name is another process's now. Only a
-  // name of the file that the target holds is removed. The usual case, a
-  // source that is gone, costs one look.
-  FileStatus left;
-  FileStatus moved;
-  if (!statEntryInto(source, &left) || !statEntryInto(target, &moved)) return 0;
-  removeOwnFile(source, identityOf(moved));
+  // name of the file moved is removed. The usual case, a source that is
+  // gone, costs one look.
+  removeLeftBehind(source, &file, 0, left);
   return 0;
 }
 
@@ -412,10 +432,12 @@ String resolvedPath(String name) {
 namespace {
 
 // Makes the second name under a temporary name, by `make` (a link, or a
-// symbolic link's copy), then moves it to `target`. A link is the file
-// `*linked`, known before it is made; a copy is looked at once made. 0, or
-// the errno value of the failure with nothing left behind but what *left
-// names; *made is false when `make` failed.
+// symbolic link's copy), then moves it to `target`. What was made is looked
+// at once made: the file at the source may have been replaced since it was
+// looked at. Where that look fails, a link is taken for the file `*linked`
+// that the source was then; a copy is not known. 0, or the errno value of
+// the failure with nothing left behind but what *left names; *made is false
+// when `make` failed.
 template <typename Make>
 int makeThenRename(String target, const FileIdentity* linked, Make make, bool* made,
                    LeftBehind* left) {
@@ -428,15 +450,16 @@ int makeThenRename(String target, const FileIdentity* linked, Make make, bool* m
     if (failure != 0) return failure;
     *made = true;
     FileStatus second;
-    if (linked == nullptr && !statEntryInto(candidate, &second)) {
+    bool looked = statEntryInto(candidate, &second);
+    if (!looked && linked == nullptr) {
       failure = errno;
       removeLeftBehind(candidate, nullptr, failure, left);
       return failure;
     }
-    FileIdentity identity = linked != nullptr ? *linked : identityOf(second);
+    FileIdentity identity = looked ? identityOf(second) : *linked;
     // An older backup may be a link of the input: another name of the same
     // file, which a rename leaves as it is.
-    failure = renameOnto(candidate, target);
+    failure = renameOnto(candidate, identity, target, left);
     if (failure != 0) removeLeftBehind(candidate, &identity, 0, left);
     return failure;
   }
@@ -455,7 +478,7 @@ int copyOver(String source, const struct stat& st, String target, LeftBehind* le
   if (from < 0) return errno;
   NewFile copy;
   // Readable by no one else until it has the original's permissions.
-  int failure = createNewFileWithMode(target, 0600, &copy);
+  int failure = createNewFileWithMode(target, 0600, &copy, left);
   if (failure == 0) {
     int to = ::fileno(copy.stream);
     failure = copyContents(from, to);
@@ -465,7 +488,7 @@ int copyOver(String source, const struct stat& st, String target, LeftBehind* le
     if (failure == 0) {
       failure = moveNewFileInto(&copy, target, &step, left);
     } else {
-      discardNewFile(&copy);
+      discardNewFile(&copy, left);
     }
   }
   ::close(from);
@@ -475,7 +498,6 @@ int copyOver(String source, const struct stat& st, String target, LeftBehind* le
 }  // namespace
 
 int giveSecondName(String source, String target, LeftBehind* left) {
-  left->failure = 0;
   // At the name itself when nothing is there: one step, and no other name.
   int failure = linkNamed(source, target);
   if (failure == 0) return 0;
@@ -538,13 +560,51 @@ bool temporaryNameBeside(String target, char (&buffer)[kTemporaryNameBytes]) {
   return n > 0 && n < static_cast<int>(sizeof buffer);
 }
 
-int createNewFile(String target, const FileStatus* replaced, NewFile* file,
-                  bool* attributesFailed, unsigned newMode) {
+namespace {
+
+// The process's umask; setting it is the only way to read it, which is done
+// once, and only where a new file's mode as made is not known.
+unsigned processUmask() {
+  static const unsigned mask = [] {
+    mode_t old = ::umask(0);
+    ::umask(old);
+    return static_cast<unsigned>(old);
+  }();
+  return mask;
+}
+
+// A new file that replaces none, made with the read and write bits of
+// `newMode` (see createNewFile). Its group bits are those of the input's
+// group: where the file's group is another, or cannot be looked at, they are
+// lowered to what others may do, as one fchmod that keeps off what the
+// umask (or a default ACL) took.
+int createUnreplacingFile(String target, NewFileMode newMode, NewFile* file,
+                          bool* attributesFailed, LeftBehind* left) {
+  unsigned mode = newMode.mode & 0666;
+  FileStatus made;
+  int failure = createNewFileWithMode(target, mode, file, left, &made);
+  if (failure != 0) return failure;
+  unsigned beyondOthers = mode & S_IRWXG & ~((mode & S_IRWXO) << 3);
+  if (beyondOthers == 0 || (file->hasIdentity && made.group == newMode.group)) return 0;
+  unsigned kept = file->hasIdentity ? made.mode : ~processUmask();
+  if (::fchmod(::fileno(file->stream), mode & ~beyondOthers & kept) == 0) return 0;
+  failure = errno;
+  *attributesFailed = true;
+  discardNewFile(file, left);
+  return failure;
+}
+
+}  // namespace
+
+int createNewFile(String target, const FileStatus* replaced, NewFileMode newMode, NewFile* file,
+                  bool* attributesFailed, LeftBehind* left) {
   *attributesFailed = false;
-  if (!isRegularFileStat(replaced)) return createNewFileWithMode(target, newMode & 0666, file);
+  if (!isRegularFileStat(replaced)) {
+    return createUnreplacingFile(target, newMode, file, attributesFailed, left);
+  }
   // Readable by no one else until it has the permissions of the file it
   // replaces, which may give others less than the process's umask would.
-  int failure = createNewFileWithMode(target, 0600, file);
+  int failure = createNewFileWithMode(target, 0600, file, left);
   if (failure != 0) return failure;
   int fd = ::fileno(file->stream);
   unsigned mode = replaced->mode;
@@ -559,7 +619,7 @@ int createNewFile(String target, const FileStatus* replaced, NewFile* file,
     return 0;
   }
   *attributesFailed = true;
-  discardNewFile(file);
+  discardNewFile(file, left);
   return failure;
 }
 
@@ -629,7 +689,6 @@ int nameUnnamedFile(const NewFile& file, String target, char (&name)[kTemporaryN
 int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes],
                  FileStatus* closed, NewFileStep* step, LeftBehind* left) {
   *step = NewFileStep::kNaming;
-  left->failure = 0;
   int failure = 0;
   bool named = file->name != nullptr;
   if (named) {
@@ -678,15 +737,12 @@ int moveNewFileInto(NewFile* file, String target, NewFileStep* step, LeftBehind*
   return failure;
 }
 
-void discardNewFile(NewFile* file) {
-  struct stat st;
-  if (file->name != nullptr && !file->hasIdentity && ::fstat(::fileno(file->stream), &st) == 0) {
-    file->hasIdentity = true;
-    file->identity = identityOfStat(st);
+void discardNewFile(NewFile* file, LeftBehind* left) {
+  if (file->stream == nullptr) {
+    *file = NewFile{};
+    return;
   }
-  if (file->stream != nullptr) std::fclose(file->stream);
-  if (file->name != nullptr && file->hasIdentity) removeOwnFile(file->name, file->identity);
-  *file = NewFile{};
+  dropNewFile(file, ::fileno(file->stream), left);
 }
 
 DirectoryListing* openDirectory(String path) {

@@ -191,7 +191,7 @@ int openCollectedInput(String name, String* refusal) {
   }
   // Where its output replaces it, what comes out of its name then may be
   // compared with the bytes read.
-  holdDescriptorFor(name, descriptor, replacesInputs());
+  holdDescriptorFor(name, descriptor, outputsReplaceInputs());
   return descriptor;
 }
 

@@ -82,8 +82,8 @@ int lookAt(String path, const FileStatus** status) {
   if (outputOpened) {
     outputOpened = false;
     forgetWrittenBytes();
-    discardNewFile(&outputFile);
     reportFailure("Failed to write file '", outputPath, failure);
+    discardOrSay(&outputFile, outputPath);
   } else {
     writeStringToMessages("Failed to write to standard output: ");
     writeStringToMessages(systemReason(failure));
@@ -119,16 +119,17 @@ String plannedOutputPath(String inputName) {
 
 // The permissions of an output that replaces no file: its input's read and
 // write bits, as a copy gets them, so that it is no more readable than the
-// input (the umask takes away more). Where the input has an access ACL, its
-// group bits are the ACL's mask, which the output's owning group would get
-// for what only a named user or group may do: they are what the ACL lets
-// the owning group do instead. For an input whose status as it was read is
-// not known, its owner's alone.
-unsigned newOutputMode(String inputName) {
+// input (the umask takes away more); the group bits for the input's group,
+// which the output's group may not be (see createNewFile). Where the input
+// has an access ACL, its group bits are the ACL's mask, which the output's
+// owning group would get for what only a named user or group may do: they
+// are what the ACL lets the owning group do instead. For an input whose
+// status as it was read is not known, its owner's alone.
+NewFileMode newOutputMode(String inputName) {
   int failure = 0;
   const FileStatus* read = statusWhenOpened(inputName, &failure);
-  if (read == nullptr) return 0600;
-  return withoutNamedRights(inputName, read->mode & 0666);
+  if (read == nullptr) return {};
+  return {withoutNamedRights(inputName, read->mode & 0666), read->group};
 }
 
 // Whether the input's backup, made by an earlier pass of the run, is there:
@@ -140,9 +141,10 @@ bool backupMadeFor(String inputName) {
          written.inPlace;
 }
 
-// Under -overwrite the new text takes the input's name, unless an output
-// directory takes it elsewhere.
-bool replacesInput() { return overwriteInput && outputDirectory == nullptr; }
+// Whether an output written to a file takes its input's name: under
+// -overwrite, unless an output directory takes it elsewhere. Whether output
+// goes to standard output instead is not asked (see outputsReplaceInputs).
+bool fileOutputsReplaceInputs() { return overwriteInput && outputDirectory == nullptr; }
 
 // Closes the output file and moves it into place; false after a failure,
 // which is reported (the caller ends the run).
@@ -151,9 +153,20 @@ bool moveOutputIntoPlace(NewFile* file, String target) {
   LeftBehind left;
   int failure = moveNewFileInto(file, target, &step, &left);
   if (failure == 0) return true;
-  reportNewFileFailure(step, target, failure);
-  reportLeftBehind(left, "the new text", target);
+  reportNewFileFailure(step, target, failure, left);
   return false;
+}
+
+String heldText(Held held) {
+  switch (held) {
+    case Held::kNewText:
+      return "the new text of";
+    case Held::kOriginal:
+      return "the original of";
+    case Held::kCameBack:
+      return "what came back from";
+  }
+  return "";
 }
 
 }  // namespace
@@ -167,19 +180,27 @@ void reportFailure(String start, String name, int failure, String after) {
   writeStringToMessages("; aborted.\n");
 }
 
-void reportNewFileFailure(NewFileStep step, String target, int failure) {
-  String start = step == NewFileStep::kClosing ? "Failed to write file '"
-                                               : "Failed to rename the new text to '";
-  reportFailure(start, target, failure);
-}
-
-void reportLeftBehind(const LeftBehind& left, String what, String target) {
-  if (left.failure == 0) return;
+bool reportLeftBehind(const LeftBehind& left, Held held, String target) {
+  if (left.failure == 0) return true;
   writeStringToMessages("Failed to remove '");
   writeStringToMessages(left.name);
   writeStringToMessages("', which holds ");
-  writeStringToMessages(what);
-  reportFailure(" of '", target, left.failure);
+  writeStringToMessages(heldText(held));
+  reportFailure(" '", target, left.failure);
+  return false;
+}
+
+bool discardOrSay(NewFile* file, String target) {
+  LeftBehind left;
+  discardNewFile(file, &left);
+  return reportLeftBehind(left, Held::kNewText, target);
+}
+
+void reportNewFileFailure(NewFileStep step, String target, int failure, const LeftBehind& left) {
+  String start = step == NewFileStep::kClosing ? "Failed to write file '"
+                                               : "Failed to rename the new text to '";
+  reportFailure(start, target, failure);
+  reportLeftBehind(left, Held::kNewText, target);
 }
 
 String backupNameOf(String inputName) { return concatStrings(inputName, outputExtension); }
@@ -210,12 +231,12 @@ void setOutputDirectory(String directory) {
 
 bool hasOutputDirectory() { return outputDirectory != nullptr; }
 String currentOutputExtension() { return outputExtension; }
-bool keepsBackups() { return !outputToStdout && replacesInput() && backupInput; }
-bool replacesInputs() { return !outputToStdout && replacesInput(); }
+bool keepsBackups() { return outputsReplaceInputs() && backupInput; }
+bool outputsReplaceInputs() { return !outputToStdout && fileOutputsReplaceInputs(); }
 
 String nameReplacedFor(String inputName) {
-  if (outputToStdout || (replacesInput() && !backupInput)) return nullptr;
-  return replacesInput() ? backupNameOf(inputName) : plannedOutputPath(inputName);
+  if (outputToStdout || (fileOutputsReplaceInputs() && !backupInput)) return nullptr;
+  return fileOutputsReplaceInputs() ? backupNameOf(inputName) : plannedOutputPath(inputName);
 }
 
 String outputPathFor(String inputName) {
@@ -257,12 +278,13 @@ void openOutput(String inputName) {
   // the run is made again, once.
   bool attributesFailed = false;
   bool directoryMadeAgain = false;
+  LeftBehind left;
   // A file replaced gives its own permissions.
-  unsigned newMode = isRegularFileStat(target) ? 0 : newOutputMode(inputName);
+  NewFileMode newMode = isRegularFileStat(target) ? NewFileMode{} : newOutputMode(inputName);
   for (;;) {
     failure = isDirectoryStat(target) ? EISDIR
-                                      : createNewFile(outputPath, target, &outputFile,
-                                                      &attributesFailed, newMode);
+                                      : createNewFile(outputPath, target, newMode, &outputFile,
+                                                      &attributesFailed, &left);
     if ((failure == EMFILE || failure == ENFILE) && replacementsWaiting()) {
       completeReplacements();
     } else if (failure == ENOENT && ensuredDirectory != nullptr && !directoryMadeAgain) {
@@ -273,19 +295,20 @@ void openOutput(String inputName) {
       break;
     }
   }
-  if (attributesFailed) {
-    reportFailure("Failed to set the permissions of file '", outputPath, failure);
-    exitProgram(1);
-  }
   if (failure != 0) {
-    reportFailure("Failed to open file '", outputPath, failure, "' for output");
+    if (attributesFailed) {
+      reportFailure("Failed to set the permissions of file '", outputPath, failure);
+    } else {
+      reportFailure("Failed to open file '", outputPath, failure, "' for output");
+    }
+    reportLeftBehind(left, Held::kNewText, outputPath);
     exitProgram(1);
   }
   outputStream = outputFile.stream;
   outputOpened = true;
   outputBytes = 0;
   forgetWrittenBytes();
-  if (replacesInput() && outputFile.wholeSecondTimes) {
+  if (fileOutputsReplaceInputs() && outputFile.wholeSecondTimes) {
     int unknown = 0;
     const FileStatus* read = statusWhenOpened(inputName, &unknown);
     keepWrittenBytes(read != nullptr ? read->size : 0);
@@ -302,12 +325,6 @@ void writeOutputBytes(const char* bytes, int n) {
 
 void writeOutputText(String text) { writeOutputBytes(text, stringLength(text)); }
 
-void writeOutputChar(char c) {
-  if (keepsWrittenBytes) keepWritten(&c, 1);
-  ++outputBytes;
-  if (std::fputc(static_cast<unsigned char>(c), outputStream) == EOF) failWrite(errno);
-}
-
 void closeOutput() {
   if (outputStream == nullptr) return;
   if (std::fflush(outputStream) != 0) failWrite(errno);
@@ -315,8 +332,8 @@ void closeOutput() {
   if (std::ferror(outputStream) != 0) failWrite(EIO);
   if (!outputOpened) return;
   if (int failure = giveSetIdBits(outputFile); failure != 0) {
-    discardUnfinishedOutput();
     reportFailure("Failed to set the permissions of file '", outputPath, failure);
+    discardUnfinishedOutput();
     exitProgram(1);
   }
   outputOpened = false;
@@ -325,7 +342,7 @@ void closeOutput() {
   // after a crash the input's name holds the old or the new text, never a
   // file whose bytes were not written yet; it waits in the group for that.
   // Other outputs replace no input, and are not made to wait for the disk.
-  if (replacesInput()) {
+  if (fileOutputsReplaceInputs()) {
     // The names are the run's from now on; the files once they are there.
     String backupName = makesBackup ? backupNameOf(inputBeingWritten) : nullptr;
     if (recordsOutputs()) noteWritten(outputPath, inputBeingWritten, false);
@@ -346,7 +363,7 @@ void discardUnfinishedOutput() {
   outputOpened = false;
   forgetWrittenBytes();
   outputStream = standardOutput();
-  discardNewFile(&outputFile);
+  discardOrSay(&outputFile, outputPath);
 }
 
 int lookAtOutputTarget(String inputName, String* path, bool* found) {

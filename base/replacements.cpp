@@ -123,16 +123,19 @@ bool holdsBytesRead(const Replacement& r, const char* path, FileIdentity file, i
   bool same = true;
   if (r.comparesBytes) {
     *failure = compareFileBytes(path, file, r.bytesRead, r.bytesReadLength, &same);
+    // Nothing there: it changed.
+    if (*failure == ENOENT) *failure = 0;
   }
   return same && *failure == 0;
 }
 
 // The input is left as it is, for the reason `failure` (0: it changed since
-// it was read); its new text goes.
-void refuse(Replacement& r, int failure) {
-  discardNewFile(&r.file);
+// it was read); its new text goes, where it is not closed yet. False where
+// the new text stays under a hidden name, which is said.
+bool refuse(Replacement& r, int failure) {
   if (refusalReport != nullptr) refusalReport(r.target, failure);
   ++refusedReplacements;
+  return discardOrSay(&r.file, r.target);
 }
 
 void reportBackupFailure(const Replacement& r, int failure) {
@@ -166,8 +169,8 @@ bool holdsNewText(const Replacement& r, const FileStatus& newText) {
 // Whether what the exchange back brought out to `temporary` holds a save:
 // it is not the new text as it was closed (`newText`) by its file, size or
 // modification time, or where its bytes were kept, by its bytes. 0 with
-// *save set (false where nothing is there), or the errno value of a look
-// that failed.
+// *save set (false where nothing is there, or nothing is left to compare),
+// or the errno value of a look that failed.
 int lookAtWhatCameBack(const Replacement& r, const char* temporary, const FileStatus& newText,
                        bool* save) {
   *save = false;
@@ -178,15 +181,27 @@ int lookAtWhatCameBack(const Replacement& r, const char* temporary, const FileSt
   bool same = false;
   int failure = compareFileBytes(temporary, identityOf(newText), r.bytesWritten,
                                  r.bytesWrittenLength, &same);
+  if (failure == ENOENT) return 0;
   *save = failure == 0 && !same;
   return failure;
 }
 
 enum class PutBack {
-  kPutBack,  // what came out is at the input's name again, the new text gone
+  kPutBack,  // what came out is at the input's name again, the new text out
   kLeft,     // the input's name holds another text, and what came out stays
   kFailed,   // an exchange back failed, which is reported
 };
+
+// Removes the file `file` that the run put at the hidden name `name`, or,
+// where that is null, leaves what could not be looked at, for the reason
+// `unknown`; what stays there is said as holding `held` of the input. True
+// when nothing stays.
+bool removeOrSay(const Replacement& r, const char* name, const FileIdentity* file, Held held,
+                 int unknown = 0) {
+  LeftBehind left;
+  removeLeftBehind(name, file, unknown, &left);
+  return reportLeftBehind(left, held, r.target);
+}
 
 // Exchanges the two names again; false after a failure, which is reported.
 bool exchangeBack(const Replacement& r, const char* temporary) {
@@ -199,25 +214,35 @@ bool exchangeBack(const Replacement& r, const char* temporary) {
 }
 
 // Puts what came out of the input's name, at `temporary`, back at that name
-// by exchanging the two again, and removes the new text `newText` that comes
-// back; where it cannot be removed, or looked at, *left names it. Only the
-// new text is exchanged back: where the input's name holds anything else (a
-// save by a rename since, or one into the new text), that stays, and so does
-// what came out. A save that the look before the exchange missed (one in the
-// instant between the two, or where times are whole seconds, one of as many
-// bytes within the same second) comes out in the new text's place: the two
-// names are exchanged once more, so that the input's name holds the save. A
-// failure leaves what is at the input's name there.
+// by exchanging the two again; the new text `newText` comes back to
+// `temporary`, *lookFailure the errno value of a look at it that failed (0
+// otherwise). Only the new text is exchanged back: where the input's name
+// holds anything else (a save by a rename since, or one into the new text),
+// that stays, and so does what came out. A save that the look before the
+// exchange missed (one in the instant between the two, or where times are
+// whole seconds, one of as many bytes within the same second) comes out in
+// the new text's place: the two names are exchanged once more, so that the
+// input's name holds the save. A failure leaves what is at the input's name
+// there.
 PutBack putBack(const Replacement& r, const char* temporary, const FileStatus& newText,
-                LeftBehind* left) {
+                int* lookFailure) {
+  *lookFailure = 0;
   if (!holdsNewText(r, newText)) return PutBack::kLeft;
   if (!exchangeBack(r, temporary)) return PutBack::kFailed;
   bool save = false;
-  int failure = lookAtWhatCameBack(r, temporary, newText, &save);
+  *lookFailure = lookAtWhatCameBack(r, temporary, newText, &save);
   if (save) return exchangeBack(r, temporary) ? PutBack::kLeft : PutBack::kFailed;
-  if (failure == 0) failure = removeOwnFile(temporary, identityOf(newText));
-  noteLeftBehind(temporary, failure, left);
   return PutBack::kPutBack;
+}
+
+// The new text that the exchange back brought out to `temporary` goes;
+// where the look at it failed (`lookFailure`), it stays and is said as what
+// came back, since it may be a save made meanwhile.
+bool removeWhatCameBack(const Replacement& r, const char* temporary, const FileStatus& newText,
+                        int lookFailure) {
+  if (lookFailure != 0) return removeOrSay(r, temporary, nullptr, Held::kCameBack, lookFailure);
+  FileIdentity file = identityOf(newText);
+  return removeOrSay(r, temporary, &file, Held::kNewText);
 }
 
 // The input's name holds another text than the run's, which it keeps: the
@@ -253,32 +278,33 @@ bool lookAtWhatCameOut(const char* temporary, CameOut* out) {
 // under a temporary name is named in *left.
 int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out,
                  LeftBehind* left) {
-  left->failure = 0;
-  int failure = renameOnto(temporary, r.backupName);
+  int failure = renameOnto(temporary, out.entry, r.backupName, left);
   if (failure != EXDEV) return failure;
   failure = giveSecondName(temporary, r.backupName, left);
-  if (failure == 0) noteLeftBehind(temporary, removeOwnFile(temporary, out.entry), left);
+  if (failure == 0) removeLeftBehind(temporary, &out.entry, 0, left);
   return failure;
 }
 
-// Under -nobackup, what came out of the input's name, the original, goes;
-// false after a removal that failed, which leaves it under its temporary
-// name and is reported with that name. (Another file there is not the run's
-// to remove.)
-bool removeOriginal(const Replacement& r, const char* temporary, const CameOut& out) {
-  LeftBehind left;
-  noteLeftBehind(temporary, removeOwnFile(temporary, out.entry), &left);
-  reportLeftBehind(left, "the original", r.target);
-  return left.failure == 0;
-}
-
-// Removes the new text `newText`, at `temporary` after a failure or a
-// refusal; false where it stays there, which is said.
-bool removeNewText(const Replacement& r, const char* temporary, const FileStatus& newText) {
-  LeftBehind left;
-  noteLeftBehind(temporary, removeOwnFile(temporary, identityOf(newText)), &left);
-  reportLeftBehind(left, "the new text", r.target);
-  return left.failure == 0;
+// The new text `newText`, exchanged with the input, gives the input's name
+// back: what came out, at `temporary`, changed since it was read (the input
+// is refused, for the reason `refusal`: 0 for a change, else the errno value
+// of a look), or it could not become the backup (`backupFailure`, what its
+// making left named in `backupLeft`). False where the run is to end: the
+// backup failed, an exchange back failed, or a hidden name stays.
+bool giveNameBack(Replacement& r, const char* temporary, const FileStatus& newText, int refusal,
+                  int backupFailure, const LeftBehind& backupLeft) {
+  int lookFailure = 0;
+  PutBack back = putBack(r, temporary, newText, &lookFailure);
+  if (back == PutBack::kLeft) refuseLeaving(r, temporary);
+  if (back == PutBack::kPutBack && backupFailure == 0) refuse(r, refusal);
+  if (back == PutBack::kPutBack && backupFailure != 0) reportBackupFailure(r, backupFailure);
+  bool nothingLeft = reportLeftBehind(backupLeft, Held::kOriginal, r.target);
+  if (back == PutBack::kPutBack) {
+    nothingLeft = removeWhatCameBack(r, temporary, newText, lookFailure) && nothingLeft;
+  }
+  // Where the input's name holds another text now, no backup is needed.
+  bool done = back == PutBack::kLeft || (back == PutBack::kPutBack && backupFailure == 0);
+  return done && nothingLeft;
 }
 
 // The new text `newText` and what was at the input's name were exchanged:
@@ -293,58 +319,49 @@ bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& 
   // compared now, so that a save up to the exchange is seen.
   if (!looked || changedSinceRenamed(out.file, r.statusRead) ||
       !holdsBytesRead(r, temporary, identityOf(out.file), &failure)) {
-    LeftBehind left;
-    PutBack back = putBack(r, temporary, newText, &left);
-    if (back == PutBack::kPutBack) refuse(r, failure);
-    if (back == PutBack::kLeft) refuseLeaving(r, temporary);
-    reportLeftBehind(left, "the new text", r.target);
-    return back != PutBack::kFailed && left.failure == 0;
+    return giveNameBack(r, temporary, newText, failure, 0, LeftBehind{});
   }
   if (r.backupName == nullptr) {
     // The new text is in place either way.
     noteCompleted(r);
-    return removeOriginal(r, temporary, out);
+    return removeOrSay(r, temporary, &out.entry, Held::kOriginal);
   }
   LeftBehind backupLeft;
   if (int backupFailure = moveToBackup(r, temporary, out, &backupLeft); backupFailure != 0) {
-    // Where the input's name holds another text now, no backup is needed.
-    LeftBehind left;
-    PutBack back = putBack(r, temporary, newText, &left);
-    if (back == PutBack::kPutBack) reportBackupFailure(r, backupFailure);
-    if (back == PutBack::kLeft) refuseLeaving(r, temporary);
-    reportLeftBehind(backupLeft, "the original", r.target);
-    reportLeftBehind(left, "the new text", r.target);
-    return back == PutBack::kLeft && backupLeft.failure == 0 && left.failure == 0;
+    return giveNameBack(r, temporary, newText, 0, backupFailure, backupLeft);
   }
   noteCompleted(r);
-  reportLeftBehind(backupLeft, "the original", r.target);
-  return backupLeft.failure == 0;
+  return reportLeftBehind(backupLeft, Held::kOriginal, r.target);
 }
 
 // Where no exchange is offered: the backup is made of the input's name, then
 // the new text `newText` renamed over it. Bytes to compare are compared
 // first, as late as can be before the input's name is touched.
 bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus& newText) {
+  FileIdentity newFile = identityOf(newText);
   if (int failure = 0; !holdsBytesRead(r, r.target, identityOf(r.statusRead), &failure)) {
     refuse(r, failure);
-    return removeNewText(r, temporary, newText);
+    return removeOrSay(r, temporary, &newFile, Held::kNewText);
   }
+  // A second name made for the backup may stay under a hidden name where the
+  // backup's name was one of the input's file already.
+  LeftBehind left;
   if (r.backupName != nullptr) {
-    LeftBehind left;
     if (int failure = giveSecondName(r.target, r.backupName, &left); failure != 0) {
       reportBackupFailure(r, failure);
-      reportLeftBehind(left, "the original", r.target);
-      removeNewText(r, temporary, newText);
+      reportLeftBehind(left, Held::kOriginal, r.target);
+      removeOrSay(r, temporary, &newFile, Held::kNewText);
       return false;
     }
   }
   if (int failure = renameFileReason(temporary, r.target); failure != 0) {
     reportFailure("Failed to rename the new text to '", r.target, failure);
-    removeNewText(r, temporary, newText);
+    reportLeftBehind(left, Held::kOriginal, r.target);
+    removeOrSay(r, temporary, &newFile, Held::kNewText);
     return false;
   }
   noteCompleted(r);
-  return true;
+  return reportLeftBehind(left, Held::kOriginal, r.target);
 }
 
 // Puts one entry of the group in place; false after a failure that ends the
@@ -355,30 +372,27 @@ bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus&
 // the check is a step before.
 bool completeReplacement(Replacement& r) {
   int failure = r.statusFailure;
-  if (!r.hasStatusRead || !isAsRead(r, &failure)) {
-    refuse(r, failure);
-    return true;
-  }
+  if (!r.hasStatusRead || !isAsRead(r, &failure)) return refuse(r, failure);
   char temporary[kTemporaryNameBytes];
   FileStatus newText;
   NewFileStep step;
   LeftBehind left;
   failure = closeNewFile(&r.file, r.target, temporary, &newText, &step, &left);
   if (failure != 0) {
-    reportNewFileFailure(step, r.target, failure);
-    reportLeftBehind(left, "the new text", r.target);
+    reportNewFileFailure(step, r.target, failure, left);
     return false;
   }
   failure = exchangeNames(temporary, r.target);
   if (failure == 0) return completeExchanged(r, temporary, newText);
   if (isExchangeUnsupported(failure)) return completeByRenaming(r, temporary, newText);
+  FileIdentity newFile = identityOf(newText);
   // Nothing at the input's name any more: it changed.
   if (failure == ENOENT) {
     refuse(r, 0);
-    return removeNewText(r, temporary, newText);
+    return removeOrSay(r, temporary, &newFile, Held::kNewText);
   }
   reportFailure("Failed to rename the new text to '", r.target, failure);
-  removeNewText(r, temporary, newText);
+  removeOrSay(r, temporary, &newFile, Held::kNewText);
   return false;
 }
 
@@ -436,7 +450,10 @@ void completeReplacements() {
   int failure = flushGroup(&failed);
   if (failure != 0) {
     reportFailure("Failed to write file '", group[failed].target, failure);
-    while (groupCompleted < groupSize) discardNewFile(&group[groupCompleted++].file);
+    while (groupCompleted < groupSize) {
+      Replacement& r = group[groupCompleted++];
+      discardOrSay(&r.file, r.target);
+    }
   }
   // Each entry leaves the group before it is moved, so that a run that ends
   // on the way does not move it again.

@@ -11,16 +11,30 @@ namespace quirma::base {
 // "' for output").
 void reportFailure(String start, String name, int failure, String after = "'");
 
-// A new file that could not be closed and named (`closeNewFile`,
-// `moveNewFileInto`): "Failed to write file" where the closing failed, else
-// "Failed to rename the new text to", the target and the reason.
-void reportNewFileFailure(NewFileStep step, String target, int failure);
+// What a hidden name holds, as the message that says it puts it before the
+// name it was for.
+enum class Held {
+  kNewText,   // "the new text of"
+  kOriginal,  // "the original of": the input's file, a second name or a copy of it
+  kCameBack,  // "what came back from": out of the input's name by the exchange
+              // back, which may be a save made meanwhile
+};
 
 // A temporary name that a failure left behind (`LeftBehind`), which holds
-// `what` ("the new text", "the original") of `target`: "Failed to remove
-// '<name>', which holds <what> of '<target>': <reason>; aborted."; nothing
-// when nothing is left. Allocates nothing.
-void reportLeftBehind(const LeftBehind& left, String what, String target);
+// `held` of `target`: "Failed to remove '<name>', which holds <held>
+// '<target>': <reason>; aborted."; nothing when nothing is left. True when
+// nothing is left. Allocates nothing.
+bool reportLeftBehind(const LeftBehind& left, Held held, String target);
+
+// Discards the new file (`discardNewFile`) that was to take the name
+// `target`, and says its hidden name where it stays. True when none stays.
+bool discardOrSay(NewFile* file, String target);
+
+// A new file that could not be closed and named (`closeNewFile`,
+// `moveNewFileInto`): "Failed to write file" where the closing failed, else
+// "Failed to rename the new text to", the target and the reason; then the
+// hidden name that the failure left, if any.
+void reportNewFileFailure(NewFileStep step, String target, int failure, const LeftBehind& left);
 
 // The name of the backup of an input under -overwrite.
 String backupNameOf(String inputName);

@@ -20,6 +20,7 @@
 //                            directory whose last name is D (1: its first);
 //   QUIRMA_FAIL_FCHMOD=1     fchmod fails with EPERM, as on file systems
 //                            without Unix permissions;
+//   QUIRMA_FAIL_FCHMOD_AT=N  the Nth call of fchmod alone fails with EPERM;
 //   QUIRMA_FAIL_FCHOWN=1     fchown fails with EPERM, as for a process that
 //                            may not give files away; =owner: a call that
 //                            would change the file's owner fails, as where
@@ -29,6 +30,11 @@
 //   QUIRMA_FAIL_STAT=PATH:N  stat and lstat of PATH, spelled as the program
 //                            spells it, fail with EIO from the Nth call on;
 //                            PATH:N-M from the Nth to the Mth call only;
+//   QUIRMA_REPLACE_AT_LINK=PATH:N  PATH, spelled as the program spells it,
+//                            is replaced by a new file (text "class Swapped
+//                            {}\n") just before the Nth link made of it
+//                            (linkat), as by a save between a look at it
+//                            and the link;
 //   QUIRMA_REPLACE_AT_OPEN=PATH:KIND
 //                            the first open of PATH for reading finds it
 //                            replaced: by a FIFO (KIND "fifo"; the process
@@ -41,6 +47,10 @@
 //   QUIRMA_FAIL_RENAME=N     the Nth call of rename fails with EIO;
 //   QUIRMA_FAIL_REMOVE=N     the Nth removal (remove) of a temporary name
 //                            (.quirma-...) fails with EIO;
+//   QUIRMA_REMOVE_TEMPORARY_AT_OPEN=N  the Nth open for reading of a
+//                            temporary name (.quirma-...) finds it removed
+//                            just before, as by someone clearing hidden
+//                            files;
 //   QUIRMA_NO_EXCHANGE=1     renameat2 offers no RENAME_EXCHANGE (EINVAL), as
 //                            on many file systems;
 //   QUIRMA_FAIL_EXCHANGE=N   the Nth call of renameat2 fails with EIO;
@@ -70,9 +80,16 @@
 //                            written to (its offset past its start) fails
 //                            with EIO, as a look at a new text as it is
 //                            closed that a FUSE or NFS server fails;
+//   QUIRMA_FAIL_FSTAT_NEW=1  fstat of a file open for writing that was not
+//                            written to yet (its offset at its start) fails
+//                            with EIO, as a look at a new file as it is made
+//                            that a FUSE or NFS server fails;
+//   QUIRMA_FAIL_FDOPEN=1     fdopen fails with ENOMEM, as where no memory is
+//                            left for a stream's buffer;
 //   QUIRMA_APPEND_AT_SYNCFS=NAME  a line is appended to the file NAME before
 //                            the first call of syncfs, as by someone editing
 //                            an input while the program beautifies it;
+//   QUIRMA_APPEND_AT_FSYNC=NAME  the same before the first call of fsync;
 //   QUIRMA_KERNEL_RELEASE=R  uname gives R as the kernel's release;
 //   QUIRMA_FILE_SYSTEM_TYPE=HEX  fstatfs gives the magic number HEX as the
 //                            file system's type (FUSE: 65735546);
@@ -142,6 +159,11 @@ bool nameEndsIn(int fd, const char* end) {
 // Whether the file open at `fd` is open for writing and was written to.
 bool isWrittenFile(int fd) {
   return (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY && ::lseek(fd, 0, SEEK_CUR) > 0;
+}
+
+// Whether the file open at `fd` is open for writing and was not written to.
+bool isUnwrittenFile(int fd) {
+  return (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY && ::lseek(fd, 0, SEEK_CUR) == 0;
 }
 
 bool isFailingFile(int fd) {
@@ -238,6 +260,18 @@ void takeIfStale(const char* path) {
   takeName(path, "stale\n");
 }
 
+// Replaces the file at `path` by a new one holding "class Swapped {}\n", as a
+// save by a rename does; the rename is the system's own, which no setting
+// counts.
+void replaceByNewFile(const std::string& path) {
+  std::string fresh = path + ".swap";
+  FILE* file = std::fopen(fresh.c_str(), "wb");
+  std::fputs("class Swapped {}\n", file);
+  std::fclose(file);
+  using Rename = int (*)(const char*, const char*);
+  real<Rename>("rename")(fresh.c_str(), path.c_str());
+}
+
 // Replaces PATH at its first open for reading as QUIRMA_REPLACE_AT_OPEN says,
 // the kind "after" only `after` the open.
 void replaceAtOpen(const char* path, int flags, bool after) {
@@ -256,15 +290,34 @@ void replaceAtOpen(const char* path, int flags, bool after) {
     ::alarm(5);
     return;
   }
-  std::string fresh = name + ".swap";
-  FILE* file = std::fopen(fresh.c_str(), "wb");
-  std::fputs("class Swapped {}\n", file);
-  std::fclose(file);
-  std::rename(fresh.c_str(), path);
+  replaceByNewFile(name);
+}
+
+// Replaces PATH just before the Nth link made of it, as
+// QUIRMA_REPLACE_AT_LINK says.
+void replaceAtLink(const char* path) {
+  static int links = 0;
+  std::string name;
+  std::string at;
+  if (!pathSetting("QUIRMA_REPLACE_AT_LINK", &name, &at) || name != path) return;
+  if (++links == std::atoi(at.c_str())) replaceByNewFile(name);
+}
+
+// Removes a temporary name just before it is opened for reading, at the open
+// that QUIRMA_REMOVE_TEMPORARY_AT_OPEN counts.
+void removeTemporaryAtOpen(const char* path, int flags) {
+  static int opens = 0;
+  const char* at = std::getenv("QUIRMA_REMOVE_TEMPORARY_AT_OPEN");
+  if (at == nullptr || (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT) != 0 ||
+      !isTemporaryName(path)) {
+    return;
+  }
+  if (++opens == std::atoi(at)) ::unlink(path);
 }
 
 int openThrough(const char* symbol, const char* path, int flags, va_list arguments) {
   replaceAtOpen(path, flags, false);
+  removeTemporaryAtOpen(path, flags);
   if ((flags & O_TMPFILE) == O_TMPFILE && (linkFails() || isSet("QUIRMA_NO_TMPFILE"))) {
     errno = EOPNOTSUPP;
     return -1;
@@ -345,6 +398,18 @@ void saveAgain(const char* variable, bool* saved) {
   if (*saved || !pathSetting(variable, &name, &how)) return;
   *saved = true;
   save(name, how);
+}
+
+// Appends a line to the file that `variable` names, the first time it is
+// called, as by someone editing an input while the program beautifies it.
+void appendOnce(const char* variable, bool* appended) {
+  const char* appendTo = std::getenv(variable);
+  if (appendTo == nullptr || *appended) return;
+  *appended = true;
+  if (FILE* file = std::fopen(appendTo, "a")) {
+    std::fputs("// appended\n", file);
+    std::fclose(file);
+  }
 }
 
 // Whether a change of the access ACL is refused, as QUIRMA_ACL_REFUSED says.
@@ -430,6 +495,7 @@ int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
   killAt("linkat", &calls);
   static bool saved = false;
   if (std::strncmp(oldpath, "/proc/self/fd/", 14) == 0) saveAgain("QUIRMA_SAVE_AT_NAMING", &saved);
+  replaceAtLink(oldpath);
   takeIfStale(newpath);
   if (linkFails()) {
     errno = EPERM;
@@ -513,13 +579,22 @@ int fstat(int fd, struct stat* status) {
     errno = EIO;
     return -1;
   }
+  if (isSet("QUIRMA_FAIL_FSTAT_NEW") && isUnwrittenFile(fd)) {
+    errno = EIO;
+    return -1;
+  }
   using Fstat = int (*)(int, struct stat*);
   static auto next = real<Fstat>("fstat");
   return inWholeSeconds(next(fd, status), status);
 }
 
 int fchmod(int fd, mode_t mode) {
+  static int calls = 0;
   if (callFails("QUIRMA_FAIL_FCHMOD", EPERM)) return -1;
+  if (nthCallFails("QUIRMA_FAIL_FCHMOD_AT", &calls)) {
+    errno = EPERM;
+    return -1;
+  }
   using Fchmod = int (*)(int, mode_t);
   static auto next = real<Fchmod>("fchmod");
   return next(fd, mode);
@@ -548,6 +623,8 @@ int fsync(int fd) {
   static int calls = 0;
   static int killCalls = 0;
   killAt("fsync", &killCalls);
+  static bool appended = false;
+  appendOnce("QUIRMA_APPEND_AT_FSYNC", &appended);
   return flushUnlessFailing("fsync", "QUIRMA_FAIL_FSYNC", &calls, fd);
 }
 
@@ -556,15 +633,15 @@ int syncfs(int fd) {
   static int killCalls = 0;
   killAt("syncfs", &killCalls);
   static bool appended = false;
-  const char* appendTo = std::getenv("QUIRMA_APPEND_AT_SYNCFS");
-  if (appendTo != nullptr && !appended) {
-    appended = true;
-    if (FILE* file = std::fopen(appendTo, "a")) {
-      std::fputs("// appended\n", file);
-      std::fclose(file);
-    }
-  }
+  appendOnce("QUIRMA_APPEND_AT_SYNCFS", &appended);
   return flushUnlessFailing("syncfs", "QUIRMA_FAIL_SYNCFS", &calls, fd);
+}
+
+FILE* fdopen(int fd, const char* mode) {
+  if (callFails("QUIRMA_FAIL_FDOPEN", ENOMEM)) return nullptr;
+  using Fdopen = FILE* (*)(int, const char*);
+  static auto next = real<Fdopen>("fdopen");
+  return next(fd, mode);
 }
 
 int uname(struct utsname* system) {

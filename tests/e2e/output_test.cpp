@@ -642,6 +642,15 @@ TEST_F(Outputs, TheSwapBackLeavesASaveMadeSinceTheExchange) {
        "rename", false, next + "// saved\n", text + "// appended\n"},
       {"what came out changed, a save of as many bytes in the second at the exchange back", false,
        "append", "", "same-second", true, sameSize, text + "// appended\n"},
+      // Only the size tells these saves, the time set back; only the time
+      // tells the last, whose bytes are not kept where times have parts of
+      // a second.
+      {"the backup fails, a save of another size into the new text", true, "", "resize", "",
+       false, next + "\n", text},
+      {"the backup fails, a save of another size at the exchange back", true, "", "", "resize",
+       false, next + "\n", text},
+      {"the backup fails, a save of as many bytes at the exchange back", true, "", "", "same",
+       false, sameSize, text},
   };
   int n = 0;
   for (const Row& row : rows) {
@@ -839,6 +848,55 @@ TEST_F(Outputs, AKillWhileABackupIsCopiedToAnotherFileSystemLeavesTwoHiddenNames
     std::multiset<std::string> copies;
     if (row.copyNamed) copies.insert(kJava);
     EXPECT_EQ(temporaryTexts(other), copies);
+    std::filesystem::remove_all(other);
+    std::filesystem::create_directories(other);
+  }
+  std::filesystem::remove_all(other);
+}
+
+// Where a backup is copied to another file system, a hidden name that a
+// failure leaves on either side is said where it cannot be removed: the copy
+// that could not be flushed (maybe partial), beside the backup's name, or
+// the original beside the input once the copy took the backup's name.
+TEST_F(Outputs, ABackupCopiedToAnotherFileSystemLeavesNoHiddenNameUnsaid) {
+  if (!shmIsAnotherFileSystem(dir.path())) GTEST_SKIP() << "no other file system at /dev/shm";
+  std::string other = "/dev/shm" + dir.path().substr(dir.path().rfind('/'));
+  std::filesystem::create_directories(other);
+  const std::string next = "[noenum]\n" + kJava;
+  struct Row {
+    std::vector<std::string> failures;
+    bool copyLeft;      // else the original, beside the input
+    std::string after;  // what A.java holds afterwards
+  } rows[] = {
+      {{"QUIRMA_NO_TMPFILE=1", "QUIRMA_FAIL_FSYNC=2", "QUIRMA_FAIL_REMOVE=1"}, true, kJava},
+      {{"QUIRMA_FAIL_REMOVE=1"}, false, next},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.copyLeft ? "the copy cannot be flushed" : "the original cannot be removed");
+    std::string place = "r" + std::to_string(++n);
+    std::string input = dir / place + "/A.java";
+    write(place + "/A.java", kJava);
+    std::filesystem::create_directories(input + ".q");
+    // From r<n>/A.java.q, up to the root, then to the other file system.
+    std::string backup = input + ".q/" + upToRoot(dir.path(), 2) + other.substr(1) + "/" + place;
+    Result r = runProgram(withFailures(
+        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite",
+                                "-outext=q/" + backup.substr(input.size() + 3), input}),
+        row.failures));
+    EXPECT_EQ(r.status, 1);
+    std::string hidden = row.copyLeft ? backup.substr(0, backup.rfind('/') + 1) : dir / place + "/";
+    std::string said = "Failed to remove '" + hidden + "<tmp>', which holds the original of '" +
+                       input + "': input/output error; aborted.\n";
+    if (row.copyLeft) {
+      said = "Failed to back up file '" + input + "' as '" + backup +
+             "': input/output error; aborted.\n" + said;
+    }
+    EXPECT_EQ(withTemporaryNames(r.err), said);
+    EXPECT_EQ(read(place + "/A.java"), row.after);
+    EXPECT_EQ(exists(other + "/" + place), !row.copyLeft);
+    EXPECT_EQ(temporaryTexts(row.copyLeft ? other : dir / place),
+              (std::multiset<std::string>{kJava}));
     std::filesystem::remove_all(other);
     std::filesystem::create_directories(other);
   }
@@ -1212,6 +1270,255 @@ TEST_F(Outputs, ANewTextPutBackThatCannotBeRemovedIsNamed) {
   }
 }
 
+// Every hidden name that a failure or a refusal leaves is removed, and where
+// its removal fails too, said with what it holds: the run ends with status 1.
+// A new text goes after a failed write, flush, mode or stream, and where its
+// input is refused before it is closed; an older backup that is a second
+// name of the input leaves the original's hidden name; what the exchange
+// back brought out, where it cannot be read, may hold a save.
+TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
+  const std::string next = "[noenum]\n" + kJava;
+  const std::string big(1 << 14, 'x');
+  using Args = std::vector<std::string>;
+  const Args named{"QUIRMA_NO_TMPFILE=1", "QUIRMA_FAIL_REMOVE=1"};
+  // What is said of a hidden name whose removal failed.
+  auto unremovable = [](const std::string& held, const std::string& name) {
+    return "Failed to remove '<p><tmp>', which holds " + held + " '<p>" + name +
+           "': input/output error; aborted.\n";
+  };
+  auto with = [](Args first, const Args& more) {
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+  };
+  struct Row {
+    const char* what;
+    Args args;
+    Args failures;        // "<p>" stands for the row's directory
+    std::string err;      // "<p>" and "<tmp>" as above
+    std::string after;    // what A.java holds afterwards
+    std::string left;     // what the hidden name holds
+    std::string input = kJava;
+    unsigned mode = 0644;
+    bool olderBackupIsALink = false;
+    long fileSizeLimit = -1;
+  } rows[] = {
+      {"a write that fails",
+       {},
+       named,
+       "Failed to write file '<p>A.java.quirma': file too large; aborted.\n" +
+       unremovable("the new text of", "A.java.quirma"),
+       big,
+       ("[noenum]\n" + big).substr(0, 4096),
+       big,
+       0644,
+       false,
+       4096},
+      {"a flush that fails",
+       {"-overwrite"},
+       with(named, {"QUIRMA_FAIL_FSYNC=1"}),
+       "Failed to write file '<p>A.java': input/output error; aborted.\n" +
+       unremovable("the new text of", "A.java"),
+       kJava,
+       next},
+      {"permissions that cannot be given",
+       {"-overwrite", "-nobackup"},
+       with(named, {"QUIRMA_FAIL_FCHMOD=1"}),
+       "Failed to set the permissions of file '<p>A.java': operation not permitted; aborted.\n" +
+       unremovable("the new text of", "A.java"),
+       kJava,
+       ""},
+      {"set-id bits that cannot be given once the text is written",
+       {"-overwrite", "-nobackup"},
+       with(named, {"QUIRMA_FAIL_FCHMOD_AT=2"}),
+       "Failed to set the permissions of file '<p>A.java': operation not permitted; aborted.\n" +
+       unremovable("the new text of", "A.java"),
+       kJava,
+       next,
+       kJava,
+       04644},
+      {"a stream that cannot be opened",
+       {},
+       with(named, {"QUIRMA_FAIL_FDOPEN=1"}),
+       "Failed to open file '<p>A.java.quirma' for output: cannot allocate memory; aborted.\n" +
+       unremovable("the new text of", "A.java.quirma"),
+       kJava,
+       ""},
+      {"an input that changed before its new text was closed",
+       {"-overwrite"},
+       with(named, {"QUIRMA_APPEND_AT_FSYNC=<p>A.java"}),
+       "Cannot write '<p>A.java': it changed while it was beautified.\n" +
+       unremovable("the new text of", "A.java"),
+       kJava + "// appended\n",
+       next},
+      {"an input that cannot be looked at before its new text is closed",
+       {"-overwrite"},
+       with(named, {"QUIRMA_FAIL_STAT=<p>A.java:3-3"}),
+       "Cannot write '<p>A.java': input/output error.\n" +
+       unremovable("the new text of", "A.java"),
+       kJava,
+       next},
+      {"no exchange, an input refused as changed",
+       {"-overwrite"},
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_WHOLE_SECONDS=1", "QUIRMA_FAIL_REMOVE=1",
+        "QUIRMA_SAVE_AT_NAMING=<p>A.java:same-second"},
+       "Cannot write '<p>A.java': it changed while it was beautified.\n" +
+       unremovable("the new text of", "A.java"),
+       "#" + kJava.substr(1),
+       next},
+      {"an older backup that is a second name of the input",
+       {"-overwrite"},
+       {"QUIRMA_FAIL_REMOVE=1"},
+       unremovable("the original of", "A.java"),
+       next,
+       kJava,
+       kJava,
+       0644,
+       true},
+      {"an older backup that is a second name of the input, no exchange",
+       {"-overwrite"},
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_REMOVE=1"},
+       unremovable("the original of", "A.java"),
+       next,
+       kJava,
+       kJava,
+       0644,
+       true},
+      // Put back since what came out changed; what came back cannot be read
+      // for its bytes, and is neither exchanged again nor removed.
+      {"what came back cannot be compared",
+       {"-overwrite"},
+       {"QUIRMA_WHOLE_SECONDS=1", "QUIRMA_SAVE_AT_NAMING=<p>A.java:append",
+        "QUIRMA_FAIL_READ_OF=.tmp", "QUIRMA_FAIL_READ=1"},
+       "Cannot write '<p>A.java': it changed while it was beautified.\n" +
+       unremovable("what came back from", "A.java"),
+       kJava + "// appended\n",
+       next},
+      // A save that came back cannot be exchanged again: its hidden name is
+      // said by the failure, and never as the new text.
+      {"a save that came back and cannot be put back",
+       {"-overwrite"},
+       {"QUIRMA_SAVE_AT_NAMING=<p>A.java:append", "QUIRMA_SAVE_AT_SECOND_EXCHANGE=<p>A.java:append",
+        "QUIRMA_FAIL_EXCHANGE=3"},
+       "Failed to rename '<p><tmp>' back to '<p>A.java': input/output error; aborted.\n",
+       kJava + "// appended\n",
+       next + "// appended\n"},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string place = "r" + std::to_string(++n) + "/";
+    auto placed = [&](const std::string& text) {
+      return std::regex_replace(text, std::regex("<p>"), place);
+    };
+    write(place + "A.java", row.input);
+    ::chmod((dir / place + "A.java").c_str(), row.mode);
+    if (row.olderBackupIsALink) link(dir / place + "A.java", dir / place + "A.java.quirma");
+    Args failures;
+    for (const std::string& failure : row.failures) failures.push_back(placed(failure));
+    Invocation call = withFailures(
+        this->call(QUIRMA_TESTFRONT, with({"-quiet", "-noenum", place + "A.java"}, row.args)),
+        failures);
+    call.fileSizeLimit = row.fileSizeLimit;
+    Result r = runProgram(call);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(withTemporaryNames(r.err), placed(row.err));
+    EXPECT_EQ(read(place + "A.java"), row.after);
+    std::set<std::string> tree{"A.java", "<tmp>"};
+    if (row.olderBackupIsALink) tree.insert("A.java.quirma");
+    EXPECT_EQ(treeWithTemporaryNames(dir / place), tree);
+    EXPECT_EQ(temporaryTexts(dir / place), (std::multiset<std::string>{row.left}));
+  }
+}
+
+// A name is taken as it is at the step that uses it: a second name made of
+// an input that a save replaced just before is that save's, and goes where
+// it cannot take the backup's name; what the exchange back brought out and
+// is gone before its bytes are compared is nothing there, not a save, and
+// is not exchanged again.
+TEST_F(Outputs, ANameReplacedOrGoneMeanwhileIsTakenAsItIsNow) {
+  struct Row {
+    const char* what;
+    std::vector<std::string> failures;  // "<p>" stands for the row's directory
+    std::string err;                    // "<p>" as above
+    std::string after;                  // what A.java holds afterwards
+    std::string backup;                 // what A.java.quirma holds ("" for a directory)
+  } rows[] = {
+      {"a second name made of a save",
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_REPLACE_AT_LINK=<p>A.java:2", "QUIRMA_FAIL_RENAME=1"},
+       "Failed to back up file '<p>A.java' as '<p>A.java.quirma': input/output error; aborted.\n",
+       "class Swapped {}\n",
+       "older"},
+      {"what came back is gone before its bytes are compared",
+       {"QUIRMA_WHOLE_SECONDS=1", "QUIRMA_REMOVE_TEMPORARY_AT_OPEN=2"},
+       "Failed to back up file '<p>A.java' as '<p>A.java.quirma': is a directory; aborted.\n",
+       kJava,
+       ""},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string place = "r" + std::to_string(++n) + "/";
+    auto placed = [&](const std::string& text) {
+      return std::regex_replace(text, std::regex("<p>"), place);
+    };
+    write(place + "A.java", kJava);
+    std::set<std::string> tree{"A.java", "A.java.quirma"};
+    if (row.backup.empty()) {
+      write(place + "A.java.quirma/x", "a directory where the backup should go");
+      tree = {"A.java", "A.java.quirma/", "A.java.quirma/x"};
+    } else {
+      write(place + "A.java.quirma", row.backup);
+    }
+    std::vector<std::string> failures;
+    for (const std::string& failure : row.failures) failures.push_back(placed(failure));
+    Result r = runProgram(withFailures(
+        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", place + "A.java"}), failures));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, placed(row.err));
+    EXPECT_EQ(read(place + "A.java"), row.after);
+    if (!row.backup.empty()) {
+      EXPECT_EQ(read(place + "A.java.quirma"), row.backup);
+    }
+    EXPECT_EQ(treeWithTemporaryNames(dir / place), tree);
+  }
+}
+
+// Where the new file cannot be looked at as it is made, it is known all the
+// same: its bytes are kept where its times may be whole seconds, so that a
+// save of as many bytes within the second at the exchange back stays, and a
+// named one is looked at again to be removed after a failed write.
+TEST_F(Outputs, ANewFileThatCannotBeLookedAtAsItIsMadeIsKnownAllTheSame) {
+  const std::string text = "class A {}\n";
+  const std::string next = "[noenum]\n" + text;
+  {
+    SCOPED_TRACE("a save at the exchange back");
+    write("r1/A.java", text);
+    write("r1/A.java.quirma/x", "a directory where the backup should go");
+    Result r = runProgram(withFailures(
+        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "r1/A.java"}),
+        {"QUIRMA_FAIL_FSTAT_NEW=1", "QUIRMA_WHOLE_SECONDS=1",
+         "QUIRMA_SAVE_AT_SECOND_EXCHANGE=r1/A.java:same-second"}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(withTemporaryNames(r.err),
+              "Cannot write 'r1/A.java': it changed while it was beautified.\n"
+              "What 'r1/A.java' held is left at 'r1/<tmp>'.\n");
+    EXPECT_EQ(read("r1/A.java"), "#" + next.substr(1));
+    EXPECT_EQ(temporaryTexts(dir / "r1"), (std::multiset<std::string>{text}));
+  }
+  {
+    SCOPED_TRACE("a write that fails");
+    const std::string big(1 << 14, 'x');
+    write("r2/A.java", big);
+    Invocation limited = withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "r2/A.java"}),
+                                      {"QUIRMA_FAIL_FSTAT_NEW=1", "QUIRMA_NO_TMPFILE=1"});
+    limited.fileSizeLimit = 4096;
+    Result r = runProgram(limited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Failed to write file 'r2/A.java.quirma': file too large; aborted.\n");
+    EXPECT_EQ(listTree(dir / "r2"), (std::set<std::string>{"A.java"}));
+  }
+}
+
 // New text that cannot be given the permissions of the file it replaces is
 // not written: a read-only input would come out writable.
 TEST_F(Outputs, NewTextThatCannotTakeThePermissionsItReplacesIsNotWritten) {
@@ -1506,6 +1813,79 @@ TEST_F(Outputs, ANewOutputGivesItsGroupWhatTheInputsAclGivesTheOwningGroup) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(read(row.output), kJava);
     EXPECT_EQ(modeOf(dir / row.output), row.mode);
+  }
+  ::umask(mask);
+}
+
+// An output that replaces no file gives the input's group bits only to the
+// input's own group: where the new file's group is another (the running
+// user's, or that of a set-group-id output directory), that group may do no
+// more than the input lets others do. So it is where the new file's group
+// cannot be looked at as it is made. -overwrite keeps the input's group and
+// bits where it may give them.
+TEST_F(Outputs, ANewOutputGivesGroupBitsOnlyToTheInputsGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "inputs and directories of other users need root";
+  constexpr unsigned kUser = 4321, kInputGroup = 5000, kOtherGroup = 6000;
+  struct Row {
+    const char* what;
+    unsigned inputGroup;
+    unsigned inputMode;
+    std::vector<std::string> args;
+    std::string output;
+    unsigned group;  // of the output
+    unsigned mode;   // of the output
+    bool asRoot = false;
+    std::vector<std::string> failures = {};
+  } rows[] = {
+      {"beside the input", kInputGroup, 0640, {}, "A.java.quirma", kUser, 0600},
+      {"under -outdir", kInputGroup, 0640, {"-outdir=out"}, "out/A.java", kUser, 0600},
+      {"others may read and write", kInputGroup, 0666, {}, "A.java.quirma", kUser, 0664},
+      {"others may read", kInputGroup, 0664, {}, "A.java.quirma", kUser, 0644},
+      {"the group may do less than others", kInputGroup, 0604, {}, "A.java.quirma", kUser,
+       0604},
+      {"the input's group is the user's", kUser, 0640, {}, "A.java.quirma", kUser, 0640},
+      {"a set-group-id -outdir of the input's group", kInputGroup, 0660, {"-outdir=same"},
+       "same/A.java", kInputGroup, 0660},
+      {"a set-group-id -outdir of another group", kInputGroup, 0660, {"-outdir=other"},
+       "other/A.java", kOtherGroup, 0600},
+      {"run by root", kInputGroup, 0640, {}, "A.java.quirma", 0, 0600, true},
+      {"-overwrite, run by root", kInputGroup, 0640, {"-overwrite", "-nobackup"}, "A.java",
+       kInputGroup, 0640, true},
+      {"a new file that cannot be looked at as it is made", kUser, 0640, {}, "A.java.quirma",
+       kUser, 0600, false, {"QUIRMA_FAIL_FSTAT_NEW=1"}},
+  };
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  auto ownedDirectory = [&](const std::string& name, unsigned group, unsigned mode) {
+    std::filesystem::create_directories(dir / name);
+    ASSERT_EQ(::chown((dir / name).c_str(), kUser, group), 0);
+    ASSERT_EQ(::chmod((dir / name).c_str(), mode), 0);
+  };
+  mode_t mask = ::umask(002);
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string place = "r" + std::to_string(++n);
+    ownedDirectory(place, kUser, 0755);
+    ownedDirectory(place + "/same", kInputGroup, 02775);
+    ownedDirectory(place + "/other", kOtherGroup, 02775);
+    write(place + "/ruz.cfg", "");
+    write(place + "/A.java", kJava);
+    ASSERT_EQ(::chown((dir / place + "/A.java").c_str(), kUser, row.inputGroup), 0);
+    ASSERT_EQ(::chmod((dir / place + "/A.java").c_str(), row.inputMode), 0);
+    std::vector<std::string> args{"-quiet"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    args.push_back("A.java");
+    Invocation call = withFailures(this->call(QUIRMA_TESTFRONT, args), row.failures);
+    call.directory = dir / place;
+    if (!row.asRoot) call.userId = static_cast<int>(kUser);
+    Result r = runProgram(call);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read(place + "/" + row.output), kJava);
+    struct stat st;
+    ASSERT_EQ(::stat((dir / place + "/" + row.output).c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, row.group);
+    EXPECT_EQ(st.st_mode & 07777, row.mode);
   }
   ::umask(mask);
 }
