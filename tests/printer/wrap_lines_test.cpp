@@ -31,6 +31,15 @@ void expectStatementsCases(std::span<const StatementsCase> cases) {
   }
 }
 
+// Each row printed twice: a second run over the first run's output changes
+// nothing.
+void expectStatementsCasesTwice(std::span<const StatementsCase> cases) {
+  for (const StatementsCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    expectLayoutTwice(inMethod(c.statements), inMethod(c.expected), *c.rules);
+  }
+}
+
 const RuleLines kShipped = shippedRules();
 // Calls wrap after '(' only, so that lists go on along a line.
 const RuleLines kOpenParenOnly = {"--indent=4", "--continuationindent=8", "--wrap=40",
@@ -137,12 +146,7 @@ const StatementsCase kChainCases[] = {
      "                != 0;\n"},
 };
 
-TEST(WrapLinesTest, TheOperandsOfAChainStandAtItsDepth) {
-  for (const StatementsCase& c : kChainCases) {
-    SCOPED_TRACE(c.what);
-    expectLayoutTwice(inMethod(c.statements), inMethod(c.expected), *c.rules);
-  }
-}
+TEST(WrapLinesTest, TheOperandsOfAChainStandAtItsDepth) { expectStatementsCasesTwice(kChainCases); }
 
 // A second run joins the first run's breaks before operators and so takes the
 // same wrap points again.
@@ -201,12 +205,7 @@ const StatementsCase kAfterChainCases[] = {
      "                : bbbbbbbbbbbbbbbbb;\n"},
 };
 
-TEST(WrapLinesTest, WhatFollowsAChainStandsAtItsDepth) {
-  for (const StatementsCase& c : kAfterChainCases) {
-    SCOPED_TRACE(c.what);
-    expectLayoutTwice(inMethod(c.statements), inMethod(c.expected), *c.rules);
-  }
-}
+TEST(WrapLinesTest, WhatFollowsAChainStandsAtItsDepth) { expectStatementsCasesTwice(kAfterChainCases); }
 
 // The condition of a conditional is a part of its own: the wraps inside it
 // deepen only its lines, and a wrapped '?' and ':' stand level with the
@@ -250,12 +249,7 @@ const StatementsCase kConditionAfterChainCases[] = {
      "                : qqqqqqqqqqqqqq;\n"},
 };
 
-TEST(WrapLinesTest, AConditionsQuestionMarkStandsLevelWithItsChain) {
-  for (const StatementsCase& c : kConditionAfterChainCases) {
-    SCOPED_TRACE(c.what);
-    expectLayoutTwice(inMethod(c.statements), inMethod(c.expected), *c.rules);
-  }
-}
+TEST(WrapLinesTest, AConditionsQuestionMarkStandsLevelWithItsChain) { expectStatementsCasesTwice(kConditionAfterChainCases); }
 
 // A second run finds the first run's breaks in its input and takes no wrap
 // point, so every continued line gets one step: docs/layout.md shows this field.
@@ -426,10 +420,7 @@ const BraceLineCase kBraceLineCases[] = {
 };
 
 TEST(WrapLinesTest, WhatFollowsAnInitializersBraceCountsIntoTheWidth) {
-  for (const StatementsCase& c : kAfterInitializerCases) {
-    SCOPED_TRACE(c.what);
-    expectLayoutTwice(inMethod(c.statements), inMethod(c.expected), *c.rules);
-  }
+  expectStatementsCasesTwice(kAfterInitializerCases);
   for (const BraceLineCase& c : kBraceLineCases) {
     SCOPED_TRACE(c.what);
     expectLayoutTwice(inMethod(kThreeLinesOfElements), inMethod(kThreeLinesOfElementsWrapped + std::string(c.ending)),
