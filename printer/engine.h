@@ -214,6 +214,15 @@ inline bool startsWithTab(const char* text, int n) { return n > 0 && text[0] == 
 inline bool isIndentPiece(const char* text, int n) {
   return n > 0 && isBlankChar(text[0]) && !endsWithLineTerminator(text, n);
 }
+// Whether the input has a line end among the layout items from `index` on
+// that stand before the input offset `offset`.
+inline bool inputLineEndBefore(int index, int offset) {
+  const tree::LayoutItemArray& layout = pendingLayout();
+  for (; index < layout.count && layout.items[index].position < offset; ++index) {
+    if (endsWithLineTerminator(layout.items[index].text, layout.items[index].length)) return true;
+  }
+  return false;
+}
 // The length of a line-ending piece without its line end (CR LF, CR or LF).
 inline int lengthBeforeLineEnd(const char* text, int n) {
   if (n >= 2 && text[n - 1] == '\n' && text[n - 2] == '\r') return n - 2;

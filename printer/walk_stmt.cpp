@@ -34,13 +34,7 @@ bool isLocalClass(const Node* statement) {
 
 // Whether the input has a line end between the last token written and the
 // token at the offset.
-bool lineEndBefore(int offset) {
-  const tree::LayoutItemArray& layout = pendingLayout();
-  for (int i = printerState.pendingIndex; i < layout.count && layout.items[i].position < offset; ++i) {
-    if (endsWithLineTerminator(layout.items[i].text, layout.items[i].length)) return true;
-  }
-  return false;
-}
+bool lineEndBefore(int offset) { return inputLineEndBefore(printerState.pendingIndex, offset); }
 
 // A switched-on line-end rule that joins the lines around its gap.
 bool joinsLines(int rule) { return isRuleOn(rule) && layoutrules::ruleAt(rule).value == 0; }

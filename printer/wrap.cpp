@@ -78,13 +78,6 @@ void stepOverToken(const tree::LayoutItemArray& layout, int& i, int& at) {
   for (int k = i; k < layout.count && layout.items[k].position == at; ++k) at += layout.items[k].length;
 }
 
-bool lineEndInFront(const tree::LayoutItemArray& layout, int i, int at) {
-  for (; i < layout.count && layout.items[i].position < at; ++i) {
-    if (endsWithLineTerminator(layout.items[i].text, layout.items[i].length)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 // The punctuation follows the last token written: its first token stands at
@@ -97,7 +90,7 @@ int closingColumnsOnLine() {
   int counted = 0;
   for (const ClosingTail* part = closingParts; part != nullptr; part = part->outer_) {
     for (int t = 1; t < part->tokens_; ++t) stepOverToken(layout, i, at);
-    if (part->inputBrace_ && lineEndInFront(layout, i, at)) return counted + part->columnsBeforeBrace_;
+    if (part->inputBrace_ && inputLineEndBefore(i, at)) return counted + part->columnsBeforeBrace_;
     stepOverToken(layout, i, at);
     counted += part->columns_;
   }
