@@ -18,7 +18,15 @@
 namespace quirma::testing {
 namespace {
 
-using Outputs = ProgramTest;
+class Outputs : public ProgramTest {
+ protected:
+  // A directory, with a file in it, at the backup name of `place`A.java, so
+  // that no backup of it can be made; the names it adds below `place`.
+  std::set<std::string> blockBackup(const std::string& place) const {
+    write(place + "A.java.quirma/x", "a directory where the backup should go");
+    return {"A.java.quirma/", "A.java.quirma/x"};
+  }
+};
 
 // CR LF and LF line ends and a NUL byte: 3 lines, 23 bytes.
 constexpr char kJavaBytes[] = "class A {\r\n  int x;\0\n}\n";
@@ -658,10 +666,7 @@ TEST_F(Outputs, TheSwapBackLeavesASaveMadeSinceTheExchange) {
     std::string place = "r" + std::to_string(++n) + "/";
     write(place + "A.java", text);
     std::set<std::string> tree{"A.java", "<tmp>"};
-    if (row.backupFails) {
-      write(place + "A.java.quirma/x", "a directory where the backup should go");
-      tree.insert({"A.java.quirma/", "A.java.quirma/x"});
-    }
+    if (row.backupFails) tree.merge(blockBackup(place));
     std::string input = dir / place + "A.java:";
     std::vector<std::string> failures;
     if (!row.atNaming.empty()) failures.push_back("QUIRMA_SAVE_AT_NAMING=" + input + row.atNaming);
@@ -696,7 +701,7 @@ TEST_F(Outputs, ANewTextThatOutgrowsItsInputIsComparedWhole) {
     SCOPED_TRACE(saved ? "a save at the exchange back" : "no save");
     std::string place = saved ? "r2/" : "r1/";
     write(place + "A.java", text);
-    write(place + "A.java.quirma/x", "a directory where the backup should go");
+    blockBackup(place);
     std::vector<std::string> failures{"QUIRMA_WHOLE_SECONDS=1"};
     if (saved) {
       failures.push_back("QUIRMA_SAVE_AT_SECOND_EXCHANGE=" + dir / place + "A.java:same-second");
@@ -907,7 +912,7 @@ TEST_F(Outputs, ABackupCopiedToAnotherFileSystemLeavesNoHiddenNameUnsaid) {
 // input is touched, says why, and leaves nothing behind.
 TEST_F(Outputs, ABackupThatCannotBeMadeLeavesTheInputAsItWas) {
   write("A.java", kJava);
-  write("A.java.quirma/x", "a directory where the backup should go");
+  blockBackup("");
   Result r = copier({"-quiet", "-overwrite", "A.java"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
@@ -1249,10 +1254,7 @@ TEST_F(Outputs, ANewTextPutBackThatCannotBeRemovedIsNamed) {
     std::string place = "r" + std::to_string(++n) + "/";
     write(place + "A.java", text);
     std::set<std::string> tree{"A.java", "<tmp>"};
-    if (row.backupFails) {
-      write(place + "A.java.quirma/x", "a directory where the backup should go");
-      tree.insert({"A.java.quirma/", "A.java.quirma/x"});
-    }
+    if (row.backupFails) tree.merge(blockBackup(place));
     std::vector<std::string> failures{"QUIRMA_FAIL_REMOVE=1"};
     if (!row.backupFails) {
       failures.push_back("QUIRMA_SAVE_AT_NAMING=" + dir / place + "A.java:append");
@@ -1464,8 +1466,8 @@ TEST_F(Outputs, ANameReplacedOrGoneMeanwhileIsTakenAsItIsNow) {
     write(place + "A.java", kJava);
     std::set<std::string> tree{"A.java", "A.java.quirma"};
     if (row.backup.empty()) {
-      write(place + "A.java.quirma/x", "a directory where the backup should go");
-      tree = {"A.java", "A.java.quirma/", "A.java.quirma/x"};
+      tree = blockBackup(place);
+      tree.insert("A.java");
     } else {
       write(place + "A.java.quirma", row.backup);
     }
@@ -1493,7 +1495,7 @@ TEST_F(Outputs, ANewFileThatCannotBeLookedAtAsItIsMadeIsKnownAllTheSame) {
   {
     SCOPED_TRACE("a save at the exchange back");
     write("r1/A.java", text);
-    write("r1/A.java.quirma/x", "a directory where the backup should go");
+    blockBackup("r1/");
     Result r = runProgram(withFailures(
         call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "r1/A.java"}),
         {"QUIRMA_FAIL_FSTAT_NEW=1", "QUIRMA_WHOLE_SECONDS=1",
