@@ -560,17 +560,19 @@ struct NewFileMode {
 // alone, then takes the replaced file's owner and group where the process
 // may give them, each by itself, then its access ACL (`takeAccessAcl`, read
 // at `target`) and its permissions. Where the owner cannot be kept the
-// set-user-id bit is dropped; where the group cannot, the set-group-id bit
-// and what the group may do beyond others. Set-id bits are given only once
-// the text is written (`giveSetIdBits`). A file that replaces none is made
-// with the read and write bits of `newMode`, less the umask; where its group
-// (the process's, or that of a set-group-id directory) is not
-// `newMode.group`, or it cannot be looked at as it is made, its group may
-// do no more than `newMode` lets others do. 0, or the errno value of the
-// failure, with nothing left behind but what *left names; *attributesFailed
-// is set when the file was made but could not be given the owner, group,
-// ACL or permissions: a failure of fchmod or of the ACL, or of fchown for
-// another reason than a refusal (which only drops bits).
+// set-user-id bit is dropped; where the group cannot, the set-group-id bit,
+// and its group and others each keep only what the replaced file let both
+// its group and others do. Set-id bits are given only once the text is
+// written (`giveSetIdBits`). A file that replaces none is made with the read
+// and write bits of `newMode`, less the umask; where its group (the
+// process's, or that of a set-group-id directory) is not `newMode.group`, or
+// it cannot be looked at as it is made, its group and its others each may do
+// no more than `newMode` lets both the group and others do, so that the
+// members of a group that `newMode` denies get nothing as others. 0, or the
+// errno value of the failure, with nothing left behind but what *left names;
+// *attributesFailed is set when the file was made but could not be given the
+// owner, group, ACL or permissions: a failure of fchmod or of the ACL, or of
+// fchown for another reason than a refusal (which only drops bits).
 int createNewFile(String target, const FileStatus* replaced, NewFileMode newMode, NewFile* file,
                   bool* attributesFailed, LeftBehind* left);
 // Gives the new file open at `to` the access ACL (system.posix_acl_access)
@@ -843,8 +845,8 @@ String outputPathFor(String inputName);
 // '<path>': <reason>; aborted.", status 1. A file that replaces none gets the
 // read and write bits of the input as it was read, less the umask (the
 // owner's alone when the input's status is not known); its group gets the
-// input's group bits only where it is the input's group, else no more than
-// the input gives others.
+// input's group bits only where it is the input's group, else its group and
+// its others each no more than the input gives both its group and others.
 void openOutput(String inputName);
 void writeOutputText(String text);
 void writeOutputBytes(const char* bytes, int n);

@@ -1821,10 +1821,13 @@ TEST_F(Outputs, ANewOutputGivesItsGroupWhatTheInputsAclGivesTheOwningGroup) {
 
 // An output that replaces no file gives the input's group bits only to the
 // input's own group: where the new file's group is another (the running
-// user's, or that of a set-group-id output directory), that group may do no
-// more than the input lets others do. So it is where the new file's group
-// cannot be looked at as it is made. -overwrite keeps the input's group and
-// bits where it may give them.
+// user's, or that of a set-group-id output directory), that group and its
+// others each may do no more than the input lets both its group and others
+// do, so that the members of a group the input denies get nothing as others.
+// So it is where the new file's group cannot be looked at as it is made.
+// What the umask takes stays off, known from the new file or else from the
+// process. -overwrite keeps the input's group and bits where it may give
+// them.
 TEST_F(Outputs, ANewOutputGivesGroupBitsOnlyToTheInputsGroup) {
   if (::geteuid() != 0) GTEST_SKIP() << "inputs and directories of other users need root";
   constexpr unsigned kUser = 4321, kInputGroup = 5000, kOtherGroup = 6000;
@@ -1838,14 +1841,20 @@ TEST_F(Outputs, ANewOutputGivesGroupBitsOnlyToTheInputsGroup) {
     unsigned mode;   // of the output
     bool asRoot = false;
     std::vector<std::string> failures = {};
+    unsigned umask = 002;
   } rows[] = {
       {"beside the input", kInputGroup, 0640, {}, "A.java.quirma", kUser, 0600},
       {"under -outdir", kInputGroup, 0640, {"-outdir=out"}, "out/A.java", kUser, 0600},
       {"others may read and write", kInputGroup, 0666, {}, "A.java.quirma", kUser, 0664},
       {"others may read", kInputGroup, 0664, {}, "A.java.quirma", kUser, 0644},
       {"the group may do less than others", kInputGroup, 0604, {}, "A.java.quirma", kUser,
-       0604},
+       0600},
       {"the input's group is the user's", kUser, 0640, {}, "A.java.quirma", kUser, 0640},
+      {"the input's group is the user's, which may do less than others", kUser, 0604, {},
+       "A.java.quirma", kUser, 0604},
+      {"a umask of 077", kInputGroup, 0664, {}, "A.java.quirma", kUser, 0600, false, {}, 077},
+      {"a umask of 077, a new file that cannot be looked at as it is made", kInputGroup, 0664,
+       {}, "A.java.quirma", kUser, 0600, false, {"QUIRMA_FAIL_FSTAT_NEW=1"}, 077},
       {"a set-group-id -outdir of the input's group", kInputGroup, 0660, {"-outdir=same"},
        "same/A.java", kInputGroup, 0660},
       {"a set-group-id -outdir of another group", kInputGroup, 0660, {"-outdir=other"},
@@ -1867,6 +1876,7 @@ TEST_F(Outputs, ANewOutputGivesGroupBitsOnlyToTheInputsGroup) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     std::string place = "r" + std::to_string(++n);
+    ::umask(002);
     ownedDirectory(place, kUser, 0755);
     ownedDirectory(place + "/same", kInputGroup, 02775);
     ownedDirectory(place + "/other", kOtherGroup, 02775);
@@ -1880,6 +1890,7 @@ TEST_F(Outputs, ANewOutputGivesGroupBitsOnlyToTheInputsGroup) {
     Invocation call = withFailures(this->call(QUIRMA_TESTFRONT, args), row.failures);
     call.directory = dir / place;
     if (!row.asRoot) call.userId = static_cast<int>(kUser);
+    ::umask(row.umask);
     Result r = runProgram(call);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
@@ -1941,34 +1952,46 @@ TEST_F(Outputs, NewTextAndBackupCopyKeepTheOwnerWherePermitted) {
   }
 
   // Run by the owner of a file whose group is not one of the owner's: the
-  // owner and the set-user-id bit stay, the group cannot, and neither can
-  // what it granted beyond others.
+  // owner and the set-user-id bit stay, the group cannot, and its group and
+  // others keep only what both might do, so that the file's group, whose
+  // members are others now, gets nothing it was denied. So does a backup
+  // copy.
   struct Kept {
     unsigned mode;
     unsigned after;
-  } kept[] = {{04640, 04600}, {04754, 04744}, {0664, 0644}};
+    bool copiedBackup = false;
+  } kept[] = {{04640, 04600}, {04754, 04744}, {0664, 0644}, {0604, 0600}, {0604, 0600, true}};
   ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
   std::filesystem::create_directories(dir / "u");
   ASSERT_EQ(::chown((dir / "u").c_str(), original.user, original.user), 0);
   write("u/ruz.cfg", "");
   for (const Kept& row : kept) {
-    SCOPED_TRACE(row.mode);
+    SCOPED_TRACE(std::to_string(row.mode) + (row.copiedBackup ? ", a backup copy" : ""));
     write("u/A.java", kJava);
     ASSERT_EQ(::chown((dir / "u/A.java").c_str(), original.user, original.group), 0);
     ASSERT_EQ(::chmod((dir / "u/A.java").c_str(), row.mode), 0);
-    Invocation owner =
-        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "-nobackup", "A.java"});
+    std::vector<std::string> args{"-quiet", "-noenum", "-overwrite", "A.java"};
+    if (!row.copiedBackup) args.push_back("-nobackup");
+    Invocation owner = call(QUIRMA_TESTFRONT, args);
+    if (row.copiedBackup) {
+      owner = withFailures(owner, {"QUIRMA_FAIL_LINK=1", "QUIRMA_NO_EXCHANGE=1"});
+    }
     owner.directory = dir / "u";
     owner.userId = static_cast<int>(original.user);
     Result r = runProgram(owner);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(read("u/A.java"), "[noenum]\n" + kJava);
-    struct stat st;
-    ASSERT_EQ(::stat((dir / "u/A.java").c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, original.user);
-    EXPECT_EQ(st.st_gid, original.user);
-    EXPECT_EQ(st.st_mode & 07777, row.after);
+    std::vector<const char*> names{"u/A.java"};
+    if (row.copiedBackup) names.push_back("u/A.java.quirma");
+    for (const char* name : names) {
+      SCOPED_TRACE(name);
+      struct stat st;
+      ASSERT_EQ(::stat((dir / name).c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, original.user);
+      EXPECT_EQ(st.st_gid, original.user);
+      EXPECT_EQ(st.st_mode & 07777, row.after);
+    }
   }
 }
 
