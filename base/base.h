@@ -469,18 +469,23 @@ bool removeFile(String path);
 // put at that name since is never removed. 0 when the file is no longer at
 // the name (removed now, or gone already), `kAnotherFileThere` when another
 // entry is there, which is left as it is, else the errno value of the look
-// or the removal that failed. Allocates nothing.
+// or the removal that failed, *removing telling which (true: the removal).
+// Allocates nothing.
 constexpr int kAnotherFileThere = -1;
-int removeOwnFile(String name, FileIdentity file);
+int removeOwnFile(String name, FileIdentity file, bool* removing);
 bool renameFile(String source, String target);
 // The same; 0, or the errno value of the failure.
 int renameFileReason(String source, String target);
 // The same for the file `file` at `source`, where the two may be names of
-// one file, which a rename leaves as they are: the source's name is then
-// removed while it still is a name of `file`; where it stays (its look or
-// removal failed), *left names it. Allocates nothing.
+// one file, which a rename leaves as they are. Only where they may be, as a
+// look before the rename tells (`mayBeOneFile`: the file had another name
+// than the source, or the look failed), is the source looked at after it,
+// and removed while it still is a name of `file`; where it stays (its
+// removal failed) or may stay (the look failed), *left names it. Allocates
+// nothing.
 struct LeftBehind;
-int renameOnto(String source, FileIdentity file, String target, LeftBehind* left);
+int renameOnto(String source, FileIdentity file, bool mayBeOneFile, String target,
+               LeftBehind* left);
 // Exchanges the entries at two names in one step; both must exist. 0, or
 // the errno value of the failure. Allocates nothing.
 int exchangeNames(String a, String b);
@@ -517,11 +522,17 @@ int giveSecondName(String source, String target, LeftBehind* left);
 constexpr int kTemporaryNameBytes = 4096 + 64;
 bool temporaryNameBeside(String target, char (&buffer)[kTemporaryNameBytes]);
 // A temporary name that a failure left behind since it could not be removed
-// either (its look or its removal failed too), which the caller says: the
-// name, and the errno value of that failure; `failure` is 0 when nothing is
-// left. Each call that may leave one is given a fresh one.
+// either, which the caller says: the name, why it stays, and the errno value
+// of the failure that keeps it; `failure` is 0 when nothing is left. Each
+// call that may leave one is given a fresh one.
 struct LeftBehind {
+  enum class Why {
+    kRemovalFailed,  // its removal was tried and failed
+    kNotLookedAt,    // it could not be looked at, so no removal was tried
+    kMayStay,        // a look after a rename failed: it may be gone
+  };
   int failure = 0;
+  Why why = Why::kRemovalFailed;
   char name[kTemporaryNameBytes];
 };
 // Removes what a failure left at the temporary name `name`: the file `file`
@@ -895,9 +906,13 @@ void discardUnfinishedOutput();
 // cannot be removed either: a new text ("..., which holds the new text of
 // '<input>': ..."), or the input's file, a second name of it or a copy made
 // for its backup ("..., which holds the original of '<input>': ...").
-// What the exchange back brought out (below) and could not be looked at is
-// not removed, since it may be a save: "..., which holds what came back
-// from '<input>': ...".
+// A temporary name that cannot be looked at is not removed, and is said as
+// kept ("Kept '<name>', which holds ...: <reason>; aborted."): what the
+// exchange back brought out (below) may be a save ("..., which holds what
+// came back from '<input>': ..."). The source of a rename is looked at after
+// it only where it may be a name of the file moved, as where an older backup
+// is a second name of the input; where that look fails, it is said as one
+// that may be left ("May have left '<name>', which holds ...").
 // An input is left as it is, and the refusal reported
 // (`setRefusedReplacementReport`), when its status as it was read is not
 // known, or when it changed since it was read (its size, times or file):

@@ -390,18 +390,22 @@ bool makeDirectory(String path) {
 
 bool removeFile(String path) { return std::remove(path) == 0; }
 
-int removeOwnFile(String name, FileIdentity file) {
+int removeOwnFile(String name, FileIdentity file, bool* removing) {
+  *removing = false;
   FileStatus there;
   if (!statEntryInto(name, &there)) return errno == ENOENT ? 0 : errno;
   if (!sameIdentity(identityOf(there), file)) return kAnotherFileThere;
+  *removing = true;
   if (removeFile(name) || errno == ENOENT) return 0;
   return errno;
 }
 
 void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBehind* left) {
-  int failure = file != nullptr ? removeOwnFile(name, *file) : unknown;
+  bool removing = false;
+  int failure = file != nullptr ? removeOwnFile(name, *file, &removing) : unknown;
   if (failure == 0 || failure == kAnotherFileThere) return;
   left->failure = failure;
+  left->why = removing ? LeftBehind::Why::kRemovalFailed : LeftBehind::Why::kNotLookedAt;
   copyStringBounded(name, left->name, kTemporaryNameBytes - 1);
 }
 
@@ -411,14 +415,20 @@ int renameFileReason(String source, String target) {
 
 bool renameFile(String source, String target) { return renameFileReason(source, target) == 0; }
 
-int renameOnto(String source, FileIdentity file, String target, LeftBehind* left) {
+int renameOnto(String source, FileIdentity file, bool mayBeOneFile, String target,
+               LeftBehind* left) {
   int failure = renameFileReason(source, target);
-  if (failure != 0) return failure;
+  // A file with no other name than the source: the rename moved it, and
+  // whatever is at the source now is another process's.
+  if (failure != 0 || !mayBeOneFile) return failure;
   // Still there: both were names of one file, which a rename leaves alone,
   // or, once the rename freed it, the name is another process's now. Only a
-  // name of the file moved is removed. The usual case, a source that is
-  // gone, costs one look.
+  // name of the file moved is removed. A look that fails cannot tell whether
+  // the rename left it.
   removeLeftBehind(source, &file, 0, left);
+  if (left->failure != 0 && left->why == LeftBehind::Why::kNotLookedAt) {
+    left->why = LeftBehind::Why::kMayStay;
+  }
   return 0;
 }
 
@@ -467,8 +477,10 @@ int makeThenRename(String target, const FileIdentity* linked, Make make, bool* m
     }
     FileIdentity identity = looked ? identityOf(second) : *linked;
     // An older backup may be a link of the input: another name of the same
-    // file, which a rename leaves as it is.
-    failure = renameOnto(candidate, identity, target, left);
+    // file, which a rename leaves as it is. It can be only where the file
+    // has a name beside the source's and the one made, or is not known.
+    bool mayBeOneFile = !looked || second.links > (linked != nullptr ? 2u : 1u);
+    failure = renameOnto(candidate, identity, mayBeOneFile, target, left);
     if (failure != 0) removeLeftBehind(candidate, &identity, 0, left);
     return failure;
   }

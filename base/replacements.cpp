@@ -257,10 +257,11 @@ void refuseLeaving(Replacement& r, const char* temporary) {
 }
 
 // What came out of the input's name by the exchange, at its temporary name:
-// the entry there (a symbolic link, where the input's name was one) and the
-// file it is or leads to.
+// the entry there (a symbolic link, where the input's name was one), how
+// many names it has, and the file it is or leads to.
 struct CameOut {
   FileIdentity entry;
+  std::uint64_t entryLinks;
   FileStatus file;
 };
 
@@ -269,16 +270,18 @@ struct CameOut {
 bool lookAtWhatCameOut(const char* temporary, CameOut* out) {
   if (!statEntryInto(temporary, &out->file)) return false;
   out->entry = identityOf(out->file);
+  out->entryLinks = out->file.links;
   return !S_ISLNK(out->file.mode) || statPathInto(temporary, &out->file);
 }
 
 // Moves what came out of the input's name to the backup's name; to a backup
 // name on another file system (by way of the extension), as a link or copy,
 // after which it goes. 0, or the errno value of the failure; what stays
-// under a temporary name is named in *left.
+// under a temporary name is named in *left. The backup's name can be a name
+// of what came out only where that has another name than its temporary one.
 int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out,
                  LeftBehind* left) {
-  int failure = renameOnto(temporary, out.entry, r.backupName, left);
+  int failure = renameOnto(temporary, out.entry, out.entryLinks > 1, r.backupName, left);
   if (failure != EXDEV) return failure;
   failure = giveSecondName(temporary, r.backupName, left);
   if (failure == 0) removeLeftBehind(temporary, &out.entry, 0, left);

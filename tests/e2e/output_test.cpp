@@ -1277,7 +1277,8 @@ TEST_F(Outputs, ANewTextPutBackThatCannotBeRemovedIsNamed) {
 // A new text goes after a failed write, flush, mode or stream, and where its
 // input is refused before it is closed; an older backup that is a second
 // name of the input leaves the original's hidden name; what the exchange
-// back brought out, where it cannot be read, may hold a save.
+// back brought out, where it cannot be read, may hold a save. A hidden name
+// that cannot be looked at is not removed: it is said as kept.
 TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
   const std::string next = "[noenum]\n" + kJava;
   const std::string big(1 << 14, 'x');
@@ -1286,6 +1287,11 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
   // What is said of a hidden name whose removal failed.
   auto unremovable = [](const std::string& held, const std::string& name) {
     return "Failed to remove '<p><tmp>', which holds " + held + " '<p>" + name +
+           "': input/output error; aborted.\n";
+  };
+  // What is said of a hidden name that could not be looked at.
+  auto kept = [](const std::string& held, const std::string& name) {
+    return "Kept '<p><tmp>', which holds " + held + " '<p>" + name +
            "': input/output error; aborted.\n";
   };
   auto with = [](Args first, const Args& more) {
@@ -1392,8 +1398,21 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
        {"QUIRMA_WHOLE_SECONDS=1", "QUIRMA_SAVE_AT_NAMING=<p>A.java:append",
         "QUIRMA_FAIL_READ_OF=.tmp", "QUIRMA_FAIL_READ=1"},
        "Cannot write '<p>A.java': it changed while it was beautified.\n" +
-       unremovable("what came back from", "A.java"),
+       kept("what came back from", "A.java"),
        kJava + "// appended\n",
+       next},
+      {"an original that cannot be looked at to be removed",
+       {"-overwrite", "-nobackup"},
+       {"QUIRMA_FAIL_STAT_TEMPORARY=2-2"},
+       kept("the original of", "A.java"),
+       next,
+       kJava},
+      {"a named new text that can never be looked at",
+       {"-overwrite"},
+       {"QUIRMA_NO_TMPFILE=1", "QUIRMA_FAIL_FSTAT_NEW=1", "QUIRMA_FAIL_FSTAT_WRITTEN=1"},
+       "Failed to write file '<p>A.java': input/output error; aborted.\n" +
+       kept("the new text of", "A.java"),
+       kJava,
        next},
       // A save that came back cannot be exchanged again: its hidden name is
       // said by the failure, and never as the new text.
@@ -1482,6 +1501,65 @@ TEST_F(Outputs, ANameReplacedOrGoneMeanwhileIsTakenAsItIsNow) {
       EXPECT_EQ(read(place + "A.java.quirma"), row.backup);
     }
     EXPECT_EQ(treeWithTemporaryNames(dir / place), tree);
+  }
+}
+
+// A rename that succeeded leaves its source only where both were names of
+// one file, which a file with no other name cannot be: only there is the
+// source looked at afterwards. A run in which nothing else failed ends with
+// status 0 however such a look would go, and goes on to its next input.
+// Where the older backup is a second name of the input, the hidden name the
+// rename left goes, and where the look at it fails, it is said as one that
+// may be left.
+TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
+  struct Row {
+    const char* what;
+    bool exchange;
+    std::string olderBackup;  // "" none, "link" a second name of the input
+    bool lookFails;           // the look at the hidden name after the rename
+  } rows[] = {
+      {"what came out takes the backup's name", true, "", true},
+      {"no exchange, a second name takes the older backup's", false, "older", true},
+      {"an older backup that is a second name of the input", true, "link", false},
+      {"the same, no exchange", false, "link", false},
+      {"an older backup that is a second name of the input, whose look fails", true, "link",
+       true},
+      {"the same whose look fails, no exchange", false, "link", true},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string place = "r" + std::to_string(++n) + "/";
+    write(place + "A.java", kJava);
+    write(place + "B.java", "b\n");
+    if (row.olderBackup == "link") {
+      link(dir / place + "A.java", dir / place + "A.java.quirma");
+    } else if (!row.olderBackup.empty()) {
+      write(place + "A.java.quirma", row.olderBackup);
+    }
+    // Each new text takes its input's name at once.
+    std::vector<std::string> failures{"QUIRMA_NO_TMPFILE=1"};
+    if (!row.exchange) failures.push_back("QUIRMA_NO_EXCHANGE=1");
+    if (row.lookFails) failures.push_back("QUIRMA_FAIL_STAT_RENAMED=1");
+    Result r = runProgram(
+        withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", place + "A.java",
+                                             place + "B.java"}),
+                     failures));
+    bool left = row.olderBackup == "link" && row.lookFails;
+    EXPECT_EQ(r.status, left ? 1 : 0);
+    EXPECT_EQ(withTemporaryNames(r.err),
+              left ? "May have left '" + place + "<tmp>', which holds the original of '" + place +
+                         "A.java': input/output error; aborted.\n"
+                   : "");
+    EXPECT_EQ(read(place + "A.java"), "[noenum]\n" + kJava);
+    EXPECT_EQ(read(place + "A.java.quirma"), kJava);
+    EXPECT_EQ(read(place + "B.java"), left ? "b\n" : "[noenum]\nb\n");
+    std::set<std::string> tree{"A.java", "A.java.quirma", "B.java"};
+    tree.insert(left ? "<tmp>" : "B.java.quirma");
+    EXPECT_EQ(treeWithTemporaryNames(dir / place), tree);
+    if (left) {
+      EXPECT_EQ(temporaryTexts(dir / place), (std::multiset<std::string>{kJava}));
+    }
   }
 }
 
