@@ -921,7 +921,11 @@ void discardUnfinishedOutput();
 // cannot become the backup. It is put back only while the input's name still
 // holds the new text; where the name holds another text since (a save), the
 // input is refused as changed, that text stays, and so does what came out,
-// at its temporary name ("What '<input>' held is left at '<name>'."). What
+// at its temporary name ("What '<input>' held is left at '<name>'."). Where
+// the input's name cannot be looked at, nothing is put back, and both are
+// said ("Failed to look at '<input>', which holds its new text: <reason>;
+// aborted." and "Kept '<name>', which holds the original of '<input>': ...",
+// status 1). What
 // the exchange back brings out is looked at too (its file, size and
 // modification time, and where the new text's times are whole seconds, its
 // bytes against those written): where it is not the new text as it was

@@ -160,10 +160,15 @@ bool isNewText(const FileStatus& now, const FileStatus& newText) {
          now.modifyNanoseconds == newText.modifyNanoseconds;
 }
 
-// The input's name holds the new text as it was closed (`newText`).
-bool holdsNewText(const Replacement& r, const FileStatus& newText) {
+// Whether the input's name holds the new text as it was closed (`newText`):
+// 0 with *holds set (false where nothing is there), or the errno value of a
+// look that failed.
+int holdsNewText(const Replacement& r, const FileStatus& newText, bool* holds) {
+  *holds = false;
   FileStatus now;
-  return statEntryInto(r.target, &now) && isNewText(now, newText);
+  if (!statEntryInto(r.target, &now)) return errno == ENOENT ? 0 : errno;
+  *holds = isNewText(now, newText);
+  return 0;
 }
 
 // Whether what the exchange back brought out to `temporary` holds a save:
@@ -187,9 +192,10 @@ int lookAtWhatCameBack(const Replacement& r, const char* temporary, const FileSt
 }
 
 enum class PutBack {
-  kPutBack,  // what came out is at the input's name again, the new text out
-  kLeft,     // the input's name holds another text, and what came out stays
-  kFailed,   // an exchange back failed, which is reported
+  kPutBack,   // what came out is at the input's name again, the new text out
+  kLeft,      // the input's name holds another text, and what came out stays
+  kUnlooked,  // the input's name could not be looked at: nothing was exchanged
+  kFailed,    // an exchange back failed, which is reported
 };
 
 // Removes the file `file` that the run put at the hidden name `name`, or,
@@ -218,16 +224,19 @@ bool exchangeBack(const Replacement& r, const char* temporary) {
 // `temporary`, *lookFailure the errno value of a look at it that failed (0
 // otherwise). Only the new text is exchanged back: where the input's name
 // holds anything else (a save by a rename since, or one into the new text),
-// that stays, and so does what came out. A save that the look before the
-// exchange missed (one in the instant between the two, or where times are
-// whole seconds, one of as many bytes within the same second) comes out in
-// the new text's place: the two names are exchanged once more, so that the
-// input's name holds the save. A failure leaves what is at the input's name
-// there.
+// that stays, and so does what came out; where it cannot be looked at, which
+// tells neither, nothing is exchanged, and *lookFailure is that look's
+// errno value. A save that the look before the exchange missed (one in the
+// instant between the two, or where times are whole seconds, one of as many
+// bytes within the same second) comes out in the new text's place: the two
+// names are exchanged once more, so that the input's name holds the save. A
+// failure leaves what is at the input's name there.
 PutBack putBack(const Replacement& r, const char* temporary, const FileStatus& newText,
                 int* lookFailure) {
-  *lookFailure = 0;
-  if (!holdsNewText(r, newText)) return PutBack::kLeft;
+  bool holds = false;
+  *lookFailure = holdsNewText(r, newText, &holds);
+  if (*lookFailure != 0) return PutBack::kUnlooked;
+  if (!holds) return PutBack::kLeft;
   if (!exchangeBack(r, temporary)) return PutBack::kFailed;
   bool save = false;
   *lookFailure = lookAtWhatCameBack(r, temporary, newText, &save);
@@ -288,25 +297,39 @@ int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out
   return failure;
 }
 
+// The input's name could not be looked at, for the reason `failure`, to be
+// given back: it keeps the new text, and what came out stays at `temporary`.
+// Both are said.
+void keepBoth(const Replacement& r, const char* temporary, int failure) {
+  reportFailure("Failed to look at '", r.target, failure, "', which holds its new text");
+  removeOrSay(r, temporary, nullptr, Held::kOriginal, failure);
+}
+
 // The new text `newText`, exchanged with the input, gives the input's name
 // back: what came out, at `temporary`, changed since it was read (the input
 // is refused, for the reason `refusal`: 0 for a change, else the errno value
 // of a look), or it could not become the backup (`backupFailure`, what its
 // making left named in `backupLeft`). False where the run is to end: the
-// backup failed, an exchange back failed, or a hidden name stays.
+// name was given back after the backup failed, it could not be looked at to
+// be given back, an exchange back failed, or a hidden name stays. Where the
+// input's name holds another text, it keeps it: the input is refused, and no
+// backup is needed.
 bool giveNameBack(Replacement& r, const char* temporary, const FileStatus& newText, int refusal,
                   int backupFailure, const LeftBehind& backupLeft) {
   int lookFailure = 0;
   PutBack back = putBack(r, temporary, newText, &lookFailure);
+  bool givenBack = back == PutBack::kPutBack;
   if (back == PutBack::kLeft) refuseLeaving(r, temporary);
-  if (back == PutBack::kPutBack && backupFailure == 0) refuse(r, refusal);
-  if (back == PutBack::kPutBack && backupFailure != 0) reportBackupFailure(r, backupFailure);
+  if (givenBack && backupFailure == 0) refuse(r, refusal);
+  if ((givenBack || back == PutBack::kUnlooked) && backupFailure != 0) {
+    reportBackupFailure(r, backupFailure);
+  }
   bool nothingLeft = reportLeftBehind(backupLeft, Held::kOriginal, r.target);
-  if (back == PutBack::kPutBack) {
+  if (back == PutBack::kUnlooked) keepBoth(r, temporary, lookFailure);
+  if (givenBack) {
     nothingLeft = removeWhatCameBack(r, temporary, newText, lookFailure) && nothingLeft;
   }
-  // Where the input's name holds another text now, no backup is needed.
-  bool done = back == PutBack::kLeft || (back == PutBack::kPutBack && backupFailure == 0);
+  bool done = back == PutBack::kLeft || (givenBack && backupFailure == 0);
   return done && nothingLeft;
 }
 

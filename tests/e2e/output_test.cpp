@@ -1504,6 +1504,58 @@ TEST_F(Outputs, ANameReplacedOrGoneMeanwhileIsTakenAsItIsNow) {
   }
 }
 
+// Where the new text has to give the input's name back (its backup cannot be
+// made, or what came out changed) and the input's name cannot be looked at,
+// that look tells neither the new text nor a save: nothing is exchanged
+// back, the input's name keeps the new text, what came out stays under its
+// hidden name, both are said, and the run ends with status 1.
+TEST_F(Outputs, AFailedLookBeforeTheExchangeBackIsNoSave) {
+  struct Row {
+    const char* what;
+    std::vector<std::string> args;
+    std::vector<std::string> failures;  // "<p>" stands for the row's directory
+    std::string first;                  // said before the look's failure
+    std::string left;                   // what the hidden name holds
+  } rows[] = {
+      {"the backup cannot be made",
+       {"-outext=q/b"},
+       {},
+       "Failed to back up file '<p>A.java' as '<p>A.java.q/b': no such file or directory; "
+       "aborted.\n",
+       kJava},
+      {"what came out changed",
+       {},
+       {"QUIRMA_SAVE_AT_NAMING=" + dir / "<p>A.java:append"},
+       "",
+       kJava + "// appended\n"},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string place = "r" + std::to_string(++n) + "/";
+    auto placed = [&](const std::string& text) {
+      return std::regex_replace(text, std::regex("<p>"), place);
+    };
+    write(place + "A.java", kJava);
+    // The fourth look at the input's name is the one before the exchange back.
+    std::vector<std::string> failures{placed("QUIRMA_FAIL_STAT=<p>A.java:4-4")};
+    for (const std::string& failure : row.failures) failures.push_back(placed(failure));
+    std::vector<std::string> args{"-quiet", "-noenum", "-overwrite", place + "A.java"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(withTemporaryNames(r.err),
+              placed(row.first +
+                     "Failed to look at '<p>A.java', which holds its new text: input/output "
+                     "error; aborted.\n"
+                     "Kept '<p><tmp>', which holds the original of '<p>A.java': input/output "
+                     "error; aborted.\n"));
+    EXPECT_EQ(read(place + "A.java"), "[noenum]\n" + kJava);
+    EXPECT_EQ(treeWithTemporaryNames(dir / place), (std::set<std::string>{"A.java", "<tmp>"}));
+    EXPECT_EQ(temporaryTexts(dir / place), (std::multiset<std::string>{row.left}));
+  }
+}
+
 // A rename that succeeded leaves its source only where both were names of
 // one file, which a file with no other name cannot be: only there is the
 // source looked at afterwards. A run in which nothing else failed ends with
