@@ -806,8 +806,10 @@ void recordOutputs();
 bool recordsOutputs();
 // A name is noted as soon as its text is complete; the file there only once
 // it is in place (`inPlace`), which for a text that waits to replace an input
-// is when its group is completed.
-void noteWritten(String path, String inputName, bool inPlace = true);
+// is when its group is completed: the file `file` that the caller put there,
+// where it knows it, else the one a look at the name finds.
+void noteWritten(String path, String inputName, bool inPlace = true,
+                 const FileIdentity* file = nullptr);
 // The input a name or file was written for: its entry, and its name as
 // passed (copies, the caller's to keep).
 struct WrittenName {

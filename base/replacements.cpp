@@ -144,12 +144,15 @@ void reportBackupFailure(const Replacement& r, int failure) {
   reportFailure("' as '", r.backupName, failure);
 }
 
-// What the run wrote is recorded as it stands; a run that is ending reads
-// nothing again and records nothing, allocating nothing.
-void noteCompleted(const Replacement& r) {
+// What the run wrote is recorded as it stands: at the input's name, the new
+// text as it was closed (`newText`), which a look that fails could not tell
+// from a save. A run that is ending reads nothing again and records nothing,
+// allocating nothing.
+void noteCompleted(const Replacement& r, const FileStatus& newText) {
   if (runEnding) return;
   if (r.backupName != nullptr) noteWritten(r.backupName, r.target);
-  if (recordsOutputs()) noteWritten(r.target, r.target);
+  FileIdentity newFile = identityOf(newText);
+  if (recordsOutputs()) noteWritten(r.target, r.target, true, &newFile);
 }
 
 // The status `now` is that of the new text as it was closed (`newText`):
@@ -349,14 +352,14 @@ bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& 
   }
   if (r.backupName == nullptr) {
     // The new text is in place either way.
-    noteCompleted(r);
+    noteCompleted(r, newText);
     return removeOrSay(r, temporary, &out.entry, Held::kOriginal);
   }
   LeftBehind backupLeft;
   if (int backupFailure = moveToBackup(r, temporary, out, &backupLeft); backupFailure != 0) {
     return giveNameBack(r, temporary, newText, 0, backupFailure, backupLeft);
   }
-  noteCompleted(r);
+  noteCompleted(r, newText);
   return reportLeftBehind(backupLeft, Held::kOriginal, r.target);
 }
 
@@ -386,7 +389,7 @@ bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus&
     removeOrSay(r, temporary, &newFile, Held::kNewText);
     return false;
   }
-  noteCompleted(r);
+  noteCompleted(r, newText);
   return reportLeftBehind(left, Held::kOriginal, r.target);
 }
 

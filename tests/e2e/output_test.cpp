@@ -751,6 +751,24 @@ TEST_F(Outputs, ASecondPassKeepsAnEarlierBackupOnlyWhereOneWasMade) {
   }
 }
 
+// The run knows the new text it put at an input's name by the file it wrote,
+// not by a look at the name afterwards: whichever look at the input's name
+// fails, an input named twice is never refused as changed since it was
+// collected for the text the run itself put there.
+TEST_F(Outputs, AFailedLookNeverTakesTheRunsOwnTextForAChange) {
+  for (int at = 1; at <= 8; ++at) {
+    std::string look = std::to_string(at);
+    SCOPED_TRACE("look " + look + " fails");
+    std::string place = "r" + look + "/";
+    write(place + "A.java", kJava);
+    Result r = runProgram(withFailures(
+        call(QUIRMA_TESTFRONT,
+             {"-quiet", "-noenum", "-overwrite", place + "A.java", place + "A.java"}),
+        {"QUIRMA_FAIL_STAT=" + place + "A.java:" + look + "-" + look}));
+    EXPECT_EQ(r.err.find("changed since it was collected"), std::string::npos) << r.err;
+  }
+}
+
 // Where the file system can neither link nor exchange two names, the backup
 // is a copy with the input's bytes and permissions.
 TEST_F(Outputs, BackupIsACopyWhereLinkingFails) {
