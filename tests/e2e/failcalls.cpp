@@ -52,7 +52,8 @@
 //   QUIRMA_FAIL_SYNCFS=N     the Nth call of syncfs fails with EIO;
 //   QUIRMA_FAIL_RENAME=N     the Nth call of rename fails with EIO;
 //   QUIRMA_FAIL_REMOVE=N     the Nth removal (remove) of a temporary name
-//                            (.quirma-...) fails with EIO;
+//                            (.quirma-...) fails with EIO; N-M: the Nth to
+//                            the Mth;
 //   QUIRMA_REMOVE_TEMPORARY_AT_OPEN=N  the Nth open for reading of a
 //                            temporary name (.quirma-...) finds it removed
 //                            just before, as by someone clearing hidden
@@ -556,7 +557,8 @@ int remove(const char* path) {
   static int killCalls = 0;
   static int failCalls = 0;
   killAt("remove", &killCalls);
-  if (isTemporaryName(path) && nthCallFails("QUIRMA_FAIL_REMOVE", &failCalls)) {
+  const char* failAt = std::getenv("QUIRMA_FAIL_REMOVE");
+  if (failAt != nullptr && isTemporaryName(path) && inRange(failAt, ++failCalls, false)) {
     errno = EIO;
     return -1;
   }

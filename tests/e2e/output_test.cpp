@@ -1250,6 +1250,29 @@ TEST_F(Outputs, ASecondNameThatCannotTakeTheBackupsNameIsRemovedOrNamed) {
   }
 }
 
+// Where no exchange is offered and the older backup is a second name of the
+// input, the second name made for the backup stays under its hidden name
+// once it took the backup's name. Where the new text then cannot take the
+// input's name and no removal succeeds, both hidden names are said.
+TEST_F(Outputs, BothHiddenNamesAreSaidWhereTheNewTextCannotTakeTheInputsName) {
+  write("A.java", kJava);
+  link(dir / "A.java", dir / "A.java.quirma");
+  Result r = runProgram(withFailures(
+      call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}),
+      {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_REMOVE=1-9", "QUIRMA_FAIL_RENAME=2"}));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(withTemporaryNames(r.err),
+            "Failed to rename the new text to 'A.java': input/output error; aborted.\n"
+            "Failed to remove '<tmp>', which holds the original of 'A.java': input/output "
+            "error; aborted.\n"
+            "Failed to remove '<tmp>', which holds the new text of 'A.java': input/output "
+            "error; aborted.\n");
+  EXPECT_EQ(read("A.java"), kJava);
+  EXPECT_EQ(read("A.java.quirma"), kJava);
+  EXPECT_EQ(temporaryTexts(dir.path()),
+            (std::multiset<std::string>{kJava, "[noenum]\n" + kJava}));
+}
+
 // Where the new text gives the input's name back (what came out changed, or
 // cannot become the backup) and then cannot be removed, it stays under its
 // hidden name, which is said, and the run ends once the group is complete.
