@@ -469,18 +469,23 @@ bool removeFile(String path);
 // put at that name since is never removed. 0 when the file is no longer at
 // the name (removed now, or gone already), `kAnotherFileThere` when another
 // entry is there, which is left as it is, else the errno value of the look
-// or the removal that failed. Allocates nothing.
+// or the removal that failed, *removing telling which (true: the removal).
+// Allocates nothing.
 constexpr int kAnotherFileThere = -1;
-int removeOwnFile(String name, FileIdentity file);
+int removeOwnFile(String name, FileIdentity file, bool* removing);
 bool renameFile(String source, String target);
 // The same; 0, or the errno value of the failure.
 int renameFileReason(String source, String target);
 // The same for the file `file` at `source`, where the two may be names of
-// one file, which a rename leaves as they are: the source's name is then
-// removed while it still is a name of `file`; where it stays (its look or
-// removal failed), *left names it. Allocates nothing.
+// one file, which a rename leaves as they are. Only where they may be, as a
+// look before the rename tells (`mayBeOneFile`: the file had another name
+// than the source, or the look failed), is the source looked at after it,
+// and removed while it still is a name of `file`; where it stays (its
+// removal failed) or may stay (the look failed), *left names it. Allocates
+// nothing.
 struct LeftBehind;
-int renameOnto(String source, FileIdentity file, String target, LeftBehind* left);
+int renameOnto(String source, FileIdentity file, bool mayBeOneFile, String target,
+               LeftBehind* left);
 // Exchanges the entries at two names in one step; both must exist. 0, or
 // the errno value of the failure. Allocates nothing.
 int exchangeNames(String a, String b);
@@ -517,11 +522,17 @@ int giveSecondName(String source, String target, LeftBehind* left);
 constexpr int kTemporaryNameBytes = 4096 + 64;
 bool temporaryNameBeside(String target, char (&buffer)[kTemporaryNameBytes]);
 // A temporary name that a failure left behind since it could not be removed
-// either (its look or its removal failed too), which the caller says: the
-// name, and the errno value of that failure; `failure` is 0 when nothing is
-// left. Each call that may leave one is given a fresh one.
+// either, which the caller says: the name, why it stays, and the errno value
+// of the failure that keeps it; `failure` is 0 when nothing is left. Each
+// call that may leave one is given a fresh one.
 struct LeftBehind {
+  enum class Why {
+    kRemovalFailed,  // its removal was tried and failed
+    kNotLookedAt,    // it could not be looked at, so no removal was tried
+    kMayStay,        // a look after a rename failed: it may be gone
+  };
   int failure = 0;
+  Why why = Why::kRemovalFailed;
   char name[kTemporaryNameBytes];
 };
 // Removes what a failure left at the temporary name `name`: the file `file`
@@ -560,17 +571,19 @@ struct NewFileMode {
 // alone, then takes the replaced file's owner and group where the process
 // may give them, each by itself, then its access ACL (`takeAccessAcl`, read
 // at `target`) and its permissions. Where the owner cannot be kept the
-// set-user-id bit is dropped; where the group cannot, the set-group-id bit
-// and what the group may do beyond others. Set-id bits are given only once
-// the text is written (`giveSetIdBits`). A file that replaces none is made
-// with the read and write bits of `newMode`, less the umask; where its group
-// (the process's, or that of a set-group-id directory) is not
-// `newMode.group`, or it cannot be looked at as it is made, its group may
-// do no more than `newMode` lets others do. 0, or the errno value of the
-// failure, with nothing left behind but what *left names; *attributesFailed
-// is set when the file was made but could not be given the owner, group,
-// ACL or permissions: a failure of fchmod or of the ACL, or of fchown for
-// another reason than a refusal (which only drops bits).
+// set-user-id bit is dropped; where the group cannot, the set-group-id bit,
+// and its group and others each keep only what the replaced file let both
+// its group and others do. Set-id bits are given only once the text is
+// written (`giveSetIdBits`). A file that replaces none is made with the read
+// and write bits of `newMode`, less the umask; where its group (the
+// process's, or that of a set-group-id directory) is not `newMode.group`, or
+// it cannot be looked at as it is made, its group and its others each may do
+// no more than `newMode` lets both the group and others do, so that the
+// members of a group that `newMode` denies get nothing as others. 0, or the
+// errno value of the failure, with nothing left behind but what *left names;
+// *attributesFailed is set when the file was made but could not be given the
+// owner, group, ACL or permissions: a failure of fchmod or of the ACL, or of
+// fchown for another reason than a refusal (which only drops bits).
 int createNewFile(String target, const FileStatus* replaced, NewFileMode newMode, NewFile* file,
                   bool* attributesFailed, LeftBehind* left);
 // Gives the new file open at `to` the access ACL (system.posix_acl_access)
@@ -793,8 +806,10 @@ void recordOutputs();
 bool recordsOutputs();
 // A name is noted as soon as its text is complete; the file there only once
 // it is in place (`inPlace`), which for a text that waits to replace an input
-// is when its group is completed.
-void noteWritten(String path, String inputName, bool inPlace = true);
+// is when its group is completed: the file `file` that the caller put there,
+// where it knows it, else the one a look at the name finds.
+void noteWritten(String path, String inputName, bool inPlace = true,
+                 const FileIdentity* file = nullptr);
 // The input a name or file was written for: its entry, and its name as
 // passed (copies, the caller's to keep).
 struct WrittenName {
@@ -843,8 +858,8 @@ String outputPathFor(String inputName);
 // '<path>': <reason>; aborted.", status 1. A file that replaces none gets the
 // read and write bits of the input as it was read, less the umask (the
 // owner's alone when the input's status is not known); its group gets the
-// input's group bits only where it is the input's group, else no more than
-// the input gives others.
+// input's group bits only where it is the input's group, else its group and
+// its others each no more than the input gives both its group and others.
 void openOutput(String inputName);
 void writeOutputText(String text);
 void writeOutputBytes(const char* bytes, int n);
@@ -893,9 +908,13 @@ void discardUnfinishedOutput();
 // cannot be removed either: a new text ("..., which holds the new text of
 // '<input>': ..."), or the input's file, a second name of it or a copy made
 // for its backup ("..., which holds the original of '<input>': ...").
-// What the exchange back brought out (below) and could not be looked at is
-// not removed, since it may be a save: "..., which holds what came back
-// from '<input>': ...".
+// A temporary name that cannot be looked at is not removed, and is said as
+// kept ("Kept '<name>', which holds ...: <reason>; aborted."): what the
+// exchange back brought out (below) may be a save ("..., which holds what
+// came back from '<input>': ..."). The source of a rename is looked at after
+// it only where it may be a name of the file moved, as where an older backup
+// is a second name of the input; where that look fails, it is said as one
+// that may be left ("May have left '<name>', which holds ...").
 // An input is left as it is, and the refusal reported
 // (`setRefusedReplacementReport`), when its status as it was read is not
 // known, or when it changed since it was read (its size, times or file):
@@ -904,7 +923,11 @@ void discardUnfinishedOutput();
 // cannot become the backup. It is put back only while the input's name still
 // holds the new text; where the name holds another text since (a save), the
 // input is refused as changed, that text stays, and so does what came out,
-// at its temporary name ("What '<input>' held is left at '<name>'."). What
+// at its temporary name ("What '<input>' held is left at '<name>'."). Where
+// the input's name cannot be looked at, nothing is put back, and both are
+// said ("Failed to look at '<input>', which holds its new text: <reason>;
+// aborted." and "Kept '<name>', which holds the original of '<input>': ...",
+// status 1). What
 // the exchange back brings out is looked at too (its file, size and
 // modification time, and where the new text's times are whole seconds, its
 // bytes against those written): where it is not the new text as it was

@@ -97,14 +97,24 @@ int copySymbolicLink(String source, String target) {
 // map it).
 bool isRefusal(int failure) { return failure == EPERM || failure == EINVAL; }
 
+// The permissions `mode`, given for one group, for a file of another group:
+// its group and its others each get at most what `mode` lets both the group
+// and others do. The members of the group it was given for fall among the
+// file's others, and what it denied them stays denied (0604 gives 0600).
+unsigned forAnotherGroup(unsigned mode) {
+  unsigned both = mode & (mode >> 3) & S_IRWXO;
+  return (mode & ~static_cast<unsigned>(S_IRWXG | S_IRWXO)) | both << 3 | both;
+}
+
 // The owner and group of a file replaced or copied, with the permissions
 // *mode it may then have. Where the process may not give both at once, each
 // is tried by itself: its owner may keep a file's owner, say, but not give it
 // a group it is not in. A refusal leaves that one the process's own, which is
 // no failure, but then the rights given through it go: the set-user-id bit
-// with the owner; with the group, the set-group-id bit and whatever the group
-// may do beyond what others may, so that no one gets rights that the
-// original did not give them. 0, or the errno value of the failure.
+// with the owner; with the group, the set-group-id bit, and the group and
+// others keep only what both might do (`forAnotherGroup`), so that no one
+// gets rights that the original did not give them. 0, or the errno value of
+// the failure.
 int takeOwner(int fd, unsigned owner, unsigned group, unsigned* mode) {
   *mode &= 07777;
   constexpr auto kUnchanged = static_cast<unsigned>(-1);
@@ -116,8 +126,7 @@ int takeOwner(int fd, unsigned owner, unsigned group, unsigned* mode) {
   }
   if (::fchown(fd, kUnchanged, group) != 0) {
     if (!isRefusal(errno)) return errno;
-    unsigned othersMay = (*mode & S_IRWXO) << 3;
-    *mode &= ~static_cast<unsigned>(S_ISGID | (S_IRWXG & ~othersMay));
+    *mode = forAnotherGroup(*mode) & ~static_cast<unsigned>(S_ISGID);
   }
   return 0;
 }
@@ -381,18 +390,22 @@ bool makeDirectory(String path) {
 
 bool removeFile(String path) { return std::remove(path) == 0; }
 
-int removeOwnFile(String name, FileIdentity file) {
+int removeOwnFile(String name, FileIdentity file, bool* removing) {
+  *removing = false;
   FileStatus there;
   if (!statEntryInto(name, &there)) return errno == ENOENT ? 0 : errno;
   if (!sameIdentity(identityOf(there), file)) return kAnotherFileThere;
+  *removing = true;
   if (removeFile(name) || errno == ENOENT) return 0;
   return errno;
 }
 
 void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBehind* left) {
-  int failure = file != nullptr ? removeOwnFile(name, *file) : unknown;
+  bool removing = false;
+  int failure = file != nullptr ? removeOwnFile(name, *file, &removing) : unknown;
   if (failure == 0 || failure == kAnotherFileThere) return;
   left->failure = failure;
+  left->why = removing ? LeftBehind::Why::kRemovalFailed : LeftBehind::Why::kNotLookedAt;
   copyStringBounded(name, left->name, kTemporaryNameBytes - 1);
 }
 
@@ -402,14 +415,20 @@ int renameFileReason(String source, String target) {
 
 bool renameFile(String source, String target) { return renameFileReason(source, target) == 0; }
 
-int renameOnto(String source, FileIdentity file, String target, LeftBehind* left) {
+int renameOnto(String source, FileIdentity file, bool mayBeOneFile, String target,
+               LeftBehind* left) {
   int failure = renameFileReason(source, target);
-  if (failure != 0) return failure;
+  // A file with no other name than the source: the rename moved it, and
+  // whatever is at the source now is another process's.
+  if (failure != 0 || !mayBeOneFile) return failure;
   // Still there: both were names of one file, which a rename leaves alone,
   // or, once the rename freed it, the name is another process's now. Only a
-  // name of the file moved is removed. The usual case, a source that is
-  // gone, costs one look.
+  // name of the file moved is removed. A look that fails cannot tell whether
+  // the rename left it.
   removeLeftBehind(source, &file, 0, left);
+  if (left->failure != 0 && left->why == LeftBehind::Why::kNotLookedAt) {
+    left->why = LeftBehind::Why::kMayStay;
+  }
   return 0;
 }
 
@@ -458,8 +477,10 @@ int makeThenRename(String target, const FileIdentity* linked, Make make, bool* m
     }
     FileIdentity identity = looked ? identityOf(second) : *linked;
     // An older backup may be a link of the input: another name of the same
-    // file, which a rename leaves as it is.
-    failure = renameOnto(candidate, identity, target, left);
+    // file, which a rename leaves as it is. It can be only where the file
+    // has a name beside the source's and the one made, or is not known.
+    bool mayBeOneFile = !looked || second.links > (linked != nullptr ? 2u : 1u);
+    failure = renameOnto(candidate, identity, mayBeOneFile, target, left);
     if (failure != 0) removeLeftBehind(candidate, &identity, 0, left);
     return failure;
   }
@@ -574,20 +595,23 @@ unsigned processUmask() {
 }
 
 // A new file that replaces none, made with the read and write bits of
-// `newMode` (see createNewFile). Its group bits are those of the input's
-// group: where the file's group is another, or cannot be looked at, they are
-// lowered to what others may do, as one fchmod that keeps off what the
-// umask (or a default ACL) took.
+// `newMode` (see createNewFile). Its group bits are for the input's group:
+// where the file's group is another, or cannot be looked at, its group and
+// others keep only what both may do (`forAnotherGroup`), as one fchmod that
+// keeps off what was taken as the file was made. Its mode as made shows
+// that, whether the umask or a default ACL of the directory took it; where
+// the file cannot be looked at, the umask is taken off, and what a default
+// ACL would have taken instead is not known.
 int createUnreplacingFile(String target, NewFileMode newMode, NewFile* file,
                           bool* attributesFailed, LeftBehind* left) {
   unsigned mode = newMode.mode & 0666;
   FileStatus made;
   int failure = createNewFileWithMode(target, mode, file, left, &made);
   if (failure != 0) return failure;
-  unsigned beyondOthers = mode & S_IRWXG & ~((mode & S_IRWXO) << 3);
-  if (beyondOthers == 0 || (file->hasIdentity && made.group == newMode.group)) return 0;
+  unsigned lowered = forAnotherGroup(mode);
+  if (lowered == mode || (file->hasIdentity && made.group == newMode.group)) return 0;
   unsigned kept = file->hasIdentity ? made.mode : ~processUmask();
-  if (::fchmod(::fileno(file->stream), mode & ~beyondOthers & kept) == 0) return 0;
+  if (::fchmod(::fileno(file->stream), lowered & kept) == 0) return 0;
   failure = errno;
   *attributesFailed = true;
   discardNewFile(file, left);

@@ -215,7 +215,7 @@ bool inputsHaveOtherNames() { return someInputHasOtherNames; }
 void recordOutputs() { recordingOutputs = true; }
 bool recordsOutputs() { return recordingOutputs; }
 
-void noteWritten(String path, String inputName, bool inPlace) {
+void noteWritten(String path, String inputName, bool inPlace, const FileIdentity* file) {
   EntryName entry;
   EntryName input;
   if (entryNameOf(path, &entry) != 0 || entryNameOf(inputName, &input) != 0) return;
@@ -224,7 +224,11 @@ void noteWritten(String path, String inputName, bool inPlace) {
   writtenEntries[keyOf(entry)] = index;
   writtenDirectories.insert(entry.directory);
   if (!inPlace) return;
-  if (const FileStatus* file = statEntry(path)) writtenFiles[identityOf(*file)] = index;
+  if (file != nullptr) {
+    writtenFiles[*file] = index;
+  } else if (const FileStatus* found = statEntry(path)) {
+    writtenFiles[identityOf(*found)] = index;
+  }
 }
 
 bool writtenAt(const EntryName& entry, WrittenName* written) {

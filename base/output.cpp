@@ -182,7 +182,17 @@ void reportFailure(String start, String name, int failure, String after) {
 
 bool reportLeftBehind(const LeftBehind& left, Held held, String target) {
   if (left.failure == 0) return true;
-  writeStringToMessages("Failed to remove '");
+  switch (left.why) {
+    case LeftBehind::Why::kRemovalFailed:
+      writeStringToMessages("Failed to remove '");
+      break;
+    case LeftBehind::Why::kNotLookedAt:
+      writeStringToMessages("Kept '");
+      break;
+    case LeftBehind::Why::kMayStay:
+      writeStringToMessages("May have left '");
+      break;
+  }
   writeStringToMessages(left.name);
   writeStringToMessages("', which holds ");
   writeStringToMessages(heldText(held));

@@ -144,12 +144,15 @@ void reportBackupFailure(const Replacement& r, int failure) {
   reportFailure("' as '", r.backupName, failure);
 }
 
-// What the run wrote is recorded as it stands; a run that is ending reads
-// nothing again and records nothing, allocating nothing.
-void noteCompleted(const Replacement& r) {
+// What the run wrote is recorded as it stands: at the input's name, the new
+// text as it was closed (`newText`), which a look that fails could not tell
+// from a save. A run that is ending reads nothing again and records nothing,
+// allocating nothing.
+void noteCompleted(const Replacement& r, const FileStatus& newText) {
   if (runEnding) return;
   if (r.backupName != nullptr) noteWritten(r.backupName, r.target);
-  if (recordsOutputs()) noteWritten(r.target, r.target);
+  FileIdentity newFile = identityOf(newText);
+  if (recordsOutputs()) noteWritten(r.target, r.target, true, &newFile);
 }
 
 // The status `now` is that of the new text as it was closed (`newText`):
@@ -160,10 +163,15 @@ bool isNewText(const FileStatus& now, const FileStatus& newText) {
          now.modifyNanoseconds == newText.modifyNanoseconds;
 }
 
-// The input's name holds the new text as it was closed (`newText`).
-bool holdsNewText(const Replacement& r, const FileStatus& newText) {
+// Whether the input's name holds the new text as it was closed (`newText`):
+// 0 with *holds set (false where nothing is there), or the errno value of a
+// look that failed.
+int holdsNewText(const Replacement& r, const FileStatus& newText, bool* holds) {
+  *holds = false;
   FileStatus now;
-  return statEntryInto(r.target, &now) && isNewText(now, newText);
+  if (!statEntryInto(r.target, &now)) return errno == ENOENT ? 0 : errno;
+  *holds = isNewText(now, newText);
+  return 0;
 }
 
 // Whether what the exchange back brought out to `temporary` holds a save:
@@ -187,9 +195,10 @@ int lookAtWhatCameBack(const Replacement& r, const char* temporary, const FileSt
 }
 
 enum class PutBack {
-  kPutBack,  // what came out is at the input's name again, the new text out
-  kLeft,     // the input's name holds another text, and what came out stays
-  kFailed,   // an exchange back failed, which is reported
+  kPutBack,   // what came out is at the input's name again, the new text out
+  kLeft,      // the input's name holds another text, and what came out stays
+  kUnlooked,  // the input's name could not be looked at: nothing was exchanged
+  kFailed,    // an exchange back failed, which is reported
 };
 
 // Removes the file `file` that the run put at the hidden name `name`, or,
@@ -218,16 +227,19 @@ bool exchangeBack(const Replacement& r, const char* temporary) {
 // `temporary`, *lookFailure the errno value of a look at it that failed (0
 // otherwise). Only the new text is exchanged back: where the input's name
 // holds anything else (a save by a rename since, or one into the new text),
-// that stays, and so does what came out. A save that the look before the
-// exchange missed (one in the instant between the two, or where times are
-// whole seconds, one of as many bytes within the same second) comes out in
-// the new text's place: the two names are exchanged once more, so that the
-// input's name holds the save. A failure leaves what is at the input's name
-// there.
+// that stays, and so does what came out; where it cannot be looked at, which
+// tells neither, nothing is exchanged, and *lookFailure is that look's
+// errno value. A save that the look before the exchange missed (one in the
+// instant between the two, or where times are whole seconds, one of as many
+// bytes within the same second) comes out in the new text's place: the two
+// names are exchanged once more, so that the input's name holds the save. A
+// failure leaves what is at the input's name there.
 PutBack putBack(const Replacement& r, const char* temporary, const FileStatus& newText,
                 int* lookFailure) {
-  *lookFailure = 0;
-  if (!holdsNewText(r, newText)) return PutBack::kLeft;
+  bool holds = false;
+  *lookFailure = holdsNewText(r, newText, &holds);
+  if (*lookFailure != 0) return PutBack::kUnlooked;
+  if (!holds) return PutBack::kLeft;
   if (!exchangeBack(r, temporary)) return PutBack::kFailed;
   bool save = false;
   *lookFailure = lookAtWhatCameBack(r, temporary, newText, &save);
@@ -257,10 +269,11 @@ void refuseLeaving(Replacement& r, const char* temporary) {
 }
 
 // What came out of the input's name by the exchange, at its temporary name:
-// the entry there (a symbolic link, where the input's name was one) and the
-// file it is or leads to.
+// the entry there (a symbolic link, where the input's name was one), how
+// many names it has, and the file it is or leads to.
 struct CameOut {
   FileIdentity entry;
+  std::uint64_t entryLinks;
   FileStatus file;
 };
 
@@ -269,20 +282,30 @@ struct CameOut {
 bool lookAtWhatCameOut(const char* temporary, CameOut* out) {
   if (!statEntryInto(temporary, &out->file)) return false;
   out->entry = identityOf(out->file);
+  out->entryLinks = out->file.links;
   return !S_ISLNK(out->file.mode) || statPathInto(temporary, &out->file);
 }
 
 // Moves what came out of the input's name to the backup's name; to a backup
 // name on another file system (by way of the extension), as a link or copy,
 // after which it goes. 0, or the errno value of the failure; what stays
-// under a temporary name is named in *left.
+// under a temporary name is named in *left. The backup's name can be a name
+// of what came out only where that has another name than its temporary one.
 int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out,
                  LeftBehind* left) {
-  int failure = renameOnto(temporary, out.entry, r.backupName, left);
+  int failure = renameOnto(temporary, out.entry, out.entryLinks > 1, r.backupName, left);
   if (failure != EXDEV) return failure;
   failure = giveSecondName(temporary, r.backupName, left);
   if (failure == 0) removeLeftBehind(temporary, &out.entry, 0, left);
   return failure;
+}
+
+// The input's name could not be looked at, for the reason `failure`, to be
+// given back: it keeps the new text, and what came out stays at `temporary`.
+// Both are said.
+void keepBoth(const Replacement& r, const char* temporary, int failure) {
+  reportFailure("Failed to look at '", r.target, failure, "', which holds its new text");
+  removeOrSay(r, temporary, nullptr, Held::kOriginal, failure);
 }
 
 // The new text `newText`, exchanged with the input, gives the input's name
@@ -290,20 +313,26 @@ int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out
 // is refused, for the reason `refusal`: 0 for a change, else the errno value
 // of a look), or it could not become the backup (`backupFailure`, what its
 // making left named in `backupLeft`). False where the run is to end: the
-// backup failed, an exchange back failed, or a hidden name stays.
+// name was given back after the backup failed, it could not be looked at to
+// be given back, an exchange back failed, or a hidden name stays. Where the
+// input's name holds another text, it keeps it: the input is refused, and no
+// backup is needed.
 bool giveNameBack(Replacement& r, const char* temporary, const FileStatus& newText, int refusal,
                   int backupFailure, const LeftBehind& backupLeft) {
   int lookFailure = 0;
   PutBack back = putBack(r, temporary, newText, &lookFailure);
+  bool givenBack = back == PutBack::kPutBack;
   if (back == PutBack::kLeft) refuseLeaving(r, temporary);
-  if (back == PutBack::kPutBack && backupFailure == 0) refuse(r, refusal);
-  if (back == PutBack::kPutBack && backupFailure != 0) reportBackupFailure(r, backupFailure);
+  if (givenBack && backupFailure == 0) refuse(r, refusal);
+  if ((givenBack || back == PutBack::kUnlooked) && backupFailure != 0) {
+    reportBackupFailure(r, backupFailure);
+  }
   bool nothingLeft = reportLeftBehind(backupLeft, Held::kOriginal, r.target);
-  if (back == PutBack::kPutBack) {
+  if (back == PutBack::kUnlooked) keepBoth(r, temporary, lookFailure);
+  if (givenBack) {
     nothingLeft = removeWhatCameBack(r, temporary, newText, lookFailure) && nothingLeft;
   }
-  // Where the input's name holds another text now, no backup is needed.
-  bool done = back == PutBack::kLeft || (back == PutBack::kPutBack && backupFailure == 0);
+  bool done = back == PutBack::kLeft || (givenBack && backupFailure == 0);
   return done && nothingLeft;
 }
 
@@ -323,14 +352,14 @@ bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& 
   }
   if (r.backupName == nullptr) {
     // The new text is in place either way.
-    noteCompleted(r);
+    noteCompleted(r, newText);
     return removeOrSay(r, temporary, &out.entry, Held::kOriginal);
   }
   LeftBehind backupLeft;
   if (int backupFailure = moveToBackup(r, temporary, out, &backupLeft); backupFailure != 0) {
     return giveNameBack(r, temporary, newText, 0, backupFailure, backupLeft);
   }
-  noteCompleted(r);
+  noteCompleted(r, newText);
   return reportLeftBehind(backupLeft, Held::kOriginal, r.target);
 }
 
@@ -360,7 +389,7 @@ bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus&
     removeOrSay(r, temporary, &newFile, Held::kNewText);
     return false;
   }
-  noteCompleted(r);
+  noteCompleted(r, newText);
   return reportLeftBehind(left, Held::kOriginal, r.target);
 }
 

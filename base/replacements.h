@@ -22,8 +22,10 @@ enum class Held {
 
 // A temporary name that a failure left behind (`LeftBehind`), which holds
 // `held` of `target`: "Failed to remove '<name>', which holds <held>
-// '<target>': <reason>; aborted."; nothing when nothing is left. True when
-// nothing is left. Allocates nothing.
+// '<target>': <reason>; aborted." where its removal failed, "Kept '<name>',
+// ..." where it could not be looked at, and "May have left '<name>', ..."
+// where a look after a rename failed; nothing when nothing is left. True
+// when nothing is left. Allocates nothing.
 bool reportLeftBehind(const LeftBehind& left, Held held, String target);
 
 // Discards the new file (`discardNewFile`) that was to take the name

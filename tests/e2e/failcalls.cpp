@@ -30,6 +30,12 @@
 //   QUIRMA_FAIL_STAT=PATH:N  stat and lstat of PATH, spelled as the program
 //                            spells it, fail with EIO from the Nth call on;
 //                            PATH:N-M from the Nth to the Mth call only;
+//   QUIRMA_FAIL_STAT_TEMPORARY=N  the same for every temporary name
+//                            (.quirma-...), counted together; N-M as above;
+//   QUIRMA_FAIL_STAT_RENAMED=1  stat and lstat of a temporary name that a
+//                            rename that succeeded had as its source fail
+//                            with EIO, as a look at a rename's source after
+//                            it that a FUSE or NFS server fails;
 //   QUIRMA_REPLACE_AT_LINK=PATH:N  PATH, spelled as the program spells it,
 //                            is replaced by a new file (text "class Swapped
 //                            {}\n") just before the Nth link made of it
@@ -46,7 +52,8 @@
 //   QUIRMA_FAIL_SYNCFS=N     the Nth call of syncfs fails with EIO;
 //   QUIRMA_FAIL_RENAME=N     the Nth call of rename fails with EIO;
 //   QUIRMA_FAIL_REMOVE=N     the Nth removal (remove) of a temporary name
-//                            (.quirma-...) fails with EIO;
+//                            (.quirma-...) fails with EIO; N-M: the Nth to
+//                            the Mth;
 //   QUIRMA_REMOVE_TEMPORARY_AT_OPEN=N  the Nth open for reading of a
 //                            temporary name (.quirma-...) finds it removed
 //                            just before, as by someone clearing hidden
@@ -134,6 +141,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 
 namespace {
@@ -212,15 +220,40 @@ bool pathSetting(const char* variable, std::string* path, std::string* value) {
   return true;
 }
 
+// Whether the call counted `calls` is within `range`: "N" from the Nth on
+// (`open`: or the Nth alone), "N-M" from the Nth to the Mth.
+bool inRange(const std::string& range, int calls, bool open = true) {
+  std::size_t dash = range.find('-');
+  int first = std::atoi(range.c_str());
+  if (dash == std::string::npos) return open ? calls >= first : calls == first;
+  return calls >= first && calls <= std::atoi(range.c_str() + dash + 1);
+}
+
+// Whether the last part of the path names a temporary file of the program.
+bool isTemporaryName(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return std::strncmp(slash != nullptr ? slash + 1 : path, ".quirma-", 8) == 0;
+}
+
+// The temporary names that renames that succeeded moved away.
+std::set<std::string>& renamedTemporaries() {
+  static std::set<std::string> names;
+  return names;
+}
+
 bool statFails(const char* path) {
   static int calls = 0;
+  static int temporaryCalls = 0;
   std::string failing;
   std::string from;
+  const char* temporary = std::getenv("QUIRMA_FAIL_STAT_TEMPORARY");
+  if ((temporary != nullptr && isTemporaryName(path) && inRange(temporary, ++temporaryCalls)) ||
+      (isSet("QUIRMA_FAIL_STAT_RENAMED") && renamedTemporaries().count(path) != 0)) {
+    errno = EIO;
+    return true;
+  }
   if (!pathSetting("QUIRMA_FAIL_STAT", &failing, &from) || failing != path) return false;
-  ++calls;
-  std::size_t dash = from.find('-');
-  if (calls < std::atoi(from.c_str())) return false;
-  if (dash != std::string::npos && calls > std::atoi(from.c_str() + dash + 1)) return false;
+  if (!inRange(from, ++calls)) return false;
   errno = EIO;
   return true;
 }
@@ -232,12 +265,6 @@ void removeAtStat(const char* path) {
   if (removed || setting == nullptr || std::strcmp(setting, path) != 0) return;
   removed = true;
   ::unlink(path);
-}
-
-// Whether the last part of the path names a temporary file of the program.
-bool isTemporaryName(const char* path) {
-  const char* slash = std::strrchr(path, '/');
-  return std::strncmp(slash != nullptr ? slash + 1 : path, ".quirma-", 8) == 0;
 }
 
 // Takes the name `path` with a new file holding `text`, as another process
@@ -517,6 +544,7 @@ int rename(const char* oldpath, const char* newpath) {
   using Rename = int (*)(const char*, const char*);
   static auto next = real<Rename>("rename");
   int result = next(oldpath, newpath);
+  if (result == 0 && isTemporaryName(oldpath)) renamedTemporaries().insert(oldpath);
   static bool taken = false;
   if (result == 0 && !taken && isSet("QUIRMA_TAKE_FREED_NAME") && isTemporaryName(oldpath)) {
     taken = true;
@@ -529,7 +557,8 @@ int remove(const char* path) {
   static int killCalls = 0;
   static int failCalls = 0;
   killAt("remove", &killCalls);
-  if (isTemporaryName(path) && nthCallFails("QUIRMA_FAIL_REMOVE", &failCalls)) {
+  const char* failAt = std::getenv("QUIRMA_FAIL_REMOVE");
+  if (failAt != nullptr && isTemporaryName(path) && inRange(failAt, ++failCalls, false)) {
     errno = EIO;
     return -1;
   }

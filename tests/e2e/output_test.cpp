@@ -751,6 +751,24 @@ TEST_F(Outputs, ASecondPassKeepsAnEarlierBackupOnlyWhereOneWasMade) {
   }
 }
 
+// The run knows the new text it put at an input's name by the file it wrote,
+// not by a look at the name afterwards: whichever look at the input's name
+// fails, an input named twice is never refused as changed since it was
+// collected for the text the run itself put there.
+TEST_F(Outputs, AFailedLookNeverTakesTheRunsOwnTextForAChange) {
+  for (int at = 1; at <= 8; ++at) {
+    std::string look = std::to_string(at);
+    SCOPED_TRACE("look " + look + " fails");
+    std::string place = "r" + look + "/";
+    write(place + "A.java", kJava);
+    Result r = runProgram(withFailures(
+        call(QUIRMA_TESTFRONT,
+             {"-quiet", "-noenum", "-overwrite", place + "A.java", place + "A.java"}),
+        {"QUIRMA_FAIL_STAT=" + place + "A.java:" + look + "-" + look}));
+    EXPECT_EQ(r.err.find("changed since it was collected"), std::string::npos) << r.err;
+  }
+}
+
 // Where the file system can neither link nor exchange two names, the backup
 // is a copy with the input's bytes and permissions.
 TEST_F(Outputs, BackupIsACopyWhereLinkingFails) {
@@ -1232,6 +1250,29 @@ TEST_F(Outputs, ASecondNameThatCannotTakeTheBackupsNameIsRemovedOrNamed) {
   }
 }
 
+// Where no exchange is offered and the older backup is a second name of the
+// input, the second name made for the backup stays under its hidden name
+// once it took the backup's name. Where the new text then cannot take the
+// input's name and no removal succeeds, both hidden names are said.
+TEST_F(Outputs, BothHiddenNamesAreSaidWhereTheNewTextCannotTakeTheInputsName) {
+  write("A.java", kJava);
+  link(dir / "A.java", dir / "A.java.quirma");
+  Result r = runProgram(withFailures(
+      call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}),
+      {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_REMOVE=1-9", "QUIRMA_FAIL_RENAME=2"}));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(withTemporaryNames(r.err),
+            "Failed to rename the new text to 'A.java': input/output error; aborted.\n"
+            "Failed to remove '<tmp>', which holds the original of 'A.java': input/output "
+            "error; aborted.\n"
+            "Failed to remove '<tmp>', which holds the new text of 'A.java': input/output "
+            "error; aborted.\n");
+  EXPECT_EQ(read("A.java"), kJava);
+  EXPECT_EQ(read("A.java.quirma"), kJava);
+  EXPECT_EQ(temporaryTexts(dir.path()),
+            (std::multiset<std::string>{kJava, "[noenum]\n" + kJava}));
+}
+
 // Where the new text gives the input's name back (what came out changed, or
 // cannot become the backup) and then cannot be removed, it stays under its
 // hidden name, which is said, and the run ends once the group is complete.
@@ -1277,7 +1318,8 @@ TEST_F(Outputs, ANewTextPutBackThatCannotBeRemovedIsNamed) {
 // A new text goes after a failed write, flush, mode or stream, and where its
 // input is refused before it is closed; an older backup that is a second
 // name of the input leaves the original's hidden name; what the exchange
-// back brought out, where it cannot be read, may hold a save.
+// back brought out, where it cannot be read, may hold a save. A hidden name
+// that cannot be looked at is not removed: it is said as kept.
 TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
   const std::string next = "[noenum]\n" + kJava;
   const std::string big(1 << 14, 'x');
@@ -1286,6 +1328,11 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
   // What is said of a hidden name whose removal failed.
   auto unremovable = [](const std::string& held, const std::string& name) {
     return "Failed to remove '<p><tmp>', which holds " + held + " '<p>" + name +
+           "': input/output error; aborted.\n";
+  };
+  // What is said of a hidden name that could not be looked at.
+  auto kept = [](const std::string& held, const std::string& name) {
+    return "Kept '<p><tmp>', which holds " + held + " '<p>" + name +
            "': input/output error; aborted.\n";
   };
   auto with = [](Args first, const Args& more) {
@@ -1392,8 +1439,21 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
        {"QUIRMA_WHOLE_SECONDS=1", "QUIRMA_SAVE_AT_NAMING=<p>A.java:append",
         "QUIRMA_FAIL_READ_OF=.tmp", "QUIRMA_FAIL_READ=1"},
        "Cannot write '<p>A.java': it changed while it was beautified.\n" +
-       unremovable("what came back from", "A.java"),
+       kept("what came back from", "A.java"),
        kJava + "// appended\n",
+       next},
+      {"an original that cannot be looked at to be removed",
+       {"-overwrite", "-nobackup"},
+       {"QUIRMA_FAIL_STAT_TEMPORARY=2-2"},
+       kept("the original of", "A.java"),
+       next,
+       kJava},
+      {"a named new text that can never be looked at",
+       {"-overwrite"},
+       {"QUIRMA_NO_TMPFILE=1", "QUIRMA_FAIL_FSTAT_NEW=1", "QUIRMA_FAIL_FSTAT_WRITTEN=1"},
+       "Failed to write file '<p>A.java': input/output error; aborted.\n" +
+       kept("the new text of", "A.java"),
+       kJava,
        next},
       // A save that came back cannot be exchanged again: its hidden name is
       // said by the failure, and never as the new text.
@@ -1482,6 +1542,117 @@ TEST_F(Outputs, ANameReplacedOrGoneMeanwhileIsTakenAsItIsNow) {
       EXPECT_EQ(read(place + "A.java.quirma"), row.backup);
     }
     EXPECT_EQ(treeWithTemporaryNames(dir / place), tree);
+  }
+}
+
+// Where the new text has to give the input's name back (its backup cannot be
+// made, or what came out changed) and the input's name cannot be looked at,
+// that look tells neither the new text nor a save: nothing is exchanged
+// back, the input's name keeps the new text, what came out stays under its
+// hidden name, both are said, and the run ends with status 1.
+TEST_F(Outputs, AFailedLookBeforeTheExchangeBackIsNoSave) {
+  struct Row {
+    const char* what;
+    std::vector<std::string> args;
+    std::vector<std::string> failures;  // "<p>" stands for the row's directory
+    std::string first;                  // said before the look's failure
+    std::string left;                   // what the hidden name holds
+  } rows[] = {
+      {"the backup cannot be made",
+       {"-outext=q/b"},
+       {},
+       "Failed to back up file '<p>A.java' as '<p>A.java.q/b': no such file or directory; "
+       "aborted.\n",
+       kJava},
+      {"what came out changed",
+       {},
+       {"QUIRMA_SAVE_AT_NAMING=" + dir / "<p>A.java:append"},
+       "",
+       kJava + "// appended\n"},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string place = "r" + std::to_string(++n) + "/";
+    auto placed = [&](const std::string& text) {
+      return std::regex_replace(text, std::regex("<p>"), place);
+    };
+    write(place + "A.java", kJava);
+    // The fourth look at the input's name is the one before the exchange back.
+    std::vector<std::string> failures{placed("QUIRMA_FAIL_STAT=<p>A.java:4-4")};
+    for (const std::string& failure : row.failures) failures.push_back(placed(failure));
+    std::vector<std::string> args{"-quiet", "-noenum", "-overwrite", place + "A.java"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(withTemporaryNames(r.err),
+              placed(row.first +
+                     "Failed to look at '<p>A.java', which holds its new text: input/output "
+                     "error; aborted.\n"
+                     "Kept '<p><tmp>', which holds the original of '<p>A.java': input/output "
+                     "error; aborted.\n"));
+    EXPECT_EQ(read(place + "A.java"), "[noenum]\n" + kJava);
+    EXPECT_EQ(treeWithTemporaryNames(dir / place), (std::set<std::string>{"A.java", "<tmp>"}));
+    EXPECT_EQ(temporaryTexts(dir / place), (std::multiset<std::string>{row.left}));
+  }
+}
+
+// A rename that succeeded leaves its source only where both were names of
+// one file, which a file with no other name cannot be: only there is the
+// source looked at afterwards. A run in which nothing else failed ends with
+// status 0 however such a look would go, and goes on to its next input.
+// Where the older backup is a second name of the input, the hidden name the
+// rename left goes, and where the look at it fails, it is said as one that
+// may be left.
+TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
+  struct Row {
+    const char* what;
+    bool exchange;
+    std::string olderBackup;  // "" none, "link" a second name of the input
+    bool lookFails;           // the look at the hidden name after the rename
+  } rows[] = {
+      {"what came out takes the backup's name", true, "", true},
+      {"no exchange, a second name takes the older backup's", false, "older", true},
+      {"an older backup that is a second name of the input", true, "link", false},
+      {"the same, no exchange", false, "link", false},
+      {"an older backup that is a second name of the input, whose look fails", true, "link",
+       true},
+      {"the same whose look fails, no exchange", false, "link", true},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string place = "r" + std::to_string(++n) + "/";
+    write(place + "A.java", kJava);
+    write(place + "B.java", "b\n");
+    if (row.olderBackup == "link") {
+      link(dir / place + "A.java", dir / place + "A.java.quirma");
+    } else if (!row.olderBackup.empty()) {
+      write(place + "A.java.quirma", row.olderBackup);
+    }
+    // Each new text takes its input's name at once.
+    std::vector<std::string> failures{"QUIRMA_NO_TMPFILE=1"};
+    if (!row.exchange) failures.push_back("QUIRMA_NO_EXCHANGE=1");
+    if (row.lookFails) failures.push_back("QUIRMA_FAIL_STAT_RENAMED=1");
+    Result r = runProgram(
+        withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", place + "A.java",
+                                             place + "B.java"}),
+                     failures));
+    bool left = row.olderBackup == "link" && row.lookFails;
+    EXPECT_EQ(r.status, left ? 1 : 0);
+    EXPECT_EQ(withTemporaryNames(r.err),
+              left ? "May have left '" + place + "<tmp>', which holds the original of '" + place +
+                         "A.java': input/output error; aborted.\n"
+                   : "");
+    EXPECT_EQ(read(place + "A.java"), "[noenum]\n" + kJava);
+    EXPECT_EQ(read(place + "A.java.quirma"), kJava);
+    EXPECT_EQ(read(place + "B.java"), left ? "b\n" : "[noenum]\nb\n");
+    std::set<std::string> tree{"A.java", "A.java.quirma", "B.java"};
+    tree.insert(left ? "<tmp>" : "B.java.quirma");
+    EXPECT_EQ(treeWithTemporaryNames(dir / place), tree);
+    if (left) {
+      EXPECT_EQ(temporaryTexts(dir / place), (std::multiset<std::string>{kJava}));
+    }
   }
 }
 
@@ -1821,10 +1992,13 @@ TEST_F(Outputs, ANewOutputGivesItsGroupWhatTheInputsAclGivesTheOwningGroup) {
 
 // An output that replaces no file gives the input's group bits only to the
 // input's own group: where the new file's group is another (the running
-// user's, or that of a set-group-id output directory), that group may do no
-// more than the input lets others do. So it is where the new file's group
-// cannot be looked at as it is made. -overwrite keeps the input's group and
-// bits where it may give them.
+// user's, or that of a set-group-id output directory), that group and its
+// others each may do no more than the input lets both its group and others
+// do, so that the members of a group the input denies get nothing as others.
+// So it is where the new file's group cannot be looked at as it is made.
+// What the umask takes stays off, known from the new file or else from the
+// process. -overwrite keeps the input's group and bits where it may give
+// them.
 TEST_F(Outputs, ANewOutputGivesGroupBitsOnlyToTheInputsGroup) {
   if (::geteuid() != 0) GTEST_SKIP() << "inputs and directories of other users need root";
   constexpr unsigned kUser = 4321, kInputGroup = 5000, kOtherGroup = 6000;
@@ -1838,14 +2012,20 @@ TEST_F(Outputs, ANewOutputGivesGroupBitsOnlyToTheInputsGroup) {
     unsigned mode;   // of the output
     bool asRoot = false;
     std::vector<std::string> failures = {};
+    unsigned umask = 002;
   } rows[] = {
       {"beside the input", kInputGroup, 0640, {}, "A.java.quirma", kUser, 0600},
       {"under -outdir", kInputGroup, 0640, {"-outdir=out"}, "out/A.java", kUser, 0600},
       {"others may read and write", kInputGroup, 0666, {}, "A.java.quirma", kUser, 0664},
       {"others may read", kInputGroup, 0664, {}, "A.java.quirma", kUser, 0644},
       {"the group may do less than others", kInputGroup, 0604, {}, "A.java.quirma", kUser,
-       0604},
+       0600},
       {"the input's group is the user's", kUser, 0640, {}, "A.java.quirma", kUser, 0640},
+      {"the input's group is the user's, which may do less than others", kUser, 0604, {},
+       "A.java.quirma", kUser, 0604},
+      {"a umask of 077", kInputGroup, 0664, {}, "A.java.quirma", kUser, 0600, false, {}, 077},
+      {"a umask of 077, a new file that cannot be looked at as it is made", kInputGroup, 0664,
+       {}, "A.java.quirma", kUser, 0600, false, {"QUIRMA_FAIL_FSTAT_NEW=1"}, 077},
       {"a set-group-id -outdir of the input's group", kInputGroup, 0660, {"-outdir=same"},
        "same/A.java", kInputGroup, 0660},
       {"a set-group-id -outdir of another group", kInputGroup, 0660, {"-outdir=other"},
@@ -1867,6 +2047,7 @@ TEST_F(Outputs, ANewOutputGivesGroupBitsOnlyToTheInputsGroup) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     std::string place = "r" + std::to_string(++n);
+    ::umask(002);
     ownedDirectory(place, kUser, 0755);
     ownedDirectory(place + "/same", kInputGroup, 02775);
     ownedDirectory(place + "/other", kOtherGroup, 02775);
@@ -1880,6 +2061,7 @@ TEST_F(Outputs, ANewOutputGivesGroupBitsOnlyToTheInputsGroup) {
     Invocation call = withFailures(this->call(QUIRMA_TESTFRONT, args), row.failures);
     call.directory = dir / place;
     if (!row.asRoot) call.userId = static_cast<int>(kUser);
+    ::umask(row.umask);
     Result r = runProgram(call);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
@@ -1941,34 +2123,46 @@ TEST_F(Outputs, NewTextAndBackupCopyKeepTheOwnerWherePermitted) {
   }
 
   // Run by the owner of a file whose group is not one of the owner's: the
-  // owner and the set-user-id bit stay, the group cannot, and neither can
-  // what it granted beyond others.
+  // owner and the set-user-id bit stay, the group cannot, and its group and
+  // others keep only what both might do, so that the file's group, whose
+  // members are others now, gets nothing it was denied. So does a backup
+  // copy.
   struct Kept {
     unsigned mode;
     unsigned after;
-  } kept[] = {{04640, 04600}, {04754, 04744}, {0664, 0644}};
+    bool copiedBackup = false;
+  } kept[] = {{04640, 04600}, {04754, 04744}, {0664, 0644}, {0604, 0600}, {0604, 0600, true}};
   ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
   std::filesystem::create_directories(dir / "u");
   ASSERT_EQ(::chown((dir / "u").c_str(), original.user, original.user), 0);
   write("u/ruz.cfg", "");
   for (const Kept& row : kept) {
-    SCOPED_TRACE(row.mode);
+    SCOPED_TRACE(std::to_string(row.mode) + (row.copiedBackup ? ", a backup copy" : ""));
     write("u/A.java", kJava);
     ASSERT_EQ(::chown((dir / "u/A.java").c_str(), original.user, original.group), 0);
     ASSERT_EQ(::chmod((dir / "u/A.java").c_str(), row.mode), 0);
-    Invocation owner =
-        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "-nobackup", "A.java"});
+    std::vector<std::string> args{"-quiet", "-noenum", "-overwrite", "A.java"};
+    if (!row.copiedBackup) args.push_back("-nobackup");
+    Invocation owner = call(QUIRMA_TESTFRONT, args);
+    if (row.copiedBackup) {
+      owner = withFailures(owner, {"QUIRMA_FAIL_LINK=1", "QUIRMA_NO_EXCHANGE=1"});
+    }
     owner.directory = dir / "u";
     owner.userId = static_cast<int>(original.user);
     Result r = runProgram(owner);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(read("u/A.java"), "[noenum]\n" + kJava);
-    struct stat st;
-    ASSERT_EQ(::stat((dir / "u/A.java").c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, original.user);
-    EXPECT_EQ(st.st_gid, original.user);
-    EXPECT_EQ(st.st_mode & 07777, row.after);
+    std::vector<const char*> names{"u/A.java"};
+    if (row.copiedBackup) names.push_back("u/A.java.quirma");
+    for (const char* name : names) {
+      SCOPED_TRACE(name);
+      struct stat st;
+      ASSERT_EQ(::stat((dir / name).c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, original.user);
+      EXPECT_EQ(st.st_gid, original.user);
+      EXPECT_EQ(st.st_mode & 07777, row.after);
+    }
   }
 }
 
