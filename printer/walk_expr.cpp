@@ -144,7 +144,10 @@ void printConditional(Node* node, bool wrap) {
   bool wrapped = wrap && wraps(node);
   emitInfixOperator("?", wrapped, false);
   {
+    // So do the wraps inside the value before ':', which stands level with
+    // its '?'.
     ClosingTail none(0);
+    PartContinuation depth;
     measureSubtree(printVariableInitializer, c->thenValue, wrapped);
     printVariableInitializer(c->thenValue, wrapped);
   }

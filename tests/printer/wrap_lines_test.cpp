@@ -154,7 +154,8 @@ const RuleLines kJoinedBeforeOperators = withRule(kShipped, "--lineterminfixop=0
 
 // What follows a chain (the '?' and ':' of a conditional, a ')' on a line of
 // its own) stands at the chain's depth, however deep the wraps inside the
-// chain's last operand went. Each row is printed twice.
+// chain's last operand went; a ':' stands level with its '?' however deep
+// the wraps inside the value between them went. Each row is printed twice.
 const StatementsCase kAfterChainCases[] = {
     {"the last operand is a chain of another operator",
      &kJoinedBeforeOperators,
@@ -182,7 +183,26 @@ const StatementsCase kAfterChainCases[] = {
      "                ? first\n"
      "                        || \"a-constant-long-enough-to-fill-most-of-the-line-xxxxxxxxxxxxxxxxxx\".equals(\n"
      "                                id)\n"
-     "                        : other;\n"},
+     "                : other;\n"},
+    {"a conditional is the value before the ':'",
+     &kJoinedBeforeOperators,
+     "return up ? innerSelectorxxxxxxxxxxxxxxxxxxxxxxx ? aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa "
+     ": bbbbbbbbbbbbbbbbbbbbbbbbbbbbb : cccccccccc;\n",
+     "        return up\n"
+     "                ? innerSelectorxxxxxxxxxxxxxxxxxxxxxxx\n"
+     "                        ? aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n"
+     "                        : bbbbbbbbbbbbbbbbbbbbbbbbbbbbb\n"
+     "                : cccccccccc;\n"},
+    {"the value before the ':' wraps in an argument",
+     &kJoinedBeforeOperators,
+     "return call(up ? aFirstAlternativeValueThatIsVeryLongIndeedxxxxxxxxxxxxxxxx "
+     "|| theSecondAlternativeValueIsLongerxxxxxxxx : elseValue, next);\n",
+     "        return call(\n"
+     "                up\n"
+     "                        ? aFirstAlternativeValueThatIsVeryLongIndeedxxxxxxxxxxxxxxxx\n"
+     "                                || theSecondAlternativeValueIsLongerxxxxxxxx\n"
+     "                        : elseValue,\n"
+     "                next);\n"},
     {"the ')' of an if condition",
      &kJoinedBeforeOperators,
      "if (aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa || (bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb "
@@ -206,6 +226,32 @@ const StatementsCase kAfterChainCases[] = {
 };
 
 TEST(WrapLinesTest, WhatFollowsAChainStandsAtItsDepth) { expectStatementsCasesTwice(kAfterChainCases); }
+
+// Under the shipped configuration a second run finds the breaks inside the
+// value between '?' and ':' in its input and gives its lines one step; the
+// ':' stands level with its '?' on the first run, the second and a third.
+TEST(WrapLinesTest, AColonStandsLevelWithItsQuestionMarkOnEveryRun) {
+  const std::string statement =
+      "return selectorIsLongEnough ? aFirstAlternativeValueThatIsVeryLongIndeedxxxxxxxxxxxxxxxx "
+      "|| theSecondAlternativeValueIsLonger : elseValue;\n";
+  const std::string first =
+      "        return selectorIsLongEnough\n"
+      "                ? aFirstAlternativeValueThatIsVeryLongIndeedxxxxxxxxxxxxxxxx\n"
+      "                        || theSecondAlternativeValueIsLonger\n"
+      "                : elseValue;\n";
+  const std::string second =
+      "        return selectorIsLongEnough\n"
+      "                ? aFirstAlternativeValueThatIsVeryLongIndeedxxxxxxxxxxxxxxxx\n"
+      "                || theSecondAlternativeValueIsLonger\n"
+      "                : elseValue;\n";
+  std::string error;
+  const std::string once = printJava(inMethod(statement), kShipped, &error);
+  ASSERT_TRUE(error.empty()) << error;
+  EXPECT_EQ(once, inMethod(first));
+  const std::string twice = printJava(once, kShipped, &error);
+  EXPECT_EQ(twice, inMethod(second));
+  EXPECT_EQ(printJava(twice, kShipped, &error), twice);
+}
 
 // The condition of a conditional is a part of its own: the wraps inside it
 // deepen only its lines, and a wrapped '?' and ':' stand level with the
