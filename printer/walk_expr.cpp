@@ -495,7 +495,7 @@ void printVariableInitializerList(Node* node, bool wrap) {
   auto* l = as<VariableInitializerList>(node);
   auto* comma = as<Separator>(l->comma);
   {
-    ClosingTail commaAfter(listCommaColumns());
+    ClosingTail commaAfter(ClosingTail::kListComma);
     printVariableInitializerList(l->list, wrap);
   }
   if (!wrap) {
@@ -568,6 +568,7 @@ void printArrayInitializer(Node* node, bool wrap) {
   }
   if (comma != nullptr) emitComma(as<Separator>(comma));
   emitCloseBrace(braces.close);
+  if (printerSettings.closing.closeBraceLineAfterFromInput) printerState.afterInitializerBrace = printerState.position;
   node->maxColumn = reachedColumn();
   if (elements != nullptr) markWrappedInsideStrict(node, elements->wrapState);
 }
@@ -766,7 +767,7 @@ void printArgumentList(Node* node, bool wrap) {
   auto* l = as<tree::ArgumentList>(node);
   auto* comma = as<Separator>(l->comma);
   {
-    ClosingTail commaAfter(listCommaColumns());
+    ClosingTail commaAfter(ClosingTail::kListComma);
     printArgumentList(l->list, wrap);
   }
   if (!wrap) {

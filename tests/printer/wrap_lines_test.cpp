@@ -441,6 +441,62 @@ const StatementsCase kAfterInitializerCases[] = {
      "        register(new Object[] {\n"
      R"(            f(new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "etaxxxxxxxxx" }))" "\n"
      "        });\n"},
+    // A trailing comma in front of such a '}' stands on the line and counts:
+    // the last element's line, or the inner '}' and the comma, would end at
+    // column 101.
+    {"a trailing comma, then the '}' at the start of the next line",
+     &kShipped,
+     "String[] names = {\n"
+     R"("alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iotaxxxxxxxxxxxx",)" "\n"
+     "};\n",
+     "        String[] names = {\n"
+     R"(            "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta",)" "\n"
+     R"(            "iotaxxxxxxxxxxxx",)" "\n"
+     "        };\n"},
+    {"a trailing comma behind an inner '}', then the outer '}' at the start of the next line",
+     &kShipped,
+     "String[][] table = {\n"
+     R"({ "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "thetaxxxxxxxxxxxxxxxx" },)" "\n"
+     "};\n",
+     "        String[][] table = {\n"
+     R"(            { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta",)" "\n"
+     R"(                "thetaxxxxxxxxxxxxxxxx" },)" "\n"
+     "        };\n"},
+    // A line end that the input has after the '}' stays: what follows it on
+    // the next line does not count, the '}' does. These lines, whose '}'
+    // stands at column 100, were wrapped.
+    {"a line end after the '}', then the ';'",
+     &kShipped,
+     R"(String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "DEL", "Exx" })" "\n"
+     ";\n",
+     R"(        String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "DEL", "Exx" })" "\n"
+     "                ;\n"},
+    {"a line end after the '}', then the ')' and the ';'",
+     &kShipped,
+     R"(register(new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "the" })" "\n"
+     ");\n",
+     R"(        register(new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "the" })" "\n"
+     "                );\n"},
+};
+
+// Where a rule joins the lines after an initializer's '}', what follows it
+// comes onto its line and counts.
+const RuleLines kJoinedAfterBrace = withRule(kShipped, "--arrayinitclosebracelineterm=0");
+const RuleLines kJoinedBeforeCloseParen = withRule(kShipped, "--linetermcloseparen=0");
+const StatementsCase kJoinedAfterInitializerCases[] = {
+    {"a rule joins the '}' and the ';'",
+     &kJoinedAfterBrace,
+     R"(String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "DEL", "Exx" })" "\n"
+     ";\n",
+     R"(        String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "DEL",)" "\n"
+     R"(            "Exx" };)" "\n"},
+    {"a rule joins the '}' and the ')'",
+     &kJoinedBeforeCloseParen,
+     R"(register(new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "the" })" "\n"
+     ");\n",
+     "        register(\n"
+     R"(                new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta",)" "\n"
+     R"(                    "the" });)" "\n"},
 };
 
 // Where a rule puts the '}', or what follows it, on the next line, nothing
@@ -467,6 +523,7 @@ const BraceLineCase kBraceLineCases[] = {
 
 TEST(WrapLinesTest, WhatFollowsAnInitializersBraceCountsIntoTheWidth) {
   expectStatementsCasesTwice(kAfterInitializerCases);
+  expectStatementsCasesTwice(kJoinedAfterInitializerCases);
   for (const BraceLineCase& c : kBraceLineCases) {
     SCOPED_TRACE(c.what);
     expectLayoutTwice(inMethod(kThreeLinesOfElements), inMethod(kThreeLinesOfElementsWrapped + std::string(c.ending)),
