@@ -371,6 +371,17 @@ const StatementsCase kClosingCases[] = {
 
 TEST(WrapLinesTest, ClosingPunctuationCountsIntoTheWidthOfWhatItEnds) { expectStatementsCases(kClosingCases); }
 
+// An initializer whose second line ends with its '}' at column 100; the
+// input has a line end after that '}'.
+const char kTwoLinesOfElements[] =
+    R"(String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", )"
+    R"("iota", "kappa", "lambda", "mu", "nu", "xi", "omicron", "pi", "rhoxxxxxxxxxx" })" "\n"
+    ";\n";
+const char kTwoLinesOfElementsInAList[] =
+    R"(Object[] pair = { new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", )"
+    R"("iota", "kappa", "lambda", "mu", "nu", "xi", "omicron", "pi", "rh" })" "\n"
+    ", other };\n";
+
 // Behind an array initializer's '}', a ',', ')' or ';' on its line counts
 // into the width of the last element, and so do the '}' and its blank: the
 // line breaks at an element's ',' before them rather than pass column 100.
@@ -477,20 +488,48 @@ const StatementsCase kAfterInitializerCases[] = {
      ");\n",
      R"(        register(new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "the" })" "\n"
      "                );\n"},
+    {"a line end after the '}' of a wrapped initializer, then the ';'",
+     &kShipped,
+     kTwoLinesOfElements,
+     R"(        String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta",)" "\n"
+     R"(            "theta", "iota", "kappa", "lambda", "mu", "nu", "xi", "omicron", "pi", "rhoxxxxxxxxxx" })" "\n"
+     "                ;\n"},
+    {"a line end after the '}' of a wrapped initializer, then a ','",
+     &kShipped,
+     kTwoLinesOfElementsInAList,
+     R"(        Object[] pair = { new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta",)" "\n"
+     R"(                "eta", "theta", "iota", "kappa", "lambda", "mu", "nu", "xi", "omicron", "pi", "rh" })" "\n"
+     "                    ,\n"
+     "            other };\n"},
 };
 
 // Where a rule joins the lines after an initializer's '}', what follows it
 // comes onto its line and counts.
 const RuleLines kJoinedAfterBrace = withRule(kShipped, "--arrayinitclosebracelineterm=0");
+const RuleLines kJoinedBeforeSeparator = withRule(kShipped, "--linetermsep=0");
+const RuleLines kJoinedBeforeListComma = withRule(kShipped, "--linetermcomma=0");
 const RuleLines kJoinedBeforeCloseParen = withRule(kShipped, "--linetermcloseparen=0");
 const StatementsCase kJoinedAfterInitializerCases[] = {
     {"a rule joins the '}' and the ';'",
      &kJoinedAfterBrace,
-     R"(String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "DEL", "Exx" })" "\n"
-     ";\n",
-     R"(        String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "DEL",)" "\n"
-     R"(            "Exx" };)" "\n"},
-    {"a rule joins the '}' and the ')'",
+     kTwoLinesOfElements,
+     R"(        String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta",)" "\n"
+     R"(            "theta", "iota", "kappa", "lambda", "mu", "nu", "xi", "omicron", "pi",)" "\n"
+     R"(            "rhoxxxxxxxxxx" };)" "\n"},
+    {"a rule joins the lines before the ';'",
+     &kJoinedBeforeSeparator,
+     kTwoLinesOfElements,
+     R"(        String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta",)" "\n"
+     R"(            "theta", "iota", "kappa", "lambda", "mu", "nu", "xi", "omicron", "pi",)" "\n"
+     R"(            "rhoxxxxxxxxxx" };)" "\n"},
+    {"a rule joins the lines before a list's ','",
+     &kJoinedBeforeListComma,
+     kTwoLinesOfElementsInAList,
+     R"(        Object[] pair = { new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta",)" "\n"
+     R"(                "eta", "theta", "iota", "kappa", "lambda", "mu", "nu", "xi", "omicron", "pi",)" "\n"
+     R"(                "rh" },)" "\n"
+     "            other };\n"},
+    {"a rule joins the lines before the ')'",
      &kJoinedBeforeCloseParen,
      R"(register(new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "the" })" "\n"
      ");\n",
@@ -498,6 +537,7 @@ const StatementsCase kJoinedAfterInitializerCases[] = {
      R"(                new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta",)" "\n"
      R"(                    "the" });)" "\n"},
 };
+
 
 // Where a rule puts the '}', or what follows it, on the next line, nothing
 // behind the last element counts: its line, the third, ends at column 99.
