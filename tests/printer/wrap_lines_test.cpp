@@ -509,6 +509,7 @@ const RuleLines kJoinedAfterBrace = withRule(kShipped, "--arrayinitclosebracelin
 const RuleLines kJoinedBeforeSeparator = withRule(kShipped, "--linetermsep=0");
 const RuleLines kJoinedBeforeListComma = withRule(kShipped, "--linetermcomma=0");
 const RuleLines kJoinedBeforeCloseParen = withRule(kShipped, "--linetermcloseparen=0");
+const RuleLines kJoinedBeforeBrace = withRule(kShipped, "--arrayinitlinetermclosebrace=0");
 const StatementsCase kJoinedAfterInitializerCases[] = {
     {"a rule joins the '}' and the ';'",
      &kJoinedAfterBrace,
@@ -536,6 +537,14 @@ const StatementsCase kJoinedAfterInitializerCases[] = {
      "        register(\n"
      R"(                new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta",)" "\n"
      R"(                    "the" });)" "\n"},
+    {"a rule joins an inner '}' and the outer '}'",
+     &kJoinedBeforeBrace,
+     R"(String[][] table = { { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iota", )"
+     R"("kappa", "lambda", "mu", "nu", "xi", "omicron", "pi", "rhoxxxxxxxxxxxxx" })" "\n"
+     "};\n",
+     R"(        String[][] table = { { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta",)" "\n"
+     R"(                "iota", "kappa", "lambda", "mu", "nu", "xi", "omicron", "pi",)" "\n"
+     R"(                "rhoxxxxxxxxxxxxx" } };)" "\n"},
 };
 
 
