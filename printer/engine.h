@@ -102,9 +102,10 @@ struct PrinterState {
   std::int64_t lineTabColumns;
   int position;         // input offset (1-based) of the token about to be written
   int pendingIndex;     // first layout item of the file not yet passed
-  // The position after the last array initializer's '}' written, where no
-  // rule after it decides whether a line end follows it (0: none): while
-  // `position` equals it, nothing has been written since that '}'.
+  // The position after the last array initializer's '}' written where the
+  // input has a line end after it that no rule decides (0: none): while
+  // `position` equals it, the punctuation behind what has been written
+  // stands on a later line and counts nothing.
   int afterInitializerBrace;
   std::int64_t inputLineCount;
   std::int64_t indentWritten, indentRequired;

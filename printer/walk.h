@@ -118,6 +118,26 @@ class ClosingTail {
   bool lineAfterBrace_ = false;
   int columnsBeforeBrace_ = 0;
 };
+// Nothing counted behind the part being printed: other text, or a place to
+// break, follows it. `closingLineFromInput` stays as it is, as it speaks
+// only for columns that a `ClosingTail` counts.
+class NoClosingTail {
+ public:
+  NoClosingTail() : keptColumns_(closingColumns), outer_(closingParts) {
+    closingColumns = 0;
+    closingParts = nullptr;
+  }
+  ~NoClosingTail() {
+    closingColumns = keptColumns_;
+    closingParts = outer_;
+  }
+  NoClosingTail(const NoClosingTail&) = delete;
+  NoClosingTail& operator=(const NoClosingTail&) = delete;
+
+ private:
+  int keptColumns_;
+  const ClosingTail* outer_;
+};
 // The ',' of an argument list or array initializer (`emitListComma`,
 // `emitDeclaratorComma`).
 inline int listCommaColumns() { return printerSettings.closing.listComma; }
@@ -166,12 +186,12 @@ inline ClosingTail::ClosingTail(CloseBrace, bool trailingComma) : ClosingTail() 
   }
   putInFront(trailingComma ? 2 : 1, comma + widths.closeBrace, widths.closeBraceLineFromInput, lineAfterBrace, comma);
 }
-// Whether the last token written is an array initializer's '}' and the
-// input has a line end after it that no rule decides: the punctuation stands
-// on a later line.
+// After an array initializer's '}' just written: whether the input has a line
+// end after it that no rule decides, so that the punctuation behind it
+// stands on a later line (`PrinterState::afterInitializerBrace`).
 inline bool closingAfterInputLineEnd() {
   const PrinterState& st = printerState;
-  return st.position == st.afterInitializerBrace && closingLineFromInput &&
+  return printerSettings.closing.closeBraceLineAfterFromInput && closingLineFromInput &&
          inputLineEndBefore(st.pendingIndex, st.position);
 }
 // `closingColumns` where `closingParts` is set: up to the first '}' in front
@@ -183,7 +203,7 @@ int closingColumnsOnLine();
 inline int reachedColumn() {
   const PrinterState& st = printerState;
   std::int64_t reached = st.maxColumn;
-  if (closingColumns != 0 && !closingAfterInputLineEnd()) {
+  if (closingColumns != 0 && st.position != st.afterInitializerBrace) {
     const int closing = closingParts == nullptr ? closingColumns : closingColumnsOnLine();
     reached = std::max(reached, st.column + closing);
   }
