@@ -34,7 +34,13 @@ struct ClosingWidths {
   int closeParen;  // ')' of an argument list; -1 when a rule puts it on a new line
   int closeBrace;  // '}' of an array initializer; -1 when a rule puts it or what follows on a new line
   bool closeBraceLineFromInput;  // no rule decides whether a line end comes before that '}'
+  bool closeBraceLineAfterFromInput;  // nor one after it whether a line end follows it
   int semicolon;   // ';' of a statement or declaration
+  // No rule decides whether a line end comes before the punctuation: a ';'
+  // or a ',' of `emitComma`, a ',' of a list, a ')' of an argument list.
+  bool separatorLineFromInput;
+  bool listCommaLineFromInput;
+  bool closeParenLineFromInput;
 };
 
 // Copied from the rule table once per run by `loadPrinterRules`.
@@ -96,6 +102,11 @@ struct PrinterState {
   std::int64_t lineTabColumns;
   int position;         // input offset (1-based) of the token about to be written
   int pendingIndex;     // first layout item of the file not yet passed
+  // The position after the last array initializer's '}' written where the
+  // input has a line end after it that no rule decides (0: none): while
+  // `position` equals it, the punctuation behind what has been written
+  // stands on a later line and counts nothing.
+  int afterInitializerBrace;
   std::int64_t inputLineCount;
   std::int64_t indentWritten, indentRequired;
   std::int64_t continuationWritten, continuationRequired;

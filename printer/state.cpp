@@ -181,6 +181,7 @@ void resetPrinter(const tree::PrintJob* job) {
   tree::attachComments();
   fileLayout = tree::collectLayoutItemArray(job->location);
   st.pendingIndex = 0;
+  st.afterInitializerBrace = 0;
   if (!printerSettings.lineTermOn) {
     const char* lineEnd = lineEndConventionOf(tree::queuedLineEnds());
     if (lineEnd != nullptr) outputTerminator = {lineEnd, base::stringLength(lineEnd)};

@@ -53,22 +53,36 @@ void printWrapped(Walker walker, Node* node, bool flag, int closing);
 // walker passes it on to its last part and sets it for the others
 // (`ClosingTail`). The columns come from the rules in front of the
 // punctuation (its blanks, or no column when a line end comes first); blanks
-// or a line end that only the input has there are not foreseen, but for the
-// '}' of an initializer, which in a table often begins a line of its own:
-// there the input is looked at (`closingColumnsOnLine`), and neither that '}'
-// nor what follows it counts.
+// or a line end that only the input has there are not foreseen, but around
+// the '}' of an initializer, which in a table often begins a line of its own:
+// there the input is looked at (`closingColumnsOnLine`,
+// `closingAfterInputLineEnd`). Where it has a line end before that '}' that no
+// rule decides, neither the '}' nor what follows it counts; where it has one
+// after the '}', what follows it does not count.
 extern int closingColumns;
 class ClosingTail;
-// The innermost part of the punctuation that holds or comes before such a
-// '}'; null where none does.
+// The innermost part of the punctuation, null where there is none. Each
+// array initializer's '}' with a gap before or after it whose line end no
+// rule decides joins the parts, and so does every ')' or '}' in front of one,
+// innermost first; the walk over them (`closingColumnsOnLine`) may stop at the
+// first such '}' where the input has that line end, since all that follows
+// the line end stands on a later line and adds nothing to this one.
 extern const ClosingTail* closingParts;
+// Whether no rule decides if a line end comes in front of the punctuation
+// that `closingColumns` begins with: a line end of the input there stays.
+extern bool closingLineFromInput;
 class ClosingTail {
  public:
-  // Punctuation in place of what followed: `columns` of it.
+  // Punctuation in place of what followed: `columns` of it, a ';' or a ','
+  // of `emitComma` first where there is any.
   explicit ClosingTail(int columns) : ClosingTail() {
     closingColumns = columns;
     closingParts = nullptr;
+    closingLineFromInput = printerSettings.closing.separatorLineFromInput;
   }
+  // The ',' after an element of a list in place of what followed.
+  enum ListComma { kListComma };
+  explicit ClosingTail(ListComma);
   // The ')' of an argument list in front of what follows.
   enum CloseParen { kCloseParen };
   explicit ClosingTail(CloseParen);
@@ -79,25 +93,50 @@ class ClosingTail {
   ~ClosingTail() {
     closingColumns = keptColumns_;
     closingParts = outer_;
+    closingLineFromInput = keptLineFromInput_;
   }
   ClosingTail(const ClosingTail&) = delete;
   ClosingTail& operator=(const ClosingTail&) = delete;
 
  private:
   friend int closingColumnsOnLine();
-  ClosingTail() : keptColumns_(closingColumns), outer_(closingParts) {}
-  void putInFront(int tokens, int columns, bool inputBrace, int columnsBeforeBrace);
+  ClosingTail()
+      : keptColumns_(closingColumns), outer_(closingParts), keptLineFromInput_(closingLineFromInput) {}
+  void putInFront(int tokens, int columns, bool lineBeforeBrace, bool lineAfterBrace, int columnsBeforeBrace);
 
   int keptColumns_;
   // The part after this one, where this one is in `closingParts`.
   const ClosingTail* outer_;
+  bool keptLineFromInput_;
   // Set where this one is in `closingParts`: the one-character tokens it puts
   // in front of what follows and their columns; whether the last is a '}'
-  // whose line the input decides, and the columns in front of it.
-  int tokens_;
-  int columns_;
-  bool inputBrace_;
-  int columnsBeforeBrace_;
+  // whose line the input decides in front of it, and after it; the columns
+  // in front of that '}'.
+  int tokens_ = 0;
+  int columns_ = 0;
+  bool lineBeforeBrace_ = false;
+  bool lineAfterBrace_ = false;
+  int columnsBeforeBrace_ = 0;
+};
+// Nothing counted behind the part being printed: other text, or a place to
+// break, follows it. `closingLineFromInput` stays as it is, as it speaks
+// only for columns that a `ClosingTail` counts.
+class NoClosingTail {
+ public:
+  NoClosingTail() : keptColumns_(closingColumns), outer_(closingParts) {
+    closingColumns = 0;
+    closingParts = nullptr;
+  }
+  ~NoClosingTail() {
+    closingColumns = keptColumns_;
+    closingParts = outer_;
+  }
+  NoClosingTail(const NoClosingTail&) = delete;
+  NoClosingTail& operator=(const NoClosingTail&) = delete;
+
+ private:
+  int keptColumns_;
+  const ClosingTail* outer_;
 };
 // The ',' of an argument list or array initializer (`emitListComma`,
 // `emitDeclaratorComma`).
@@ -106,46 +145,67 @@ inline int listCommaColumns() { return printerSettings.closing.listComma; }
 inline int commaColumns() { return printerSettings.closing.comma; }
 // The ';' of a statement or declaration.
 inline int semicolonColumns() { return printerSettings.closing.semicolon; }
-inline void ClosingTail::putInFront(int tokens, int columns, bool inputBrace, int columnsBeforeBrace) {
+inline void ClosingTail::putInFront(int tokens, int columns, bool lineBeforeBrace, bool lineAfterBrace,
+                                    int columnsBeforeBrace) {
   closingColumns += columns;
-  if (!inputBrace && closingParts == nullptr) return;
+  if (!lineBeforeBrace && !lineAfterBrace && closingParts == nullptr) return;
   tokens_ = tokens;
   columns_ = columns;
-  inputBrace_ = inputBrace;
+  lineBeforeBrace_ = lineBeforeBrace;
+  lineAfterBrace_ = lineAfterBrace;
   columnsBeforeBrace_ = columnsBeforeBrace;
   closingParts = this;
 }
+inline ClosingTail::ClosingTail(ListComma) : ClosingTail() {
+  closingColumns = listCommaColumns();
+  closingParts = nullptr;
+  closingLineFromInput = printerSettings.closing.listCommaLineFromInput;
+}
 inline ClosingTail::ClosingTail(CloseParen) : ClosingTail() {
   const int paren = printerSettings.closing.closeParen;
+  closingLineFromInput = printerSettings.closing.closeParenLineFromInput;
   if (paren < 0) {
     closingColumns = 0;
     closingParts = nullptr;
     return;
   }
-  putInFront(1, paren, false, 0);
+  putInFront(1, paren, false, false, 0);
 }
 // The '}' alone is not counted: with nothing counted behind it, the tail is
-// the trailing comma.
+// the trailing comma. Whether the input decides the line after the '}' is
+// known from what follows, before this tail takes its place.
 inline ClosingTail::ClosingTail(CloseBrace, bool trailingComma) : ClosingTail() {
+  const ClosingWidths& widths = printerSettings.closing;
   const int comma = trailingComma ? commaColumns() : 0;
-  const int brace = printerSettings.closing.closeBrace;
-  if (brace < 0 || closingColumns == 0) {
+  const bool lineAfterBrace = widths.closeBraceLineAfterFromInput && closingLineFromInput;
+  closingLineFromInput = trailingComma ? widths.separatorLineFromInput : widths.closeBraceLineFromInput;
+  if (widths.closeBrace < 0 || closingColumns == 0) {
     closingColumns = comma;
     closingParts = nullptr;
     return;
   }
-  putInFront(trailingComma ? 2 : 1, comma + brace, printerSettings.closing.closeBraceLineFromInput, comma);
+  putInFront(trailingComma ? 2 : 1, comma + widths.closeBrace, widths.closeBraceLineFromInput, lineAfterBrace, comma);
+}
+// After an array initializer's '}' just written: whether the input has a line
+// end after it that no rule decides, so that the punctuation behind it
+// stands on a later line (`PrinterState::afterInitializerBrace`).
+inline bool closingAfterInputLineEnd() {
+  const PrinterState& st = printerState;
+  return printerSettings.closing.closeBraceLineAfterFromInput && closingLineFromInput &&
+         inputLineEndBefore(st.pendingIndex, st.position);
 }
 // `closingColumns` where `closingParts` is set: up to the first '}' in front
-// of which the input has a line end, or all.
+// of which the input has a line end, or up to and with the first '}' after
+// which it has one; or all.
 int closingColumnsOnLine();
 // What a node records as the width it reached at its end: the largest column
 // so far, or its last line with the closing punctuation, if wider.
 inline int reachedColumn() {
-  std::int64_t reached = printerState.maxColumn;
-  if (closingColumns != 0) {
+  const PrinterState& st = printerState;
+  std::int64_t reached = st.maxColumn;
+  if (closingColumns != 0 && st.position != st.afterInitializerBrace) {
     const int closing = closingParts == nullptr ? closingColumns : closingColumnsOnLine();
-    reached = std::max(reached, printerState.column + closing);
+    reached = std::max(reached, st.column + closing);
   }
   return static_cast<int>(std::min<std::int64_t>(reached, INT_MAX));
 }

@@ -106,7 +106,7 @@ void printInfix(Node* node, bool wrap) {
   bool chained = op.group != 0 && isBinary(b.left->kind) && infixOperator(b.left->kind).group == op.group;
   {
     // An operator follows, and a line may break before or after it.
-    ClosingTail none(0);
+    NoClosingTail none;
     if (chained) {
       printExpression(b.left, wrap);
     } else {
@@ -136,7 +136,7 @@ void printConditional(Node* node, bool wrap) {
     // The wraps inside the condition deepen only its own lines: '?' and ':'
     // count their step from the depth the conditional began at, level with
     // the operators of a chain that is its condition.
-    ClosingTail none(0);
+    NoClosingTail none;
     PartContinuation depth;
     printExpression(c->condition, wrap);
   }
@@ -144,7 +144,10 @@ void printConditional(Node* node, bool wrap) {
   bool wrapped = wrap && wraps(node);
   emitInfixOperator("?", wrapped, false);
   {
-    ClosingTail none(0);
+    // So do the wraps inside the value before ':', which stands level with
+    // its '?'.
+    NoClosingTail none;
+    PartContinuation depth;
     measureSubtree(printVariableInitializer, c->thenValue, wrapped);
     printVariableInitializer(c->thenValue, wrapped);
   }
@@ -311,7 +314,7 @@ void printInstanceCreation(Node* node, bool wrap) {
   }
   {
     // The body's '{' follows the ')'.
-    ClosingTail none(0);
+    NoClosingTail none;
     printInvocationArguments(node, openParen, arguments, closeParen, wrap);
   }
   // A `new` on a continuation line: the members one level in from that
@@ -428,7 +431,7 @@ void printPrefix(Node* node, Node* operand, const char* op, bool wrap) {
 
 void printPostfix(Node* node, Node* operand, const char* op, bool wrap) {
   {
-    ClosingTail none(0);
+    NoClosingTail none;
     printExpression(operand, wrap);
   }
   emitPostfixOperator(op);
@@ -492,7 +495,7 @@ void printVariableInitializerList(Node* node, bool wrap) {
   auto* l = as<VariableInitializerList>(node);
   auto* comma = as<Separator>(l->comma);
   {
-    ClosingTail commaAfter(listCommaColumns());
+    ClosingTail commaAfter(ClosingTail::kListComma);
     printVariableInitializerList(l->list, wrap);
   }
   if (!wrap) {
@@ -565,6 +568,7 @@ void printArrayInitializer(Node* node, bool wrap) {
   }
   if (comma != nullptr) emitComma(as<Separator>(comma));
   emitCloseBrace(braces.close);
+  if (closingAfterInputLineEnd()) printerState.afterInitializerBrace = printerState.position;
   node->maxColumn = reachedColumn();
   if (elements != nullptr) markWrappedInsideStrict(node, elements->wrapState);
 }
@@ -578,7 +582,7 @@ void printExpression(Node* node, bool wrap) {
     case NodeKind::InstanceofExpression: {
       auto* e = as<InstanceofExpression>(node);
       {
-        ClosingTail none(0);
+        NoClosingTail none;
         printExpression(e->operand, wrap);
       }
       emitKeyword("instanceof");
@@ -618,7 +622,7 @@ void printExpression(Node* node, bool wrap) {
       emitOpenParen(as<Separator>(p->openParen), false, rule::groupopenparenspace);
       {
         // Its ')' is not counted.
-        ClosingTail none(0);
+        NoClosingTail none;
         printVariableInitializer(p->inner, wrap);
       }
       emitCloseParen(as<Separator>(p->closeParen), rule::groupspacecloseparen);
@@ -763,7 +767,7 @@ void printArgumentList(Node* node, bool wrap) {
   auto* l = as<tree::ArgumentList>(node);
   auto* comma = as<Separator>(l->comma);
   {
-    ClosingTail commaAfter(listCommaColumns());
+    ClosingTail commaAfter(ClosingTail::kListComma);
     printArgumentList(l->list, wrap);
   }
   if (!wrap) {

@@ -13,6 +13,7 @@ namespace rule = layoutrules::rule;
 
 int closingColumns = 0;
 const ClosingTail* closingParts = nullptr;
+bool closingLineFromInput = false;
 
 namespace {
 
@@ -63,7 +64,11 @@ ClosingWidths closingWidthsOfRules() {
   const lr::Rule& after = lr::ruleAt(rule::arrayinitclosebracelineterm);
   if (after.set != 0 && after.value > 0) widths.closeBrace = -1;
   widths.closeBraceLineFromInput = lr::ruleAt(rule::arrayinitlinetermclosebrace).set == 0;
+  widths.closeBraceLineAfterFromInput = after.set == 0;
   widths.semicolon = std::max(closingTokenColumns(rule::spacesemicolon, rule::linetermsep, 0), 0);
+  widths.separatorLineFromInput = lr::ruleAt(rule::linetermsep).set == 0;
+  widths.listCommaLineFromInput = widths.separatorLineFromInput && lr::ruleAt(rule::linetermcomma).set == 0;
+  widths.closeParenLineFromInput = lr::ruleAt(rule::linetermcloseparen).set == 0;
   return widths;
 }
 
@@ -90,9 +95,10 @@ int closingColumnsOnLine() {
   int counted = 0;
   for (const ClosingTail* part = closingParts; part != nullptr; part = part->outer_) {
     for (int t = 1; t < part->tokens_; ++t) stepOverToken(layout, i, at);
-    if (part->inputBrace_ && inputLineEndBefore(i, at)) return counted + part->columnsBeforeBrace_;
+    if (part->lineBeforeBrace_ && inputLineEndBefore(i, at)) return counted + part->columnsBeforeBrace_;
     stepOverToken(layout, i, at);
     counted += part->columns_;
+    if (part->lineAfterBrace_ && inputLineEndBefore(i, at)) return counted;
   }
   return closingColumns;
 }

@@ -154,7 +154,8 @@ const RuleLines kJoinedBeforeOperators = withRule(kShipped, "--lineterminfixop=0
 
 // What follows a chain (the '?' and ':' of a conditional, a ')' on a line of
 // its own) stands at the chain's depth, however deep the wraps inside the
-// chain's last operand went. Each row is printed twice.
+// chain's last operand went; a ':' stands level with its '?' however deep
+// the wraps inside the value between them went. Each row is printed twice.
 const StatementsCase kAfterChainCases[] = {
     {"the last operand is a chain of another operator",
      &kJoinedBeforeOperators,
@@ -182,7 +183,26 @@ const StatementsCase kAfterChainCases[] = {
      "                ? first\n"
      "                        || \"a-constant-long-enough-to-fill-most-of-the-line-xxxxxxxxxxxxxxxxxx\".equals(\n"
      "                                id)\n"
-     "                        : other;\n"},
+     "                : other;\n"},
+    {"a conditional is the value before the ':'",
+     &kJoinedBeforeOperators,
+     "return up ? innerSelectorxxxxxxxxxxxxxxxxxxxxxxx ? aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa "
+     ": bbbbbbbbbbbbbbbbbbbbbbbbbbbbb : cccccccccc;\n",
+     "        return up\n"
+     "                ? innerSelectorxxxxxxxxxxxxxxxxxxxxxxx\n"
+     "                        ? aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n"
+     "                        : bbbbbbbbbbbbbbbbbbbbbbbbbbbbb\n"
+     "                : cccccccccc;\n"},
+    {"the value before the ':' wraps in an argument",
+     &kJoinedBeforeOperators,
+     "return call(up ? aFirstAlternativeValueThatIsVeryLongIndeedxxxxxxxxxxxxxxxx "
+     "|| theSecondAlternativeValueIsLongerxxxxxxxx : elseValue, next);\n",
+     "        return call(\n"
+     "                up\n"
+     "                        ? aFirstAlternativeValueThatIsVeryLongIndeedxxxxxxxxxxxxxxxx\n"
+     "                                || theSecondAlternativeValueIsLongerxxxxxxxx\n"
+     "                        : elseValue,\n"
+     "                next);\n"},
     {"the ')' of an if condition",
      &kJoinedBeforeOperators,
      "if (aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa || (bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb "
@@ -206,6 +226,32 @@ const StatementsCase kAfterChainCases[] = {
 };
 
 TEST(WrapLinesTest, WhatFollowsAChainStandsAtItsDepth) { expectStatementsCasesTwice(kAfterChainCases); }
+
+// Under the shipped configuration a second run finds the breaks inside the
+// value between '?' and ':' in its input and gives its lines one step; the
+// ':' stands level with its '?' on the first run, the second and a third.
+TEST(WrapLinesTest, AColonStandsLevelWithItsQuestionMarkOnEveryRun) {
+  const std::string statement =
+      "return selectorIsLongEnough ? aFirstAlternativeValueThatIsVeryLongIndeedxxxxxxxxxxxxxxxx "
+      "|| theSecondAlternativeValueIsLonger : elseValue;\n";
+  const std::string first =
+      "        return selectorIsLongEnough\n"
+      "                ? aFirstAlternativeValueThatIsVeryLongIndeedxxxxxxxxxxxxxxxx\n"
+      "                        || theSecondAlternativeValueIsLonger\n"
+      "                : elseValue;\n";
+  const std::string second =
+      "        return selectorIsLongEnough\n"
+      "                ? aFirstAlternativeValueThatIsVeryLongIndeedxxxxxxxxxxxxxxxx\n"
+      "                || theSecondAlternativeValueIsLonger\n"
+      "                : elseValue;\n";
+  std::string error;
+  const std::string once = printJava(inMethod(statement), kShipped, &error);
+  ASSERT_TRUE(error.empty()) << error;
+  EXPECT_EQ(once, inMethod(first));
+  const std::string twice = printJava(once, kShipped, &error);
+  EXPECT_EQ(twice, inMethod(second));
+  EXPECT_EQ(printJava(twice, kShipped, &error), twice);
+}
 
 // The condition of a conditional is a part of its own: the wraps inside it
 // deepen only its lines, and a wrapped '?' and ':' stand level with the
@@ -325,6 +371,17 @@ const StatementsCase kClosingCases[] = {
 
 TEST(WrapLinesTest, ClosingPunctuationCountsIntoTheWidthOfWhatItEnds) { expectStatementsCases(kClosingCases); }
 
+// An initializer whose second line ends with its '}' at column 100; the
+// input has a line end after that '}'.
+const char kTwoLinesOfElements[] =
+    R"(String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", )"
+    R"("iota", "kappa", "lambda", "mu", "nu", "xi", "omicron", "pi", "rhoxxxxxxxxxx" })" "\n"
+    ";\n";
+const char kTwoLinesOfElementsInAList[] =
+    R"(Object[] pair = { new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", )"
+    R"("iota", "kappa", "lambda", "mu", "nu", "xi", "omicron", "pi", "rh" })" "\n"
+    ", other };\n";
+
 // Behind an array initializer's '}', a ',', ')' or ';' on its line counts
 // into the width of the last element, and so do the '}' and its blank: the
 // line breaks at an element's ',' before them rather than pass column 100.
@@ -395,7 +452,101 @@ const StatementsCase kAfterInitializerCases[] = {
      "        register(new Object[] {\n"
      R"(            f(new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "etaxxxxxxxxx" }))" "\n"
      "        });\n"},
+    // A trailing comma in front of such a '}' stands on the line and counts:
+    // the last element's line, or the inner '}' and the comma, would end at
+    // column 101.
+    {"a trailing comma, then the '}' at the start of the next line",
+     &kShipped,
+     "String[] names = {\n"
+     R"("alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iotaxxxxxxxxxxxx",)" "\n"
+     "};\n",
+     "        String[] names = {\n"
+     R"(            "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta",)" "\n"
+     R"(            "iotaxxxxxxxxxxxx",)" "\n"
+     "        };\n"},
+    {"a trailing comma behind an inner '}', then the outer '}' at the start of the next line",
+     &kShipped,
+     "String[][] table = {\n"
+     R"({ "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "thetaxxxxxxxxxxxxxxxx" },)" "\n"
+     "};\n",
+     "        String[][] table = {\n"
+     R"(            { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta",)" "\n"
+     R"(                "thetaxxxxxxxxxxxxxxxx" },)" "\n"
+     "        };\n"},
+    // A line end that the input has after the '}' stays: what follows it on
+    // the next line does not count, the '}' does. These lines, whose '}'
+    // stands at column 100, were wrapped.
+    {"a line end after the '}', then the ';'",
+     &kShipped,
+     R"(String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "DEL", "Exx" })" "\n"
+     ";\n",
+     R"(        String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "DEL", "Exx" })" "\n"
+     "                ;\n"},
+    {"a line end after the '}', then the ')' and the ';'",
+     &kShipped,
+     R"(register(new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "the" })" "\n"
+     ");\n",
+     R"(        register(new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "the" })" "\n"
+     "                );\n"},
+    {"a line end after the '}' of a wrapped initializer, then the ';'",
+     &kShipped,
+     kTwoLinesOfElements,
+     R"(        String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta",)" "\n"
+     R"(            "theta", "iota", "kappa", "lambda", "mu", "nu", "xi", "omicron", "pi", "rhoxxxxxxxxxx" })" "\n"
+     "                ;\n"},
+    {"a line end after the '}' of a wrapped initializer, then a ','",
+     &kShipped,
+     kTwoLinesOfElementsInAList,
+     R"(        Object[] pair = { new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta",)" "\n"
+     R"(                "eta", "theta", "iota", "kappa", "lambda", "mu", "nu", "xi", "omicron", "pi", "rh" })" "\n"
+     "                    ,\n"
+     "            other };\n"},
 };
+
+// Where a rule joins the lines after an initializer's '}', what follows it
+// comes onto its line and counts.
+const RuleLines kJoinedAfterBrace = withRule(kShipped, "--arrayinitclosebracelineterm=0");
+const RuleLines kJoinedBeforeSeparator = withRule(kShipped, "--linetermsep=0");
+const RuleLines kJoinedBeforeListComma = withRule(kShipped, "--linetermcomma=0");
+const RuleLines kJoinedBeforeCloseParen = withRule(kShipped, "--linetermcloseparen=0");
+const RuleLines kJoinedBeforeBrace = withRule(kShipped, "--arrayinitlinetermclosebrace=0");
+const StatementsCase kJoinedAfterInitializerCases[] = {
+    {"a rule joins the '}' and the ';'",
+     &kJoinedAfterBrace,
+     kTwoLinesOfElements,
+     R"(        String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta",)" "\n"
+     R"(            "theta", "iota", "kappa", "lambda", "mu", "nu", "xi", "omicron", "pi",)" "\n"
+     R"(            "rhoxxxxxxxxxx" };)" "\n"},
+    {"a rule joins the lines before the ';'",
+     &kJoinedBeforeSeparator,
+     kTwoLinesOfElements,
+     R"(        String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta",)" "\n"
+     R"(            "theta", "iota", "kappa", "lambda", "mu", "nu", "xi", "omicron", "pi",)" "\n"
+     R"(            "rhoxxxxxxxxxx" };)" "\n"},
+    {"a rule joins the lines before a list's ','",
+     &kJoinedBeforeListComma,
+     kTwoLinesOfElementsInAList,
+     R"(        Object[] pair = { new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta",)" "\n"
+     R"(                "eta", "theta", "iota", "kappa", "lambda", "mu", "nu", "xi", "omicron", "pi",)" "\n"
+     R"(                "rh" },)" "\n"
+     "            other };\n"},
+    {"a rule joins the lines before the ')'",
+     &kJoinedBeforeCloseParen,
+     R"(register(new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "the" })" "\n"
+     ");\n",
+     "        register(\n"
+     R"(                new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta",)" "\n"
+     R"(                    "the" });)" "\n"},
+    {"a rule joins an inner '}' and the outer '}'",
+     &kJoinedBeforeBrace,
+     R"(String[][] table = { { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iota", )"
+     R"("kappa", "lambda", "mu", "nu", "xi", "omicron", "pi", "rhoxxxxxxxxxxxxx" })" "\n"
+     "};\n",
+     R"(        String[][] table = { { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta",)" "\n"
+     R"(                "iota", "kappa", "lambda", "mu", "nu", "xi", "omicron", "pi",)" "\n"
+     R"(                "rhoxxxxxxxxxxxxx" } };)" "\n"},
+};
+
 
 // Where a rule puts the '}', or what follows it, on the next line, nothing
 // behind the last element counts: its line, the third, ends at column 99.
@@ -421,6 +572,7 @@ const BraceLineCase kBraceLineCases[] = {
 
 TEST(WrapLinesTest, WhatFollowsAnInitializersBraceCountsIntoTheWidth) {
   expectStatementsCasesTwice(kAfterInitializerCases);
+  expectStatementsCasesTwice(kJoinedAfterInitializerCases);
   for (const BraceLineCase& c : kBraceLineCases) {
     SCOPED_TRACE(c.what);
     expectLayoutTwice(inMethod(kThreeLinesOfElements), inMethod(kThreeLinesOfElementsWrapped + std::string(c.ending)),
