@@ -282,6 +282,11 @@ std::string withTemporaryNames(const std::string& text) {
   return std::regex_replace(text, std::regex(R"(\.quirma-[0-9]+-[0-9a-f]+\.tmp)"), "<tmp>");
 }
 
+// The text with "<p>" standing for a row's own directory `place`.
+std::string placedIn(const std::string& place, const std::string& text) {
+  return std::regex_replace(text, std::regex("<p>"), place);
+}
+
 // The texts under the program's temporary names in the directory.
 std::multiset<std::string> temporaryTexts(const std::string& directory) {
   std::multiset<std::string> texts;
@@ -1303,7 +1308,7 @@ TEST_F(Outputs, ANewTextPutBackThatCannotBeRemovedIsNamed) {
     Result r = runProgram(withFailures(
         call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", place + "A.java"}), failures));
     EXPECT_EQ(r.status, 1);
-    std::string first = std::regex_replace(row.first, std::regex("<p>"), place);
+    std::string first = placedIn(place, row.first);
     EXPECT_EQ(withTemporaryNames(r.err),
               first + "\nFailed to remove '" + place + "<tmp>', which holds the new text of '" +
                   place + "A.java': input/output error; aborted.\n");
@@ -1469,9 +1474,7 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     std::string place = "r" + std::to_string(++n) + "/";
-    auto placed = [&](const std::string& text) {
-      return std::regex_replace(text, std::regex("<p>"), place);
-    };
+    auto placed = [&](const std::string& text) { return placedIn(place, text); };
     write(place + "A.java", row.input);
     ::chmod((dir / place + "A.java").c_str(), row.mode);
     if (row.olderBackupIsALink) link(dir / place + "A.java", dir / place + "A.java.quirma");
@@ -1520,9 +1523,7 @@ TEST_F(Outputs, ANameReplacedOrGoneMeanwhileIsTakenAsItIsNow) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     std::string place = "r" + std::to_string(++n) + "/";
-    auto placed = [&](const std::string& text) {
-      return std::regex_replace(text, std::regex("<p>"), place);
-    };
+    auto placed = [&](const std::string& text) { return placedIn(place, text); };
     write(place + "A.java", kJava);
     std::set<std::string> tree{"A.java", "A.java.quirma"};
     if (row.backup.empty()) {
@@ -1574,9 +1575,7 @@ TEST_F(Outputs, AFailedLookBeforeTheExchangeBackIsNoSave) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     std::string place = "r" + std::to_string(++n) + "/";
-    auto placed = [&](const std::string& text) {
-      return std::regex_replace(text, std::regex("<p>"), place);
-    };
+    auto placed = [&](const std::string& text) { return placedIn(place, text); };
     write(place + "A.java", kJava);
     // The fourth look at the input's name is the one before the exchange back.
     std::vector<std::string> failures{placed("QUIRMA_FAIL_STAT=<p>A.java:4-4")};
