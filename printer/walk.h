@@ -171,13 +171,18 @@ inline ClosingTail::ClosingTail(CloseParen) : ClosingTail() {
   }
   putInFront(1, paren, false, false, 0);
 }
+// Whether no rule decides if a line end follows an array initializer's '}',
+// from the rules after it and in front of what follows it: read while the
+// tail of what follows is the current one.
+inline bool lineAfterBraceFromInput() {
+  return printerSettings.closing.closeBraceLineAfterFromInput && closingLineFromInput;
+}
 // The '}' alone is not counted: with nothing counted behind it, the tail is
-// the trailing comma. Whether the input decides the line after the '}' is
-// known from what follows, before this tail takes its place.
+// the trailing comma.
 inline ClosingTail::ClosingTail(CloseBrace, bool trailingComma) : ClosingTail() {
   const ClosingWidths& widths = printerSettings.closing;
   const int comma = trailingComma ? commaColumns() : 0;
-  const bool lineAfterBrace = widths.closeBraceLineAfterFromInput && closingLineFromInput;
+  const bool lineAfterBrace = lineAfterBraceFromInput();
   closingLineFromInput = trailingComma ? widths.separatorLineFromInput : widths.closeBraceLineFromInput;
   if (widths.closeBrace < 0 || closingColumns == 0) {
     closingColumns = comma;
@@ -191,8 +196,7 @@ inline ClosingTail::ClosingTail(CloseBrace, bool trailingComma) : ClosingTail() 
 // stands on a later line (`PrinterState::afterInitializerBrace`).
 inline bool closingAfterInputLineEnd() {
   const PrinterState& st = printerState;
-  return printerSettings.closing.closeBraceLineAfterFromInput && closingLineFromInput &&
-         inputLineEndBefore(st.pendingIndex, st.position);
+  return lineAfterBraceFromInput() && inputLineEndBefore(st.pendingIndex, st.position);
 }
 // `closingColumns` where `closingParts` is set: up to the first '}' in front
 // of which the input has a line end, or up to and with the first '}' after
