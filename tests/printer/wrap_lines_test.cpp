@@ -41,6 +41,20 @@ void expectStatementsCasesTwice(std::span<const StatementsCase> cases) {
 }
 
 const RuleLines kShipped = shippedRules();
+
+// Where a second run finds the first run's breaks in its input and lays them
+// out otherwise: `input` printed under the shipped configuration gives
+// `first`, and that printed again gives `second`, which it returns.
+std::string expectFirstThenSecondRun(const std::string& input, const std::string& first,
+                                     const std::string& second) {
+  std::string error;
+  const std::string once = printJava(input, kShipped, &error);
+  EXPECT_TRUE(error.empty()) << error;
+  EXPECT_EQ(once, first);
+  const std::string twice = printJava(once, kShipped, &error);
+  EXPECT_EQ(twice, second);
+  return twice;
+}
 // Calls wrap after '(' only, so that lists go on along a line.
 const RuleLines kOpenParenOnly = {"--indent=4", "--continuationindent=8", "--wrap=40",
                                   "--wrapmethodcallopenparenlineterm"};
@@ -244,12 +258,8 @@ TEST(WrapLinesTest, AColonStandsLevelWithItsQuestionMarkOnEveryRun) {
       "                ? aFirstAlternativeValueThatIsVeryLongIndeedxxxxxxxxxxxxxxxx\n"
       "                || theSecondAlternativeValueIsLonger\n"
       "                : elseValue;\n";
+  const std::string twice = expectFirstThenSecondRun(inMethod(statement), inMethod(first), inMethod(second));
   std::string error;
-  const std::string once = printJava(inMethod(statement), kShipped, &error);
-  ASSERT_TRUE(error.empty()) << error;
-  EXPECT_EQ(once, inMethod(first));
-  const std::string twice = printJava(once, kShipped, &error);
-  EXPECT_EQ(twice, inMethod(second));
   EXPECT_EQ(printJava(twice, kShipped, &error), twice);
 }
 
@@ -311,11 +321,8 @@ TEST(WrapLinesTest, ASecondRunGivesNestedWrappedLinesOneStep) {
       "    boolean b = check(\n"
       "            text.startsWith(\n"
       "            \"a string constant that is long enough to pass column 100 by far and more\"));\n";
-  std::string error;
-  std::string once = printJava("class A {\n" + field + "}\n", kShipped, &error);
-  ASSERT_TRUE(error.empty()) << error;
-  EXPECT_EQ(once, "class A {\n" + first + "}\n");
-  EXPECT_EQ(printJava(once, kShipped, &error), "class A {\n" + second + "}\n");
+  expectFirstThenSecondRun("class A {\n" + field + "}\n", "class A {\n" + first + "}\n",
+                           "class A {\n" + second + "}\n");
 }
 
 const RuleLines kBlankBeforeSemicolon = withRule(kShipped, "--spacesemicolon=1");
