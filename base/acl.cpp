@@ -16,27 +16,62 @@ namespace {
 constexpr char kAccessAcl[] = "system.posix_acl_access";
 constexpr int kAclHeaderBytes = 4;
 constexpr int kAclEntryBytes = 8;
+constexpr unsigned kAclNamedUser = 0x02;
 constexpr unsigned kAclOwningGroup = 0x04;
+constexpr unsigned kAclNamedGroup = 0x08;
 constexpr unsigned kAclMask = 0x10;
+constexpr unsigned kAclOther = 0x20;
 // Room for 62 entries: owner, owning group, mask, others and named ones.
 constexpr std::size_t kCommonAclBytes = kAclHeaderBytes + 62 * kAclEntryBytes;
+constexpr auto kGroupBits = static_cast<unsigned>(S_IRWXG);
+constexpr auto kOtherBits = static_cast<unsigned>(S_IRWXO);
 
 unsigned littleEndian16(const unsigned char* bytes) {
   return static_cast<unsigned>(bytes[0]) | static_cast<unsigned>(bytes[1]) << 8;
 }
 
-// What the ACL lets the file's owning group do: its entry, within the mask.
-unsigned owningGroupRights(const char* acl, int length) {
+// What an ACL lets each kind of user do, as the system applies it.
+struct AclRights {
+  unsigned owningGroup = 7;  // its entry, within the mask
+  unsigned other = 7;
+  unsigned leastNamed = 7;   // what every named user and group may do, within the mask
+};
+
+AclRights rightsOf(const char* acl, int length) {
   unsigned group = 7;
   unsigned mask = 7;
+  unsigned other = 7;
+  unsigned named = 7;
   for (int at = kAclHeaderBytes; at + kAclEntryBytes <= length; at += kAclEntryBytes) {
     const auto* entry = reinterpret_cast<const unsigned char*>(acl + at);
     unsigned tag = littleEndian16(entry);
     unsigned rights = littleEndian16(entry + 2) & 7;
     if (tag == kAclOwningGroup) group = rights;
     if (tag == kAclMask) mask = rights;
+    if (tag == kAclOther) other = rights;
+    if (tag == kAclNamedUser || tag == kAclNamedGroup) named &= rights;
   }
-  return group & mask;
+  return {group & mask, other, named & mask};
+}
+
+// Gives the owning group and others of the ACL each at most `rights`.
+void lowerOwningGroupAndOthers(char* acl, int length, unsigned rights) {
+  for (int at = kAclHeaderBytes; at + kAclEntryBytes <= length; at += kAclEntryBytes) {
+    auto* entry = reinterpret_cast<unsigned char*>(acl + at);
+    unsigned tag = littleEndian16(entry);
+    if (tag == kAclOwningGroup || tag == kAclOther) entry[2] &= static_cast<unsigned char>(rights);
+  }
+}
+
+// The permissions `mode` of a file without an ACL that stands in for one
+// whose ACL gives `rights`, so that no one may do more than that ACL let
+// them: its group bits give at most what the owning group might do; its
+// others, among whom the named users and groups fall, at most what each of
+// those might do, and so does its group where that is not the ACL's
+// (`sameGroup` false), since the named ones may be among its members.
+unsigned withoutAcl(const AclRights& rights, unsigned mode, bool sameGroup) {
+  unsigned group = sameGroup ? rights.owningGroup : rights.owningGroup & rights.leastNamed;
+  return mode & (~(kGroupBits | kOtherBits) | group << 3 | rights.leastNamed);
 }
 
 // A file without an access ACL: it has none (ENODATA), its file system keeps
@@ -62,7 +97,7 @@ ssize_t readAccessAcl(int descriptor, String path, char (&acl)[XATTR_SIZE_MAX]) 
 
 }  // namespace
 
-int takeAccessAcl(int to, int fromDescriptor, String fromPath, unsigned* mode) {
+int takeAccessAcl(int to, int fromDescriptor, String fromPath, bool sameGroup, unsigned* mode) {
   char acl[XATTR_SIZE_MAX];
   ssize_t length = readAccessAcl(fromDescriptor, fromPath, acl);
   if (length < 0 && !meansNoAcl(errno)) return errno;
@@ -72,25 +107,29 @@ int takeAccessAcl(int to, int fromDescriptor, String fromPath, unsigned* mode) {
     if (::fgetxattr(to, kAccessAcl, nullptr, 0) < 0) return meansNoAcl(errno) ? 0 : errno;
     return ::fremovexattr(to, kAccessAcl) == 0 ? 0 : errno;
   }
+  int bytes = static_cast<int>(length);
+  if (!sameGroup) {
+    // The members of the ACL's owning group are others to the new file: its
+    // owning group and others each get at most what the ACL let both do, as
+    // the mode's bits do (the mask follows those).
+    AclRights rights = rightsOf(acl, bytes);
+    unsigned both = rights.owningGroup & rights.other;
+    lowerOwningGroupAndOthers(acl, bytes, both);
+    *mode &= ~kOtherBits | both;
+  }
   if (::fsetxattr(to, kAccessAcl, acl, static_cast<std::size_t>(length), 0) == 0) return 0;
   if (errno != EOPNOTSUPP) return errno;
-  // Where no ACL can be kept, the group bits are the owning group's alone,
-  // and give it no more than the ACL did; the named users and groups lose
-  // their rights.
-  unsigned groupRights = owningGroupRights(acl, static_cast<int>(length)) << 3;
-  *mode &= ~static_cast<unsigned>(S_IRWXG) | groupRights;
+  *mode = withoutAcl(rightsOf(acl, bytes), *mode, sameGroup);
   return 0;
 }
 
 unsigned withoutNamedRights(String path, unsigned mode) {
-  constexpr auto kGroupBits = static_cast<unsigned>(S_IRWXG);
-  if ((mode & kGroupBits) == 0) return mode;
+  if ((mode & (kGroupBits | kOtherBits)) == 0) return mode;
   char acl[XATTR_SIZE_MAX];
   ssize_t length = readAccessAcl(-1, path, acl);
   if (length < 0) return meansNoAcl(errno) ? mode : mode & ~kGroupBits;
   if (length == 0) return mode;
-  unsigned groupRights = owningGroupRights(acl, static_cast<int>(length)) << 3;
-  return mode & (~kGroupBits | groupRights);
+  return withoutAcl(rightsOf(acl, static_cast<int>(length)), mode, true);
 }
 
 }  // namespace quirma::base

@@ -576,10 +576,12 @@ struct NewFileMode {
 // its group and others do. Set-id bits are given only once the text is
 // written (`giveSetIdBits`). A file that replaces none is made with the read
 // and write bits of `newMode`, less the umask; where its group (the
-// process's, or that of a set-group-id directory) is not `newMode.group`, or
-// it cannot be looked at as it is made, its group and its others each may do
-// no more than `newMode` lets both the group and others do, so that the
-// members of a group that `newMode` denies get nothing as others. 0, or the
+// process's, or that of a set-group-id directory) is not `newMode.group`, its
+// group and its others each may do no more than `newMode` lets both the
+// group and others do, so that the members of a group that `newMode` denies
+// get nothing as others; where it cannot be looked at as it is made and
+// those bits would be lowered, only its owner keeps any, since what a
+// directory's default ACL took from it is not known. 0, or the
 // errno value of the failure, with nothing left behind but what *left names;
 // *attributesFailed is set when the file was made but could not be given the
 // owner, group, ACL or permissions: a failure of fchmod or of the ACL, or of
@@ -588,20 +590,28 @@ int createNewFile(String target, const FileStatus* replaced, NewFileMode newMode
                   bool* attributesFailed, LeftBehind* left);
 // Gives the new file open at `to` the access ACL (system.posix_acl_access)
 // of the file open at `fromDescriptor`, or, when that is -1, of the file at
-// `fromPath` (links followed): exactly that ACL, or none where that file has
-// none (whatever the new file took from its directory's default ACL). Where
-// the new file's file system keeps no ACLs, the group bits of *mode are
-// lowered to what the ACL lets the owning group do, so that no one gets
-// rights the ACL did not give. The caller sets the permissions afterwards,
-// which sets the ACL's mask to the group bits. 0, or the errno value of the
-// failure. Allocates nothing.
-int takeAccessAcl(int to, int fromDescriptor, String fromPath, unsigned* mode);
-// The permissions `mode` of the file at `path` (links followed) with their
-// group bits lowered to what the file's access ACL lets its owning group do:
-// where it has one, its group bits are the ACL's mask, which may hold what
-// only a named user or group may do. Where the ACL cannot be read the group
-// bits go. For a new file made from that one, which takes none of its ACL.
-// Allocates nothing.
+// `fromPath` (links followed): that ACL, or none where that file has none
+// (whatever the new file took from its directory's default ACL). Where the
+// new file's group is not that file's (`sameGroup` false), the members of
+// that file's group fall among the new file's others: the ACL's owning
+// group and others each get at most what it lets both do, and so do the
+// other bits of *mode (its group bits are lowered so already, see
+// takeOwner); the named users and groups keep their entries. Where the new
+// file's file system keeps no ACLs, *mode is lowered so that no one gets
+// rights the ACL did not give: its group bits to what the ACL lets the
+// owning group do, its others (and a group that is not that file's) to what
+// each named user and group may do. The caller sets the permissions
+// afterwards, which sets the ACL's mask to the group bits and its others to
+// the other bits. 0, or the errno value of the failure. Allocates nothing.
+int takeAccessAcl(int to, int fromDescriptor, String fromPath, bool sameGroup, unsigned* mode);
+// The permissions `mode` of the file at `path` (links followed), lowered to
+// what the file's access ACL lets those who are not its owner do, for a new
+// file made from that one, which takes none of its ACL: the group bits to
+// what the ACL lets its owning group do (where it has one, the group bits
+// are the ACL's mask, which may hold what only a named user or group may
+// do); the other bits to what each named user and group may do, since they
+// are others to the new file. Where the ACL cannot be read the group bits
+// go. Allocates nothing.
 unsigned withoutNamedRights(String path, unsigned mode);
 // Gives the written new file the set-id bits it keeps of the file it
 // replaces, which a write by a process without the right to set them would

@@ -113,10 +113,11 @@ unsigned forAnotherGroup(unsigned mode) {
 // no failure, but then the rights given through it go: the set-user-id bit
 // with the owner; with the group, the set-group-id bit, and the group and
 // others keep only what both might do (`forAnotherGroup`), so that no one
-// gets rights that the original did not give them. 0, or the errno value of
-// the failure.
-int takeOwner(int fd, unsigned owner, unsigned group, unsigned* mode) {
+// gets rights that the original did not give them; *sameGroup says whether
+// the group was kept. 0, or the errno value of the failure.
+int takeOwner(int fd, unsigned owner, unsigned group, unsigned* mode, bool* sameGroup) {
   *mode &= 07777;
+  *sameGroup = true;
   constexpr auto kUnchanged = static_cast<unsigned>(-1);
   if (::fchown(fd, owner, group) == 0) return 0;
   if (!isRefusal(errno)) return errno;
@@ -127,16 +128,20 @@ int takeOwner(int fd, unsigned owner, unsigned group, unsigned* mode) {
   if (::fchown(fd, kUnchanged, group) != 0) {
     if (!isRefusal(errno)) return errno;
     *mode = forAnotherGroup(*mode) & ~static_cast<unsigned>(S_ISGID);
+    *sameGroup = false;
   }
   return 0;
 }
 
 // The access ACL and the permissions after the owner: changing the owner can
 // clear set-id bits, which the permissions then set again; they also set the
-// ACL's mask, which setting the ACL would otherwise leave as it found it.
+// ACL's mask, which setting the ACL would otherwise leave as it found it. The
+// ACL's owning group and others are lowered as the mode's are where the group
+// could not be kept (see takeAccessAcl).
 int takeOwnerAndPermissions(int from, int to, unsigned owner, unsigned group, unsigned mode) {
-  int failure = takeOwner(to, owner, group, &mode);
-  if (failure == 0) failure = takeAccessAcl(to, from, nullptr, &mode);
+  bool sameGroup = true;
+  int failure = takeOwner(to, owner, group, &mode, &sameGroup);
+  if (failure == 0) failure = takeAccessAcl(to, from, nullptr, sameGroup, &mode);
   if (failure != 0) return failure;
   return ::fchmod(to, mode) == 0 ? 0 : errno;
 }
@@ -600,8 +605,8 @@ unsigned processUmask() {
 // others keep only what both may do (`forAnotherGroup`), as one fchmod that
 // keeps off what was taken as the file was made. Its mode as made shows
 // that, whether the umask or a default ACL of the directory took it; where
-// the file cannot be looked at, the umask is taken off, and what a default
-// ACL would have taken instead is not known.
+// the file cannot be looked at, what a default ACL took is not known, and
+// only its owner keeps any bits, those that the umask leaves.
 int createUnreplacingFile(String target, NewFileMode newMode, NewFile* file,
                           bool* attributesFailed, LeftBehind* left) {
   unsigned mode = newMode.mode & 0666;
@@ -610,7 +615,7 @@ int createUnreplacingFile(String target, NewFileMode newMode, NewFile* file,
   if (failure != 0) return failure;
   unsigned lowered = forAnotherGroup(mode);
   if (lowered == mode || (file->hasIdentity && made.group == newMode.group)) return 0;
-  unsigned kept = file->hasIdentity ? made.mode : ~processUmask();
+  unsigned kept = file->hasIdentity ? made.mode : ~processUmask() & S_IRWXU;
   if (::fchmod(::fileno(file->stream), lowered & kept) == 0) return 0;
   failure = errno;
   *attributesFailed = true;
@@ -632,8 +637,9 @@ int createNewFile(String target, const FileStatus* replaced, NewFileMode newMode
   if (failure != 0) return failure;
   int fd = ::fileno(file->stream);
   unsigned mode = replaced->mode;
-  failure = takeOwner(fd, replaced->owner, replaced->group, &mode);
-  if (failure == 0) failure = takeAccessAcl(fd, -1, target, &mode);
+  bool sameGroup = true;
+  failure = takeOwner(fd, replaced->owner, replaced->group, &mode, &sameGroup);
+  if (failure == 0) failure = takeAccessAcl(fd, -1, target, sameGroup, &mode);
   // A write by a process that may not set them clears the set-id bits: they
   // are set once the text is written (`giveSetIdBits`).
   constexpr unsigned kSetId = S_ISUID | S_ISGID;

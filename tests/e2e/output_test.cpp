@@ -1801,7 +1801,8 @@ TEST_F(Outputs, ANewOutputIsNoMoreReadableThanItsInput) {
 constexpr const char* kAccess = "system.posix_acl_access";
 constexpr const char* kDefault = "system.posix_acl_default";
 // The tags of ACL entries, and the id of those that name no one.
-constexpr unsigned kUser = 0x01, kNamedUser = 0x02, kGroup = 0x04, kMask = 0x10, kOther = 0x20;
+constexpr unsigned kUser = 0x01, kNamedUser = 0x02, kGroup = 0x04, kNamedGroup = 0x08,
+                   kMask = 0x10, kOther = 0x20;
 constexpr unsigned kNoId = 0xffffffff;
 
 // The access ACL as the system keeps it: version 2, then entries of a tag,
@@ -1838,12 +1839,20 @@ std::string namedReaderAcl() {
                 {kOther, 0, kNoId}});
 }
 
+// A named user may do nothing; the owning group may do `group`, others may
+// read.
+std::string namedUserDeniedAcl(unsigned group) {
+  return aclOf({{kUser, 6, kNoId}, {kNamedUser, 0, 7777}, {kGroup, group, kNoId},
+                {kMask, group, kNoId}, {kOther, 4, kNoId}});
+}
+
 // A replacement has no more rights than its input: the new text takes
 // exactly the input's access ACL, and none where the input had none,
 // whatever the directory's default ACL gives new files; a backup copy does
 // too. Where the new file's file system keeps no ACLs, the group bits give
-// the owning group no more than the ACL did. The backup, the input's own
-// file or its copy, has the input's ACL and permissions in every row.
+// the owning group no more than the ACL did, and the other bits no one it
+// named more than it did. The backup, the input's own file or its copy, has
+// the input's ACL and permissions in every row.
 TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
   const std::string named = namedReaderAcl();
   const std::string inherited = aclOf({{kUser, 6, kNoId}, {kNamedUser, 6, 4321},
@@ -1871,6 +1880,8 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
       {"a long one copied", crowded, "", copied, crowded, 0660},
       {"none copied under a default", "", inherited, copied, "", 0640},
       {"none kept", named, "", {"QUIRMA_ACL_REFUSED=1"}, "", 0600},
+      {"none kept, a named user denied what others may do", namedUserDeniedAcl(4), "",
+       {"QUIRMA_ACL_REFUSED=1"}, "", 0640},
   };
   int n = 0;
   for (const Row& row : rows) {
@@ -1900,38 +1911,95 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
 }
 
 // Where the input's owning group cannot be kept (the process may not give
-// the new text that group), what the group bits granted beyond others goes,
-// and with it, since the ACL is set before the permissions, what the ACL's
-// mask let anyone named do. The backup keeps the input's ACL and permissions.
-TEST_F(Outputs, AReplacementWhoseGroupCannotBeKeptLowersTheAclsMask) {
-  write("A.java", kJava);
-  ::chmod((dir / "A.java").c_str(), 0640);
-  if (!setAttribute(dir / "A.java", kAccess, namedReaderAcl())) GTEST_SKIP() << "no ACLs here";
+// the new text that group), the members of that group are others to the new
+// text: the ACL's owning group and others each keep only what the input let
+// both do, as the group and other bits do, and with the mask, which the
+// lowered group bits set, goes what the mask let anyone named do beyond
+// others. The named entries stay. A backup copy is lowered the same way; a
+// backup that is the input's own file keeps the input's ACL and permissions.
+TEST_F(Outputs, AReplacementWhoseGroupCannotBeKeptLowersTheAclsGroupAndOthers) {
+  // The owning group may do nothing, a named group and others may read: 0644.
+  const std::string groupDenied = aclOf({{kUser, 6, kNoId}, {kGroup, 0, kNoId},
+                                         {kNamedGroup, 4, 6000}, {kMask, 4, kNoId},
+                                         {kOther, 4, kNoId}});
+  const std::string groupDeniedLowered = aclOf({{kUser, 6, kNoId}, {kGroup, 0, kNoId},
+                                                {kNamedGroup, 4, 6000}, {kMask, 4, kNoId},
+                                                {kOther, 0, kNoId}});
+  const std::vector<std::string> copied = {"QUIRMA_FAIL_LINK=1", "QUIRMA_NO_EXCHANGE=1"};
+  const std::string fchown = "QUIRMA_FAIL_FCHOWN=group";
+  constexpr unsigned kOwner = 1234, kInputGroup = 2345;
+  struct Row {
+    std::string name;
+    std::string input;  // the input's ACL
+    std::vector<std::string> failures;
+    std::string acl;    // of the new text, and of a backup copy
+    unsigned mode;
+    bool copiedBackup = false;
+    bool asOwner = false;  // run by the input's owner, not in its group
+  } rows[] = {
+      {"a named user's rights go with the mask", namedReaderAcl(), {fchown},
+       aclOf({{kUser, 6, kNoId}, {kNamedUser, 4, 1234}, {kGroup, 0, kNoId}, {kMask, 0, kNoId},
+              {kOther, 0, kNoId}}),
+       0600},
+      {"the group may do less than others", groupDenied, {fchown}, groupDeniedLowered, 0640},
+      {"the group may do less than others, run by the owner", groupDenied, {},
+       groupDeniedLowered, 0640, false, true},
+      {"the group may do more than others",
+       aclOf({{kUser, 6, kNoId}, {kGroup, 6, kNoId}, {kNamedGroup, 6, 6000}, {kMask, 6, kNoId},
+              {kOther, 4, kNoId}}),
+       {fchown},
+       aclOf({{kUser, 6, kNoId}, {kGroup, 4, kNoId}, {kNamedGroup, 6, 6000}, {kMask, 4, kNoId},
+              {kOther, 4, kNoId}}),
+       0644},
+      {"a backup copy", groupDenied, {fchown, copied[0], copied[1]}, groupDeniedLowered, 0640,
+       true},
+      {"a backup copy, run by the owner", groupDenied, copied, groupDeniedLowered, 0640, true,
+       true},
+      {"none kept", groupDenied, {fchown, "QUIRMA_ACL_REFUSED=1"}, "", 0600},
+  };
+  write("probe", "");
+  if (!setAttribute(dir / "probe", kAccess, groupDenied)) GTEST_SKIP() << "no ACLs here";
   // The input's group is not the process's, which only root may give it.
-  if (::chown((dir / "A.java").c_str(), -1, 2345) != 0) {
+  if (::chown((dir / "probe").c_str(), kOwner, kInputGroup) != 0) {
     GTEST_SKIP() << "the input cannot be given another group than the process's: "
                  << std::strerror(errno);
   }
-  unsigned inputMode = modeOf(dir / "A.java");
-  Result r = runProgram(
-      withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}),
-                   {"QUIRMA_FAIL_FCHOWN=group"}));
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(read("A.java"), "[noenum]\n" + kJava);
-  EXPECT_EQ(attributeOf(dir / "A.java", kAccess),
-            aclOf({{kUser, 6, kNoId}, {kNamedUser, 4, 1234}, {kGroup, 0, kNoId},
-                   {kMask, 0, kNoId}, {kOther, 0, kNoId}}));
-  EXPECT_EQ(modeOf(dir / "A.java"), 0600u);
-  EXPECT_EQ(read("A.java.quirma"), kJava);
-  EXPECT_EQ(attributeOf(dir / "A.java.quirma", kAccess), namedReaderAcl());
-  EXPECT_EQ(modeOf(dir / "A.java.quirma"), inputMode);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string at = "r" + std::to_string(++n);
+    std::filesystem::create_directories(dir / at);
+    ASSERT_EQ(::chown((dir / at).c_str(), kOwner, kOwner), 0);
+    write(at + "/ruz.cfg", "");
+    write(at + "/A.java", kJava);
+    ASSERT_EQ(::chown((dir / at + "/A.java").c_str(), kOwner, kInputGroup), 0);
+    ASSERT_TRUE(setAttribute(dir / at + "/A.java", kAccess, row.input));
+    unsigned inputMode = modeOf(dir / at + "/A.java");
+    Invocation call = withFailures(
+        this->call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}),
+        row.failures);
+    call.directory = dir / at;
+    if (row.asOwner) call.userId = static_cast<int>(kOwner);
+    Result r = runProgram(call);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read(at + "/A.java"), "[noenum]\n" + kJava);
+    EXPECT_EQ(attributeOf(dir / at + "/A.java", kAccess), row.acl);
+    EXPECT_EQ(modeOf(dir / at + "/A.java"), row.mode);
+    EXPECT_EQ(read(at + "/A.java.quirma"), kJava);
+    EXPECT_EQ(attributeOf(dir / at + "/A.java.quirma", kAccess),
+              row.copiedBackup ? row.acl : row.input);
+    EXPECT_EQ(modeOf(dir / at + "/A.java.quirma"), row.copiedBackup ? row.mode : inputMode);
+  }
 }
 
 // An output that replaces no file gives its group what the input's access
 // ACL lets the input's owning group do, not the ACL's mask that the input's
 // group bits show, which holds what a named user or group may do; where the
-// ACL cannot be read, the group gets nothing.
+// ACL cannot be read, the group gets nothing. The named users and groups are
+// others to the output: others get no more than each of them might do,
+// within the mask.
 TEST_F(Outputs, ANewOutputGivesItsGroupWhatTheInputsAclGivesTheOwningGroup) {
   // A named user may read a file of its owner's: the group bits show 0640.
   const std::string namedReader =
@@ -1941,6 +2009,7 @@ TEST_F(Outputs, ANewOutputGivesItsGroupWhatTheInputsAclGivesTheOwningGroup) {
   const std::string groupReads =
       aclOf({{kUser, 6, kNoId}, {kNamedUser, 6, 1000}, {kGroup, 4, kNoId}, {kMask, 6, kNoId},
              {kOther, 4, kNoId}});
+  const std::string userDenied = namedUserDeniedAcl(4);  // 0644
   write("probe", "");
   if (!setAttribute(dir / "probe", kAccess, namedReader)) GTEST_SKIP() << "no ACLs here";
   struct Row {
@@ -1969,6 +2038,21 @@ TEST_F(Outputs, ANewOutputGivesItsGroupWhatTheInputsAclGivesTheOwningGroup) {
        0660},
       {"an ACL that cannot be read", groupReads, {}, "A.java.quirma", 0604,
        {"QUIRMA_FAIL_GETXATTR=1"}},
+      {"a named user denied what others may do", userDenied, {}, "A.java.quirma", 0640},
+      {"a named user denied what others may do, under an output directory", userDenied,
+       {"-outdir=out"}, "out/A.java", 0640},
+      {"a named group that may write, where others may read",
+       aclOf({{kUser, 6, kNoId}, {kGroup, 4, kNoId}, {kNamedGroup, 2, 6000}, {kMask, 6, kNoId},
+              {kOther, 4, kNoId}}),
+       {},
+       "A.java.quirma",
+       0640},
+      {"a named user whose reading the mask takes",
+       aclOf({{kUser, 6, kNoId}, {kNamedUser, 4, 1000}, {kGroup, 4, kNoId}, {kMask, 0, kNoId},
+              {kOther, 4, kNoId}}),
+       {},
+       "A.java.quirma",
+       0600},
   };
   mode_t mask = ::umask(002);
   for (const Row& row : rows) {
@@ -1993,7 +2077,8 @@ TEST_F(Outputs, ANewOutputGivesItsGroupWhatTheInputsAclGivesTheOwningGroup) {
 // input's own group: where the new file's group is another (the running
 // user's, or that of a set-group-id output directory), that group and its
 // others each may do no more than the input lets both its group and others
-// do, so that the members of a group the input denies get nothing as others.
+// do, so that the members of a group the input denies get nothing as others,
+// nor the users and groups that the input's ACL names and denies it.
 // So it is where the new file's group cannot be looked at as it is made.
 // What the umask takes stays off, known from the new file or else from the
 // process. -overwrite keeps the input's group and bits where it may give
@@ -2012,6 +2097,7 @@ TEST_F(Outputs, ANewOutputGivesGroupBitsOnlyToTheInputsGroup) {
     bool asRoot = false;
     std::vector<std::string> failures = {};
     unsigned umask = 002;
+    std::string acl = "";  // the input's access ACL
   } rows[] = {
       {"beside the input", kInputGroup, 0640, {}, "A.java.quirma", kUser, 0600},
       {"under -outdir", kInputGroup, 0640, {"-outdir=out"}, "out/A.java", kUser, 0600},
@@ -2034,7 +2120,11 @@ TEST_F(Outputs, ANewOutputGivesGroupBitsOnlyToTheInputsGroup) {
        kInputGroup, 0640, true},
       {"a new file that cannot be looked at as it is made", kUser, 0640, {}, "A.java.quirma",
        kUser, 0600, false, {"QUIRMA_FAIL_FSTAT_NEW=1"}},
+      {"a named user denied what others may do", kInputGroup, 0664, {}, "A.java.quirma", kUser,
+       0600, false, {}, 002, namedUserDeniedAcl(6)},
   };
+  write("probe", "");
+  const bool keepsAcls = setAttribute(dir / "probe", kAccess, namedReaderAcl());
   ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
   auto ownedDirectory = [&](const std::string& name, unsigned group, unsigned mode) {
     std::filesystem::create_directories(dir / name);
@@ -2046,6 +2136,7 @@ TEST_F(Outputs, ANewOutputGivesGroupBitsOnlyToTheInputsGroup) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     std::string place = "r" + std::to_string(++n);
+    if (!row.acl.empty() && !keepsAcls) continue;
     ::umask(002);
     ownedDirectory(place, kUser, 0755);
     ownedDirectory(place + "/same", kInputGroup, 02775);
@@ -2054,6 +2145,9 @@ TEST_F(Outputs, ANewOutputGivesGroupBitsOnlyToTheInputsGroup) {
     write(place + "/A.java", kJava);
     ASSERT_EQ(::chown((dir / place + "/A.java").c_str(), kUser, row.inputGroup), 0);
     ASSERT_EQ(::chmod((dir / place + "/A.java").c_str(), row.inputMode), 0);
+    if (!row.acl.empty()) {
+      ASSERT_TRUE(setAttribute(dir / place + "/A.java", kAccess, row.acl));
+    }
     std::vector<std::string> args{"-quiet"};
     args.insert(args.end(), row.args.begin(), row.args.end());
     args.push_back("A.java");
@@ -2069,6 +2163,49 @@ TEST_F(Outputs, ANewOutputGivesGroupBitsOnlyToTheInputsGroup) {
     ASSERT_EQ(::stat((dir / place + "/" + row.output).c_str(), &st), 0);
     EXPECT_EQ(st.st_gid, row.group);
     EXPECT_EQ(st.st_mode & 07777, row.mode);
+  }
+  ::umask(mask);
+}
+
+// A new output that cannot be looked at as it is made, whose group and other
+// bits would be lowered (see above), keeps only its owner's bits, less the
+// umask: what the umask or the directory's default ACL took as it was made is
+// not known, and a change of mode must not give it back. One whose bits are
+// not lowered is left as it was made.
+TEST_F(Outputs, ANewOutputThatCannotBeLookedAtKeepsOnlyItsOwnersBitsWhereLowered) {
+  // What a default ACL gives a new file: nothing to others.
+  const std::string othersNothing =
+      aclOf({{kUser, 6, kNoId}, {kGroup, 4, kNoId}, {kOther, 0, kNoId}});
+  std::filesystem::create_directories(dir / "probe");
+  if (!setAttribute(dir / "probe", kDefault, othersNothing)) GTEST_SKIP() << "no ACLs here";
+  struct Row {
+    std::string name;
+    unsigned input;
+    std::string directoryDefault;
+    unsigned mode;  // of the output
+  } rows[] = {
+      {"a default ACL that gives others nothing", 0664, othersNothing, 0600},
+      {"no default ACL", 0664, "", 0600},
+      {"nothing lowered, under a default ACL that gives others nothing", 0644, othersNothing,
+       0640},
+  };
+  mode_t mask = ::umask(022);
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string at = "r" + std::to_string(++n);
+    std::filesystem::create_directories(dir / at);
+    if (!row.directoryDefault.empty()) {
+      ASSERT_TRUE(setAttribute(dir / at, kDefault, row.directoryDefault));
+    }
+    write(at + "/A.java", kJava);
+    ASSERT_EQ(::chmod((dir / at + "/A.java").c_str(), row.input), 0);
+    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, {"-quiet", at + "/A.java"}),
+                                       {"QUIRMA_FAIL_FSTAT_NEW=1"}));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read(at + "/A.java.quirma"), kJava);
+    EXPECT_EQ(modeOf(dir / at + "/A.java.quirma"), row.mode);
   }
   ::umask(mask);
 }
