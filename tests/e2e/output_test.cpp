@@ -759,10 +759,35 @@ TEST_F(Outputs, ASecondPassKeepsAnEarlierBackupOnlyWhereOneWasMade) {
 // The run knows the new text it put at an input's name by the file it wrote,
 // not by a look at the name afterwards: whichever look at the input's name
 // fails, an input named twice is never refused as changed since it was
-// collected for the text the run itself put there.
+// collected for the text the run itself put there. A look that fails refuses
+// the pass it belongs to, with its reason, and the backup keeps the original.
 TEST_F(Outputs, AFailedLookNeverTakesTheRunsOwnTextForAChange) {
-  for (int at = 1; at <= 8; ++at) {
-    std::string look = std::to_string(at);
+  const std::string once = "[noenum]\n" + kJava;
+  const std::string notProcessed = "Cannot process '<p>A.java': input/output error.\n";
+  const std::string targetUnlooked =
+      "Cannot write '<p>A.java' for '<p>A.java': input/output error.\n";
+  const std::string inputUnlooked = "Cannot write '<p>A.java': input/output error.\n";
+  struct Row {
+    int look;
+    int status;
+    std::string err;    // "<p>" stands for the row's directory
+    std::string after;  // what A.java holds
+  } rows[] = {
+      // Each name as it is collected.
+      {1, 2, notProcessed, once},
+      {2, 2, notProcessed, once},
+      // The first pass: its output's target, then the input just before the
+      // replacement.
+      {3, 2, targetUnlooked, once},
+      {4, 2, inputUnlooked, once},
+      // The second pass, the same.
+      {5, 2, targetUnlooked, once},
+      {6, 2, inputUnlooked, once},
+      // No more looks at the input's name.
+      {7, 0, "", "[noenum]\n" + once},
+  };
+  for (const Row& row : rows) {
+    std::string look = std::to_string(row.look);
     SCOPED_TRACE("look " + look + " fails");
     std::string place = "r" + look + "/";
     write(place + "A.java", kJava);
@@ -770,7 +795,10 @@ TEST_F(Outputs, AFailedLookNeverTakesTheRunsOwnTextForAChange) {
         call(QUIRMA_TESTFRONT,
              {"-quiet", "-noenum", "-overwrite", place + "A.java", place + "A.java"}),
         {"QUIRMA_FAIL_STAT=" + place + "A.java:" + look + "-" + look}));
-    EXPECT_EQ(r.err.find("changed since it was collected"), std::string::npos) << r.err;
+    EXPECT_EQ(r.status, row.status);
+    EXPECT_EQ(r.err, placedIn(place, row.err));
+    EXPECT_EQ(read(place + "A.java"), row.after);
+    EXPECT_EQ(read(place + "A.java.quirma"), kJava);
   }
 }
 
