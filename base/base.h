@@ -486,6 +486,11 @@ int renameFileReason(String source, String target);
 struct LeftBehind;
 int renameOnto(String source, FileIdentity file, bool mayBeOneFile, String target,
                LeftBehind* left);
+// Whether the entry at `name` may be a name of the file `file`: it is, or it
+// cannot be looked at (a failed look tells nothing). For a file with other
+// names than a rename's source, before the rename (`renameOnto`).
+// Allocates nothing.
+bool mayBeNameOf(String name, FileIdentity file);
 // Exchanges the entries at two names in one step; both must exist. 0, or
 // the errno value of the failure. Allocates nothing.
 int exchangeNames(String a, String b);
@@ -495,23 +500,27 @@ bool isExchangeUnsupported(int failure);
 // The name with every symbolic link, "." and ".." resolved (realpath); null
 // when it cannot be resolved.
 String resolvedPath(String name);
-// Gives the file at `source` the name `target` as well, replacing the entry
-// there in one step: a hard link, made at `target` itself when nothing is
-// there, else under a temporary name that then replaces the entry; where
-// linking fails for any reason but an existing name, a copy: its bytes, then
+// Gives the entry at `source`, the file `sourceEntry` as the caller knows it,
+// the name `target` as well, replacing the entry there in one step: a hard
+// link, made at `target` itself when nothing is there, else under a
+// temporary name that then replaces the entry; where linking fails for any
+// reason but an existing name, a copy: its bytes, then
 // its owner and group where the process may set them (what either grants is
 // dropped where it cannot be kept, as for `createNewFile`), its access ACL
 // (`takeAccessAcl`), its permissions and its times, on the disk (fsync)
 // before it takes the name, since it
 // stands in for the original. A symbolic link at `source` is
-// linked or copied itself, not followed. 0, or the errno value of the
-// failure, with nothing left behind but what *left names (a second name or
-// a copy under a temporary name that could not be removed, also after
-// success, where the older entry at `target` was a name of the same file).
-// A second name is known by its own identity, looked at once it is made. A
-// link allocates nothing, so that it may be made on the way out of a run
-// that ran out of memory.
-int giveSecondName(String source, String target, LeftBehind* left);
+// linked or copied itself, not followed. 0 with *given the file now at
+// `target`, or the errno value of the failure, with nothing left behind but
+// what *left names (a second name or a copy under a temporary name that
+// could not be removed, also after success, where the older entry at
+// `target` was a name of the same file). *given is known without a look at
+// `target`: `sourceEntry` for a link made at the name itself, else the
+// second name's own identity, looked at once it is made, or the copy as it
+// was closed. A link allocates nothing, so that it may be made on the way
+// out of a run that ran out of memory.
+int giveSecondName(String source, FileIdentity sourceEntry, String target, FileIdentity* given,
+                   LeftBehind* left);
 
 // Temporary files of the run: "<directory of target>/.quirma-<process
 // id>-<random>.tmp", <random> 16 hexadecimal digits that no other name of
@@ -651,9 +660,11 @@ enum class NewFileStep {
 int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes],
                  FileStatus* closed, NewFileStep* step, LeftBehind* left);
 // Closes the new file and moves it to `target` in one step, replacing the
-// entry there (`closeNewFile`, then a rename). 0, or the errno value of the
-// failure, with nothing left behind but what *left names; `*step` as above.
-int moveNewFileInto(NewFile* file, String target, NewFileStep* step, LeftBehind* left);
+// entry there (`closeNewFile`, then a rename). 0 with *moved the file as it
+// was closed, or the errno value of the failure, with nothing left behind
+// but what *left names; `*step` as above.
+int moveNewFileInto(NewFile* file, String target, NewFileStep* step, LeftBehind* left,
+                    FileIdentity* moved);
 // Closes and removes the new file without putting it anywhere; where its
 // temporary name stays (its look or removal failed), *left names it.
 void discardNewFile(NewFile* file, LeftBehind* left);
@@ -815,11 +826,12 @@ bool inputsHaveOtherNames();
 void recordOutputs();
 bool recordsOutputs();
 // A name is noted as soon as its text is complete; the file there only once
-// it is in place (`inPlace`), which for a text that waits to replace an input
-// is when its group is completed: the file `file` that the caller put there,
-// where it knows it, else the one a look at the name finds.
-void noteWritten(String path, String inputName, bool inPlace = true,
-                 const FileIdentity* file = nullptr);
+// it is in place, which for a text that waits to replace an input is when its
+// group is completed: `file`, the file that the caller put there, known
+// without a look at the name (null: not in place yet). Where the name's
+// directory cannot be looked at, the file alone is noted, and every name may
+// then be one the run wrote (`someWrittenNameUnknown`).
+void noteWritten(String path, String inputName, const FileIdentity* file);
 // The input a name or file was written for: its entry, and its name as
 // passed (copies, the caller's to keep).
 struct WrittenName {
@@ -833,6 +845,10 @@ bool writtenAt(const EntryName& entry, WrittenName* written);
 bool wroteFile(FileIdentity file, WrittenName* written);
 // True when the run wrote a name in the directory.
 bool wroteInto(FileIdentity directory);
+// True when a name the run wrote could not be noted by its entry: any name
+// may then be one the run wrote, which only a look at it tells (by its file,
+// `wroteFile`).
+bool someWrittenNameUnknown();
 
 // ---------------------------------------------------------------------------
 // Output: where the beautified text of an input goes
@@ -907,43 +923,18 @@ void keepEarlierBackup(bool keep);
 void discardUnfinishedOutput();
 // Text that replaces inputs waits in a group, so that one wait for the disk
 // serves many files (see closeOutput). Completes the group: flushes it, then
-// moves each new text into place with its backup, in the order they were
-// written. A flush that fails ends the run ("Failed to write file '<path>':
-// <reason>; aborted.", status 1) with every input of the group as it was; a
-// backup or a move that fails ends it too, after the rest of the group was
-// completed, and so does a removal of the original under -nobackup that
-// fails, which leaves it under its temporary name ("Failed to remove
-// '<name>', which holds the original of '<input>': <reason>; aborted."). So
-// does any temporary name that a failure or a refusal leaves and that
-// cannot be removed either: a new text ("..., which holds the new text of
-// '<input>': ..."), or the input's file, a second name of it or a copy made
-// for its backup ("..., which holds the original of '<input>': ...").
-// A temporary name that cannot be looked at is not removed, and is said as
-// kept ("Kept '<name>', which holds ...: <reason>; aborted."): what the
-// exchange back brought out (below) may be a save ("..., which holds what
-// came back from '<input>': ..."). The source of a rename is looked at after
-// it only where it may be a name of the file moved, as where an older backup
-// is a second name of the input; where that look fails, it is said as one
-// that may be left ("May have left '<name>', which holds ...").
-// An input is left as it is, and the refusal reported
-// (`setRefusedReplacementReport`), when its status as it was read is not
-// known, or when it changed since it was read (its size, times or file):
-// looked at before the move, and where the new text is exchanged with it,
-// what came out is looked at again and put back when it changed, or when it
-// cannot become the backup. It is put back only while the input's name still
-// holds the new text; where the name holds another text since (a save), the
-// input is refused as changed, that text stays, and so does what came out,
-// at its temporary name ("What '<input>' held is left at '<name>'."). Where
-// the input's name cannot be looked at, nothing is put back, and both are
-// said ("Failed to look at '<input>', which holds its new text: <reason>;
-// aborted." and "Kept '<name>', which holds the original of '<input>': ...",
-// status 1). What
-// the exchange back brings out is looked at too (its file, size and
-// modification time, and where the new text's times are whole seconds, its
-// bytes against those written): where it is not the new text as it was
-// closed, a save reached it since the look, and the names are exchanged once
-// more, to the same end; where nothing is there any more, nothing is.
-// `exitProgram` completes the group too.
+// puts each new text in place with its backup, in the order they were
+// written, and notes what it put where by the files themselves
+// (`noteWritten`). An input whose status as it was read is not known, or that
+// changed since it was read, is left as it is and the refusal reported
+// (`setRefusedReplacementReport`); where the new text was exchanged with it,
+// the input's name is given back, unless it holds another text by then,
+// which stays. A failed flush ends the run (status 1) with every input of
+// the group as it was; a failed backup or move, a look that leaves unknown
+// what the input's name holds, and a hidden name that stays end it once the
+// rest of the group is complete, each said with what the run knows the
+// names hold (docs/replacement.md lists the messages). `exitProgram`
+// completes the group too.
 void completeReplacements();
 // Completes the group when the input's name, its file or its backup's name
 // is one that the group replaces, so that a name is never read or written

@@ -437,6 +437,12 @@ int renameOnto(String source, FileIdentity file, bool mayBeOneFile, String targe
   return 0;
 }
 
+bool mayBeNameOf(String name, FileIdentity file) {
+  FileStatus there;
+  if (statEntryInto(name, &there)) return sameIdentity(identityOf(there), file);
+  return errno != ENOENT && errno != ENOTDIR;
+}
+
 int exchangeNames(String a, String b) {
   return ::renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE) == 0 ? 0 : errno;
 }
@@ -459,12 +465,12 @@ namespace {
 // symbolic link's copy), then moves it to `target`. What was made is looked
 // at once made: the file at the source may have been replaced since it was
 // looked at. Where that look fails, a link is taken for the file `*linked`
-// that the source was then; a copy is not known. 0, or the errno value of
-// the failure with nothing left behind but what *left names; *made is false
-// when `make` failed.
+// that the source was then; a copy is not known. 0 with *given the file now
+// at `target`, or the errno value of the failure with nothing left behind but
+// what *left names; *made is false when `make` failed.
 template <typename Make>
 int makeThenRename(String target, const FileIdentity* linked, Make make, bool* made,
-                   LeftBehind* left) {
+                   FileIdentity* given, LeftBehind* left) {
   *made = false;
   for (int attempt = 0; attempt < 100; ++attempt) {
     char candidate[kTemporaryNameBytes];
@@ -483,11 +489,17 @@ int makeThenRename(String target, const FileIdentity* linked, Make make, bool* m
     FileIdentity identity = looked ? identityOf(second) : *linked;
     // An older backup may be a link of the input: another name of the same
     // file, which a rename leaves as it is. It can be only where the file
-    // has a name beside the source's and the one made, or is not known.
-    bool mayBeOneFile = !looked || second.links > (linked != nullptr ? 2u : 1u);
+    // has a name beside the source's and the one made, or is not known, and
+    // the target is such a name or cannot be looked at.
+    bool otherNames = !looked || second.links > (linked != nullptr ? 2u : 1u);
+    bool mayBeOneFile = otherNames && mayBeNameOf(target, identity);
     failure = renameOnto(candidate, identity, mayBeOneFile, target, left);
-    if (failure != 0) removeLeftBehind(candidate, &identity, 0, left);
-    return failure;
+    if (failure != 0) {
+      removeLeftBehind(candidate, &identity, 0, left);
+      return failure;
+    }
+    *given = identity;
+    return 0;
   }
   return EEXIST;
 }
@@ -498,8 +510,10 @@ int linkNamed(String source, String target) {
 }
 
 // A copy of the regular file `source` as a new file moved to `target`: its
-// bytes, owner, permissions and times, on the disk before it takes the name.
-int copyOver(String source, const struct stat& st, String target, LeftBehind* left) {
+// bytes, owner, permissions and times, on the disk before it takes the name;
+// *given is the copy, as it was closed.
+int copyOver(String source, const struct stat& st, String target, FileIdentity* given,
+             LeftBehind* left) {
   int from = ::open(source, O_RDONLY | O_CLOEXEC);
   if (from < 0) return errno;
   NewFile copy;
@@ -512,7 +526,7 @@ int copyOver(String source, const struct stat& st, String target, LeftBehind* le
     if (failure == 0) failure = flushNewFile(copy);
     NewFileStep step;
     if (failure == 0) {
-      failure = moveNewFileInto(&copy, target, &step, left);
+      failure = moveNewFileInto(&copy, target, &step, left, given);
     } else {
       discardNewFile(&copy, left);
     }
@@ -523,10 +537,14 @@ int copyOver(String source, const struct stat& st, String target, LeftBehind* le
 
 }  // namespace
 
-int giveSecondName(String source, String target, LeftBehind* left) {
+int giveSecondName(String source, FileIdentity sourceEntry, String target, FileIdentity* given,
+                   LeftBehind* left) {
   // At the name itself when nothing is there: one step, and no other name.
   int failure = linkNamed(source, target);
-  if (failure == 0) return 0;
+  if (failure == 0) {
+    *given = sourceEntry;
+    return 0;
+  }
   // The entry at `source`: the file that a link of it is, and what a copy
   // takes.
   struct stat st;
@@ -535,13 +553,15 @@ int giveSecondName(String source, String target, LeftBehind* left) {
   if (failure == EEXIST) {
     FileIdentity linked = identityOfStat(st);
     failure = makeThenRename(
-        target, &linked, [&](String name) { return linkNamed(source, name); }, &made, left);
+        target, &linked, [&](String name) { return linkNamed(source, name); }, &made, given,
+        left);
     if (failure == 0 || made) return failure;
   }
   // The file system cannot link (or not this file): a copy.
-  if (!S_ISLNK(st.st_mode)) return copyOver(source, st, target, left);
+  if (!S_ISLNK(st.st_mode)) return copyOver(source, st, target, given, left);
   return makeThenRename(
-      target, nullptr, [&](String name) { return copySymbolicLink(source, name); }, &made, left);
+      target, nullptr, [&](String name) { return copySymbolicLink(source, name); }, &made, given,
+      left);
 }
 
 namespace {
@@ -754,16 +774,15 @@ int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes]
   return failure;
 }
 
-int moveNewFileInto(NewFile* file, String target, NewFileStep* step, LeftBehind* left) {
+int moveNewFileInto(NewFile* file, String target, NewFileStep* step, LeftBehind* left,
+                    FileIdentity* moved) {
   char name[kTemporaryNameBytes];
   FileStatus closed;
   int failure = closeNewFile(file, target, name, &closed, step, left);
   if (failure != 0) return failure;
+  *moved = identityOf(closed);
   failure = renameFileReason(name, target);
-  if (failure != 0) {
-    FileIdentity moved = identityOf(closed);
-    removeLeftBehind(name, &moved, 0, left);
-  }
+  if (failure != 0) removeLeftBehind(name, moved, 0, left);
   return failure;
 }
 

@@ -66,6 +66,9 @@ EntryMap<std::size_t> writtenEntries;
 IdentityMap<std::size_t> writtenFiles;
 IdentitySet writtenDirectories;
 bool recordingOutputs = false;
+// A name written could not be named by its entry (its directory could not be
+// looked at).
+bool writtenNameUnknown = false;
 
 // Symbolic links followed in a chain before it counts as a loop, as the
 // system's own limit.
@@ -215,20 +218,23 @@ bool inputsHaveOtherNames() { return someInputHasOtherNames; }
 void recordOutputs() { recordingOutputs = true; }
 bool recordsOutputs() { return recordingOutputs; }
 
-void noteWritten(String path, String inputName, bool inPlace, const FileIdentity* file) {
+void noteWritten(String path, String inputName, const FileIdentity* file) {
   EntryName entry;
   EntryName input;
-  if (entryNameOf(path, &entry) != 0 || entryNameOf(inputName, &input) != 0) return;
+  bool named = entryNameOf(path, &entry) == 0;
+  // Where the input is not known by its entry, what was written for it is
+  // another input's to every later check.
+  EntryKey forInput{};
+  if (entryNameOf(inputName, &input) == 0) forInput = keyOf(input);
+  if (!named) writtenNameUnknown = true;
+  if (!named && file == nullptr) return;
   std::size_t index = writtenRecords.size();
-  writtenRecords.push_back({keyOf(input), inputName, inPlace});
-  writtenEntries[keyOf(entry)] = index;
-  writtenDirectories.insert(entry.directory);
-  if (!inPlace) return;
-  if (file != nullptr) {
-    writtenFiles[*file] = index;
-  } else if (const FileStatus* found = statEntry(path)) {
-    writtenFiles[identityOf(*found)] = index;
+  writtenRecords.push_back({forInput, inputName, file != nullptr});
+  if (named) {
+    writtenEntries[keyOf(entry)] = index;
+    writtenDirectories.insert(entry.directory);
   }
+  if (file != nullptr) writtenFiles[*file] = index;
 }
 
 bool writtenAt(const EntryName& entry, WrittenName* written) {
@@ -246,5 +252,7 @@ bool wroteFile(FileIdentity file, WrittenName* written) {
 }
 
 bool wroteInto(FileIdentity directory) { return writtenDirectories.count(directory) != 0; }
+
+bool someWrittenNameUnknown() { return writtenNameUnknown; }
 
 }  // namespace quirma::base

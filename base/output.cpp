@@ -148,12 +148,12 @@ bool backupMadeFor(String inputName) {
 // goes to standard output instead is not asked (see outputsReplaceInputs).
 bool fileOutputsReplaceInputs() { return overwriteInput && outputDirectory == nullptr; }
 
-// Closes the output file and moves it into place; false after a failure,
-// which is reported (the caller ends the run).
-bool moveOutputIntoPlace(NewFile* file, String target) {
+// Closes the output file and moves it into place, *moved the file as it was
+// closed; false after a failure, which is reported (the caller ends the run).
+bool moveOutputIntoPlace(NewFile* file, String target, FileIdentity* moved) {
   NewFileStep step;
   LeftBehind left;
-  int failure = moveNewFileInto(file, target, &step, &left);
+  int failure = moveNewFileInto(file, target, &step, &left, moved);
   if (failure == 0) return true;
   reportNewFileFailure(step, target, failure, left);
   return false;
@@ -167,6 +167,8 @@ String heldText(Held held) {
       return "the original of";
     case Held::kCameBack:
       return "what came back from";
+    case Held::kCameOut:
+      return "what came out of";
   }
   return "";
 }
@@ -357,8 +359,8 @@ void closeOutput() {
   if (fileOutputsReplaceInputs()) {
     // The names are the run's from now on; the files once they are there.
     String backupName = makesBackup ? backupNameOf(inputBeingWritten) : nullptr;
-    if (recordsOutputs()) noteWritten(outputPath, inputBeingWritten, false);
-    if (backupName != nullptr) noteWritten(backupName, inputBeingWritten, false);
+    if (recordsOutputs()) noteWritten(outputPath, inputBeingWritten, nullptr);
+    if (backupName != nullptr) noteWritten(backupName, inputBeingWritten, nullptr);
     NewFile file = outputFile;
     outputFile = NewFile{};
     const char* written = keepsWrittenBytes ? writtenBytes : nullptr;
@@ -366,8 +368,9 @@ void closeOutput() {
     joinReplacements(file, outputPath, backupName, outputBytes, written);
     return;
   }
-  if (!moveOutputIntoPlace(&outputFile, outputPath)) exitProgram(1);
-  if (recordsOutputs()) noteWritten(outputPath, inputBeingWritten);
+  FileIdentity moved;
+  if (!moveOutputIntoPlace(&outputFile, outputPath, &moved)) exitProgram(1);
+  if (recordsOutputs()) noteWritten(outputPath, inputBeingWritten, &moved);
 }
 
 void discardUnfinishedOutput() {

@@ -105,13 +105,17 @@ int flushGroup(int* failed) {
   return 0;
 }
 
-// The input as it is now is the file that was read, unchanged; else false,
+// The input as it is now is the file that was read, unchanged, *entry the
+// entry at its name (a symbolic link, where the name is one); else false,
 // with *failure the errno value of a look that failed (0: it changed, or is
 // gone).
-bool isAsRead(const Replacement& r, int* failure) {
+bool isAsRead(const Replacement& r, FileIdentity* entry, int* failure) {
   FileStatus now;
   *failure = 0;
-  if (statPathInto(r.target, &now)) return !changedSince(now, r.statusRead);
+  bool looked = statEntryInto(r.target, &now);
+  if (looked) *entry = identityOf(now);
+  if (looked && S_ISLNK(now.mode)) looked = statPathInto(r.target, &now);
+  if (looked) return !changedSince(now, r.statusRead);
   if (errno != ENOENT) *failure = errno;
   return false;
 }
@@ -144,15 +148,16 @@ void reportBackupFailure(const Replacement& r, int failure) {
   reportFailure("' as '", r.backupName, failure);
 }
 
-// What the run wrote is recorded as it stands: at the input's name, the new
-// text as it was closed (`newText`), which a look that fails could not tell
-// from a save. A run that is ending reads nothing again and records nothing,
-// allocating nothing.
-void noteCompleted(const Replacement& r, const FileStatus& newText) {
+// What the run wrote is recorded by the files it put there, not by a look
+// that may fail: at the input's name, the new text as it was closed
+// (`newText`); at the backup's name, `backup` (null: none was made). A run
+// that is ending reads nothing again and records nothing, allocating
+// nothing.
+void noteCompleted(const Replacement& r, const FileStatus& newText, const FileIdentity* backup) {
   if (runEnding) return;
-  if (r.backupName != nullptr) noteWritten(r.backupName, r.target);
+  if (backup != nullptr) noteWritten(r.backupName, r.target, backup);
   FileIdentity newFile = identityOf(newText);
-  if (recordsOutputs()) noteWritten(r.target, r.target, true, &newFile);
+  if (recordsOutputs()) noteWritten(r.target, r.target, &newFile);
 }
 
 // The status `now` is that of the new text as it was closed (`newText`):
@@ -288,24 +293,44 @@ bool lookAtWhatCameOut(const char* temporary, CameOut* out) {
 
 // Moves what came out of the input's name to the backup's name; to a backup
 // name on another file system (by way of the extension), as a link or copy,
-// after which it goes. 0, or the errno value of the failure; what stays
-// under a temporary name is named in *left. The backup's name can be a name
-// of what came out only where that has another name than its temporary one.
+// after which it goes. 0 with *backup the file now at the backup's name, or
+// the errno value of the failure; what stays under a temporary name is named
+// in *left. The backup's name can be a name of what came out only where that
+// has another name than its temporary one, and the backup's name shows it,
+// or cannot be looked at.
 int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out,
-                 LeftBehind* left) {
-  int failure = renameOnto(temporary, out.entry, out.entryLinks > 1, r.backupName, left);
+                 FileIdentity* backup, LeftBehind* left) {
+  *backup = out.entry;
+  bool mayBeOneFile = out.entryLinks > 1 && mayBeNameOf(r.backupName, out.entry);
+  int failure = renameOnto(temporary, out.entry, mayBeOneFile, r.backupName, left);
   if (failure != EXDEV) return failure;
-  failure = giveSecondName(temporary, r.backupName, left);
+  failure = giveSecondName(temporary, out.entry, r.backupName, backup, left);
   if (failure == 0) removeLeftBehind(temporary, &out.entry, 0, left);
   return failure;
 }
 
 // The input's name could not be looked at, for the reason `failure`, to be
-// given back: it keeps the new text, and what came out stays at `temporary`.
-// Both are said.
-void keepBoth(const Replacement& r, const char* temporary, int failure) {
-  reportFailure("Failed to look at '", r.target, failure, "', which holds its new text");
-  removeOrSay(r, temporary, nullptr, Held::kOriginal, failure);
+// given back: it keeps what it holds (the new text it was given, or a save
+// made since), and what came out stays at `temporary`. Why it was to be given
+// back is said first, and with it what came out is: the backup's failure
+// (`backupFailure`, what its making left in `backupLeft`), after which it is
+// the original; a change (`refusal` 0), after which it is what the input's
+// name held, a save; or a look that failed (`refusal`), after which it is not
+// known. The run is to end.
+void keepBoth(Replacement& r, const char* temporary, int failure, int refusal, int backupFailure,
+              const LeftBehind& backupLeft) {
+  if (backupFailure != 0) {
+    reportBackupFailure(r, backupFailure);
+    reportLeftBehind(backupLeft, Held::kOriginal, r.target);
+  } else if (refusal == 0) {
+    refuseLeaving(r, temporary);
+  } else {
+    refuse(r, refusal);
+  }
+  reportFailure("Failed to look at '", r.target, failure, "', which was given its new text");
+  if (backupFailure == 0 && refusal == 0) return;
+  Held held = backupFailure != 0 ? Held::kOriginal : Held::kCameOut;
+  removeOrSay(r, temporary, nullptr, held, failure);
 }
 
 // The new text `newText`, exchanged with the input, gives the input's name
@@ -321,14 +346,15 @@ bool giveNameBack(Replacement& r, const char* temporary, const FileStatus& newTe
                   int backupFailure, const LeftBehind& backupLeft) {
   int lookFailure = 0;
   PutBack back = putBack(r, temporary, newText, &lookFailure);
+  if (back == PutBack::kUnlooked) {
+    keepBoth(r, temporary, lookFailure, refusal, backupFailure, backupLeft);
+    return false;
+  }
   bool givenBack = back == PutBack::kPutBack;
   if (back == PutBack::kLeft) refuseLeaving(r, temporary);
   if (givenBack && backupFailure == 0) refuse(r, refusal);
-  if ((givenBack || back == PutBack::kUnlooked) && backupFailure != 0) {
-    reportBackupFailure(r, backupFailure);
-  }
+  if (givenBack && backupFailure != 0) reportBackupFailure(r, backupFailure);
   bool nothingLeft = reportLeftBehind(backupLeft, Held::kOriginal, r.target);
-  if (back == PutBack::kUnlooked) keepBoth(r, temporary, lookFailure);
   if (givenBack) {
     nothingLeft = removeWhatCameBack(r, temporary, newText, lookFailure) && nothingLeft;
   }
@@ -352,21 +378,25 @@ bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& 
   }
   if (r.backupName == nullptr) {
     // The new text is in place either way.
-    noteCompleted(r, newText);
+    noteCompleted(r, newText, nullptr);
     return removeOrSay(r, temporary, &out.entry, Held::kOriginal);
   }
   LeftBehind backupLeft;
-  if (int backupFailure = moveToBackup(r, temporary, out, &backupLeft); backupFailure != 0) {
+  FileIdentity backup;
+  if (int backupFailure = moveToBackup(r, temporary, out, &backup, &backupLeft);
+      backupFailure != 0) {
     return giveNameBack(r, temporary, newText, 0, backupFailure, backupLeft);
   }
-  noteCompleted(r, newText);
+  noteCompleted(r, newText, &backup);
   return reportLeftBehind(backupLeft, Held::kOriginal, r.target);
 }
 
-// Where no exchange is offered: the backup is made of the input's name, then
-// the new text `newText` renamed over it. Bytes to compare are compared
-// first, as late as can be before the input's name is touched.
-bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus& newText) {
+// Where no exchange is offered: the backup is made of the input's name, the
+// entry `inputEntry` there, then the new text `newText` renamed over it.
+// Bytes to compare are compared first, as late as can be before the input's
+// name is touched.
+bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus& newText,
+                        FileIdentity inputEntry) {
   FileIdentity newFile = identityOf(newText);
   if (int failure = 0; !holdsBytesRead(r, r.target, identityOf(r.statusRead), &failure)) {
     refuse(r, failure);
@@ -375,8 +405,10 @@ bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus&
   // A second name made for the backup may stay under a hidden name where the
   // backup's name was one of the input's file already.
   LeftBehind left;
+  FileIdentity backup;
   if (r.backupName != nullptr) {
-    if (int failure = giveSecondName(r.target, r.backupName, &left); failure != 0) {
+    if (int failure = giveSecondName(r.target, inputEntry, r.backupName, &backup, &left);
+        failure != 0) {
       reportBackupFailure(r, failure);
       reportLeftBehind(left, Held::kOriginal, r.target);
       removeOrSay(r, temporary, &newFile, Held::kNewText);
@@ -389,7 +421,7 @@ bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus&
     removeOrSay(r, temporary, &newFile, Held::kNewText);
     return false;
   }
-  noteCompleted(r, newText);
+  noteCompleted(r, newText, r.backupName != nullptr ? &backup : nullptr);
   return reportLeftBehind(left, Held::kOriginal, r.target);
 }
 
@@ -401,7 +433,8 @@ bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus&
 // the check is a step before.
 bool completeReplacement(Replacement& r) {
   int failure = r.statusFailure;
-  if (!r.hasStatusRead || !isAsRead(r, &failure)) return refuse(r, failure);
+  FileIdentity inputEntry;
+  if (!r.hasStatusRead || !isAsRead(r, &inputEntry, &failure)) return refuse(r, failure);
   char temporary[kTemporaryNameBytes];
   FileStatus newText;
   NewFileStep step;
@@ -413,7 +446,9 @@ bool completeReplacement(Replacement& r) {
   }
   failure = exchangeNames(temporary, r.target);
   if (failure == 0) return completeExchanged(r, temporary, newText);
-  if (isExchangeUnsupported(failure)) return completeByRenaming(r, temporary, newText);
+  if (isExchangeUnsupported(failure)) {
+    return completeByRenaming(r, temporary, newText, inputEntry);
+  }
   FileIdentity newFile = identityOf(newText);
   // Nothing at the input's name any more: it changed.
   if (failure == ENOENT) {

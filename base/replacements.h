@@ -18,6 +18,8 @@ enum class Held {
   kOriginal,  // "the original of": the input's file, a second name or a copy of it
   kCameBack,  // "what came back from": out of the input's name by the exchange
               // back, which may be a save made meanwhile
+  kCameOut,   // "what came out of": out of the input's name by the exchange,
+              // not known to be the original
 };
 
 // A temporary name that a failure left behind (`LeftBehind`), which holds

@@ -54,11 +54,12 @@ bool isOtherNameOfInput(base::FileIdentity found, const base::EntryName& entry, 
 }
 
 // The entry at a name is looked at where it may be another name of what the
-// run wrote or read: in a directory the run wrote into, in a directory of
-// the inputs, and anywhere when an input's file has other names. Elsewhere,
-// and where outputs cannot meet inputs, the entry names suffice.
+// run wrote or read: in a directory the run wrote into, anywhere once a name
+// it wrote could not be noted, in a directory of the inputs, and anywhere
+// when an input's file has other names. Elsewhere, and where outputs cannot
+// meet inputs, the entry names suffice.
 bool mustLookAt(const base::EntryName& entry) {
-  return base::wroteInto(entry.directory) ||
+  return base::wroteInto(entry.directory) || base::someWrittenNameUnknown() ||
          (checkingInputs &&
           (base::inputsHaveOtherNames() || base::isInputDirectory(entry.directory)));
 }

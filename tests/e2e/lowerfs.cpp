@@ -4,7 +4,9 @@
 // [FUSE options]; it mounts, then serves until unmounted: in the background,
 // or in the foreground with -f (as the tests run it).
 // Inode numbers are the backing files' own, and nothing is cached, so that
-// every look sees the backing directory as it is.
+// every look sees the backing directory as it is. Two names can be exchanged
+// in one step, as on ext4 with casefold directories; unnamed files are not
+// offered.
 #define FUSE_USE_VERSION 31
 #include <fuse3/fuse.h>
 
@@ -95,8 +97,8 @@ int doLink(const char* from, const char* to) {
   return result(::link(real(from).c_str(), real(to).c_str()));
 }
 int doRename(const char* from, const char* to, unsigned int flags) {
-  if (flags != 0) return -EINVAL;
-  return result(::rename(real(from).c_str(), real(to).c_str()));
+  if ((flags & ~static_cast<unsigned>(RENAME_EXCHANGE | RENAME_NOREPLACE)) != 0) return -EINVAL;
+  return result(::renameat2(AT_FDCWD, real(from).c_str(), AT_FDCWD, real(to).c_str(), flags));
 }
 
 int doChmod(const char* path, mode_t mode, fuse_file_info* fi) {

@@ -759,10 +759,35 @@ TEST_F(Outputs, ASecondPassKeepsAnEarlierBackupOnlyWhereOneWasMade) {
 // The run knows the new text it put at an input's name by the file it wrote,
 // not by a look at the name afterwards: whichever look at the input's name
 // fails, an input named twice is never refused as changed since it was
-// collected for the text the run itself put there.
+// collected for the text the run itself put there. A look that fails refuses
+// the pass it belongs to, with its reason, and the backup keeps the original.
 TEST_F(Outputs, AFailedLookNeverTakesTheRunsOwnTextForAChange) {
-  for (int at = 1; at <= 8; ++at) {
-    std::string look = std::to_string(at);
+  const std::string once = "[noenum]\n" + kJava;
+  const std::string notProcessed = "Cannot process '<p>A.java': input/output error.\n";
+  const std::string targetUnlooked =
+      "Cannot write '<p>A.java' for '<p>A.java': input/output error.\n";
+  const std::string inputUnlooked = "Cannot write '<p>A.java': input/output error.\n";
+  struct Row {
+    int look;
+    int status;
+    std::string err;    // "<p>" stands for the row's directory
+    std::string after;  // what A.java holds
+  } rows[] = {
+      // Each name as it is collected.
+      {1, 2, notProcessed, once},
+      {2, 2, notProcessed, once},
+      // The first pass: its output's target, then the input just before the
+      // replacement.
+      {3, 2, targetUnlooked, once},
+      {4, 2, inputUnlooked, once},
+      // The second pass, the same.
+      {5, 2, targetUnlooked, once},
+      {6, 2, inputUnlooked, once},
+      // No more looks at the input's name.
+      {7, 0, "", "[noenum]\n" + once},
+  };
+  for (const Row& row : rows) {
+    std::string look = std::to_string(row.look);
     SCOPED_TRACE("look " + look + " fails");
     std::string place = "r" + look + "/";
     write(place + "A.java", kJava);
@@ -770,7 +795,10 @@ TEST_F(Outputs, AFailedLookNeverTakesTheRunsOwnTextForAChange) {
         call(QUIRMA_TESTFRONT,
              {"-quiet", "-noenum", "-overwrite", place + "A.java", place + "A.java"}),
         {"QUIRMA_FAIL_STAT=" + place + "A.java:" + look + "-" + look}));
-    EXPECT_EQ(r.err.find("changed since it was collected"), std::string::npos) << r.err;
+    EXPECT_EQ(r.status, row.status);
+    EXPECT_EQ(r.err, placedIn(place, row.err));
+    EXPECT_EQ(read(place + "A.java"), row.after);
+    EXPECT_EQ(read(place + "A.java.quirma"), kJava);
   }
 }
 
@@ -1549,74 +1577,129 @@ TEST_F(Outputs, ANameReplacedOrGoneMeanwhileIsTakenAsItIsNow) {
 // Where the new text has to give the input's name back (its backup cannot be
 // made, or what came out changed) and the input's name cannot be looked at,
 // that look tells neither the new text nor a save: nothing is exchanged
-// back, the input's name keeps the new text, what came out stays under its
-// hidden name, both are said, and the run ends with status 1.
+// back, the input's name keeps what it holds (the new text it was given, or
+// a save made since), what came out stays under its hidden name, and the run
+// ends with status 1. Each name is said as holding only what the run knows:
+// what came out is the original where it was found as read, a save where it
+// changed ("What ... held is left at ..." after the change), and not known
+// where it could not be looked at. A name with nothing there is no failed
+// look: a save that removed the input stays removed.
 TEST_F(Outputs, AFailedLookBeforeTheExchangeBackIsNoSave) {
+  const std::string text = "class A {}\n";
+  const std::string next = "[noenum]\n" + text;
+  const std::string lookFailed =
+      "Failed to look at '<p>A.java', which was given its new text: input/output error; "
+      "aborted.\n";
+  const std::string backupFailed =
+      "Failed to back up file '<p>A.java' as '<p>A.java.q/b': no such file or directory; "
+      "aborted.\n";
+  const std::string original =
+      "Kept '<p><tmp>', which holds the original of '<p>A.java': input/output error; aborted.\n";
+  // The fourth look at the input's name is the one before the exchange back.
+  const std::string fourthLook = "QUIRMA_FAIL_STAT=<p>A.java:4-4";
   struct Row {
     const char* what;
     std::vector<std::string> args;
     std::vector<std::string> failures;  // "<p>" stands for the row's directory
-    std::string first;                  // said before the look's failure
+    int status;
+    std::string err;                    // "<p>" as above
+    std::string after;                  // what A.java holds ("" for nothing there)
     std::string left;                   // what the hidden name holds
   } rows[] = {
-      {"the backup cannot be made",
+      {"the backup cannot be made", {"-outext=q/b"}, {fourthLook}, 1,
+       backupFailed + lookFailed + original, next, text},
+      {"the backup cannot be made, a save by a rename at the exchange",
        {"-outext=q/b"},
-       {},
-       "Failed to back up file '<p>A.java' as '<p>A.java.q/b': no such file or directory; "
-       "aborted.\n",
-       kJava},
+       {fourthLook, "QUIRMA_SAVE_AT_EXCHANGE=<p>A.java:rename"},
+       1,
+       backupFailed + lookFailed + original,
+       next + "// saved\n",
+       text},
       {"what came out changed",
        {},
-       {"QUIRMA_SAVE_AT_NAMING=" + dir / "<p>A.java:append"},
+       {fourthLook, "QUIRMA_SAVE_AT_NAMING=<p>A.java:append"},
+       1,
+       "Cannot write '<p>A.java': it changed while it was beautified.\n"
+       "What '<p>A.java' held is left at '<p><tmp>'.\n" +
+           lookFailed,
+       next,
+       text + "// appended\n"},
+      {"what came out cannot be looked at",
+       {},
+       {fourthLook, "QUIRMA_FAIL_STAT_TEMPORARY=1-1"},
+       1,
+       "Cannot write '<p>A.java': input/output error.\n" + lookFailed +
+           "Kept '<p><tmp>', which holds what came out of '<p>A.java': input/output error; "
+           "aborted.\n",
+       next,
+       text},
+      {"the backup cannot be made, the input removed at the exchange",
+       {"-outext=q/b"},
+       {"QUIRMA_SAVE_AT_EXCHANGE=<p>A.java:delete"},
+       2,
+       "Cannot write '<p>A.java': it changed while it was beautified.\n"
+       "What '<p>A.java' held is left at '<p><tmp>'.\n",
        "",
-       kJava + "// appended\n"},
+       text},
   };
   int n = 0;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     std::string place = "r" + std::to_string(++n) + "/";
     auto placed = [&](const std::string& text) { return placedIn(place, text); };
-    write(place + "A.java", kJava);
-    // The fourth look at the input's name is the one before the exchange back.
-    std::vector<std::string> failures{placed("QUIRMA_FAIL_STAT=<p>A.java:4-4")};
+    write(place + "A.java", text);
+    std::vector<std::string> failures;
     for (const std::string& failure : row.failures) failures.push_back(placed(failure));
     std::vector<std::string> args{"-quiet", "-noenum", "-overwrite", place + "A.java"};
     args.insert(args.end(), row.args.begin(), row.args.end());
     Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(withTemporaryNames(r.err),
-              placed(row.first +
-                     "Failed to look at '<p>A.java', which holds its new text: input/output "
-                     "error; aborted.\n"
-                     "Kept '<p><tmp>', which holds the original of '<p>A.java': input/output "
-                     "error; aborted.\n"));
-    EXPECT_EQ(read(place + "A.java"), "[noenum]\n" + kJava);
-    EXPECT_EQ(treeWithTemporaryNames(dir / place), (std::set<std::string>{"A.java", "<tmp>"}));
+    EXPECT_EQ(r.status, row.status);
+    EXPECT_EQ(withTemporaryNames(r.err), placed(row.err));
+    std::set<std::string> tree{"<tmp>"};
+    if (!row.after.empty()) {
+      EXPECT_EQ(read(place + "A.java"), row.after);
+      tree.insert("A.java");
+    }
+    EXPECT_EQ(treeWithTemporaryNames(dir / place), tree);
     EXPECT_EQ(temporaryTexts(dir / place), (std::multiset<std::string>{row.left}));
   }
 }
 
 // A rename that succeeded leaves its source only where both were names of
-// one file, which a file with no other name cannot be: only there is the
-// source looked at afterwards. A run in which nothing else failed ends with
-// status 0 however such a look would go, and goes on to its next input.
-// Where the older backup is a second name of the input, the hidden name the
-// rename left goes, and where the look at it fails, it is said as one that
-// may be left.
+// one file: only where the input's file has another name, and the name
+// renamed onto is one of its names (or cannot be looked at), is the source
+// looked at afterwards. A run in which nothing else failed ends with status 0
+// however such a look would go, and goes on to its next input: a second name
+// elsewhere does not make the backup's name one. Where the older backup is a
+// second name of the input, the hidden name the rename left goes, and where
+// the look at it fails, it is said as one that may be left; a second name
+// made for it that cannot be looked at may be one too.
 TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
+  const std::string renamedLook = "QUIRMA_FAIL_STAT_RENAMED=1";
+  // The look at the backup's name before the rename.
+  const std::string backupLook = "QUIRMA_FAIL_STAT=<p>A.java.quirma:1-1";
   struct Row {
     const char* what;
     bool exchange;
     std::string olderBackup;  // "" none, "link" a second name of the input
-    bool lookFails;           // the look at the hidden name after the rename
+    bool linkElsewhere;       // the input's file has a second name in keep/
+    std::string failure;      // the look that fails ("" none; "<p>" the row's directory)
   } rows[] = {
-      {"what came out takes the backup's name", true, "", true},
-      {"no exchange, a second name takes the older backup's", false, "older", true},
-      {"an older backup that is a second name of the input", true, "link", false},
-      {"the same, no exchange", false, "link", false},
+      {"what came out takes the backup's name", true, "", false, renamedLook},
+      {"no exchange, a second name takes the older backup's", false, "older", false,
+       renamedLook},
+      {"an older backup that is a second name of the input", true, "link", false, ""},
+      {"the same, no exchange", false, "link", false, ""},
       {"an older backup that is a second name of the input, whose look fails", true, "link",
-       true},
-      {"the same whose look fails, no exchange", false, "link", true},
+       false, renamedLook},
+      {"the same whose look fails, no exchange", false, "link", false, renamedLook},
+      {"the same, no exchange, the second name made cannot be looked at", false, "link", false,
+       "QUIRMA_FAIL_STAT_TEMPORARY=1-1"},
+      {"an older backup that is a second name of the input, which cannot be looked at", true,
+       "link", false, backupLook},
+      {"the same, which cannot be looked at, no exchange", false, "link", false, backupLook},
+      {"a second name elsewhere, the look after the rename fails", true, "", true, renamedLook},
+      {"the same, no exchange, over an older backup", false, "older", true, renamedLook},
   };
   int n = 0;
   for (const Row& row : rows) {
@@ -1624,20 +1707,26 @@ TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
     std::string place = "r" + std::to_string(++n) + "/";
     write(place + "A.java", kJava);
     write(place + "B.java", "b\n");
+    std::set<std::string> tree{"A.java", "A.java.quirma", "B.java"};
     if (row.olderBackup == "link") {
       link(dir / place + "A.java", dir / place + "A.java.quirma");
     } else if (!row.olderBackup.empty()) {
       write(place + "A.java.quirma", row.olderBackup);
     }
+    if (row.linkElsewhere) {
+      std::filesystem::create_directories(dir / place + "keep");
+      link(dir / place + "A.java", dir / place + "keep/A.java");
+      tree.insert({"keep/", "keep/A.java"});
+    }
     // Each new text takes its input's name at once.
     std::vector<std::string> failures{"QUIRMA_NO_TMPFILE=1"};
     if (!row.exchange) failures.push_back("QUIRMA_NO_EXCHANGE=1");
-    if (row.lookFails) failures.push_back("QUIRMA_FAIL_STAT_RENAMED=1");
+    if (!row.failure.empty()) failures.push_back(placedIn(place, row.failure));
     Result r = runProgram(
         withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", place + "A.java",
                                              place + "B.java"}),
                      failures));
-    bool left = row.olderBackup == "link" && row.lookFails;
+    bool left = row.olderBackup == "link" && row.failure == renamedLook;
     EXPECT_EQ(r.status, left ? 1 : 0);
     EXPECT_EQ(withTemporaryNames(r.err),
               left ? "May have left '" + place + "<tmp>', which holds the original of '" + place +
@@ -1646,7 +1735,6 @@ TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
     EXPECT_EQ(read(place + "A.java"), "[noenum]\n" + kJava);
     EXPECT_EQ(read(place + "A.java.quirma"), kJava);
     EXPECT_EQ(read(place + "B.java"), left ? "b\n" : "[noenum]\nb\n");
-    std::set<std::string> tree{"A.java", "A.java.quirma", "B.java"};
     tree.insert(left ? "<tmp>" : "B.java.quirma");
     EXPECT_EQ(treeWithTemporaryNames(dir / place), tree);
     if (left) {
@@ -2487,7 +2575,11 @@ TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
 
 // A file system that ignores case, mounted for the test: A.java and a.java
 // are one name there. The two spellings are two inputs, and neither's output
-// or backup replaces what was written for the other.
+// or backup replaces what was written for the other. The run knows what it
+// wrote by the file it put there, not by a look at the name that may fail;
+// where a name it wrote cannot be noted (its directory's look fails), every
+// later name is looked at, and one that leads to a file the run wrote is not
+// replaced.
 TEST_F(Outputs, NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase) {
   std::string lowerfs = QUIRMA_LOWERFS;
   if (lowerfs.empty()) GTEST_SKIP() << "built without the FUSE library (libfuse3-dev)";
@@ -2525,30 +2617,82 @@ TEST_F(Outputs, NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase) {
   }
   if (!isMounted()) GTEST_SKIP() << "no FUSE mount here (needs /dev/fuse and the right to mount)";
 
-  // Over the input, with a backup: the second spelling's backup name is the
-  // first's, and the original stays there.
-  write("ci/ruz.cfg", "");
-  write("ci/A.java", "a\n");
-  Invocation overwrite =
-      call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java", "a.java"});
-  overwrite.directory = dir / "ci";
-  Result r = runProgram(overwrite);
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err,
-            "Cannot write 'a.java.quirma' for 'a.java': it was written for 'A.java' in this "
-            "run.\n");
-  EXPECT_EQ(read("backing/a.java"), "[noenum]\na\n");
-  EXPECT_EQ(read("backing/a.java.quirma"), "a\n");
-
-  // Two inputs elsewhere, one output name on this file system.
+  // Each row in a directory of its own on the mount, "<p>" ("ci/rN/"); the
+  // inputs of the rows with an output directory lie outside it, in x/.
   write("x/A.java", "upper\n");
   write("x/a.java", "lower\n");
-  r = copier({"-quiet", "-outdir=ci", "x/A.java", "x/a.java"});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err,
-            "Cannot write 'ci/x/a.java' for 'x/a.java': it was written for 'x/A.java' in this "
-            "run.\n");
-  EXPECT_EQ(read("backing/x/a.java"), "upper\n");
+  const std::string overwriteRefused =
+      "Cannot write '<p>foo.java.quirma' for '<p>foo.java': it was written for '<p>Foo.java' in "
+      "this run.\n";
+  const std::map<std::string, std::string> backupKept{{"foo.java", "[noenum]\na\n"},
+                                                      {"foo.java.quirma", "a\n"}};
+  const std::string outdirRefused =
+      "Cannot write '<p>x/a.java' for 'x/a.java': it was written for 'x/A.java' in this run.\n";
+  const std::map<std::string, std::string> firstOutputKept{{"x/a.java", "[noenum]\nupper\n"}};
+  const std::string firstBackupLook = "QUIRMA_FAIL_STAT=<p>Foo.java.quirma:1-1";
+  struct Row {
+    const char* what;
+    std::vector<std::string> args;      // "<p>" as above
+    std::vector<std::string> failures;  // "<p>" as above
+    std::string err;                    // "<p>" as above
+    std::map<std::string, std::string> after;  // below the row's directory: text
+  } rows[] = {
+      {"over the input, with a backup", {"-overwrite", "<p>Foo.java", "<p>foo.java"}, {},
+       overwriteRefused, backupKept},
+      {"the look at the first backup fails",
+       {"-overwrite", "<p>Foo.java", "<p>foo.java"},
+       {firstBackupLook},
+       overwriteRefused,
+       backupKept},
+      {"the same, no exchange",
+       {"-overwrite", "<p>Foo.java", "<p>foo.java"},
+       {firstBackupLook, "QUIRMA_NO_EXCHANGE=1"},
+       overwriteRefused,
+       backupKept},
+      {"the same, the backup a copy",
+       {"-overwrite", "<p>Foo.java", "<p>foo.java"},
+       {firstBackupLook, "QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_LINK=1"},
+       overwriteRefused,
+       backupKept},
+      {"the file and its directory, another extension",
+       {"-overwrite", "-outext=bak", "<p>Foo.java", "<p>."},
+       {"QUIRMA_FAIL_STAT=<p>Foo.java.bak:1-1"},
+       "Cannot write '<p>./foo.java.bak' for '<p>./foo.java': it was written for '<p>Foo.java' "
+       "in this run.\n",
+       {{"foo.java", "[noenum]\na\n"}, {"foo.java.bak", "a\n"}}},
+      {"two inputs elsewhere, one output name", {"-outdir=<p>", "x/A.java", "x/a.java"}, {},
+       outdirRefused, firstOutputKept},
+      {"the look at the first output fails",
+       {"-outdir=<p>", "x/A.java", "x/a.java"},
+       {"QUIRMA_FAIL_STAT=<p>x/A.java:2-2"},
+       outdirRefused,
+       firstOutputKept},
+      // The first look finds no directory, which is then made; the third is
+      // the one that would note the output's name.
+      {"the first output's name cannot be noted",
+       {"-outdir=<p>", "x/A.java", "x/a.java"},
+       {"QUIRMA_FAIL_STAT=<p>x:3-3"},
+       outdirRefused,
+       firstOutputKept},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string at = "r" + std::to_string(++n) + "/";
+    auto placed = [&](const std::string& text) { return placedIn("ci/" + at, text); };
+    // The input on the mount, where the row has one.
+    if (row.after.count("foo.java") != 0) write("ci/" + at + "foo.java", "a\n");
+    std::vector<std::string> args{"-quiet", "-noenum"};
+    for (const std::string& arg : row.args) args.push_back(placed(arg));
+    std::vector<std::string> failures;
+    for (const std::string& failure : row.failures) failures.push_back(placed(failure));
+    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, placed(row.err));
+    for (const auto& [name, text] : row.after) {
+      EXPECT_EQ(read("backing/" + at + name), text) << name;
+    }
+  }
 }
 
 // A directory where the output file should go, below an output directory
