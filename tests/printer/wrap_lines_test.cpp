@@ -273,6 +273,133 @@ TEST(WrapLinesTest, AColonStandsLevelWithItsQuestionMarkOnEveryRun) {
   EXPECT_EQ(printJava(twice, kShipped, &error), twice);
 }
 
+// A class body in a conditional ends statements, whose lines close every
+// continuation, and its '}' ends one itself: the '?' or ':' after it still
+// continues the conditional, level with the other, and does not stand at the
+// statement's own depth as a new statement would. Each row is printed twice.
+const StatementsCase kAfterClassBodyCases[] = {
+    {"an anonymous class is the value before the ':'",
+     &kShipped,
+     "Runnable r = selectorIsLongEnoughToWrapTheWholeConditionalxxxxxxxxxxxxxxxx ? new Runnable() { public void "
+     "run() { go(); } } : other;\n",
+     "        Runnable r = selectorIsLongEnoughToWrapTheWholeConditionalxxxxxxxxxxxxxxxx\n"
+     "                ? new Runnable() {\n"
+     "                    public void run() {\n"
+     "                        go();\n"
+     "                    }\n"
+     "                }\n"
+     "                : other;\n"},
+    {"anonymous classes before and after the ':'",
+     &kShipped,
+     "Runnable r = selectorIsLongEnoughToWrapTheWholeConditionalxxxxxxxxxxxxxxxx ? new Runnable() { public void "
+     "run() { go(); } } : new Runnable() { public void run() { stop(); } };\n",
+     "        Runnable r = selectorIsLongEnoughToWrapTheWholeConditionalxxxxxxxxxxxxxxxx\n"
+     "                ? new Runnable() {\n"
+     "                    public void run() {\n"
+     "                        go();\n"
+     "                    }\n"
+     "                }\n"
+     "                : new Runnable() {\n"
+     "                    public void run() {\n"
+     "                        stop();\n"
+     "                    }\n"
+     "                };\n"},
+    {"a conditional before the ':' ends in an anonymous class",
+     &kShipped,
+     "Object o = selectorIsLongEnoughToWrapTheWholeConditionalxxxxxxxxxxxxxx ? inner ? other : new Runnable() { "
+     "public void run() { go(); } } : another;\n",
+     "        Object o = selectorIsLongEnoughToWrapTheWholeConditionalxxxxxxxxxxxxxx\n"
+     "                ? inner ? other : new Runnable() {\n"
+     "                    public void run() {\n"
+     "                        go();\n"
+     "                    }\n"
+     "                }\n"
+     "                : another;\n"},
+    {"a class body of several members",
+     &kShipped,
+     "Comparator<String> c = selectorIsLongEnoughToWrapTheWholeConditionalxxxxxxxxxxxxxxxx ? new "
+     "Comparator<String>() {\n"
+     "private int calls;\n"
+     "\n"
+     "@Override\n"
+     "public int compare(String a, String b) {\n"
+     "calls++;\n"
+     "for (String s : seen) { use(s); }\n"
+     "return a.length() - b.length();\n"
+     "}\n"
+     "\n"
+     "public String toString() { return \"c\" + calls; }\n"
+     "} : Collections.<String>reverseOrder();\n",
+     "        Comparator<String> c = selectorIsLongEnoughToWrapTheWholeConditionalxxxxxxxxxxxxxxxx\n"
+     "                ? new Comparator<String>() {\n"
+     "                    private int calls;\n"
+     "\n"
+     "                    @Override\n"
+     "                    public int compare(String a, String b) {\n"
+     "                        calls++;\n"
+     "                        for (String s : seen) {\n"
+     "                            use(s);\n"
+     "                        }\n"
+     "                        return a.length() - b.length();\n"
+     "                    }\n"
+     "\n"
+     "                    public String toString() {\n"
+     "                        return \"c\" + calls;\n"
+     "                    }\n"
+     "                }\n"
+     "                : Collections.<String>reverseOrder();\n"},
+    {"the condition ends in an anonymous class",
+     &kShipped,
+     "boolean b = first == new Object() { int x; } ? "
+     "aLongValueThatTakesTheRestOfTheLineAndMorexxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx : other;\n",
+     "        boolean b = first == new Object() {\n"
+     "            int x;\n"
+     "        }\n"
+     "                ? aLongValueThatTakesTheRestOfTheLineAndMorexxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n"
+     "                : other;\n"},
+    // No wrap: the input's line end before the ':' stays, and the ':' begins a
+    // continued line.
+    {"the input puts the ':' on the line after the '}'",
+     &kShipped,
+     "Object p = up ? new Object() {\n}\n: other;\n",
+     "        Object p = up ? new Object() {\n"
+     "        }\n"
+     "                : other;\n"},
+};
+
+TEST(WrapLinesTest, WhatFollowsAClassBodyInAConditionalContinuesIt) { expectStatementsCasesTwice(kAfterClassBodyCases); }
+
+// In an argument a second run gives the conditional's lines one step, as for
+// other nested wrapped lines; the ':' follows its '?' on every run.
+TEST(WrapLinesTest, AColonAfterAClassBodyInAnArgumentStandsLevelWithItsQuestionMark) {
+  const std::string statement =
+      "register(selectorIsLongEnoughToWrapTheWholeConditionalxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx ? new Runnable() { "
+      "public void run() { go(); } } : other, third);\n";
+  const std::string first =
+      "        register(\n"
+      "                selectorIsLongEnoughToWrapTheWholeConditionalxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n"
+      "                        ? new Runnable() {\n"
+      "                            public void run() {\n"
+      "                                go();\n"
+      "                            }\n"
+      "                        }\n"
+      "                        : other,\n"
+      "                third);\n";
+  const std::string second =
+      "        register(\n"
+      "                selectorIsLongEnoughToWrapTheWholeConditionalxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n"
+      "                ? new Runnable() {\n"
+      "                    public void run() {\n"
+      "                        go();\n"
+      "                    }\n"
+      "                }\n"
+      "                : other,\n"
+      "                third);\n";
+  const std::string twice = expectFirstThenSecondRun(inMethod(statement), inMethod(first), inMethod(second));
+  std::string error;
+  EXPECT_EQ(printJava(twice, kShipped, &error), twice);
+}
+
 // The condition of a conditional is a part of its own: the wraps inside it
 // deepen only its lines, and a wrapped '?' and ':' stand level with the
 // operators of a chain that is the condition, wherever the chain wrapped.
