@@ -273,6 +273,13 @@ void emitText(const char* text, int length);
 inline void emitText(const char* text) { emitText(text, base::stringLength(text)); }
 inline void emitText(Text text) { emitText(text.chars, text.length); }
 void emitChar(char c);
+// The end of a file: lays out the gap after the last token. Where the input's
+// last line holds blanks and no line end, those blanks with the line end they
+// get (`lastLine`, n characters; n is 0 where there is none) are that gap's
+// last piece, decided with it as any line of the input is: the rules and the
+// count of blank lines kept take it into account, so that a second run, which
+// finds that line end in its input, keeps what the first wrote.
+void emitEndOfFile(const char* lastLine, int n);
 
 // ---------------------------------------------------------------------------
 // Writer

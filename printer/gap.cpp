@@ -62,7 +62,9 @@ class Decision {
     clauseComing_ = printerState.clauseComing;
   }
 
-  void run() {
+  // Inlined into both callers (decideGap, emitEndOfFile): with two of them
+  // the compiler keeps it out of line, which every token's gap pays for.
+  [[gnu::always_inline]] void run() {
     bool hasLineEnd = g1_ < end_;
     if (!hasLineEnd) {
       if (vertSet_ && vertValue_ > 0) {
@@ -460,8 +462,36 @@ void layOutGap(int begin, int end) {
   lr::resetActions();
 }
 
-
 void emitText(const char* text, int length) { emitToken(text, length, false); }
 void emitChar(char c) { emitToken(&c, 1, true); }
+
+// Once per file at most, and apart from the path of the tokens, which it
+// repeats: the gap's items, passed and counted as emitToken does, and the
+// last line in one array, decided and written as one gap; then the end itself
+// as an empty token, whose gap is empty now.
+void emitEndOfFile(const char* lastLine, int n) {
+  if (n > 0) {
+    PrinterState& st = printerState;
+    const tree::LayoutItemArray& layout = pendingLayout();
+    int begin = st.pendingIndex;
+    int end = begin;
+    while (end < layout.count && layout.items[end].position < st.position) {
+      if (endsLine(layout.items[end])) st.inputLineCount += 1;
+      ++end;
+    }
+    st.pendingIndex = end;
+    const int count = end - begin + 1;
+    auto* items = static_cast<tree::LayoutItem*>(base::allocRecord(sizeof(tree::LayoutItem) * count));
+    std::copy(layout.items + begin, layout.items + end, items);
+    items[count - 1] = tree::LayoutItem{st.position, n, lastLine};
+    decidedCount = 0;
+    Decision(items, 0, count).run();
+    for (int i = 0; i < decidedCount; ++i) {
+      for (std::int64_t r = 0; r < decided[i].repeat; ++r) writeItem(decided[i].text, decided[i].length);
+    }
+    lr::resetActions();
+  }
+  emitToken("", 0, false);
+}
 
 }  // namespace quirma::printer

@@ -985,26 +985,18 @@ void printCompilationUnit(Node* unit) {
 // The layout after the last token of the unit is the gap in front of the
 // end-of-unit marker. When the input's last line ends in blanks without a
 // line end, the scanner has joined them to the marker, whose text then does
-// not begin with a line end: that part (the blanks and a line end) is
-// written as a line-ending piece. When a comment stands between the last
-// token and those blanks, the gap goes first, so that the comment keeps its
-// line and the line end follows it.
+// not begin with a line end: that part (the blanks and a line end) is the
+// gap's last line, after any comment in the gap.
 void printEndOfFile(Node* node) {
   auto* end = as<EndOfUnit>(node);
   setPosition(end->location);
   const Text& text = end->text;
-  bool blanksBeforeEnd = text.length > 0 && !isLineTerminatorChar(text.chars[0]);
-  int blankLineLength = 0;
-  if (blanksBeforeEnd) {
-    blankLineLength = 2;
-    while (blankLineLength < text.length && text.chars[blankLineLength] != '@') ++blankLineLength;
+  int lastLineLength = 0;
+  if (text.length > 0 && !isLineTerminatorChar(text.chars[0])) {
+    lastLineLength = 2;
+    while (lastLineLength < text.length && text.chars[lastLineLength] != '@') ++lastLineLength;
   }
-  const tree::LayoutItemArray& layout = pendingLayout();
-  const bool gapHoldsLayout = printerState.pendingIndex < layout.count &&
-                              layout.items[printerState.pendingIndex].position < printerState.position;
-  if (blanksBeforeEnd && !gapHoldsLayout) writeChunk(text.chars, blankLineLength);
-  emitText("", 0);
-  if (blanksBeforeEnd && gapHoldsLayout) writeChunk(text.chars, blankLineLength);
+  emitEndOfFile(text.chars, lastLineLength);
 }
 
 void printTypeDeclaration(Node* node) {

@@ -91,6 +91,28 @@ class PartContinuation {
   std::uint32_t resets_;
 };
 
+// The condition of a conditional, or its value between '?' and ':': what the
+// wraps inside the part add is taken back after it, so that the '?' and the
+// ':' count their step from the depth the conditional began at and the ':'
+// stands level with its '?'. That holds after a class body in the part too,
+// although the body's lines, begun after statement ends, closed every
+// continuation, and its '}' ends a statement itself: the '?' or ':' after it
+// still continues the conditional and does not begin a line as a new
+// statement would.
+class ConditionalPart {
+ public:
+  ConditionalPart() : count_(printerState.continuationCount) {}
+  ~ConditionalPart() {
+    printerState.continuationCount = count_;
+    printerState.statementEnded = false;
+  }
+  ConditionalPart(const ConditionalPart&) = delete;
+  ConditionalPart& operator=(const ConditionalPart&) = delete;
+
+ private:
+  int count_;
+};
+
 // The right operand of a two-operand node, at the depth its operator left:
 // the wraps inside it deepen only its own lines, and what follows it (the
 // chain's next operator, or a '?', ':' or ')' after the whole chain) stands
@@ -137,7 +159,7 @@ void printConditional(Node* node, bool wrap) {
     // count their step from the depth the conditional began at, level with
     // the operators of a chain that is its condition.
     NoClosingTail none;
-    PartContinuation depth;
+    ConditionalPart depth;
     printExpression(c->condition, wrap);
   }
   if (wrap) updateWrapState(node, false, c->condition->wrapState, node->maxColumn);
@@ -147,7 +169,7 @@ void printConditional(Node* node, bool wrap) {
     // So do the wraps inside the value before ':', which stands level with
     // its '?'.
     NoClosingTail none;
-    PartContinuation depth;
+    ConditionalPart depth;
     measureSubtree(printVariableInitializer, c->thenValue, wrapped);
     printVariableInitializer(c->thenValue, wrapped);
   }

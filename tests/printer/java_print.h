@@ -108,6 +108,28 @@ inline std::string printJava(const std::string& source, const RuleLines& rules =
   return printParsed(parsed.job);
 }
 
+// Parses and prints the sources one after the other in one fresh run, as the
+// files of one command line; *error gets the first syntax error, if any.
+inline std::vector<std::string> printJavaInOneRun(const std::vector<std::string>& sources, const RuleLines& rules,
+                                                  std::string* error = nullptr) {
+  std::vector<std::string> printed;
+  std::string problem;
+  if (!startRun(rules, &problem)) {
+    if (error != nullptr) *error = problem;
+    return printed;
+  }
+  for (const std::string& source : sources) {
+    ParsedUnit parsed = parseUnit(source);
+    if (parsed.job == nullptr) {
+      if (error != nullptr) *error = parsed.error;
+      break;
+    }
+    printed.push_back(printParsed(parsed.job));
+  }
+  printed.resize(sources.size());
+  return printed;
+}
+
 // Prints the source under the rules, expects no syntax error and the given
 // text, then prints that text again, which must not change it: a layout
 // holds on a second run.

@@ -16,6 +16,9 @@ struct StatementsCase {
   const RuleLines* rules;
   const char* statements;
   const char* expected;
+  // Printed first in the same run, where set: what a file leaves behind must
+  // not reach the next.
+  const char* earlierInRun = nullptr;
 };
 
 std::string inMethod(const std::string& statements) {
@@ -36,6 +39,13 @@ void expectStatementsCases(std::span<const StatementsCase> cases) {
 void expectStatementsCasesTwice(std::span<const StatementsCase> cases) {
   for (const StatementsCase& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.earlierInRun != nullptr) {
+      std::string error;
+      std::vector<std::string> printed =
+          printJavaInOneRun({inMethod(c.earlierInRun), inMethod(c.statements)}, *c.rules, &error);
+      ASSERT_TRUE(error.empty()) << error;
+      EXPECT_EQ(printed[1], inMethod(c.expected));
+    }
     expectLayoutTwice(inMethod(c.statements), inMethod(c.expected), *c.rules);
   }
 }
@@ -258,6 +268,133 @@ TEST(WrapLinesTest, AColonStandsLevelWithItsQuestionMarkOnEveryRun) {
       "                ? aFirstAlternativeValueThatIsVeryLongIndeedxxxxxxxxxxxxxxxx\n"
       "                || theSecondAlternativeValueIsLonger\n"
       "                : elseValue;\n";
+  const std::string twice = expectFirstThenSecondRun(inMethod(statement), inMethod(first), inMethod(second));
+  std::string error;
+  EXPECT_EQ(printJava(twice, kShipped, &error), twice);
+}
+
+// A class body in a conditional ends statements, whose lines close every
+// continuation, and its '}' ends one itself: the '?' or ':' after it still
+// continues the conditional, level with the other, and does not stand at the
+// statement's own depth as a new statement would. Each row is printed twice.
+const StatementsCase kAfterClassBodyCases[] = {
+    {"an anonymous class is the value before the ':'",
+     &kShipped,
+     "Runnable r = selectorIsLongEnoughToWrapTheWholeConditionalxxxxxxxxxxxxxxxx ? new Runnable() { public void "
+     "run() { go(); } } : other;\n",
+     "        Runnable r = selectorIsLongEnoughToWrapTheWholeConditionalxxxxxxxxxxxxxxxx\n"
+     "                ? new Runnable() {\n"
+     "                    public void run() {\n"
+     "                        go();\n"
+     "                    }\n"
+     "                }\n"
+     "                : other;\n"},
+    {"anonymous classes before and after the ':'",
+     &kShipped,
+     "Runnable r = selectorIsLongEnoughToWrapTheWholeConditionalxxxxxxxxxxxxxxxx ? new Runnable() { public void "
+     "run() { go(); } } : new Runnable() { public void run() { stop(); } };\n",
+     "        Runnable r = selectorIsLongEnoughToWrapTheWholeConditionalxxxxxxxxxxxxxxxx\n"
+     "                ? new Runnable() {\n"
+     "                    public void run() {\n"
+     "                        go();\n"
+     "                    }\n"
+     "                }\n"
+     "                : new Runnable() {\n"
+     "                    public void run() {\n"
+     "                        stop();\n"
+     "                    }\n"
+     "                };\n"},
+    {"a conditional before the ':' ends in an anonymous class",
+     &kShipped,
+     "Object o = selectorIsLongEnoughToWrapTheWholeConditionalxxxxxxxxxxxxxx ? inner ? other : new Runnable() { "
+     "public void run() { go(); } } : another;\n",
+     "        Object o = selectorIsLongEnoughToWrapTheWholeConditionalxxxxxxxxxxxxxx\n"
+     "                ? inner ? other : new Runnable() {\n"
+     "                    public void run() {\n"
+     "                        go();\n"
+     "                    }\n"
+     "                }\n"
+     "                : another;\n"},
+    {"a class body of several members",
+     &kShipped,
+     "Comparator<String> c = selectorIsLongEnoughToWrapTheWholeConditionalxxxxxxxxxxxxxxxx ? new "
+     "Comparator<String>() {\n"
+     "private int calls;\n"
+     "\n"
+     "@Override\n"
+     "public int compare(String a, String b) {\n"
+     "calls++;\n"
+     "for (String s : seen) { use(s); }\n"
+     "return a.length() - b.length();\n"
+     "}\n"
+     "\n"
+     "public String toString() { return \"c\" + calls; }\n"
+     "} : Collections.<String>reverseOrder();\n",
+     "        Comparator<String> c = selectorIsLongEnoughToWrapTheWholeConditionalxxxxxxxxxxxxxxxx\n"
+     "                ? new Comparator<String>() {\n"
+     "                    private int calls;\n"
+     "\n"
+     "                    @Override\n"
+     "                    public int compare(String a, String b) {\n"
+     "                        calls++;\n"
+     "                        for (String s : seen) {\n"
+     "                            use(s);\n"
+     "                        }\n"
+     "                        return a.length() - b.length();\n"
+     "                    }\n"
+     "\n"
+     "                    public String toString() {\n"
+     "                        return \"c\" + calls;\n"
+     "                    }\n"
+     "                }\n"
+     "                : Collections.<String>reverseOrder();\n"},
+    {"the condition ends in an anonymous class",
+     &kShipped,
+     "boolean b = first == new Object() { int x; } ? "
+     "aLongValueThatTakesTheRestOfTheLineAndMorexxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx : other;\n",
+     "        boolean b = first == new Object() {\n"
+     "            int x;\n"
+     "        }\n"
+     "                ? aLongValueThatTakesTheRestOfTheLineAndMorexxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n"
+     "                : other;\n"},
+    // No wrap: the input's line end before the ':' stays, and the ':' begins a
+    // continued line.
+    {"the input puts the ':' on the line after the '}'",
+     &kShipped,
+     "Object p = up ? new Object() {\n}\n: other;\n",
+     "        Object p = up ? new Object() {\n"
+     "        }\n"
+     "                : other;\n"},
+};
+
+TEST(WrapLinesTest, WhatFollowsAClassBodyInAConditionalContinuesIt) { expectStatementsCasesTwice(kAfterClassBodyCases); }
+
+// In an argument a second run gives the conditional's lines one step, as for
+// other nested wrapped lines; the ':' follows its '?' on every run.
+TEST(WrapLinesTest, AColonAfterAClassBodyInAnArgumentStandsLevelWithItsQuestionMark) {
+  const std::string statement =
+      "register(selectorIsLongEnoughToWrapTheWholeConditionalxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx ? new Runnable() { "
+      "public void run() { go(); } } : other, third);\n";
+  const std::string first =
+      "        register(\n"
+      "                selectorIsLongEnoughToWrapTheWholeConditionalxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n"
+      "                        ? new Runnable() {\n"
+      "                            public void run() {\n"
+      "                                go();\n"
+      "                            }\n"
+      "                        }\n"
+      "                        : other,\n"
+      "                third);\n";
+  const std::string second =
+      "        register(\n"
+      "                selectorIsLongEnoughToWrapTheWholeConditionalxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n"
+      "                ? new Runnable() {\n"
+      "                    public void run() {\n"
+      "                        go();\n"
+      "                    }\n"
+      "                }\n"
+      "                : other,\n"
+      "                third);\n";
   const std::string twice = expectFirstThenSecondRun(inMethod(statement), inMethod(first), inMethod(second));
   std::string error;
   EXPECT_EQ(printJava(twice, kShipped, &error), twice);
@@ -489,6 +626,15 @@ const StatementsCase kAfterInitializerCases[] = {
      ";\n",
      R"(        String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "DEL", "Exx" })" "\n"
      "                ;\n"},
+    // The '}' counts: at column 101 it takes the last element onto the next
+    // line.
+    {"a line end after a '}' that would stand at column 101, then the ';'",
+     &kShipped,
+     R"(String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "DEL", "Exxx" })" "\n"
+     ";\n",
+     R"(        String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "DEL",)" "\n"
+     R"(            "Exxx" })" "\n"
+     "                ;\n"},
     {"a line end after the '}', then the ')' and the ';'",
      &kShipped,
      R"(register(new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "the" })" "\n"
@@ -508,10 +654,22 @@ const StatementsCase kAfterInitializerCases[] = {
      R"(                "eta", "theta", "iota", "kappa", "lambda", "mu", "nu", "xi", "omicron", "pi", "rh" })" "\n"
      "                    ,\n"
      "            other };\n"},
+    // Where the file before had a line end after its last initializer's '}'
+    // at the same place, this one's "});" still counts: it would end at
+    // column 102.
+    {"a second file like the first, but with a blank after the '}'",
+     &kShipped,
+     R"(register(new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "the" } );)" "\n",
+     "        register(\n"
+     R"(                new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta",)" "\n"
+     R"(                    "the" });)" "\n",
+     R"(register(new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "the" })" "\n"
+     ");\n"},
 };
 
 // Where a rule joins the lines after an initializer's '}', what follows it
-// comes onto its line and counts.
+// comes onto its line and counts. A rule that joins the '}' to the line
+// before leaves the input's line end after it, and what follows stays off.
 const RuleLines kJoinedAfterBrace = withRule(kShipped, "--arrayinitclosebracelineterm=0");
 const RuleLines kJoinedBeforeSeparator = withRule(kShipped, "--linetermsep=0");
 const RuleLines kJoinedBeforeListComma = withRule(kShipped, "--linetermcomma=0");
@@ -544,6 +702,18 @@ const StatementsCase kJoinedAfterInitializerCases[] = {
      "        register(\n"
      R"(                new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta",)" "\n"
      R"(                    "the" });)" "\n"},
+    {"a rule joins the lines after the else value's '}' and the ')'",
+     &kJoinedBeforeCloseParen,
+     R"(register(up ? other : new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta" })" "\n"
+     ");\n",
+     "        register(\n"
+     R"(                up ? other : new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta" });)" "\n"},
+    {"a rule joins the '}' to the line before, and the input's line end after it stays",
+     &kJoinedBeforeBrace,
+     kTwoLinesOfElements,
+     R"(        String[] names = new String[] { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta",)" "\n"
+     R"(            "theta", "iota", "kappa", "lambda", "mu", "nu", "xi", "omicron", "pi", "rhoxxxxxxxxxx" })" "\n"
+     "                ;\n"},
     {"a rule joins an inner '}' and the outer '}'",
      &kJoinedBeforeBrace,
      R"(String[][] table = { { "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iota", )"
