@@ -399,16 +399,33 @@ bool wouldJoin(int last, int first) {
   return false;
 }
 
-void emitToken(const char* text, int n, bool oneChar) {
+// The gap in front of the current position: the pending layout items that
+// begin before it, [begin, returned end), passed and their line ends counted.
+inline int takePendingGap(const tree::LayoutItemArray& layout, int begin) {
   PrinterState& st = printerState;
-  const tree::LayoutItemArray& layout = pendingLayout();
-  int begin = st.pendingIndex;
   int end = begin;
   while (end < layout.count && layout.items[end].position < st.position) {
     if (endsLine(layout.items[end])) st.inputLineCount += 1;
     ++end;
   }
   st.pendingIndex = end;
+  return end;
+}
+
+// Writes a decided gap and resets the pending actions.
+inline void writeGap(GapDecision gap) {
+  for (int i = 0; i < gap.count; ++i) {
+    const GapPiece& piece = gap.pieces[i];
+    for (std::int64_t r = 0; r < piece.repeat; ++r) writeItem(piece.text, piece.length);
+  }
+  lr::resetActions();
+}
+
+void emitToken(const char* text, int n, bool oneChar) {
+  PrinterState& st = printerState;
+  const tree::LayoutItemArray& layout = pendingLayout();
+  int begin = st.pendingIndex;
+  int end = takePendingGap(layout, begin);
   layOutGap(begin, end);
   // The spacing of an else, catch or finally spoke for this gap only.
   st.clauseComing = false;
@@ -453,14 +470,7 @@ GapDecision decideGap(int begin, int end) {
   return GapDecision{decided, decidedCount};
 }
 
-void layOutGap(int begin, int end) {
-  GapDecision gap = decideGap(begin, end);
-  for (int i = 0; i < gap.count; ++i) {
-    const GapPiece& piece = gap.pieces[i];
-    for (std::int64_t r = 0; r < piece.repeat; ++r) writeItem(piece.text, piece.length);
-  }
-  lr::resetActions();
-}
+void layOutGap(int begin, int end) { writeGap(decideGap(begin, end)); }
 
 void emitText(const char* text, int length) { emitToken(text, length, false); }
 void emitChar(char c) { emitToken(&c, 1, true); }
@@ -471,25 +481,17 @@ void emitChar(char c) { emitToken(&c, 1, true); }
 // as an empty token, whose gap is empty now.
 void emitEndOfFile(const char* lastLine, int n) {
   if (n > 0) {
-    PrinterState& st = printerState;
     const tree::LayoutItemArray& layout = pendingLayout();
-    int begin = st.pendingIndex;
-    int end = begin;
-    while (end < layout.count && layout.items[end].position < st.position) {
-      if (endsLine(layout.items[end])) st.inputLineCount += 1;
-      ++end;
-    }
-    st.pendingIndex = end;
+    int begin = printerState.pendingIndex;
+    int end = takePendingGap(layout, begin);
     const int count = end - begin + 1;
-    auto* items = static_cast<tree::LayoutItem*>(base::allocRecord(sizeof(tree::LayoutItem) * count));
+    auto* items =
+        static_cast<tree::LayoutItem*>(base::allocRecord(sizeof(tree::LayoutItem) * count));
     std::copy(layout.items + begin, layout.items + end, items);
-    items[count - 1] = tree::LayoutItem{st.position, n, lastLine};
+    items[count - 1] = tree::LayoutItem{printerState.position, n, lastLine};
     decidedCount = 0;
     Decision(items, 0, count).run();
-    for (int i = 0; i < decidedCount; ++i) {
-      for (std::int64_t r = 0; r < decided[i].repeat; ++r) writeItem(decided[i].text, decided[i].length);
-    }
-    lr::resetActions();
+    writeGap(GapDecision{decided, decidedCount});
   }
   emitToken("", 0, false);
 }
