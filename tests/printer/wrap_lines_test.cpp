@@ -65,6 +65,14 @@ std::string expectFirstThenSecondRun(const std::string& input, const std::string
   EXPECT_EQ(twice, second);
   return twice;
 }
+// The same for a statement in a method, where a third run keeps the second's.
+void expectSecondRunKeptByAThird(const std::string& statement, const std::string& first,
+                                 const std::string& second) {
+  const std::string twice =
+      expectFirstThenSecondRun(inMethod(statement), inMethod(first), inMethod(second));
+  std::string error;
+  EXPECT_EQ(printJava(twice, kShipped, &error), twice);
+}
 // Calls wrap after '(' only, so that lists go on along a line.
 const RuleLines kOpenParenOnly = {"--indent=4", "--continuationindent=8", "--wrap=40",
                                   "--wrapmethodcallopenparenlineterm"};
@@ -268,9 +276,7 @@ TEST(WrapLinesTest, AColonStandsLevelWithItsQuestionMarkOnEveryRun) {
       "                ? aFirstAlternativeValueThatIsVeryLongIndeedxxxxxxxxxxxxxxxx\n"
       "                || theSecondAlternativeValueIsLonger\n"
       "                : elseValue;\n";
-  const std::string twice = expectFirstThenSecondRun(inMethod(statement), inMethod(first), inMethod(second));
-  std::string error;
-  EXPECT_EQ(printJava(twice, kShipped, &error), twice);
+  expectSecondRunKeptByAThird(statement, first, second);
 }
 
 // A class body in a conditional ends statements, whose lines close every
@@ -395,9 +401,7 @@ TEST(WrapLinesTest, AColonAfterAClassBodyInAnArgumentStandsLevelWithItsQuestionM
       "                }\n"
       "                : other,\n"
       "                third);\n";
-  const std::string twice = expectFirstThenSecondRun(inMethod(statement), inMethod(first), inMethod(second));
-  std::string error;
-  EXPECT_EQ(printJava(twice, kShipped, &error), twice);
+  expectSecondRunKeptByAThird(statement, first, second);
 }
 
 // The condition of a conditional is a part of its own: the wraps inside it
