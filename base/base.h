@@ -477,20 +477,16 @@ bool renameFile(String source, String target);
 // The same; 0, or the errno value of the failure.
 int renameFileReason(String source, String target);
 // The same for the file `file` at `source`, where the two may be names of
-// one file, which a rename leaves as they are. Only where they may be, as a
-// look before the rename tells (`mayBeOneFile`: the file had another name
-// than the source, or the look failed), is the source looked at after it,
-// and removed while it still is a name of `file`; where it stays (its
-// removal failed) or may stay (the look failed), *left names it. Allocates
-// nothing.
-struct LeftBehind;
-int renameOnto(String source, FileIdentity file, bool mayBeOneFile, String target,
-               LeftBehind* left);
-// Whether the entry at `name` may be a name of the file `file`: it is, or it
-// cannot be looked at (a failed look tells nothing). For a file with other
-// names than a rename's source, before the rename (`renameOnto`).
+// one file, which a rename leaves as they are. They may be only where the
+// file has another name than the source, or that is not known
+// (`otherNames`): then `target` is looked at before the rename, and only
+// where it is a name of `file`, or cannot be looked at, is the source looked
+// at after it, and removed while it still is a name of `file`; where it stays
+// (its removal failed) or may stay (the look failed), *left names it.
 // Allocates nothing.
-bool mayBeNameOf(String name, FileIdentity file);
+struct LeftBehind;
+int renameOnto(String source, FileIdentity file, bool otherNames, String target,
+               LeftBehind* left);
 // Exchanges the entries at two names in one step; both must exist. 0, or
 // the errno value of the failure. Allocates nothing.
 int exchangeNames(String a, String b);

@@ -420,8 +420,21 @@ int renameFileReason(String source, String target) {
 
 bool renameFile(String source, String target) { return renameFileReason(source, target) == 0; }
 
-int renameOnto(String source, FileIdentity file, bool mayBeOneFile, String target,
+namespace {
+
+// Whether the entry at `name` may be a name of the file `file`: it is, or it
+// cannot be looked at (a failed look tells nothing).
+bool mayBeNameOf(String name, FileIdentity file) {
+  FileStatus there;
+  if (statEntryInto(name, &there)) return sameIdentity(identityOf(there), file);
+  return errno != ENOENT && errno != ENOTDIR;
+}
+
+}  // namespace
+
+int renameOnto(String source, FileIdentity file, bool otherNames, String target,
                LeftBehind* left) {
+  bool mayBeOneFile = otherNames && mayBeNameOf(target, file);
   int failure = renameFileReason(source, target);
   // A file with no other name than the source: the rename moved it, and
   // whatever is at the source now is another process's.
@@ -435,12 +448,6 @@ int renameOnto(String source, FileIdentity file, bool mayBeOneFile, String targe
     left->why = LeftBehind::Why::kMayStay;
   }
   return 0;
-}
-
-bool mayBeNameOf(String name, FileIdentity file) {
-  FileStatus there;
-  if (statEntryInto(name, &there)) return sameIdentity(identityOf(there), file);
-  return errno != ENOENT && errno != ENOTDIR;
 }
 
 int exchangeNames(String a, String b) {
@@ -489,11 +496,9 @@ int makeThenRename(String target, const FileIdentity* linked, Make make, bool* m
     FileIdentity identity = looked ? identityOf(second) : *linked;
     // An older backup may be a link of the input: another name of the same
     // file, which a rename leaves as it is. It can be only where the file
-    // has a name beside the source's and the one made, or is not known, and
-    // the target is such a name or cannot be looked at.
+    // has a name beside the source's and the one made, or is not known.
     bool otherNames = !looked || second.links > (linked != nullptr ? 2u : 1u);
-    bool mayBeOneFile = otherNames && mayBeNameOf(target, identity);
-    failure = renameOnto(candidate, identity, mayBeOneFile, target, left);
+    failure = renameOnto(candidate, identity, otherNames, target, left);
     if (failure != 0) {
       removeLeftBehind(candidate, &identity, 0, left);
       return failure;

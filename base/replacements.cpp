@@ -296,13 +296,11 @@ bool lookAtWhatCameOut(const char* temporary, CameOut* out) {
 // after which it goes. 0 with *backup the file now at the backup's name, or
 // the errno value of the failure; what stays under a temporary name is named
 // in *left. The backup's name can be a name of what came out only where that
-// has another name than its temporary one, and the backup's name shows it,
-// or cannot be looked at.
+// has another name than its temporary one.
 int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out,
                  FileIdentity* backup, LeftBehind* left) {
   *backup = out.entry;
-  bool mayBeOneFile = out.entryLinks > 1 && mayBeNameOf(r.backupName, out.entry);
-  int failure = renameOnto(temporary, out.entry, mayBeOneFile, r.backupName, left);
+  int failure = renameOnto(temporary, out.entry, out.entryLinks > 1, r.backupName, left);
   if (failure != EXDEV) return failure;
   failure = giveSecondName(temporary, out.entry, r.backupName, backup, left);
   if (failure == 0) removeLeftBehind(temporary, &out.entry, 0, left);
