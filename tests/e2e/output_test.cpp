@@ -2005,6 +2005,8 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
 // lowered group bits set, goes what the mask let anyone named do beyond
 // others. The named entries stay. A backup copy is lowered the same way; a
 // backup that is the input's own file keeps the input's ACL and permissions.
+// Where no ACL can be kept, the new text's group is not the input's: its
+// group bits give no named user or group more than the ACL did.
 TEST_F(Outputs, AReplacementWhoseGroupCannotBeKeptLowersTheAclsGroupAndOthers) {
   // The owning group may do nothing, a named group and others may read: 0644.
   const std::string groupDenied = aclOf({{kUser, 6, kNoId}, {kGroup, 0, kNoId},
@@ -2044,6 +2046,8 @@ TEST_F(Outputs, AReplacementWhoseGroupCannotBeKeptLowersTheAclsGroupAndOthers) {
       {"a backup copy, run by the owner", groupDenied, copied, groupDeniedLowered, 0640, true,
        true},
       {"none kept", groupDenied, {fchown, "QUIRMA_ACL_REFUSED=1"}, "", 0600},
+      {"none kept, a named user denied, run by the owner", namedUserDeniedAcl(4),
+       {"QUIRMA_ACL_REFUSED=1"}, "", 0600, false, true},
   };
   write("probe", "");
   if (!setAttribute(dir / "probe", kAccess, groupDenied)) GTEST_SKIP() << "no ACLs here";
