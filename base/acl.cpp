@@ -65,12 +65,13 @@ void lowerOwningGroupAndOthers(char* acl, int length, unsigned rights) {
 
 // The permissions `mode` of a file without an ACL that stands in for one
 // whose ACL gives `rights`, so that no one may do more than that ACL let
-// them: its group bits give at most what the owning group might do; its
-// others, among whom the named users and groups fall, at most what each of
-// those might do, and so does its group where that is not the ACL's
-// (`sameGroup` false), since the named ones may be among its members.
-unsigned withoutAcl(const AclRights& rights, unsigned mode, bool sameGroup) {
-  unsigned group = sameGroup ? rights.owningGroup : rights.owningGroup & rights.leastNamed;
+// them: its group bits give at most what the owning group might do, and
+// both its group and its others at most what each named user and group
+// might do. A named user gets its own entry even where it is a member of the
+// owning group, and without the ACL the named ones fall among the file's
+// group or its others, which its mode cannot tell apart.
+unsigned withoutAcl(const AclRights& rights, unsigned mode) {
+  unsigned group = rights.owningGroup & rights.leastNamed;
   return mode & (~(kGroupBits | kOtherBits) | group << 3 | rights.leastNamed);
 }
 
@@ -119,7 +120,7 @@ int takeAccessAcl(int to, int fromDescriptor, String fromPath, bool sameGroup, u
   }
   if (::fsetxattr(to, kAccessAcl, acl, static_cast<std::size_t>(length), 0) == 0) return 0;
   if (errno != EOPNOTSUPP) return errno;
-  *mode = withoutAcl(rightsOf(acl, bytes), *mode, sameGroup);
+  *mode = withoutAcl(rightsOf(acl, bytes), *mode);
   return 0;
 }
 
@@ -127,9 +128,11 @@ unsigned withoutNamedRights(String path, unsigned mode) {
   if ((mode & (kGroupBits | kOtherBits)) == 0) return mode;
   char acl[XATTR_SIZE_MAX];
   ssize_t length = readAccessAcl(-1, path, acl);
-  if (length < 0) return meansNoAcl(errno) ? mode : mode & ~kGroupBits;
+  // What an ACL that cannot be read denies is not known: only the owner
+  // keeps any bits.
+  if (length < 0) return meansNoAcl(errno) ? mode : mode & ~(kGroupBits | kOtherBits);
   if (length == 0) return mode;
-  return withoutAcl(rightsOf(acl, static_cast<int>(length)), mode, true);
+  return withoutAcl(rightsOf(acl, static_cast<int>(length)), mode);
 }
 
 }  // namespace quirma::base

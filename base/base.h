@@ -604,19 +604,21 @@ int createNewFile(String target, const FileStatus* replaced, NewFileMode newMode
 // takeOwner); the named users and groups keep their entries. Where the new
 // file's file system keeps no ACLs, *mode is lowered so that no one gets
 // rights the ACL did not give: its group bits to what the ACL lets the
-// owning group do, its others (and a group that is not that file's) to what
-// each named user and group may do. The caller sets the permissions
-// afterwards, which sets the ACL's mask to the group bits and its others to
-// the other bits. 0, or the errno value of the failure. Allocates nothing.
+// owning group do, its group and others both to what each named user and
+// group may do (a named user may be a member of either group). The caller
+// sets the permissions afterwards, which sets the ACL's mask to the group
+// bits and its others to the other bits. 0, or the errno value of the
+// failure. Allocates nothing.
 int takeAccessAcl(int to, int fromDescriptor, String fromPath, bool sameGroup, unsigned* mode);
 // The permissions `mode` of the file at `path` (links followed), lowered to
 // what the file's access ACL lets those who are not its owner do, for a new
 // file made from that one, which takes none of its ACL: the group bits to
 // what the ACL lets its owning group do (where it has one, the group bits
 // are the ACL's mask, which may hold what only a named user or group may
-// do); the other bits to what each named user and group may do, since they
-// are others to the new file. Where the ACL cannot be read the group bits
-// go. Allocates nothing.
+// do); the group and other bits both to what each named user and group may
+// do, since the new file's mode cannot tell them from its group's members
+// or its others. Where the ACL cannot be read, what it denies is not known:
+// the group and other bits go. Allocates nothing.
 unsigned withoutNamedRights(String path, unsigned mode);
 // Gives the written new file the set-id bits it keeps of the file it
 // replaces, which a write by a process without the right to set them would

@@ -124,9 +124,9 @@ String plannedOutputPath(String inputName) {
 // has an access ACL, its group bits are the ACL's mask, which the output's
 // owning group would get for what only a named user or group may do: they
 // are what the ACL lets the owning group do instead; and the named users and
-// groups, others to the output, get no more there than the ACL let each of
-// them do. For an input whose status as it was read is not known, its
-// owner's alone.
+// groups, members of the output's group or others to it, get no more from
+// either than the ACL let each of them do. For an input whose ACL cannot be
+// read, or whose status as it was read is not known, its owner's alone.
 NewFileMode newOutputMode(String inputName) {
   int failure = 0;
   const FileStatus* read = statusWhenOpened(inputName, &failure);

@@ -1938,9 +1938,10 @@ std::string namedUserDeniedAcl(unsigned group) {
 // exactly the input's access ACL, and none where the input had none,
 // whatever the directory's default ACL gives new files; a backup copy does
 // too. Where the new file's file system keeps no ACLs, the group bits give
-// the owning group no more than the ACL did, and the other bits no one it
-// named more than it did. The backup, the input's own file or its copy, has
-// the input's ACL and permissions in every row.
+// the owning group no more than the ACL did, and neither the group nor the
+// other bits give anyone it named more than it did; so it is for a backup
+// copy there. Elsewhere the backup, the input's own file or its copy, has
+// the input's ACL and permissions.
 TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
   const std::string named = namedReaderAcl();
   const std::string inherited = aclOf({{kUser, 6, kNoId}, {kNamedUser, 6, 4321},
@@ -1959,6 +1960,7 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
     std::vector<std::string> failures;
     std::string acl;                 // of the new text
     unsigned mode;
+    unsigned copyMode = 0;           // of a backup copy that keeps no ACL
   } rows[] = {
       {"the input's", named, "", {}, named, 0660},
       {"none under a default", "", inherited, {}, "", 0640},
@@ -1968,8 +1970,11 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
       {"a long one copied", crowded, "", copied, crowded, 0660},
       {"none copied under a default", "", inherited, copied, "", 0640},
       {"none kept", named, "", {"QUIRMA_ACL_REFUSED=1"}, "", 0600},
-      {"none kept, a named user denied what others may do", namedUserDeniedAcl(4), "",
-       {"QUIRMA_ACL_REFUSED=1"}, "", 0640},
+      {"none kept, a named user denied what the group and others may do",
+       namedUserDeniedAcl(4), "", {"QUIRMA_ACL_REFUSED=1"}, "", 0600},
+      {"none kept, copied, a named user denied what the group and others may do",
+       namedUserDeniedAcl(4), "", {copied[0], copied[1], "QUIRMA_ACL_REFUSED=1"}, "", 0600,
+       0600},
   };
   int n = 0;
   for (const Row& row : rows) {
@@ -1993,8 +1998,9 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
     EXPECT_EQ(attributeOf(dir / at + "/A.java", kAccess), row.acl);
     EXPECT_EQ(modeOf(dir / at + "/A.java"), row.mode);
     EXPECT_EQ(read(at + "/A.java.quirma"), kJava);
-    EXPECT_EQ(attributeOf(dir / at + "/A.java.quirma", kAccess), row.input);
-    EXPECT_EQ(modeOf(dir / at + "/A.java.quirma"), inputMode);
+    EXPECT_EQ(attributeOf(dir / at + "/A.java.quirma", kAccess),
+              row.copyMode != 0 ? "" : row.input);
+    EXPECT_EQ(modeOf(dir / at + "/A.java.quirma"), row.copyMode != 0 ? row.copyMode : inputMode);
   }
 }
 
@@ -2005,6 +2011,8 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
 // lowered group bits set, goes what the mask let anyone named do beyond
 // others. The named entries stay. A backup copy is lowered the same way; a
 // backup that is the input's own file keeps the input's ACL and permissions.
+// Where no ACL can be kept, the new text's group is not the input's: its
+// group bits give no named user or group more than the ACL did.
 TEST_F(Outputs, AReplacementWhoseGroupCannotBeKeptLowersTheAclsGroupAndOthers) {
   // The owning group may do nothing, a named group and others may read: 0644.
   const std::string groupDenied = aclOf({{kUser, 6, kNoId}, {kGroup, 0, kNoId},
@@ -2044,6 +2052,8 @@ TEST_F(Outputs, AReplacementWhoseGroupCannotBeKeptLowersTheAclsGroupAndOthers) {
       {"a backup copy, run by the owner", groupDenied, copied, groupDeniedLowered, 0640, true,
        true},
       {"none kept", groupDenied, {fchown, "QUIRMA_ACL_REFUSED=1"}, "", 0600},
+      {"none kept, a named user denied, run by the owner", namedUserDeniedAcl(4),
+       {"QUIRMA_ACL_REFUSED=1"}, "", 0600, false, true},
   };
   write("probe", "");
   if (!setAttribute(dir / "probe", kAccess, groupDenied)) GTEST_SKIP() << "no ACLs here";
@@ -2084,10 +2094,10 @@ TEST_F(Outputs, AReplacementWhoseGroupCannotBeKeptLowersTheAclsGroupAndOthers) {
 
 // An output that replaces no file gives its group what the input's access
 // ACL lets the input's owning group do, not the ACL's mask that the input's
-// group bits show, which holds what a named user or group may do; where the
-// ACL cannot be read, the group gets nothing. The named users and groups are
-// others to the output: others get no more than each of them might do,
-// within the mask.
+// group bits show, which holds what a named user or group may do. The named
+// users and groups are members of the output's group or others to it: the
+// group and others get no more than each of them might do, within the mask.
+// Where the ACL cannot be read, only the owner gets anything.
 TEST_F(Outputs, ANewOutputGivesItsGroupWhatTheInputsAclGivesTheOwningGroup) {
   // A named user may read a file of its owner's: the group bits show 0640.
   const std::string namedReader =
@@ -2118,23 +2128,26 @@ TEST_F(Outputs, ANewOutputGivesItsGroupWhatTheInputsAclGivesTheOwningGroup) {
        {},
        "A.java.quirma",
        0640},
-      {"a group that keeps what it may do",
+      {"a group that may write, beside a named user who may only read",
        aclOf({{kUser, 6, kNoId}, {kNamedUser, 4, 1000}, {kGroup, 6, kNoId}, {kMask, 6, kNoId},
               {kOther, 0, kNoId}}),
        {},
        "A.java.quirma",
-       0660},
-      {"an ACL that cannot be read", groupReads, {}, "A.java.quirma", 0604,
+       0640},
+      {"an ACL that cannot be read", groupReads, {}, "A.java.quirma", 0600,
        {"QUIRMA_FAIL_GETXATTR=1"}},
-      {"a named user denied what others may do", userDenied, {}, "A.java.quirma", 0640},
-      {"a named user denied what others may do, under an output directory", userDenied,
-       {"-outdir=out"}, "out/A.java", 0640},
-      {"a named group that may write, where others may read",
+      {"an ACL that cannot be read, under an output directory", userDenied, {"-outdir=out"},
+       "out/A.java", 0600, {"QUIRMA_FAIL_GETXATTR=1"}},
+      {"a named user denied what the group and others may do", userDenied, {}, "A.java.quirma",
+       0600},
+      {"a named user denied what the group and others may do, under an output directory",
+       userDenied, {"-outdir=out"}, "out/A.java", 0600},
+      {"a named group that may write, where the group and others may read",
        aclOf({{kUser, 6, kNoId}, {kGroup, 4, kNoId}, {kNamedGroup, 2, 6000}, {kMask, 6, kNoId},
               {kOther, 4, kNoId}}),
        {},
        "A.java.quirma",
-       0640},
+       0600},
       {"a named user whose reading the mask takes",
        aclOf({{kUser, 6, kNoId}, {kNamedUser, 4, 1000}, {kGroup, 4, kNoId}, {kMask, 0, kNoId},
               {kOther, 4, kNoId}}),
