@@ -25,6 +25,11 @@ TEST_F(Limits, ValidJava5ThatEveryLevelRefuses) {
        "class A { void f() { try {} catch (final Exception e) {} } }"},
       {"class A { void f() { @SuppressWarnings(\"unchecked\") String x = null; } }",
        "class A { @SuppressWarnings(\"unchecked\") String x = null; }"},
+      // `void.class` is refused as an annotation's value, a default and an
+      // array element, where another class literal is taken.
+      {"@C(c = void.class) class A {}", "@C(c = int.class) class A {}"},
+      {"@interface C { Class<?> c() default void.class; }", "@interface C { Class<?> c() default int.class; }"},
+      {"@C(c = { int.class, void.class }) class A {}", "@C(c = { int.class, String.class }) class A {}"},
       {"class A { <T> A(T t) {} }", "class A { <T> void a(T t) {} }"},
       {"class A { double d = 0x1p3; }", "class A { double d = 1e3; }"},
       {"class A { int caf\xc3\xa9; }", "class A { String s = \"caf\xc3\xa9\"; /* caf\xc3\xa9 */ }"},

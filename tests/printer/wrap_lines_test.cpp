@@ -176,6 +176,17 @@ const StatementsCase kChainCases[] = {
      "        boolean d = (getTextTypeAndValue(input, length, k + 1)\n"
      "                & getTextTypeAndValue(input, length, k + 2) & PUNCTUATION)\n"
      "                != 0;\n"},
+    // Every operator that joins it to the rest begins a line, where "* ccc + b
+    // * d) * c;" would fit; the '*' inside the later operand "b * d" does not.
+    {"the operators after a parenthesised operand that wraps inside",
+     &kShipped,
+     "value = ((firstOperandThatIsQuiteLongIndeed + secondOperandThatIsAlsoRatherLong + thirdOperandHere) "
+     "* ccc + b * d) * c;\n",
+     "        value = ((firstOperandThatIsQuiteLongIndeed + secondOperandThatIsAlsoRatherLong\n"
+     "                + thirdOperandHere)\n"
+     "                * ccc\n"
+     "                + b * d)\n"
+     "                * c;\n"},
 };
 
 TEST(WrapLinesTest, TheOperandsOfAChainStandAtItsDepth) { expectStatementsCasesTwice(kChainCases); }
@@ -515,6 +526,20 @@ const StatementsCase kClosingCases[] = {
      &kShipped,
      "someObject.someMethodWithAVeryLongName().anotherMethodWithAVeryLongName().thirdxxxxxxxxxxx();\n",
      "        someObject.someMethodWithAVeryLongName().anotherMethodWithAVeryLongName().thirdxxxxxxxxxxx();\n"},
+    // Not counted: what follows a for condition in its header. The condition
+    // ends at column 100 and stays whole, its line at column 108; one column
+    // more, and the condition itself wraps.
+    {"the ';', the update and the ') {' after a for condition",
+     &kShipped,
+     "for (int j = end; j >= first && isInsideTheWindow(j, width) && !isMarkedAsRemoved(j) && more; j--) {\n}\n",
+     "        for (int j = end; j >= first && isInsideTheWindow(j, width) && !isMarkedAsRemoved(j) && more; j--) {\n"
+     "        }\n"},
+    {"a for condition that crosses the limit itself",
+     &kShipped,
+     "for (int j = end; j >= first && isInsideTheWindow(j, width) && !isMarkedAsRemoved(j) && moreX; j--) {\n}\n",
+     "        for (int j = end; j >= first && isInsideTheWindow(j, width) && !isMarkedAsRemoved(j)\n"
+     "                && moreX; j--) {\n"
+     "        }\n"},
 };
 
 TEST(WrapLinesTest, ClosingPunctuationCountsIntoTheWidthOfWhatItEnds) { expectStatementsCases(kClosingCases); }
