@@ -100,19 +100,28 @@ class PartContinuation {
 // although the body's lines, begun after statement ends, closed every
 // continuation, and its '}' ends a statement itself: the operator after it
 // still continues the expression and does not begin a line as a new
-// statement would.
+// statement would. The operand of `instanceof`, whose keyword is no wrap
+// point, keeps what its own wraps add (`onlyAfterBody`): only what a class
+// body in it closed is put back.
 class OperandPart {
  public:
-  OperandPart() : count_(printerState.continuationCount) {}
+  explicit OperandPart(bool onlyAfterBody = false)
+      : count_(printerState.continuationCount),
+        resets_(printerState.continuationResets),
+        onlyAfterBody_(onlyAfterBody) {}
   ~OperandPart() {
-    printerState.continuationCount = count_;
-    printerState.statementEnded = false;
+    PrinterState& st = printerState;
+    if (onlyAfterBody_ && st.continuationResets == resets_) return;
+    st.continuationCount = count_;
+    st.statementEnded = false;
   }
   OperandPart(const OperandPart&) = delete;
   OperandPart& operator=(const OperandPart&) = delete;
 
  private:
   int count_;
+  std::uint32_t resets_;
+  bool onlyAfterBody_;
 };
 
 void printInfix(Node* node, bool wrap, bool chainGoesOn);
@@ -623,6 +632,7 @@ void printExpression(Node* node, bool wrap) {
       auto* e = as<InstanceofExpression>(node);
       {
         NoClosingTail none;
+        OperandPart depth(true);
         printExpression(e->operand, wrap);
       }
       emitKeyword("instanceof");

@@ -477,6 +477,13 @@ const StatementsCase kOperatorAfterClassBodyCases[] = {
      "        String s = \"head\" + new Object() {\n"
      "        }\n"
      "                + tail;\n"},
+    // 'instanceof' is no wrap point: the input's line end before it stays.
+    {"the input puts 'instanceof' on the line after the '}'",
+     &kShipped,
+     "boolean b = new Object() {\n}\ninstanceof Runnable;\n",
+     "        boolean b = new Object() {\n"
+     "        }\n"
+     "                instanceof Runnable;\n"},
 };
 
 TEST(WrapLinesTest, AnOperatorAfterAClassBodyContinuesTheExpression) {
