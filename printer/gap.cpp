@@ -475,14 +475,47 @@ void layOutGap(int begin, int end) { writeGap(decideGap(begin, end)); }
 void emitText(const char* text, int length) { emitToken(text, length, false); }
 void emitChar(char c) { emitToken(&c, 1, true); }
 
+namespace {
+
+bool isFormFeed(const tree::LayoutItem& p) { return p.length == 1 && p.text[0] == '\f'; }
+
+// Whether the gap from `begin` in front of the current position ends in a
+// line of form feeds, blanks among them, without a line end: a line of its
+// own (a line end in front of it, or no token before it), not the rest of
+// the last token's line.
+bool endsInFormFeedLine(const tree::LayoutItemArray& layout, int begin) {
+  int end = begin;
+  while (end < layout.count && layout.items[end].position < printerState.position) ++end;
+  int i = end;
+  bool formFeed = false;
+  for (; i > begin; --i) {
+    const tree::LayoutItem& p = layout.items[i - 1];
+    if (isFormFeed(p)) {
+      formFeed = true;
+    } else if (!isIndentPiece(p.text, p.length)) {
+      break;
+    }
+  }
+  if (!formFeed) return false;
+  return i > begin ? endsLine(layout.items[i - 1]) : printerState.lastTokenChar < 0;
+}
+
+}  // namespace
+
 // Once per file at most, and apart from the path of the tokens, which it
 // repeats: the gap's items, passed and counted as emitToken does, and the
 // last line in one array, decided and written as one gap; then the end itself
-// as an empty token, whose gap is empty now.
+// as an empty token, whose gap is empty now. A last line of form feeds, which
+// the scanner does not join to the end, is already in the gap: it gets the
+// output's line end as that gap's last piece.
 void emitEndOfFile(const char* lastLine, int n) {
+  const tree::LayoutItemArray& layout = pendingLayout();
+  int begin = printerState.pendingIndex;
+  if (n == 0 && endsInFormFeedLine(layout, begin)) {
+    lastLine = outputTerminator.text;
+    n = outputTerminator.length;
+  }
   if (n > 0) {
-    const tree::LayoutItemArray& layout = pendingLayout();
-    int begin = printerState.pendingIndex;
     int end = takePendingGap(layout, begin);
     const int count = end - begin + 1;
     auto* items =

@@ -91,38 +91,65 @@ class PartContinuation {
   std::uint32_t resets_;
 };
 
-// The condition of a conditional, or its value between '?' and ':': what the
-// wraps inside the part add is taken back after it, so that the '?' and the
-// ':' count their step from the depth the conditional began at and the ':'
-// stands level with its '?'. That holds after a class body in the part too,
+// A part of an expression that an operator follows: the left operand of a
+// two-operand node, a right operand that the chain goes on after, and the
+// condition of a conditional and its value before ':'. What the wraps inside
+// the part add is taken back after it, so that the operator counts its step
+// from the depth the part began at: the operators of a chain stand level, a
+// ':' level with its '?'. That holds after a class body in the part too,
 // although the body's lines, begun after statement ends, closed every
-// continuation, and its '}' ends a statement itself: the '?' or ':' after it
-// still continues the conditional and does not begin a line as a new
-// statement would.
-class ConditionalPart {
+// continuation, and its '}' ends a statement itself: the operator after it
+// still continues the expression and does not begin a line as a new
+// statement would. The operand of `instanceof`, whose keyword is no wrap
+// point, keeps what its own wraps add (`onlyAfterBody`): only what a class
+// body in it closed is put back.
+class OperandPart {
  public:
-  ConditionalPart() : count_(printerState.continuationCount) {}
-  ~ConditionalPart() {
-    printerState.continuationCount = count_;
-    printerState.statementEnded = false;
+  explicit OperandPart(bool onlyAfterBody = false)
+      : count_(printerState.continuationCount),
+        resets_(printerState.continuationResets),
+        onlyAfterBody_(onlyAfterBody) {}
+  ~OperandPart() {
+    PrinterState& st = printerState;
+    if (onlyAfterBody_ && st.continuationResets == resets_) return;
+    st.continuationCount = count_;
+    st.statementEnded = false;
   }
-  ConditionalPart(const ConditionalPart&) = delete;
-  ConditionalPart& operator=(const ConditionalPart&) = delete;
+  OperandPart(const OperandPart&) = delete;
+  OperandPart& operator=(const OperandPart&) = delete;
 
  private:
   int count_;
+  std::uint32_t resets_;
+  bool onlyAfterBody_;
 };
+
+void printInfix(Node* node, bool wrap, bool chainGoesOn);
 
 // The right operand of a two-operand node, at the depth its operator left:
 // the wraps inside it deepen only its own lines, and what follows it (the
 // chain's next operator, or a '?', ':' or ')' after the whole chain) stands
-// at the chain's depth.
-void printRightOperand(Node* right, bool wrap) {
+// at the chain's depth. Where the chain's next operator follows, that holds
+// after a class body that ends the operand too.
+void printRightOperand(Node* right, bool wrap, bool chainGoesOn) {
+  if (chainGoesOn) {
+    OperandPart depth;
+    printExpression(right, wrap);
+    return;
+  }
   PartContinuation depth;
   printExpression(right, wrap);
 }
 
-void printInfix(Node* node, bool wrap) {
+// The left operand of a node of the same chain: printed as printExpression
+// would, telling it that an operator of the chain follows.
+void printChainedLeft(Node* left, bool wrap) {
+  setPosition(left->location);
+  printInfix(left, wrap, true);
+  left->maxColumn = reachedColumn();
+}
+
+void printInfix(Node* node, bool wrap, bool chainGoesOn) {
   Operands b = operandsOf(node);
   InfixOperator op = infixOperator(node->kind);
   bool chained = op.group != 0 && isBinary(b.left->kind) && infixOperator(b.left->kind).group == op.group;
@@ -130,17 +157,17 @@ void printInfix(Node* node, bool wrap) {
     // An operator follows, and a line may break before or after it.
     NoClosingTail none;
     if (chained) {
-      printExpression(b.left, wrap);
+      printChainedLeft(b.left, wrap);
     } else {
       // The chain's first operand: the operator after it stands at the
       // depth the chain began at.
-      PartContinuation depth;
+      OperandPart depth;
       printExpression(b.left, wrap);
     }
   }
   if (!wrap) {
     emitInfixOperator(op.text, false, chained);
-    printRightOperand(b.right, false);
+    printRightOperand(b.right, false, chainGoesOn);
     return;
   }
   if (b.left->wrapState > kFits) measureOperand(node, b.right, op.text, chained, true);
@@ -148,7 +175,7 @@ void printInfix(Node* node, bool wrap) {
   bool wrapped = wraps(node);
   emitInfixOperator(op.text, wrapped, chained);
   if (wrapped) measureSubtree(printExpression, b.right, true);
-  printRightOperand(b.right, wrapped);
+  printRightOperand(b.right, wrapped, chainGoesOn);
   markWrappedInside(node, b.right->wrapState);
 }
 
@@ -159,7 +186,7 @@ void printConditional(Node* node, bool wrap) {
     // count their step from the depth the conditional began at, level with
     // the operators of a chain that is its condition.
     NoClosingTail none;
-    ConditionalPart depth;
+    OperandPart depth;
     printExpression(c->condition, wrap);
   }
   if (wrap) updateWrapState(node, false, c->condition->wrapState, node->maxColumn);
@@ -169,7 +196,7 @@ void printConditional(Node* node, bool wrap) {
     // So do the wraps inside the value before ':', which stands level with
     // its '?'.
     NoClosingTail none;
-    ConditionalPart depth;
+    OperandPart depth;
     measureSubtree(printVariableInitializer, c->thenValue, wrapped);
     printVariableInitializer(c->thenValue, wrapped);
   }
@@ -605,6 +632,7 @@ void printExpression(Node* node, bool wrap) {
       auto* e = as<InstanceofExpression>(node);
       {
         NoClosingTail none;
+        OperandPart depth(true);
         printExpression(e->operand, wrap);
       }
       emitKeyword("instanceof");
@@ -715,7 +743,7 @@ void printExpression(Node* node, bool wrap) {
     case NodeKind::Assignment: printAssignment(node, wrap); break;
     default:
       // The two-operand kinds store their own column and state.
-      printInfix(node, wrap);
+      printInfix(node, wrap, false);
       break;
   }
   node->maxColumn = reachedColumn();

@@ -415,6 +415,92 @@ TEST(WrapLinesTest, AColonAfterAClassBodyInAnArgumentStandsLevelWithItsQuestionM
   expectSecondRunKeptByAThird(statement, first, second);
 }
 
+// A class body in an operand ends statements too: an operator after its '}'
+// still continues the expression, where it would stand after any other
+// operand, and does not begin a line at the statement's own depth. Each row is
+// printed twice.
+const StatementsCase kOperatorAfterClassBodyCases[] = {
+    {"a '+' after an anonymous class",
+     &kShipped,
+     "String s = \"head\" + new Object() { public String toString() { return \"m\"; } } + \"a string long enough to "
+     "cross the limit of the line xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\";\n",
+     "        String s = \"head\" + new Object() {\n"
+     "            public String toString() {\n"
+     "                return \"m\";\n"
+     "            }\n"
+     "        }\n"
+     "                + \"a string long enough to cross the limit of the line xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\";\n"},
+    {"an '&&' of the chain the body is an operand of",
+     &kShipped,
+     "boolean c = first && new Object() { public boolean equals(Object o) { return true; } } && "
+     "aConditionLongEnoughToCrossTheLimitOfTheLinexxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx;\n",
+     "        boolean c = first && new Object() {\n"
+     "            public boolean equals(Object o) {\n"
+     "                return true;\n"
+     "            }\n"
+     "        }\n"
+     "                && aConditionLongEnoughToCrossTheLimitOfTheLinexxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx;\n"},
+    {"a '!=' whose left operand is the anonymous class",
+     &kShipped,
+     "boolean d = new Object() { int x; } != "
+     "aValueLongEnoughToCrossTheLimitOfTheLinexxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx;\n",
+     "        boolean d = new Object() {\n"
+     "            int x;\n"
+     "        }\n"
+     "                != aValueLongEnoughToCrossTheLimitOfTheLinexxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx;\n"},
+    {"in an argument",
+     &kShipped,
+     "call(first, \"head\" + new Object() { int x; } + \"a string long enough to cross the limit of the line "
+     "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\", other);\n",
+     "        call(first,\n"
+     "                \"head\" + new Object() {\n"
+     "                    int x;\n"
+     "                }\n"
+     "                + \"a string long enough to cross the limit of the line xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\",\n"
+     "                other);\n"},
+    {"in a conditional's value before ':'",
+     &kShipped,
+     "Object o = up ? \"head\" + new Object() { int x; } + \"a string long enough to cross the limit of the line "
+     "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\" : other;\n",
+     "        Object o = up\n"
+     "                ? \"head\" + new Object() {\n"
+     "                    int x;\n"
+     "                }\n"
+     "                + \"a string long enough to cross the limit of the line xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"\n"
+     "                : other;\n"},
+    // The chain's first operator wrapped two steps in: the next stands level
+    // with it, not one step in as after a statement end.
+    {"level with the chain's operator before the body",
+     &kShipped,
+     "register(aFirstOperandLongEnoughToWrapTheArgumentxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx + new "
+     "Object() { int x; } + \"a tail long enough to cross the limit of the line xxxxxxxxxxxxxxxxxxxxxx\");\n",
+     "        register(\n"
+     "                aFirstOperandLongEnoughToWrapTheArgumentxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n"
+     "                        + new Object() {\n"
+     "                            int x;\n"
+     "                        }\n"
+     "                        + \"a tail long enough to cross the limit of the line xxxxxxxxxxxxxxxxxxxxxx\");\n"},
+    // No wrap: the input's line end before the '+' stays, and the '+' begins
+    // a continued line.
+    {"the input puts the '+' on the line after the '}'",
+     &kShipped,
+     "String s = \"head\" + new Object() {\n}\n+ tail;\n",
+     "        String s = \"head\" + new Object() {\n"
+     "        }\n"
+     "                + tail;\n"},
+    // 'instanceof' is no wrap point: the input's line end before it stays.
+    {"the input puts 'instanceof' on the line after the '}'",
+     &kShipped,
+     "boolean b = new Object() {\n}\ninstanceof Runnable;\n",
+     "        boolean b = new Object() {\n"
+     "        }\n"
+     "                instanceof Runnable;\n"},
+};
+
+TEST(WrapLinesTest, AnOperatorAfterAClassBodyContinuesTheExpression) {
+  expectStatementsCasesTwice(kOperatorAfterClassBodyCases);
+}
+
 // The condition of a conditional is a part of its own: the wraps inside it
 // deepen only its lines, and a wrapped '?' and ':' stand level with the
 // operators of a chain that is the condition, wherever the chain wrapped.
