@@ -913,33 +913,48 @@ TEST_F(Outputs, AKillWhileABackupIsCopiedToAnotherFileSystemLeavesTwoHiddenNames
 // Where a backup is copied to another file system, a hidden name that a
 // failure leaves on either side is said where it cannot be removed: the copy
 // that could not be flushed (maybe partial), beside the backup's name, or
-// the original beside the input once the copy took the backup's name.
+// the original beside the input once the copy took the backup's name. Where
+// the input's name then cannot be looked at to be given back, the copy's is
+// said all the same, before the two that the failed look keeps.
 TEST_F(Outputs, ABackupCopiedToAnotherFileSystemLeavesNoHiddenNameUnsaid) {
   if (!shmIsAnotherFileSystem(dir.path())) GTEST_SKIP() << "no other file system at /dev/shm";
   std::string other = "/dev/shm" + dir.path().substr(dir.path().rfind('/'));
   std::filesystem::create_directories(other);
   const std::string next = "[noenum]\n" + kJava;
+  const std::vector<std::string> copyUnflushed{"QUIRMA_NO_TMPFILE=1", "QUIRMA_FAIL_FSYNC=2",
+                                               "QUIRMA_FAIL_REMOVE=1"};
   struct Row {
-    std::vector<std::string> failures;
+    const char* what;
+    std::vector<std::string> failures;  // "<input>" stands for the input's name
     bool copyLeft;      // else the original, beside the input
     std::string after;  // what A.java holds afterwards
+    bool givenBack = true;  // else the look before the exchange back fails
   } rows[] = {
-      {{"QUIRMA_NO_TMPFILE=1", "QUIRMA_FAIL_FSYNC=2", "QUIRMA_FAIL_REMOVE=1"}, true, kJava},
-      {{"QUIRMA_FAIL_REMOVE=1"}, false, next},
+      {"the copy cannot be flushed", copyUnflushed, true, kJava},
+      {"the original cannot be removed", {"QUIRMA_FAIL_REMOVE=1"}, false, next},
+      {"the copy cannot be flushed, nor the input's name looked at",
+       {copyUnflushed[0], copyUnflushed[1], copyUnflushed[2], "QUIRMA_FAIL_STAT=<input>:4-4"},
+       true,
+       next,
+       false},
   };
   int n = 0;
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.copyLeft ? "the copy cannot be flushed" : "the original cannot be removed");
+    SCOPED_TRACE(row.what);
     std::string place = "r" + std::to_string(++n);
     std::string input = dir / place + "/A.java";
     write(place + "/A.java", kJava);
     std::filesystem::create_directories(input + ".q");
     // From r<n>/A.java.q, up to the root, then to the other file system.
     std::string backup = input + ".q/" + upToRoot(dir.path(), 2) + other.substr(1) + "/" + place;
+    std::vector<std::string> failures;
+    for (const std::string& failure : row.failures) {
+      failures.push_back(std::regex_replace(failure, std::regex("<input>"), input));
+    }
     Result r = runProgram(withFailures(
         call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite",
                                 "-outext=q/" + backup.substr(input.size() + 3), input}),
-        row.failures));
+        failures));
     EXPECT_EQ(r.status, 1);
     std::string hidden = row.copyLeft ? backup.substr(0, backup.rfind('/') + 1) : dir / place + "/";
     std::string said = "Failed to remove '" + hidden + "<tmp>', which holds the original of '" +
@@ -947,6 +962,13 @@ TEST_F(Outputs, ABackupCopiedToAnotherFileSystemLeavesNoHiddenNameUnsaid) {
     if (row.copyLeft) {
       said = "Failed to back up file '" + input + "' as '" + backup +
              "': input/output error; aborted.\n" + said;
+    }
+    if (!row.givenBack) {
+      said += "Failed to look at '" + input +
+              "', which was given its new text: input/output error; aborted.\n"
+              "Kept '" + dir / place + "/<tmp>', which holds the original of '" + input +
+              "': input/output error; aborted.\n";
+      EXPECT_EQ(temporaryTexts(dir / place), (std::multiset<std::string>{kJava}));
     }
     EXPECT_EQ(withTemporaryNames(r.err), said);
     EXPECT_EQ(read(place + "/A.java"), row.after);
@@ -1709,6 +1731,9 @@ TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
       {"what came out takes the backup's name", true, "", false, {renamedLook}},
       {"no exchange, a second name takes the older backup's", false, "older", false,
        {renamedLook}},
+      // A file with one name is moved by the rename: neither name is looked at.
+      {"a one-name input, neither name can be looked at", true, "", false,
+       {backupLook, renamedLook}},
       {"an older backup that is a second name of the input", true, "link", false, {}},
       {"the same, no exchange", false, "link", false, {}},
       {"an older backup that is a second name of the input, whose look fails", true, "link",
@@ -2671,6 +2696,7 @@ TEST_F(Outputs, NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase) {
     std::vector<std::string> failures;  // "<p>" as above
     std::string err;                    // "<p>" as above
     std::map<std::string, std::string> after;  // below the row's directory: text
+    std::map<std::string, std::string> before = {};  // the same, beside the input
   } rows[] = {
       {"over the input, with a backup", {"-overwrite", "<p>Foo.java", "<p>foo.java"}, {},
        overwriteRefused, backupKept},
@@ -2687,7 +2713,12 @@ TEST_F(Outputs, NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase) {
        {firstBackupLook, "QUIRMA_NO_EXCHANGE=1"},
        "Cannot write '<p>Foo.java': input/output error.\n" + overwriteRefused,
        {{"foo.java", "a\n"}, {"foo.java.quirma", "a\n"}}},
-
+      {"no exchange, over an older backup",
+       {"-overwrite", "<p>Foo.java", "<p>foo.java"},
+       {"QUIRMA_NO_EXCHANGE=1"},
+       overwriteRefused,
+       backupKept,
+       {{"foo.java.quirma", "older\n"}}},
       {"the same, the backup a copy",
        {"-overwrite", "<p>Foo.java", "<p>foo.java"},
        {firstBackupLook, "QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_LINK=1"},
@@ -2713,7 +2744,13 @@ TEST_F(Outputs, NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase) {
        {"QUIRMA_FAIL_STAT=<p>x:3-3"},
        outdirRefused,
        firstOutputKept},
-
+      // What was written for an input not known by its entry is another
+      // input's to every later check.
+      {"the inputs' directory cannot be looked at",
+       {"-outdir=<p>", "x/A.java", "x/a.java"},
+       {"QUIRMA_FAIL_STAT=x:1-3"},
+       outdirRefused,
+       firstOutputKept},
   };
   int n = 0;
   for (const Row& row : rows) {
@@ -2722,6 +2759,7 @@ TEST_F(Outputs, NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase) {
     auto placed = [&](const std::string& text) { return placedIn("ci/" + at, text); };
     // The input on the mount, where the row has one.
     if (row.after.count("foo.java") != 0) write("ci/" + at + "foo.java", "a\n");
+    for (const auto& [name, text] : row.before) write("ci/" + at + name, text);
     std::vector<std::string> args{"-quiet", "-noenum"};
     for (const std::string& arg : row.args) args.push_back(placed(arg));
     std::vector<std::string> failures;
