@@ -268,15 +268,20 @@ bool removeWhatCameBack(const Replacement& r, const char* temporary, const FileS
   return removeOrSay(r, temporary, &file, Held::kNewText);
 }
 
-// The input's name holds another text than the run's, which it keeps: the
-// input is refused as changed, and what was left at `temporary` is said.
-void refuseLeaving(Replacement& r, const char* temporary) {
-  refuse(r, 0);
+// What the input's name held, a save, is at `temporary`.
+void sayLeftAt(const Replacement& r, const char* temporary) {
   writeStringToMessages("What '");
   writeStringToMessages(r.target);
   writeStringToMessages("' held is left at '");
   writeStringToMessages(temporary);
   writeStringToMessages("'.\n");
+}
+
+// The input's name holds another text than the run's, which it keeps: the
+// input is refused as changed, and what was left at `temporary` is said.
+void refuseLeaving(Replacement& r, const char* temporary) {
+  refuse(r, 0);
+  sayLeftAt(r, temporary);
 }
 
 // What came out of the input's name by the exchange, at its temporary name:
@@ -325,16 +330,25 @@ int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out
 // (`backupFailure`, what its making left in `backupLeft`), after which it is
 // the original; a change (`refusal` 0), after which it is what the input's
 // name held, a save; or a look that failed (`refusal`), after which it is not
-// known. The run is to end.
+// known. The input's name was given its new text, which is said, not that it
+// could not be written. The run is to end.
 void keepBoth(Replacement& r, const char* temporary, int failure, int refusal, int backupFailure,
               const LeftBehind& backupLeft) {
   if (backupFailure != 0) {
     reportBackupFailure(r, backupFailure);
     reportLeftBehind(backupLeft, Held::kOriginal, r.target);
-  } else if (refusal == 0) {
-    refuseLeaving(r, temporary);
   } else {
-    refuse(r, refusal);
+    writeStringToMessages("'");
+    writeStringToMessages(r.target);
+    writeStringToMessages("' was given its new text, though ");
+    if (refusal == 0) {
+      writeStringToMessages("it changed while it was beautified.\n");
+      sayLeftAt(r, temporary);
+    } else {
+      writeStringToMessages("what came out of it could not be looked at: ");
+      writeStringToMessages(systemReason(refusal));
+      writeStringToMessages(".\n");
+    }
   }
   reportFailure("Failed to look at '", r.target, failure, "', which was given its new text");
   if (backupFailure == 0 && refusal == 0) return;

@@ -1623,8 +1623,9 @@ TEST_F(Outputs, ANameReplacedOrGoneMeanwhileIsTakenAsItIsNow) {
 // ends with status 1. Each name is said as holding only what the run knows:
 // what came out is the original where it was found as read, a save where it
 // changed ("What ... held is left at ..." after the change), and not known
-// where it could not be looked at. A name with nothing there is no failed
-// look: a save that removed the input stays removed.
+// where it could not be looked at; the input's name, as given its new text,
+// never as one that could not be written. A name with nothing there is no
+// failed look: a save that removed the input stays removed.
 TEST_F(Outputs, AFailedLookBeforeTheExchangeBackIsNoSave) {
   const std::string text = "class A {}\n";
   const std::string next = "[noenum]\n" + text;
@@ -1660,7 +1661,7 @@ TEST_F(Outputs, AFailedLookBeforeTheExchangeBackIsNoSave) {
        {},
        {fourthLook, "QUIRMA_SAVE_AT_NAMING=<p>A.java:append"},
        1,
-       "Cannot write '<p>A.java': it changed while it was beautified.\n"
+       "'<p>A.java' was given its new text, though it changed while it was beautified.\n"
        "What '<p>A.java' held is left at '<p><tmp>'.\n" +
            lookFailed,
        next,
@@ -1669,7 +1670,9 @@ TEST_F(Outputs, AFailedLookBeforeTheExchangeBackIsNoSave) {
        {},
        {fourthLook, "QUIRMA_FAIL_STAT_TEMPORARY=1-1"},
        1,
-       "Cannot write '<p>A.java': input/output error.\n" + lookFailed +
+       "'<p>A.java' was given its new text, though what came out of it could not be looked "
+       "at: input/output error.\n" +
+           lookFailed +
            "Kept '<p><tmp>', which holds what came out of '<p>A.java': input/output error; "
            "aborted.\n",
        next,
