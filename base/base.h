@@ -510,12 +510,20 @@ String resolvedPath(String name);
 // `target`, or the errno value of the failure, with nothing left behind but
 // what *left names (a second name or a copy under a temporary name that
 // could not be removed, also after success, where the older entry at
-// `target` was a name of the same file). *given is known without a look at
-// `target`: `sourceEntry` for a link made at the name itself, else the
-// second name's own identity, looked at once it is made, or the copy as it
-// was closed. A link allocates nothing, so that it may be made on the way
-// out of a run that ran out of memory.
-int giveSecondName(String source, FileIdentity sourceEntry, String target, FileIdentity* given,
+// `target` was a name of the same file). A link is of what the source's
+// name holds as it is made, which may be another file than `sourceEntry` (a
+// save that took the name since the caller looked): it is looked at once it
+// is made, and *given says what that showed; a copy is known as it was
+// closed. A link allocates nothing, so that it may be made on the way out of
+// a run that ran out of memory.
+struct SecondName {
+  FileIdentity file;  // the file now at the target
+  bool isCopy;
+  // A link whose look once it was made failed: that look's errno value, and
+  // `file` is only the file the source was before (0 where it was seen).
+  int unseen;
+};
+int giveSecondName(String source, FileIdentity sourceEntry, String target, SecondName* given,
                    LeftBehind* left);
 
 // Temporary files of the run: "<directory of target>/.quirma-<process
@@ -804,6 +812,14 @@ const FileStatus* inputStatus(String inputName);
 // a regular file", "changed since it was collected"), or with *refusal null
 // and errno telling why it could not be opened.
 int openCollectedInput(String name, String* refusal);
+// Whether the file that `openCollectedInput` opened last for the name is a
+// new text the run put at an input's name (by any spelling), whose original
+// stands at a backup the run made or kept for it: a pass over it keeps that
+// backup, as a second pass over one name does.
+bool readNewTextIsBackedUp(String name);
+// Whether that file is one the run wrote (at any name): what comes out of
+// the input's name then is not its original.
+bool readFileWasWritten(String name);
 
 // The inputs of the run, as far as outputs are checked against them: each
 // input's entry, its file, and every name along its chain of symbolic links
@@ -829,13 +845,25 @@ bool recordsOutputs();
 // without a look at the name (null: not in place yet). Where the name's
 // directory cannot be looked at, the file alone is noted, and every name may
 // then be one the run wrote (`someWrittenNameUnknown`).
-void noteWritten(String path, String inputName, const FileIdentity* file);
+// `as` says what the file is.
+enum class WrittenAs : unsigned char {
+  kText,          // an output, or a new text at its input's name without a backup
+  kTextBackedUp,  // a new text at its input's name, whose original stands at a
+                  // backup the run made or kept for it
+  kBackup,        // an input's original at its backup's name
+  kNotOurs,       // another's file (a save that took the input's name) that
+                  // the run gave the backup's name: never taken for a text
+                  // of the run's, nor replaced
+};
+void noteWritten(String path, String inputName, const FileIdentity* file,
+                 WrittenAs as = WrittenAs::kText);
 // The input a name or file was written for: its entry, and its name as
 // passed (copies, the caller's to keep).
 struct WrittenName {
   EntryName forInput;
   String inputName;
   bool inPlace;  // the file written is there (not waiting, nor refused)
+  WrittenAs as;
 };
 // True when the run wrote the entry.
 bool writtenAt(const EntryName& entry, WrittenName* written);
@@ -847,6 +875,14 @@ bool wroteInto(FileIdentity directory);
 // may then be one the run wrote, which only a look at it tells (by its file,
 // `wroteFile`).
 bool someWrittenNameUnknown();
+// True when the run gave another's file a name (`WrittenAs::kNotOurs`) and
+// could not see which file that was: a name that leads to a file the run did
+// not note may then be that one, which only a look at each such name tells.
+bool someWrittenFileUnseen();
+// Looks at each such name: 0 with *found set where one of them is the file
+// `file` (*written its record), or the errno value of a look that failed,
+// which leaves it unknown.
+int findUnseenName(FileIdentity file, bool* found, WrittenName* written);
 
 // ---------------------------------------------------------------------------
 // Output: where the beautified text of an input goes

@@ -472,12 +472,13 @@ namespace {
 // symbolic link's copy), then moves it to `target`. What was made is looked
 // at once made: the file at the source may have been replaced since it was
 // looked at. Where that look fails, a link is taken for the file `*linked`
-// that the source was then; a copy is not known. 0 with *given the file now
-// at `target`, or the errno value of the failure with nothing left behind but
-// what *left names; *made is false when `make` failed.
+// that the source was then, and said unseen; a copy is not known. 0 with
+// *given the file now at `target`, or the errno value of the failure with
+// nothing left behind but what *left names; *made is false when `make`
+// failed.
 template <typename Make>
 int makeThenRename(String target, const FileIdentity* linked, Make make, bool* made,
-                   FileIdentity* given, LeftBehind* left) {
+                   SecondName* given, LeftBehind* left) {
   *made = false;
   for (int attempt = 0; attempt < 100; ++attempt) {
     char candidate[kTemporaryNameBytes];
@@ -488,10 +489,10 @@ int makeThenRename(String target, const FileIdentity* linked, Make make, bool* m
     *made = true;
     FileStatus second;
     bool looked = statEntryInto(candidate, &second);
+    int unseen = looked ? 0 : errno;
     if (!looked && linked == nullptr) {
-      failure = errno;
-      removeLeftBehind(candidate, nullptr, failure, left);
-      return failure;
+      removeLeftBehind(candidate, nullptr, unseen, left);
+      return unseen;
     }
     FileIdentity identity = looked ? identityOf(second) : *linked;
     // An older backup may be a link of the input: another name of the same
@@ -503,7 +504,7 @@ int makeThenRename(String target, const FileIdentity* linked, Make make, bool* m
       removeLeftBehind(candidate, &identity, 0, left);
       return failure;
     }
-    *given = identity;
+    *given = {identity, linked == nullptr, unseen};
     return 0;
   }
   return EEXIST;
@@ -517,7 +518,7 @@ int linkNamed(String source, String target) {
 // A copy of the regular file `source` as a new file moved to `target`: its
 // bytes, owner, permissions and times, on the disk before it takes the name;
 // *given is the copy, as it was closed.
-int copyOver(String source, const struct stat& st, String target, FileIdentity* given,
+int copyOver(String source, const struct stat& st, String target, SecondName* given,
              LeftBehind* left) {
   int from = ::open(source, O_RDONLY | O_CLOEXEC);
   if (from < 0) return errno;
@@ -531,7 +532,8 @@ int copyOver(String source, const struct stat& st, String target, FileIdentity* 
     if (failure == 0) failure = flushNewFile(copy);
     NewFileStep step;
     if (failure == 0) {
-      failure = moveNewFileInto(&copy, target, &step, left, given);
+      *given = {{}, true, 0};
+      failure = moveNewFileInto(&copy, target, &step, left, &given->file);
     } else {
       discardNewFile(&copy, left);
     }
@@ -542,12 +544,14 @@ int copyOver(String source, const struct stat& st, String target, FileIdentity* 
 
 }  // namespace
 
-int giveSecondName(String source, FileIdentity sourceEntry, String target, FileIdentity* given,
+int giveSecondName(String source, FileIdentity sourceEntry, String target, SecondName* given,
                    LeftBehind* left) {
   // At the name itself when nothing is there: one step, and no other name.
   int failure = linkNamed(source, target);
   if (failure == 0) {
-    *given = sourceEntry;
+    FileStatus made;
+    bool looked = statEntryInto(target, &made);
+    *given = {looked ? identityOf(made) : sourceEntry, false, looked ? 0 : errno};
     return 0;
   }
   // The entry at `source`: the file that a link of it is, and what a copy

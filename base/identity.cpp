@@ -60,15 +60,29 @@ struct WrittenRecord {
   EntryKey forInput;
   std::string inputName;
   bool inPlace;
+  WrittenAs as;
 };
 std::vector<WrittenRecord> writtenRecords;
 EntryMap<std::size_t> writtenEntries;
 IdentityMap<std::size_t> writtenFiles;
 IdentitySet writtenDirectories;
 bool recordingOutputs = false;
+// Names the run gave another's file without seeing which file that was (a
+// look after the link failed), and their records: a look at each tells.
+struct UnseenName {
+  std::string path;
+  std::size_t record;
+};
+std::vector<UnseenName> unseenNames;
 // A name written could not be named by its entry (its directory could not be
 // looked at).
 bool writtenNameUnknown = false;
+
+// The input `openCollectedInput` opened last, and what the run wrote its file
+// as, where it did.
+std::string lastOpenedName;
+bool lastOpenedWritten = false;
+WrittenAs lastOpenedAs = WrittenAs::kText;
 
 // Symbolic links followed in a chain before it counts as a loop, as the
 // system's own limit.
@@ -112,7 +126,7 @@ WrittenName writtenName(const WrittenRecord& record) {
   int length = static_cast<int>(record.forInput.last.size());
   return {{record.forInput.directory, copyBytes(record.forInput.last.data(), length)},
           copyBytes(record.inputName.data(), static_cast<int>(record.inputName.size())),
-          record.inPlace};
+          record.inPlace, record.as};
 }
 
 // Records a name as an input's; false when its directory cannot be looked at.
@@ -175,18 +189,25 @@ const FileStatus* inputStatus(String inputName) {
 
 int openCollectedInput(String name, String* refusal) {
   *refusal = nullptr;
+  lastOpenedName = name;
+  lastOpenedWritten = false;
   FileStatus opened;
   int descriptor = openForReadingWithoutWaiting(name, &opened);
   if (descriptor < 0) return -1;
+  WrittenName written{};
+  lastOpenedWritten = wroteFile(identityOf(opened), &written);
+  lastOpenedAs = written.as;
   if (!isRegularFileStat(&opened)) {
     *refusal = "not a regular file";
   } else if (const FileStatus* collected = inputStatus(name);
              collected != nullptr && !sameIdentity(identityOf(opened), identityOf(*collected))) {
     // A file this run put in the input's place (a second pass under
     // -overwrite, or a link to another input replaced) is read again; what
-    // it may replace is the output checks' question.
-    WrittenName written;
-    if (!wroteFile(identityOf(opened), &written)) *refusal = "changed since it was collected";
+    // it may replace is the output checks' question. A save that the run
+    // gave a backup's name is no text of the run's.
+    if (!lastOpenedWritten || lastOpenedAs == WrittenAs::kNotOurs) {
+      *refusal = "changed since it was collected";
+    }
   }
   if (*refusal != nullptr) {
     closeDescriptor(descriptor);
@@ -196,6 +217,14 @@ int openCollectedInput(String name, String* refusal) {
   // compared with the bytes read.
   holdDescriptorFor(name, descriptor, outputsReplaceInputs());
   return descriptor;
+}
+
+bool readNewTextIsBackedUp(String name) {
+  return lastOpenedWritten && lastOpenedAs == WrittenAs::kTextBackedUp && lastOpenedName == name;
+}
+
+bool readFileWasWritten(String name) {
+  return lastOpenedWritten && lastOpenedAs != WrittenAs::kNotOurs && lastOpenedName == name;
 }
 
 void noteInput(String inputName) {
@@ -218,7 +247,7 @@ bool inputsHaveOtherNames() { return someInputHasOtherNames; }
 void recordOutputs() { recordingOutputs = true; }
 bool recordsOutputs() { return recordingOutputs; }
 
-void noteWritten(String path, String inputName, const FileIdentity* file) {
+void noteWritten(String path, String inputName, const FileIdentity* file, WrittenAs as) {
   EntryName entry;
   EntryName input;
   bool named = entryNameOf(path, &entry) == 0;
@@ -229,12 +258,13 @@ void noteWritten(String path, String inputName, const FileIdentity* file) {
   if (!named) writtenNameUnknown = true;
   if (!named && file == nullptr) return;
   std::size_t index = writtenRecords.size();
-  writtenRecords.push_back({forInput, inputName, file != nullptr});
+  writtenRecords.push_back({forInput, inputName, file != nullptr, as});
   if (named) {
     writtenEntries[keyOf(entry)] = index;
     writtenDirectories.insert(entry.directory);
   }
   if (file != nullptr) writtenFiles[*file] = index;
+  if (file == nullptr && as == WrittenAs::kNotOurs) unseenNames.push_back({path, index});
 }
 
 bool writtenAt(const EntryName& entry, WrittenName* written) {
@@ -254,5 +284,23 @@ bool wroteFile(FileIdentity file, WrittenName* written) {
 bool wroteInto(FileIdentity directory) { return writtenDirectories.count(directory) != 0; }
 
 bool someWrittenNameUnknown() { return writtenNameUnknown; }
+
+bool someWrittenFileUnseen() { return !unseenNames.empty(); }
+
+int findUnseenName(FileIdentity file, bool* found, WrittenName* written) {
+  *found = false;
+  for (const UnseenName& unseen : unseenNames) {
+    FileStatus there;
+    if (!statEntryInto(unseen.path.c_str(), &there)) {
+      if (meansNothingThere(errno)) continue;
+      return errno;
+    }
+    if (!sameIdentity(identityOf(there), file)) continue;
+    *written = writtenName(writtenRecords[unseen.record]);
+    *found = true;
+    return 0;
+  }
+  return 0;
+}
 
 }  // namespace quirma::base

@@ -25,6 +25,7 @@ Ident* beautifiedInputName = nullptr;
 NewFile outputFile;
 String inputBeingWritten = nullptr;
 bool makesBackup = false;
+bool keptBackup = false;  // one made earlier in the run stands instead
 std::uint64_t outputBytes = 0;
 // The caller keeps the backup of the next output's input made earlier.
 bool earlierBackupKept = false;
@@ -169,6 +170,8 @@ String heldText(Held held) {
       return "what came back from";
     case Held::kCameOut:
       return "what came out of";
+    case Held::kWasAt:
+      return "what was at";
   }
   return "";
 }
@@ -256,7 +259,13 @@ String nameReplacedFor(String inputName) {
 String outputPathFor(String inputName) {
   outputPath = plannedOutputPath(inputName);
   inputBeingWritten = inputName;
-  makesBackup = keepsBackups() && !(earlierBackupKept && backupMadeFor(inputName));
+  // A backup the run made for the input is kept: one made for its name on an
+  // earlier pass, or, where the file read is a new text the run put at an
+  // input's name, the one made for that (by another spelling of the name,
+  // where the file system folds them).
+  keptBackup = keepsBackups() && earlierBackupKept &&
+               (backupMadeFor(inputName) || readNewTextIsBackedUp(inputName));
+  makesBackup = keepsBackups() && !keptBackup;
   earlierBackupKept = false;
   // The input's identity is taken before anything replaces its file.
   if (makesBackup || recordsOutputs()) inputStatus(inputName);
@@ -360,12 +369,14 @@ void closeOutput() {
     // The names are the run's from now on; the files once they are there.
     String backupName = makesBackup ? backupNameOf(inputBeingWritten) : nullptr;
     if (recordsOutputs()) noteWritten(outputPath, inputBeingWritten, nullptr);
-    if (backupName != nullptr) noteWritten(backupName, inputBeingWritten, nullptr);
+    if (backupName != nullptr) {
+      noteWritten(backupName, inputBeingWritten, nullptr, WrittenAs::kBackup);
+    }
     NewFile file = outputFile;
     outputFile = NewFile{};
     const char* written = keepsWrittenBytes ? writtenBytes : nullptr;
     forgetWrittenBytes();
-    joinReplacements(file, outputPath, backupName, outputBytes, written);
+    joinReplacements(file, outputPath, backupName, keptBackup, outputBytes, written);
     return;
   }
   FileIdentity moved;

@@ -25,6 +25,8 @@ struct Replacement {
   NewFile file;
   String target;             // the input's name, which the new text takes
   String backupName;         // null when no backup is made
+  bool keptBackup;           // a backup made earlier in the run stands instead
+  bool readWritten;          // the file read is one the run wrote, not the original
   bool hasTargetEntry;
   EntryName targetEntry;
   bool hasBackupEntry;
@@ -155,9 +157,13 @@ void reportBackupFailure(const Replacement& r, int failure) {
 // nothing.
 void noteCompleted(const Replacement& r, const FileStatus& newText, const FileIdentity* backup) {
   if (runEnding) return;
-  if (backup != nullptr) noteWritten(r.backupName, r.target, backup);
+  if (backup != nullptr) noteWritten(r.backupName, r.target, backup, WrittenAs::kBackup);
   FileIdentity newFile = identityOf(newText);
-  if (recordsOutputs()) noteWritten(r.target, r.target, &newFile);
+  bool backedUp = backup != nullptr || r.keptBackup;
+  if (recordsOutputs()) {
+    noteWritten(r.target, r.target, &newFile,
+                backedUp ? WrittenAs::kTextBackedUp : WrittenAs::kText);
+  }
 }
 
 // The status `now` is that of the new text as it was closed (`newText`):
@@ -262,15 +268,20 @@ bool removeWhatCameBack(const Replacement& r, const char* temporary, const FileS
   return removeOrSay(r, temporary, &file, Held::kNewText);
 }
 
-// The input's name holds another text than the run's, which it keeps: the
-// input is refused as changed, and what was left at `temporary` is said.
-void refuseLeaving(Replacement& r, const char* temporary) {
-  refuse(r, 0);
+// What the input's name held, a save, is at `temporary`.
+void sayLeftAt(const Replacement& r, const char* temporary) {
   writeStringToMessages("What '");
   writeStringToMessages(r.target);
   writeStringToMessages("' held is left at '");
   writeStringToMessages(temporary);
   writeStringToMessages("'.\n");
+}
+
+// The input's name holds another text than the run's, which it keeps: the
+// input is refused as changed, and what was left at `temporary` is said.
+void refuseLeaving(Replacement& r, const char* temporary) {
+  refuse(r, 0);
+  sayLeftAt(r, temporary);
 }
 
 // What came out of the input's name by the exchange, at its temporary name:
@@ -302,9 +313,14 @@ int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out
   *backup = out.entry;
   int failure = renameOnto(temporary, out.entry, out.entryLinks > 1, r.backupName, left);
   if (failure != EXDEV) return failure;
-  failure = giveSecondName(temporary, out.entry, r.backupName, backup, left);
-  if (failure == 0) removeLeftBehind(temporary, &out.entry, 0, left);
-  return failure;
+  // Out of reach of a save by the input's name, what came out is what a
+  // link or copy of it gets.
+  SecondName given;
+  failure = giveSecondName(temporary, out.entry, r.backupName, &given, left);
+  if (failure != 0) return failure;
+  *backup = given.file;
+  removeLeftBehind(temporary, &out.entry, 0, left);
+  return 0;
 }
 
 // The input's name could not be looked at, for the reason `failure`, to be
@@ -314,16 +330,25 @@ int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out
 // (`backupFailure`, what its making left in `backupLeft`), after which it is
 // the original; a change (`refusal` 0), after which it is what the input's
 // name held, a save; or a look that failed (`refusal`), after which it is not
-// known. The run is to end.
+// known. The input's name was given its new text, which is said, not that it
+// could not be written. The run is to end.
 void keepBoth(Replacement& r, const char* temporary, int failure, int refusal, int backupFailure,
               const LeftBehind& backupLeft) {
   if (backupFailure != 0) {
     reportBackupFailure(r, backupFailure);
     reportLeftBehind(backupLeft, Held::kOriginal, r.target);
-  } else if (refusal == 0) {
-    refuseLeaving(r, temporary);
   } else {
-    refuse(r, refusal);
+    writeStringToMessages("'");
+    writeStringToMessages(r.target);
+    writeStringToMessages("' was given its new text, though ");
+    if (refusal == 0) {
+      writeStringToMessages("it changed while it was beautified.\n");
+      sayLeftAt(r, temporary);
+    } else {
+      writeStringToMessages("what came out of it could not be looked at: ");
+      writeStringToMessages(systemReason(refusal));
+      writeStringToMessages(".\n");
+    }
   }
   reportFailure("Failed to look at '", r.target, failure, "', which was given its new text");
   if (backupFailure == 0 && refusal == 0) return;
@@ -375,9 +400,10 @@ bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& 
     return giveNameBack(r, temporary, newText, failure, 0, LeftBehind{});
   }
   if (r.backupName == nullptr) {
-    // The new text is in place either way.
+    // The new text is in place either way. What came out is the original,
+    // unless the run wrote the file read (a pass over a name it replaced).
     noteCompleted(r, newText, nullptr);
-    return removeOrSay(r, temporary, &out.entry, Held::kOriginal);
+    return removeOrSay(r, temporary, &out.entry, r.readWritten ? Held::kCameOut : Held::kOriginal);
   }
   LeftBehind backupLeft;
   FileIdentity backup;
@@ -387,6 +413,22 @@ bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& 
   }
   noteCompleted(r, newText, &backup);
   return reportLeftBehind(backupLeft, Held::kOriginal, r.target);
+}
+
+// The backup's name was given a link of what the input's name held, `given`,
+// which is not known to be the file read: a save took the name since it was
+// looked at, or the link could not be looked at. The input is refused as
+// changed (or for that look's reason) and keeps what it holds; so does the
+// backup's name, which the run never replaces after this.
+bool refuseAfterLinkingSave(Replacement& r, const char* temporary, FileIdentity newFile,
+                            const SecondName& given, const LeftBehind& left) {
+  if (!runEnding) {
+    noteWritten(r.backupName, r.target, given.unseen == 0 ? &given.file : nullptr,
+                WrittenAs::kNotOurs);
+  }
+  refuse(r, given.unseen);
+  bool nothingLeft = reportLeftBehind(left, Held::kWasAt, r.target);
+  return removeOrSay(r, temporary, &newFile, Held::kNewText) && nothingLeft;
 }
 
 // Where no exchange is offered: the backup is made of the input's name, the
@@ -403,7 +445,7 @@ bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus&
   // A second name made for the backup may stay under a hidden name where the
   // backup's name was one of the input's file already.
   LeftBehind left;
-  FileIdentity backup;
+  SecondName backup{};
   if (r.backupName != nullptr) {
     if (int failure = giveSecondName(r.target, inputEntry, r.backupName, &backup, &left);
         failure != 0) {
@@ -412,6 +454,9 @@ bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus&
       removeOrSay(r, temporary, &newFile, Held::kNewText);
       return false;
     }
+    if (!backup.isCopy && (backup.unseen != 0 || !sameIdentity(backup.file, inputEntry))) {
+      return refuseAfterLinkingSave(r, temporary, newFile, backup, left);
+    }
   }
   if (int failure = renameFileReason(temporary, r.target); failure != 0) {
     reportFailure("Failed to rename the new text to '", r.target, failure);
@@ -419,7 +464,7 @@ bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus&
     removeOrSay(r, temporary, &newFile, Held::kNewText);
     return false;
   }
-  noteCompleted(r, newText, r.backupName != nullptr ? &backup : nullptr);
+  noteCompleted(r, newText, r.backupName != nullptr ? &backup.file : nullptr);
   return reportLeftBehind(left, Held::kOriginal, r.target);
 }
 
@@ -473,11 +518,13 @@ bool meetsGroup(const EntryName& entry) {
 
 // Everything the group needs later is taken now: completing it allocates
 // nothing, as it may run on the way out of a run that ran out of memory.
-void joinReplacements(const NewFile& file, String target, String backupName, std::uint64_t bytes,
-                      const char* bytesWritten) {
+void joinReplacements(const NewFile& file, String target, String backupName, bool keptBackup,
+                      std::uint64_t bytes, const char* bytesWritten) {
   Replacement& r = group[groupSize++];
   r = Replacement{};
   r.file = file;
+  r.keptBackup = keptBackup;
+  r.readWritten = readFileWasWritten(target);
   r.bytesWritten = bytesWritten;
   r.bytesWrittenLength = bytes;
   r.target = target;

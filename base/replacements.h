@@ -20,6 +20,8 @@ enum class Held {
               // back, which may be a save made meanwhile
   kCameOut,   // "what came out of": out of the input's name by the exchange,
               // not known to be the original
+  kWasAt,     // "what was at": a second name of what the input's name held,
+              // not known to be the file read
 };
 
 // A temporary name that a failure left behind (`LeftBehind`), which holds
@@ -44,11 +46,12 @@ void reportNewFileFailure(NewFileStep step, String target, int failure, const Le
 String backupNameOf(String inputName);
 
 // A new text that replaces its input `target` joins the group, with the
-// backup name it gets first (null for none), its size, and where they were
-// kept, the `bytes` bytes written to it (null otherwise); the group is
-// completed when it is full.
-void joinReplacements(const NewFile& file, String target, String backupName, std::uint64_t bytes,
-                      const char* bytesWritten);
+// backup name it gets first (null for none; `keptBackup`: a backup made
+// earlier in the run stands instead), its size, and where they were kept,
+// the `bytes` bytes written to it (null otherwise); the group is completed
+// when it is full.
+void joinReplacements(const NewFile& file, String target, String backupName, bool keptBackup,
+                      std::uint64_t bytes, const char* bytesWritten);
 // Whether texts wait in the group.
 bool replacementsWaiting();
 

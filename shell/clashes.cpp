@@ -55,21 +55,24 @@ bool isOtherNameOfInput(base::FileIdentity found, const base::EntryName& entry, 
 
 // The entry at a name is looked at where it may be another name of what the
 // run wrote or read: in a directory the run wrote into, anywhere once a name
-// it wrote could not be noted, in a directory of the inputs, and anywhere
+// it wrote could not be noted or a file it named could not be seen, in a
+// directory of the inputs, and anywhere
 // when an input's file has other names. Elsewhere, and where outputs cannot
 // meet inputs, the entry names suffice.
 bool mustLookAt(const base::EntryName& entry) {
   return base::wroteInto(entry.directory) || base::someWrittenNameUnknown() ||
+         base::someWrittenFileUnseen() ||
          (checkingInputs &&
           (base::inputsHaveOtherNames() || base::isInputDirectory(entry.directory)));
 }
 
 // A name written for the input itself on an earlier pass (an input named
 // twice) is replaced again, except its first backup, which it keeps; one
-// written for another input is not replaced.
+// written for another input is not replaced, nor a save that the run gave a
+// backup's name.
 bool mayReplaceWritten(String name, String inputName, const base::EntryName& own,
                        const base::WrittenName& written) {
-  if (base::sameEntry(written.forInput, own)) {
+  if (base::sameEntry(written.forInput, own) && written.as != base::WrittenAs::kNotOurs) {
     base::keepEarlierBackup(base::keepsBackups());
     return true;
   }
@@ -96,6 +99,15 @@ bool mayReplaceWhatItLeadsTo(String name, const base::EntryName& entry, String i
   base::FileIdentity file = base::identityOf(*found);
   base::WrittenName written;
   if (base::wroteFile(file, &written)) return mayReplaceWritten(name, inputName, own, written);
+  // A save the run gave a name without seeing it may be this file.
+  if (base::someWrittenFileUnseen()) {
+    bool found = false;
+    if (int failure = base::findUnseenName(file, &found, &written); failure != 0) {
+      reportLookFailure(name, inputName, failure);
+      return false;
+    }
+    if (found) return mayReplaceWritten(name, inputName, own, written);
+  }
   if (checkingInputs && base::isInputFile(file) &&
       !isOtherNameOfInput(file, entry, inputName, own)) {
     reportInput(name, inputName);

@@ -913,33 +913,48 @@ TEST_F(Outputs, AKillWhileABackupIsCopiedToAnotherFileSystemLeavesTwoHiddenNames
 // Where a backup is copied to another file system, a hidden name that a
 // failure leaves on either side is said where it cannot be removed: the copy
 // that could not be flushed (maybe partial), beside the backup's name, or
-// the original beside the input once the copy took the backup's name.
+// the original beside the input once the copy took the backup's name. Where
+// the input's name then cannot be looked at to be given back, the copy's is
+// said all the same, before the two that the failed look keeps.
 TEST_F(Outputs, ABackupCopiedToAnotherFileSystemLeavesNoHiddenNameUnsaid) {
   if (!shmIsAnotherFileSystem(dir.path())) GTEST_SKIP() << "no other file system at /dev/shm";
   std::string other = "/dev/shm" + dir.path().substr(dir.path().rfind('/'));
   std::filesystem::create_directories(other);
   const std::string next = "[noenum]\n" + kJava;
+  const std::vector<std::string> copyUnflushed{"QUIRMA_NO_TMPFILE=1", "QUIRMA_FAIL_FSYNC=2",
+                                               "QUIRMA_FAIL_REMOVE=1"};
   struct Row {
-    std::vector<std::string> failures;
+    const char* what;
+    std::vector<std::string> failures;  // "<input>" stands for the input's name
     bool copyLeft;      // else the original, beside the input
     std::string after;  // what A.java holds afterwards
+    bool givenBack = true;  // else the look before the exchange back fails
   } rows[] = {
-      {{"QUIRMA_NO_TMPFILE=1", "QUIRMA_FAIL_FSYNC=2", "QUIRMA_FAIL_REMOVE=1"}, true, kJava},
-      {{"QUIRMA_FAIL_REMOVE=1"}, false, next},
+      {"the copy cannot be flushed", copyUnflushed, true, kJava},
+      {"the original cannot be removed", {"QUIRMA_FAIL_REMOVE=1"}, false, next},
+      {"the copy cannot be flushed, nor the input's name looked at",
+       {copyUnflushed[0], copyUnflushed[1], copyUnflushed[2], "QUIRMA_FAIL_STAT=<input>:4-4"},
+       true,
+       next,
+       false},
   };
   int n = 0;
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.copyLeft ? "the copy cannot be flushed" : "the original cannot be removed");
+    SCOPED_TRACE(row.what);
     std::string place = "r" + std::to_string(++n);
     std::string input = dir / place + "/A.java";
     write(place + "/A.java", kJava);
     std::filesystem::create_directories(input + ".q");
     // From r<n>/A.java.q, up to the root, then to the other file system.
     std::string backup = input + ".q/" + upToRoot(dir.path(), 2) + other.substr(1) + "/" + place;
+    std::vector<std::string> failures;
+    for (const std::string& failure : row.failures) {
+      failures.push_back(std::regex_replace(failure, std::regex("<input>"), input));
+    }
     Result r = runProgram(withFailures(
         call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite",
                                 "-outext=q/" + backup.substr(input.size() + 3), input}),
-        row.failures));
+        failures));
     EXPECT_EQ(r.status, 1);
     std::string hidden = row.copyLeft ? backup.substr(0, backup.rfind('/') + 1) : dir / place + "/";
     std::string said = "Failed to remove '" + hidden + "<tmp>', which holds the original of '" +
@@ -947,6 +962,13 @@ TEST_F(Outputs, ABackupCopiedToAnotherFileSystemLeavesNoHiddenNameUnsaid) {
     if (row.copyLeft) {
       said = "Failed to back up file '" + input + "' as '" + backup +
              "': input/output error; aborted.\n" + said;
+    }
+    if (!row.givenBack) {
+      said += "Failed to look at '" + input +
+              "', which was given its new text: input/output error; aborted.\n"
+              "Kept '" + dir / place + "/<tmp>', which holds the original of '" + input +
+              "': input/output error; aborted.\n";
+      EXPECT_EQ(temporaryTexts(dir / place), (std::multiset<std::string>{kJava}));
     }
     EXPECT_EQ(withTemporaryNames(r.err), said);
     EXPECT_EQ(read(place + "/A.java"), row.after);
@@ -1374,8 +1396,8 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
   };
   struct Row {
     const char* what;
-    Args args;
-    Args failures;        // "<p>" stands for the row's directory
+    Args args;            // "<p>" stands for the row's directory
+    Args failures;        // "<p>" as above
     std::string err;      // "<p>" and "<tmp>" as above
     std::string after;    // what A.java holds afterwards
     std::string left;     // what the hidden name holds
@@ -1383,6 +1405,7 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
     unsigned mode = 0644;
     bool olderBackupIsALink = false;
     long fileSizeLimit = -1;
+    bool backupMade = false;
   } rows[] = {
       {"a write that fails",
        {},
@@ -1497,6 +1520,24 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
        "Failed to rename '<p><tmp>' back to '<p>A.java': input/output error; aborted.\n",
        kJava + "// appended\n",
        next + "// appended\n"},
+      // What comes out of the name on a second pass is what the first gave it.
+      {"a second pass over an input named twice",
+       {"-overwrite", "<p>A.java"},
+       {"QUIRMA_FAIL_REMOVE=1"},
+       unremovable("what came out of", "A.java"),
+       "[noenum]\n" + next,
+       next,
+       kJava,
+       0644,
+       false,
+       -1,
+       true},
+      {"the same without a backup, what came out cannot be looked at",
+       {"-overwrite", "-nobackup", "<p>A.java"},
+       {"QUIRMA_FAIL_STAT_TEMPORARY=4-4"},
+       kept("what came out of", "A.java"),
+       "[noenum]\n" + next,
+       next},
   };
   int n = 0;
   for (const Row& row : rows) {
@@ -1508,16 +1549,16 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
     if (row.olderBackupIsALink) link(dir / place + "A.java", dir / place + "A.java.quirma");
     Args failures;
     for (const std::string& failure : row.failures) failures.push_back(placed(failure));
-    Invocation call = withFailures(
-        this->call(QUIRMA_TESTFRONT, with({"-quiet", "-noenum", place + "A.java"}, row.args)),
-        failures);
+    Args args{"-quiet", "-noenum", place + "A.java"};
+    for (const std::string& arg : row.args) args.push_back(placed(arg));
+    Invocation call = withFailures(this->call(QUIRMA_TESTFRONT, args), failures);
     call.fileSizeLimit = row.fileSizeLimit;
     Result r = runProgram(call);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(withTemporaryNames(r.err), placed(row.err));
     EXPECT_EQ(read(place + "A.java"), row.after);
     std::set<std::string> tree{"A.java", "<tmp>"};
-    if (row.olderBackupIsALink) tree.insert("A.java.quirma");
+    if (row.olderBackupIsALink || row.backupMade) tree.insert("A.java.quirma");
     EXPECT_EQ(treeWithTemporaryNames(dir / place), tree);
     EXPECT_EQ(temporaryTexts(dir / place), (std::multiset<std::string>{row.left}));
   }
@@ -1582,8 +1623,9 @@ TEST_F(Outputs, ANameReplacedOrGoneMeanwhileIsTakenAsItIsNow) {
 // ends with status 1. Each name is said as holding only what the run knows:
 // what came out is the original where it was found as read, a save where it
 // changed ("What ... held is left at ..." after the change), and not known
-// where it could not be looked at. A name with nothing there is no failed
-// look: a save that removed the input stays removed.
+// where it could not be looked at; the input's name, as given its new text,
+// never as one that could not be written. A name with nothing there is no
+// failed look: a save that removed the input stays removed.
 TEST_F(Outputs, AFailedLookBeforeTheExchangeBackIsNoSave) {
   const std::string text = "class A {}\n";
   const std::string next = "[noenum]\n" + text;
@@ -1619,7 +1661,7 @@ TEST_F(Outputs, AFailedLookBeforeTheExchangeBackIsNoSave) {
        {},
        {fourthLook, "QUIRMA_SAVE_AT_NAMING=<p>A.java:append"},
        1,
-       "Cannot write '<p>A.java': it changed while it was beautified.\n"
+       "'<p>A.java' was given its new text, though it changed while it was beautified.\n"
        "What '<p>A.java' held is left at '<p><tmp>'.\n" +
            lookFailed,
        next,
@@ -1628,7 +1670,9 @@ TEST_F(Outputs, AFailedLookBeforeTheExchangeBackIsNoSave) {
        {},
        {fourthLook, "QUIRMA_FAIL_STAT_TEMPORARY=1-1"},
        1,
-       "Cannot write '<p>A.java': input/output error.\n" + lookFailed +
+       "'<p>A.java' was given its new text, though what came out of it could not be looked "
+       "at: input/output error.\n" +
+           lookFailed +
            "Kept '<p><tmp>', which holds what came out of '<p>A.java': input/output error; "
            "aborted.\n",
        next,
@@ -1672,8 +1716,9 @@ TEST_F(Outputs, AFailedLookBeforeTheExchangeBackIsNoSave) {
 // however such a look would go, and goes on to its next input: a second name
 // elsewhere does not make the backup's name one. Where the older backup is a
 // second name of the input, the hidden name the rename left goes, and where
-// the look at it fails, it is said as one that may be left; a second name
-// made for it that cannot be looked at may be one too.
+// the look at it fails, it is said as one that may be left. A second name
+// made for it that cannot be looked at is not known to be the file read:
+// the input is refused for that look's reason, and both names stay.
 TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
   const std::string renamedLook = "QUIRMA_FAIL_STAT_RENAMED=1";
   // The look at the backup's name before the rename.
@@ -1683,23 +1728,30 @@ TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
     bool exchange;
     std::string olderBackup;  // "" none, "link" a second name of the input
     bool linkElsewhere;       // the input's file has a second name in keep/
-    std::string failure;      // the look that fails ("" none; "<p>" the row's directory)
+    std::vector<std::string> failures;  // the looks that fail ("<p>" the row's directory)
+    bool refused = false;     // the input is left as it was, for that look's reason
   } rows[] = {
-      {"what came out takes the backup's name", true, "", false, renamedLook},
+      {"what came out takes the backup's name", true, "", false, {renamedLook}},
       {"no exchange, a second name takes the older backup's", false, "older", false,
-       renamedLook},
-      {"an older backup that is a second name of the input", true, "link", false, ""},
-      {"the same, no exchange", false, "link", false, ""},
+       {renamedLook}},
+      // A file with one name is moved by the rename: neither name is looked at.
+      {"a one-name input, neither name can be looked at", true, "", false,
+       {backupLook, renamedLook}},
+      {"an older backup that is a second name of the input", true, "link", false, {}},
+      {"the same, no exchange", false, "link", false, {}},
       {"an older backup that is a second name of the input, whose look fails", true, "link",
-       false, renamedLook},
-      {"the same whose look fails, no exchange", false, "link", false, renamedLook},
+       false, {renamedLook}},
+      {"the same whose look fails, no exchange", false, "link", false, {renamedLook}},
+      // Not known to be a link of the file read, the backup's name is left as
+      // it is, and so is the input.
       {"the same, no exchange, the second name made cannot be looked at", false, "link", false,
-       "QUIRMA_FAIL_STAT_TEMPORARY=1-1"},
+       {"QUIRMA_FAIL_STAT_TEMPORARY=1-1"}, true},
       {"an older backup that is a second name of the input, which cannot be looked at", true,
-       "link", false, backupLook},
-      {"the same, which cannot be looked at, no exchange", false, "link", false, backupLook},
-      {"a second name elsewhere, the look after the rename fails", true, "", true, renamedLook},
-      {"the same, no exchange, over an older backup", false, "older", true, renamedLook},
+       "link", false, {backupLook}},
+      {"the same, which cannot be looked at, no exchange", false, "link", false, {backupLook}},
+      {"a second name elsewhere, the look after the rename fails", true, "", true,
+       {renamedLook}},
+      {"the same, no exchange, over an older backup", false, "older", true, {renamedLook}},
   };
   int n = 0;
   for (const Row& row : rows) {
@@ -1721,18 +1773,19 @@ TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
     // Each new text takes its input's name at once.
     std::vector<std::string> failures{"QUIRMA_NO_TMPFILE=1"};
     if (!row.exchange) failures.push_back("QUIRMA_NO_EXCHANGE=1");
-    if (!row.failure.empty()) failures.push_back(placedIn(place, row.failure));
+    for (const std::string& failure : row.failures) failures.push_back(placedIn(place, failure));
     Result r = runProgram(
         withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", place + "A.java",
                                              place + "B.java"}),
                      failures));
-    bool left = row.olderBackup == "link" && row.failure == renamedLook;
-    EXPECT_EQ(r.status, left ? 1 : 0);
+    bool left = row.olderBackup == "link" && row.failures == std::vector{renamedLook};
+    EXPECT_EQ(r.status, left ? 1 : row.refused ? 2 : 0);
     EXPECT_EQ(withTemporaryNames(r.err),
               left ? "May have left '" + place + "<tmp>', which holds the original of '" + place +
                          "A.java': input/output error; aborted.\n"
-                   : "");
-    EXPECT_EQ(read(place + "A.java"), "[noenum]\n" + kJava);
+              : row.refused ? "Cannot write '" + place + "A.java': input/output error.\n"
+                            : "");
+    EXPECT_EQ(read(place + "A.java"), row.refused ? kJava : "[noenum]\n" + kJava);
     EXPECT_EQ(read(place + "A.java.quirma"), kJava);
     EXPECT_EQ(read(place + "B.java"), left ? "b\n" : "[noenum]\nb\n");
     tree.insert(left ? "<tmp>" : "B.java.quirma");
@@ -2586,6 +2639,48 @@ TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
+// A file system that folds names to lower case (tests/e2e/lowerfs.cpp),
+// mounted at dir/ci over dir/backing: Foo.java and foo.java are one name
+// there. Served in the foreground by a child of the test's own, which ends
+// when the file system is unmounted.
+struct FoldingMount {
+  std::string at;
+  pid_t server = -1;
+  // Mounts it; "" once mounted, else why the test is skipped.
+  std::string start(const TempDir& dir) {
+    std::string lowerfs = QUIRMA_LOWERFS;
+    if (lowerfs.empty()) return "built without the FUSE library (libfuse3-dev)";
+    std::filesystem::create_directories(dir / "backing");
+    std::filesystem::create_directories(dir / "ci");
+    at = dir / "ci";
+    server = ::fork();
+    if (server == 0) {
+      ::execl(lowerfs.c_str(), "quirma_lowerfs", (dir / "backing").c_str(), at.c_str(), "-f",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    auto isMounted = [&] {
+      struct stat inner;
+      struct stat outer;
+      return ::stat(at.c_str(), &inner) == 0 && ::stat(dir.path().c_str(), &outer) == 0 &&
+             inner.st_dev != outer.st_dev;
+    };
+    for (int waited = 0; waited < 100 && !isMounted(); ++waited) {
+      if (::waitpid(server, nullptr, WNOHANG) == server) {
+        server = -1;
+        break;
+      }
+      ::usleep(50000);
+    }
+    return isMounted() ? "" : "no FUSE mount here (needs /dev/fuse and the right to mount)";
+  }
+  ~FoldingMount() {
+    if (server < 0) return;
+    if (::umount2(at.c_str(), MNT_DETACH) != 0) ::kill(server, SIGTERM);
+    ::waitpid(server, nullptr, 0);
+  }
+};
+
 // A file system that ignores case, mounted for the test: A.java and a.java
 // are one name there. The two spellings are two inputs, and neither's output
 // or backup replaces what was written for the other. The run knows what it
@@ -2594,41 +2689,9 @@ TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
 // later name is looked at, and one that leads to a file the run wrote is not
 // replaced.
 TEST_F(Outputs, NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase) {
-  std::string lowerfs = QUIRMA_LOWERFS;
-  if (lowerfs.empty()) GTEST_SKIP() << "built without the FUSE library (libfuse3-dev)";
-  std::filesystem::create_directories(dir / "backing");
-  std::filesystem::create_directories(dir / "ci");
-  // Served in the foreground by a child of the test's own, which ends when
-  // the file system is unmounted.
-  struct Mount {
-    std::string at;
-    pid_t server = -1;
-    ~Mount() {
-      if (server < 0) return;
-      if (::umount2(at.c_str(), MNT_DETACH) != 0) ::kill(server, SIGTERM);
-      ::waitpid(server, nullptr, 0);
-    }
-  } mount{dir / "ci"};
-  mount.server = ::fork();
-  if (mount.server == 0) {
-    ::execl(lowerfs.c_str(), "quirma_lowerfs", (dir / "backing").c_str(), mount.at.c_str(), "-f",
-            static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  auto isMounted = [&] {
-    struct stat inner;
-    struct stat outer;
-    return ::stat(mount.at.c_str(), &inner) == 0 && ::stat(dir.path().c_str(), &outer) == 0 &&
-           inner.st_dev != outer.st_dev;
-  };
-  for (int waited = 0; waited < 100 && !isMounted(); ++waited) {
-    if (::waitpid(mount.server, nullptr, WNOHANG) == mount.server) {
-      mount.server = -1;
-      break;
-    }
-    ::usleep(50000);
-  }
-  if (!isMounted()) GTEST_SKIP() << "no FUSE mount here (needs /dev/fuse and the right to mount)";
+  FoldingMount mount;
+  std::string skip = mount.start(dir);
+  if (!skip.empty()) GTEST_SKIP() << skip;
 
   // Each row in a directory of its own on the mount, "<p>" ("ci/rN/"); the
   // inputs of the rows with an output directory lie outside it, in x/.
@@ -2649,6 +2712,7 @@ TEST_F(Outputs, NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase) {
     std::vector<std::string> failures;  // "<p>" as above
     std::string err;                    // "<p>" as above
     std::map<std::string, std::string> after;  // below the row's directory: text
+    std::map<std::string, std::string> before = {};  // the same, beside the input
   } rows[] = {
       {"over the input, with a backup", {"-overwrite", "<p>Foo.java", "<p>foo.java"}, {},
        overwriteRefused, backupKept},
@@ -2657,11 +2721,20 @@ TEST_F(Outputs, NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase) {
        {firstBackupLook},
        overwriteRefused,
        backupKept},
+      // Without an exchange the look is the one at the link made: not known
+      // to be of the file read, it is left, and so is the input; the second
+      // spelling is not written over it.
       {"the same, no exchange",
        {"-overwrite", "<p>Foo.java", "<p>foo.java"},
        {firstBackupLook, "QUIRMA_NO_EXCHANGE=1"},
+       "Cannot write '<p>Foo.java': input/output error.\n" + overwriteRefused,
+       {{"foo.java", "a\n"}, {"foo.java.quirma", "a\n"}}},
+      {"no exchange, over an older backup",
+       {"-overwrite", "<p>Foo.java", "<p>foo.java"},
+       {"QUIRMA_NO_EXCHANGE=1"},
        overwriteRefused,
-       backupKept},
+       backupKept,
+       {{"foo.java.quirma", "older\n"}}},
       {"the same, the backup a copy",
        {"-overwrite", "<p>Foo.java", "<p>foo.java"},
        {firstBackupLook, "QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_LINK=1"},
@@ -2687,6 +2760,13 @@ TEST_F(Outputs, NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase) {
        {"QUIRMA_FAIL_STAT=<p>x:3-3"},
        outdirRefused,
        firstOutputKept},
+      // What was written for an input not known by its entry is another
+      // input's to every later check.
+      {"the inputs' directory cannot be looked at",
+       {"-outdir=<p>", "x/A.java", "x/a.java"},
+       {"QUIRMA_FAIL_STAT=x:1-3"},
+       outdirRefused,
+       firstOutputKept},
   };
   int n = 0;
   for (const Row& row : rows) {
@@ -2695,6 +2775,7 @@ TEST_F(Outputs, NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase) {
     auto placed = [&](const std::string& text) { return placedIn("ci/" + at, text); };
     // The input on the mount, where the row has one.
     if (row.after.count("foo.java") != 0) write("ci/" + at + "foo.java", "a\n");
+    for (const auto& [name, text] : row.before) write("ci/" + at + name, text);
     std::vector<std::string> args{"-quiet", "-noenum"};
     for (const std::string& arg : row.args) args.push_back(placed(arg));
     std::vector<std::string> failures;
@@ -2705,6 +2786,107 @@ TEST_F(Outputs, NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase) {
     for (const auto& [name, text] : row.after) {
       EXPECT_EQ(read("backing/" + at + name), text) << name;
     }
+  }
+}
+
+// On a file system that folds names, a backup the run made holds the
+// original for the rest of the run, whatever spelling of its input comes
+// after it: a later pass over the file the run put at the input's name keeps
+// that backup, as a second pass over one name does, also where the same
+// spelling's own earlier pass was refused. Whichever look fails, an existing
+// backup holds the original, and the input's name holds it where none does;
+// a save made during the first pass is what the backup keeps.
+TEST_F(Outputs, ABackupTheRunMadeStaysWhateverTheInputIsCalled) {
+  FoldingMount mount;
+  std::string skip = mount.start(dir);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+
+  using Args = std::vector<std::string>;
+  struct Row {
+    const char* what;
+    Args args;      // after "-quiet -noenum -overwrite"; "<p>" the row's directory
+    Args failures;  // "<p>" as above
+    std::string backup = "foo.java.quirma";
+  } rows[] = {
+      {"three names in two spellings", {"<p>Foo.java", "<p>foo.java", "<p>Foo.java"}, {}},
+      {"the same, no exchange",
+       {"<p>Foo.java", "<p>foo.java", "<p>Foo.java"},
+       {"QUIRMA_NO_EXCHANGE=1"}},
+      {"a directory among the names", {"<p>Foo.java", "<p>.", "<p>Foo.java"}, {}},
+      {"another extension", {"-outext=bak", "<p>Foo.java", "<p>foo.java", "<p>Foo.java"}, {},
+       "foo.java.bak"},
+  };
+  const std::string original = "a\n";
+  int n = 0;
+  for (const Row& row : rows) {
+    // No look failing, then each look at an input's open file in turn.
+    for (int look = 0; look <= 9; ++look) {
+      SCOPED_TRACE(std::string(row.what) + ", look " + std::to_string(look) + " fails");
+      std::string at = "ci/r" + std::to_string(++n) + "/";
+      write(at + "foo.java", original);
+      Args args{"-quiet", "-noenum", "-overwrite"};
+      for (const std::string& arg : row.args) args.push_back(placedIn(at, arg));
+      Args failures{"QUIRMA_FAIL_FSTAT=" + std::to_string(look)};
+      for (const std::string& failure : row.failures) failures.push_back(placedIn(at, failure));
+      Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
+      EXPECT_NE(r.status, 0);
+      std::string backing = "backing/r" + std::to_string(n) + "/";
+      bool backedUp = exists(dir / backing + row.backup);
+      EXPECT_EQ(read(backing + (backedUp ? row.backup : "foo.java")), original);
+    }
+  }
+
+  // A save into the input during the first pass refuses it; the second
+  // spelling backs the save up, and the third keeps that backup.
+  write("ci/save/foo.java", original);
+  Result r = runProgram(withFailures(
+      call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "ci/save/Foo.java",
+                              "ci/save/foo.java", "ci/save/Foo.java"}),
+      {"QUIRMA_APPEND_AT_FSYNC=ci/save/Foo.java"}));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "Cannot write 'ci/save/Foo.java': it changed while it was beautified.\n");
+  EXPECT_EQ(read("backing/save/foo.java.quirma"), original + "// appended\n");
+  EXPECT_EQ(read("backing/save/foo.java"), "[noenum]\n[noenum]\n" + original + "// appended\n");
+}
+
+// Without an exchange, the backup is a link made of the input's name after
+// the last look at it: where a save took the name in between, the link is
+// the save's, and the input is refused as changed. The save stays at both
+// names, and no later spelling of the input replaces either.
+TEST_F(Outputs, ASaveLinkedAsTheBackupStaysForTheRestOfTheRun) {
+  FoldingMount mount;
+  std::string skip = mount.start(dir);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+
+  const std::string refused = "Cannot write '<p>Foo.java': it changed while it was beautified.\n";
+  auto notProcessed = [](const std::string& name) {
+    return "Cannot process '<p>" + name + "': changed since it was collected.\n" +
+           "Unable to beautify file '<p>" + name + "'\n";
+  };
+  struct Row {
+    std::vector<std::string> names;  // "<p>" the row's directory
+    std::string err;
+  } rows[] = {
+      {{"<p>Foo.java", "<p>foo.java"}, refused + notProcessed("foo.java")},
+      {{"<p>Foo.java", "<p>."}, refused + notProcessed("./foo.java")},
+      {{"<p>Foo.java", "<p>foo.java", "<p>FOO.java"},
+       refused + notProcessed("foo.java") + notProcessed("FOO.java")},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.names.back());
+    std::string at = "ci/s" + std::to_string(++n) + "/";
+    write(at + "foo.java", "a\n");
+    std::vector<std::string> args{"-quiet", "-noenum", "-overwrite"};
+    for (const std::string& name : row.names) args.push_back(placedIn(at, name));
+    Result r = runProgram(withFailures(
+        call(QUIRMA_TESTFRONT, args),
+        {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_REPLACE_AT_LINK=" + at + "Foo.java:1"}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, placedIn(at, row.err));
+    std::string backing = "backing/s" + std::to_string(n) + "/";
+    EXPECT_EQ(read(backing + "foo.java"), "class Swapped {}\n");
+    EXPECT_EQ(read(backing + "foo.java.quirma"), "class Swapped {}\n");
   }
 }
 
