@@ -2866,17 +2866,20 @@ TEST_F(Outputs, ASaveLinkedAsTheBackupStaysForTheRestOfTheRun) {
   struct Row {
     std::vector<std::string> names;  // "<p>" the row's directory
     std::string err;
+    bool olderBackup = false;  // the link is made beside it, then takes its name
   } rows[] = {
       {{"<p>Foo.java", "<p>foo.java"}, refused + notProcessed("foo.java")},
+      {{"<p>Foo.java", "<p>foo.java"}, refused + notProcessed("foo.java"), true},
       {{"<p>Foo.java", "<p>."}, refused + notProcessed("./foo.java")},
       {{"<p>Foo.java", "<p>foo.java", "<p>FOO.java"},
        refused + notProcessed("foo.java") + notProcessed("FOO.java")},
   };
   int n = 0;
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.names.back());
+    SCOPED_TRACE(row.names.back() + (row.olderBackup ? ", over an older backup" : ""));
     std::string at = "ci/s" + std::to_string(++n) + "/";
     write(at + "foo.java", "a\n");
+    if (row.olderBackup) write(at + "foo.java.quirma", "older\n");
     std::vector<std::string> args{"-quiet", "-noenum", "-overwrite"};
     for (const std::string& name : row.names) args.push_back(placedIn(at, name));
     Result r = runProgram(withFailures(
