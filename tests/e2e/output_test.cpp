@@ -1565,25 +1565,28 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
 }
 
 // A name is taken as it is at the step that uses it: a second name made of
-// an input that a save replaced just before is that save's, and goes where
-// it cannot take the backup's name; what the exchange back brought out and
-// is gone before its bytes are compared is nothing there, not a save, and
-// is not exchanged again.
+// an input that a save replaced just before is that save's, and goes before
+// it takes the backup's name, which keeps the older backup; what the
+// exchange back brought out and is gone before its bytes are compared is
+// nothing there, not a save, and is not exchanged again.
 TEST_F(Outputs, ANameReplacedOrGoneMeanwhileIsTakenAsItIsNow) {
   struct Row {
     const char* what;
     std::vector<std::string> failures;  // "<p>" stands for the row's directory
+    int status;
     std::string err;                    // "<p>" as above
     std::string after;                  // what A.java holds afterwards
     std::string backup;                 // what A.java.quirma holds ("" for a directory)
   } rows[] = {
       {"a second name made of a save",
-       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_REPLACE_AT_LINK=<p>A.java:2", "QUIRMA_FAIL_RENAME=1"},
-       "Failed to back up file '<p>A.java' as '<p>A.java.quirma': input/output error; aborted.\n",
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_REPLACE_AT_LINK=<p>A.java:2"},
+       2,
+       "Cannot write '<p>A.java': it changed while it was beautified.\n",
        "class Swapped {}\n",
        "older"},
       {"what came back is gone before its bytes are compared",
        {"QUIRMA_WHOLE_SECONDS=1", "QUIRMA_REMOVE_TEMPORARY_AT_OPEN=2"},
+       1,
        "Failed to back up file '<p>A.java' as '<p>A.java.quirma': is a directory; aborted.\n",
        kJava,
        ""},
@@ -1605,7 +1608,7 @@ TEST_F(Outputs, ANameReplacedOrGoneMeanwhileIsTakenAsItIsNow) {
     for (const std::string& failure : row.failures) failures.push_back(placed(failure));
     Result r = runProgram(withFailures(
         call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", place + "A.java"}), failures));
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, row.status);
     EXPECT_EQ(r.err, placed(row.err));
     EXPECT_EQ(read(place + "A.java"), row.after);
     if (!row.backup.empty()) {
@@ -1742,10 +1745,10 @@ TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
       {"an older backup that is a second name of the input, whose look fails", true, "link",
        false, {renamedLook}},
       {"the same whose look fails, no exchange", false, "link", false, {renamedLook}},
-      // Not known to be a link of the file read, the backup's name is left as
-      // it is, and so is the input.
+      // The input's name shows the file read once the second name is made:
+      // that is the backup, though the second name itself cannot be seen.
       {"the same, no exchange, the second name made cannot be looked at", false, "link", false,
-       {"QUIRMA_FAIL_STAT_TEMPORARY=1-1"}, true},
+       {"QUIRMA_FAIL_STAT_TEMPORARY=1-1"}},
       {"an older backup that is a second name of the input, which cannot be looked at", true,
        "link", false, {backupLook}},
       {"the same, which cannot be looked at, no exchange", false, "link", false, {backupLook}},
@@ -2721,14 +2724,13 @@ TEST_F(Outputs, NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase) {
        {firstBackupLook},
        overwriteRefused,
        backupKept},
-      // Without an exchange the look is the one at the link made: not known
-      // to be of the file read, it is left, and so is the input; the second
-      // spelling is not written over it.
+      // Without an exchange the backup is a link, which is not looked at:
+      // the input's name shows that it is of the file read.
       {"the same, no exchange",
        {"-overwrite", "<p>Foo.java", "<p>foo.java"},
        {firstBackupLook, "QUIRMA_NO_EXCHANGE=1"},
-       "Cannot write '<p>Foo.java': input/output error.\n" + overwriteRefused,
-       {{"foo.java", "a\n"}, {"foo.java.quirma", "a\n"}}},
+       overwriteRefused,
+       backupKept},
       {"no exchange, over an older backup",
        {"-overwrite", "<p>Foo.java", "<p>foo.java"},
        {"QUIRMA_NO_EXCHANGE=1"},
@@ -2851,9 +2853,10 @@ TEST_F(Outputs, ABackupTheRunMadeStaysWhateverTheInputIsCalled) {
 
 // Without an exchange, the backup is a link made of the input's name after
 // the last look at it: where a save took the name in between, the link is
-// the save's, and the input is refused as changed. The save stays at both
-// names, and no later spelling of the input replaces either.
-TEST_F(Outputs, ASaveLinkedAsTheBackupStaysForTheRestOfTheRun) {
+// the save's, and the input is refused as changed. The link goes, and an
+// older backup stays; the save stays at the input's name, and no later
+// spelling of the input takes it for a text of the run's.
+TEST_F(Outputs, ASaveLinkedAsTheBackupGoesAndTheSaveStays) {
   FoldingMount mount;
   std::string skip = mount.start(dir);
   if (!skip.empty()) GTEST_SKIP() << skip;
@@ -2866,7 +2869,7 @@ TEST_F(Outputs, ASaveLinkedAsTheBackupStaysForTheRestOfTheRun) {
   struct Row {
     std::vector<std::string> names;  // "<p>" the row's directory
     std::string err;
-    bool olderBackup = false;  // the link is made beside it, then takes its name
+    bool olderBackup = false;  // the link is made beside it, and would take its name
   } rows[] = {
       {{"<p>Foo.java", "<p>foo.java"}, refused + notProcessed("foo.java")},
       {{"<p>Foo.java", "<p>foo.java"}, refused + notProcessed("foo.java"), true},
@@ -2887,9 +2890,12 @@ TEST_F(Outputs, ASaveLinkedAsTheBackupStaysForTheRestOfTheRun) {
         {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_REPLACE_AT_LINK=" + at + "Foo.java:1"}));
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, placedIn(at, row.err));
-    std::string backing = "backing/s" + std::to_string(n) + "/";
-    EXPECT_EQ(read(backing + "foo.java"), "class Swapped {}\n");
-    EXPECT_EQ(read(backing + "foo.java.quirma"), "class Swapped {}\n");
+    std::string backing = "s" + std::to_string(n) + "/";
+    EXPECT_EQ(read("backing/" + backing + "foo.java"), "class Swapped {}\n");
+    EXPECT_EQ(listTree(dir / ("backing/" + backing)),
+              (row.olderBackup ? std::set<std::string>{"foo.java", "foo.java.quirma"}
+                               : std::set<std::string>{"foo.java"}));
+    if (row.olderBackup) EXPECT_EQ(read("backing/" + backing + "foo.java.quirma"), "older\n");
   }
 }
 
