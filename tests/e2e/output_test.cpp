@@ -574,11 +574,14 @@ TEST_F(Outputs, AnInputThatChangedWhileItWasBeautifiedIsLeftAsItIs) {
 TEST_F(Outputs, AnInputSavedJustBeforeItsReplacementKeepsWhatWasSaved) {
   const std::string text = "class A {}\n";
   const std::string wholeSeconds = "QUIRMA_WHOLE_SECONDS=1";
+  const std::string noExchange = "QUIRMA_NO_EXCHANGE=1";
   struct Row {
     const char* how;
     bool backup;
     std::string after;  // what A.java holds afterwards ("" for nothing)
     std::vector<std::string> failures;
+    std::vector<std::string> options = {};  // before the input
+    bool twice = false;  // the input named twice: the second pass backs the save up
   } rows[] = {
       {"append", false, text + "// appended\n", {}},
       {"append", true, text + "// appended\n", {}},
@@ -591,16 +594,36 @@ TEST_F(Outputs, AnInputSavedJustBeforeItsReplacementKeepsWhatWasSaved) {
       {"delete", true, "", {}},
       {"same-second", false, "#lass A {}\n", {wholeSeconds}},
       {"same-second", true, "#lass A {}\n", {wholeSeconds}},
-      {"same-second", false, "#lass A {}\n", {wholeSeconds, "QUIRMA_NO_EXCHANGE=1"}},
-      {"same-second", true, "#lass A {}\n", {wholeSeconds, "QUIRMA_NO_EXCHANGE=1"}},
+      {"same-second", false, "#lass A {}\n", {wholeSeconds, noExchange}},
+      {"same-second", true, "#lass A {}\n", {wholeSeconds, noExchange}},
+      // Without an exchange, the save comes before the backup's link, which
+      // is made of the saved file: the input's name shows it by its size and
+      // modification time.
+      {"append", true, text + "// appended\n", {noExchange}},
+      {"same", true, "#lass A {}\n", {noExchange}},
+      {"resize", true, text + "\n", {noExchange}},
+      {"rename", true, text + "// saved\n", {noExchange}},
+      {"delete", true, "", {noExchange}},
+      {"append", true, text + "// appended\n", {noExchange}, {"-outext=d/b"}},
+      {"append", true, text + "// appended\n", {noExchange}, {}, true},
   };
   int n = 0;
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.how) + (row.backup ? ", with a backup" : "") +
-                 (row.failures.empty() ? "" : ", " + row.failures.back()));
+                 (row.failures.empty() ? "" : ", " + row.failures.back()) +
+                 (row.options.empty() ? "" : ", " + row.options.back()) +
+                 (row.twice ? ", named twice" : ""));
     std::string place = "r" + std::to_string(++n) + "/";
     write(place + "A.java", text);
-    std::vector<std::string> args{"-quiet", "-noenum", "-overwrite", place + "A.java"};
+    std::set<std::string> tree{"A.java"};
+    if (!row.options.empty()) {
+      std::filesystem::create_directories(dir / place + "A.java.d");
+      tree.insert("A.java.d/");
+    }
+    std::vector<std::string> args{"-quiet", "-noenum", "-overwrite"};
+    args.insert(args.end(), row.options.begin(), row.options.end());
+    args.push_back(place + "A.java");
+    if (row.twice) args.push_back(place + "A.java");
     if (!row.backup) args.push_back("-nobackup");
     std::vector<std::string> failures{"QUIRMA_SAVE_AT_NAMING=" + dir / place + "A.java:" + row.how};
     failures.insert(failures.end(), row.failures.begin(), row.failures.end());
@@ -611,8 +634,14 @@ TEST_F(Outputs, AnInputSavedJustBeforeItsReplacementKeepsWhatWasSaved) {
       EXPECT_EQ(listTree(dir / place), (std::set<std::string>{}));
       continue;
     }
-    EXPECT_EQ(read(place + "A.java"), row.after);
-    EXPECT_EQ(listTree(dir / place), (std::set<std::string>{"A.java"}));
+    if (row.twice) {
+      EXPECT_EQ(read(place + "A.java"), "[noenum]\n" + row.after);
+      EXPECT_EQ(read(place + "A.java.quirma"), row.after);
+      tree.insert("A.java.quirma");
+    } else {
+      EXPECT_EQ(read(place + "A.java"), row.after);
+    }
+    EXPECT_EQ(listTree(dir / place), tree);
   }
 }
 
@@ -2645,12 +2674,13 @@ TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
 // A file system that folds names to lower case (tests/e2e/lowerfs.cpp),
 // mounted at dir/ci over dir/backing: Foo.java and foo.java are one name
 // there. Served in the foreground by a child of the test's own, which ends
-// when the file system is unmounted.
+// when the file system is unmounted. With `inodePerName`, each name shows an
+// inode number of its own, hard links of one file included.
 struct FoldingMount {
   std::string at;
   pid_t server = -1;
   // Mounts it; "" once mounted, else why the test is skipped.
-  std::string start(const TempDir& dir) {
+  std::string start(const TempDir& dir, bool inodePerName = false) {
     std::string lowerfs = QUIRMA_LOWERFS;
     if (lowerfs.empty()) return "built without the FUSE library (libfuse3-dev)";
     std::filesystem::create_directories(dir / "backing");
@@ -2658,6 +2688,10 @@ struct FoldingMount {
     at = dir / "ci";
     server = ::fork();
     if (server == 0) {
+      if (inodePerName) {
+        ::execl(lowerfs.c_str(), "quirma_lowerfs", "--inode-per-name", (dir / "backing").c_str(),
+                at.c_str(), "-f", static_cast<char*>(nullptr));
+      }
       ::execl(lowerfs.c_str(), "quirma_lowerfs", (dir / "backing").c_str(), at.c_str(), "-f",
               static_cast<char*>(nullptr));
       ::_exit(127);
@@ -2897,6 +2931,97 @@ TEST_F(Outputs, ASaveLinkedAsTheBackupGoesAndTheSaveStays) {
                                : std::set<std::string>{"foo.java"}));
     if (row.olderBackup) EXPECT_EQ(read("backing/" + backing + "foo.java.quirma"), "older\n");
   }
+}
+
+// The backup is the file read, whatever makes it: where no exchange is
+// offered, a link or a copy made of the input's name takes the backup's name
+// only where the input's name still shows the file read once it is made, by
+// its entry and the file's identity, size and modification time, never by
+// the link's own inode number, which some file systems give each name. A
+// save that took the name before the link or copy is no backup: the link or
+// copy goes, an older backup stays (one that was the input's other name
+// holds the original), and the input keeps the save. The same on a file
+// system whose names show inode numbers of their own, where the build that
+// trusted the link's number refused every such replacement.
+TEST_F(Outputs, ABackupTakesItsNameOnlyWhereTheInputsNameStillShowsTheFileRead) {
+  const std::string noExchange = "QUIRMA_NO_EXCHANGE=1";
+  const std::string noLink = "QUIRMA_FAIL_LINK=1";
+  const std::string saveAtLink = "QUIRMA_REPLACE_AT_LINK=<p>a.java:1";
+  const std::string original = "a\n";
+  const std::string saved = "class Swapped {}\n";
+  const std::string refused = "Cannot write '<p>a.java': it changed while it was beautified.\n";
+  struct Row {
+    const char* what;
+    std::vector<std::string> failures;  // "<p>" the row's directory
+    std::string olderBackup;            // "" none, "link" a second name of the input
+    std::string err;                    // "" for none, status 0; else status 2
+    std::string backup;                 // what a.java.quirma holds ("" none)
+    std::vector<std::string> args = {"<p>a.java"};
+  } rows[] = {
+      {"a link", {noExchange}, "", "", original},
+      {"a link over an older backup", {noExchange}, "older\n", "", original},
+      {"the input named twice", {noExchange}, "", "", original, {"<p>a.java", "<p>a.java"}},
+      {"a copy", {noExchange, noLink}, "older\n", "", original},
+      {"an exchange", {}, "older\n", "", original},
+      {"a save before the link, over an older backup", {noExchange, saveAtLink}, "older\n",
+       refused, "older\n"},
+      {"a save before the link, over an older backup that is the input's second name",
+       {noExchange, saveAtLink}, "link", refused, original},
+      {"a save before the copy", {noExchange, noLink, saveAtLink}, "", refused, ""},
+      {"a save before the copy, over an older backup", {noExchange, noLink, saveAtLink},
+       "older\n", refused, "older\n"},
+  };
+  auto runRows = [&](const std::string& top, const std::string& backingTop) {
+    int n = 0;
+    for (const Row& row : rows) {
+      SCOPED_TRACE(top + ": " + row.what);
+      std::string at = top + "r" + std::to_string(++n) + "/";
+      std::string backing = backingTop + "r" + std::to_string(n) + "/";
+      write(at + "a.java", original);
+      if (row.olderBackup == "link") {
+        link(dir / at + "a.java", dir / at + "a.java.quirma");
+      } else if (!row.olderBackup.empty()) {
+        write(at + "a.java.quirma", row.olderBackup);
+      }
+      std::vector<std::string> args{"-quiet", "-noenum", "-overwrite"};
+      for (const std::string& arg : row.args) args.push_back(placedIn(at, arg));
+      std::vector<std::string> failures;
+      for (const std::string& failure : row.failures) failures.push_back(placedIn(at, failure));
+      Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
+      EXPECT_EQ(r.status, row.err.empty() ? 0 : 2);
+      EXPECT_EQ(r.err, placedIn(at, row.err));
+      std::string text = row.err.empty() ? "[noenum]\n" : "";
+      if (row.args.size() == 2) text += text;
+      EXPECT_EQ(read(backing + "a.java"), row.err.empty() ? text + original : saved);
+      std::set<std::string> tree{"a.java"};
+      if (!row.backup.empty()) {
+        EXPECT_EQ(read(backing + "a.java.quirma"), row.backup);
+        tree.insert("a.java.quirma");
+      }
+      EXPECT_EQ(listTree(dir / backing), tree);
+    }
+  };
+  runRows("", "");
+  // A backup name on another file system gets a copy, which is checked alike.
+  if (shmIsAnotherFileSystem(dir.path())) {
+    std::string other = "/dev/shm" + dir.path().substr(dir.path().rfind('/'));
+    std::filesystem::create_directories(other);
+    write("t/a.java", original);
+    symlink(other, dir / "t/a.java.d");
+    Result r = runProgram(withFailures(
+        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "-outext=d/b", "t/a.java"}),
+        {noExchange, placedIn("t/", saveAtLink)}));
+    bool copied = exists(other + "/b");
+    std::filesystem::remove_all(other);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, placedIn("t/", refused));
+    EXPECT_EQ(read("t/a.java"), saved);
+    EXPECT_FALSE(copied);
+  }
+  FoldingMount mount;
+  std::string skip = mount.start(dir, true);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  runRows("ci/", "backing/");
 }
 
 // A directory where the output file should go, below an output directory
