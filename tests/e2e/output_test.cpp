@@ -1435,6 +1435,7 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
     bool olderBackupIsALink = false;
     long fileSizeLimit = -1;
     bool backupMade = false;
+    std::string olderBackup = "";
   } rows[] = {
       {"a write that fails",
        {},
@@ -1567,6 +1568,33 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
        kept("what came out of", "A.java"),
        "[noenum]\n" + next,
        next},
+      // Without an exchange, a second name made beside an older backup is of
+      // what the input's name held as it was made: a save's, where a save
+      // took the name; a copy is of the file read.
+      {"no exchange, a second name of a save",
+       {"-overwrite"},
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_REPLACE_AT_LINK=<p>A.java:1", "QUIRMA_FAIL_REMOVE=1"},
+       "Cannot write '<p>A.java': it changed while it was beautified.\n" +
+       unremovable("what was at", "A.java"),
+       "class Swapped {}\n",
+       "class Swapped {}\n",
+       kJava, 0644, false, -1, false, "older"},
+      {"no exchange, the input's name cannot be looked at once its second name is made",
+       {"-overwrite"},
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_STAT=<p>A.java:5-5", "QUIRMA_FAIL_REMOVE=1"},
+       "Cannot write '<p>A.java': input/output error.\n" + unremovable("what was at", "A.java"),
+       kJava,
+       kJava,
+       kJava, 0644, false, -1, false, "older"},
+      {"the same once its copy is made",
+       {"-overwrite"},
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_LINK=1", "QUIRMA_FAIL_STAT=<p>A.java:5-5",
+        "QUIRMA_FAIL_REMOVE=1"},
+       "Cannot write '<p>A.java': input/output error.\n" +
+       unremovable("the original of", "A.java"),
+       kJava,
+       kJava,
+       kJava, 0644, false, -1, false, "older"},
   };
   int n = 0;
   for (const Row& row : rows) {
@@ -1576,6 +1604,7 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
     write(place + "A.java", row.input);
     ::chmod((dir / place + "A.java").c_str(), row.mode);
     if (row.olderBackupIsALink) link(dir / place + "A.java", dir / place + "A.java.quirma");
+    if (!row.olderBackup.empty()) write(place + "A.java.quirma", row.olderBackup);
     Args failures;
     for (const std::string& failure : row.failures) failures.push_back(placed(failure));
     Args args{"-quiet", "-noenum", place + "A.java"};
@@ -1587,7 +1616,10 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
     EXPECT_EQ(withTemporaryNames(r.err), placed(row.err));
     EXPECT_EQ(read(place + "A.java"), row.after);
     std::set<std::string> tree{"A.java", "<tmp>"};
-    if (row.olderBackupIsALink || row.backupMade) tree.insert("A.java.quirma");
+    if (row.olderBackupIsALink || row.backupMade || !row.olderBackup.empty()) {
+      tree.insert("A.java.quirma");
+    }
+    if (!row.olderBackup.empty()) EXPECT_EQ(read(place + "A.java.quirma"), row.olderBackup);
     EXPECT_EQ(treeWithTemporaryNames(dir / place), tree);
     EXPECT_EQ(temporaryTexts(dir / place), (std::multiset<std::string>{row.left}));
   }
@@ -2873,16 +2905,29 @@ TEST_F(Outputs, ABackupTheRunMadeStaysWhateverTheInputIsCalled) {
   }
 
   // A save into the input during the first pass refuses it; the second
-  // spelling backs the save up, and the third keeps that backup.
-  write("ci/save/foo.java", original);
-  Result r = runProgram(withFailures(
-      call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "ci/save/Foo.java",
-                              "ci/save/foo.java", "ci/save/Foo.java"}),
-      {"QUIRMA_APPEND_AT_FSYNC=ci/save/Foo.java"}));
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "Cannot write 'ci/save/Foo.java': it changed while it was beautified.\n");
-  EXPECT_EQ(read("backing/save/foo.java.quirma"), original + "// appended\n");
-  EXPECT_EQ(read("backing/save/foo.java"), "[noenum]\n[noenum]\n" + original + "// appended\n");
+  // spelling backs the save up, and every later pass keeps that backup: the
+  // new text of a pass that kept it passes it on, also to a spelling whose
+  // own name holds a backup that the first pass never made.
+  const std::vector<std::vector<std::string>> saves{
+      {"Foo.java", "foo.java", "Foo.java"},
+      {"foo.java", "Foo.java", "Foo.java", "foo.java"},
+  };
+  for (const std::vector<std::string>& names : saves) {
+    SCOPED_TRACE(names.size());
+    std::string at = "ci/save" + std::to_string(names.size()) + "/";
+    write(at + "foo.java", original);
+    Args args{"-quiet", "-noenum", "-overwrite"};
+    for (const std::string& name : names) args.push_back(at + name);
+    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args),
+                                       {"QUIRMA_APPEND_AT_FSYNC=" + at + names[0]}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "Cannot write '" + at + names[0] + "': it changed while it was beautified.\n");
+    std::string backing = "backing/save" + std::to_string(names.size()) + "/";
+    EXPECT_EQ(read(backing + "foo.java.quirma"), original + "// appended\n");
+    std::string passes;
+    for (std::size_t i = 1; i < names.size(); ++i) passes += "[noenum]\n";
+    EXPECT_EQ(read(backing + "foo.java"), passes + original + "// appended\n");
+  }
 }
 
 // Without an exchange, the backup is a link made of the input's name after
@@ -3022,6 +3067,59 @@ TEST_F(Outputs, ABackupTakesItsNameOnlyWhereTheInputsNameStillShowsTheFileRead) 
   std::string skip = mount.start(dir, true);
   if (!skip.empty()) GTEST_SKIP() << skip;
   runRows("ci/", "backing/");
+}
+
+// Without an exchange, a link of a changed input made at the backup's name
+// goes again; where it cannot be looked at to be removed, it stays, which is
+// said, and the run goes on. A later name is refused where it may be that
+// one: the same name (said as what it holds), or a file with other names on
+// its device, where a look at the name left tells whether it is the same
+// file, or if that look fails, nothing, and the name is refused for it. A
+// name of a file with no other name elsewhere is no concern of it.
+TEST_F(Outputs, ALinkLeftAtABackupsNameIsRefusedOnlyWhereItMayBeMet) {
+  const std::string original = "class A {}\n";
+  struct Row {
+    const char* what;
+    std::string look;  // the looks at the link that fail
+    std::string other;  // what is said of D.java's backup name
+  } rows[] = {
+      {"every look at the link fails", "1", "input/output error."},
+      {"only the first look fails", "1-1", "it holds what was at '<p>A.java'."},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string place = "r" + std::to_string(++n) + "/";
+    auto placed = [&](const std::string& text) { return placedIn(place, text); };
+    // D.java and its backup's name are other names of A.java's file; B.java
+    // has an older backup of its own.
+    write(place + "A.java", original);
+    link(dir / place + "A.java", dir / place + "D.java");
+    link(dir / place + "A.java", dir / place + "D.java.quirma");
+    write(place + "B.java", "b\n");
+    write(place + "B.java.quirma", "older b\n");
+    Result r = runProgram(withFailures(
+        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", place + "A.java",
+                                place + "D.java", place + "B.java", place + "A.java"}),
+        {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_SAVE_AT_NAMING=" + dir / place + "A.java:append",
+         placed("QUIRMA_FAIL_STAT=<p>A.java.quirma:" + row.look)}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              placed("Cannot write '<p>A.java': it changed while it was beautified.\n"
+                     "Kept '<p>A.java.quirma', which holds what was at '<p>A.java': "
+                     "input/output error.\n"
+                     "Cannot write '<p>D.java.quirma' for '<p>D.java': " + row.other + "\n" +
+                     "Cannot write '<p>A.java.quirma' for '<p>A.java': it holds what was at "
+                     "'<p>A.java'.\n"));
+    const std::string saved = original + "// appended\n";
+    EXPECT_EQ(read(place + "A.java"), saved);
+    EXPECT_EQ(read(place + "A.java.quirma"), saved);
+    EXPECT_EQ(read(place + "B.java"), "[noenum]\nb\n");
+    EXPECT_EQ(read(place + "B.java.quirma"), "b\n");
+    EXPECT_EQ(listTree(dir / place),
+              (std::set<std::string>{"A.java", "A.java.quirma", "B.java", "B.java.quirma",
+                                     "D.java", "D.java.quirma"}));
+  }
 }
 
 // A directory where the output file should go, below an output directory
