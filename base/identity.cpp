@@ -370,29 +370,28 @@ bool someNameUnidentified() { return !unidentified.empty(); }
 int findUnidentified(const EntryName& entry, const FileStatus& found, bool* isIt,
                      WrittenName* written) {
   *isIt = false;
+  int failure = 0;
   for (WrittenId id : std::vector<WrittenId>(unidentified)) {
     WrittenRecord& record = recordAt(id);
     // A name whose entry is told now is found by it from now on; until then
     // its file, where it is in place, is found by the look at the name.
     if (!record.named && !identifyEntry(id)) continue;
     if (record.ours || record.hasFile) {
-      if (keyOf(entry) == record.entry) *isIt = true;
+      *isIt = keyOf(entry) == record.entry;
     } else if (mayBeLeftThere(record, entry, found)) {
       FileStatus there;
       if (statEntryInto(record.path.c_str(), &there)) {
         placeFile(id, identityOf(there));
         *isIt = sameIdentity(identityOf(there), identityOf(found));
       } else if (!meansNothingThere(errno)) {
-        return errno;
+        failure = errno;
       }
     }
-    if (*isIt) {
-      *written = writtenName(id);
-      break;
-    }
+    if (*isIt) *written = writtenName(id);
+    if (*isIt || failure != 0) break;
   }
   forgetIdentified();
-  return 0;
+  return failure;
 }
 
 }  // namespace quirma::base
