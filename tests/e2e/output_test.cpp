@@ -1801,6 +1801,9 @@ TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
       // A file with one name is moved by the rename: neither name is looked at.
       {"a one-name input, neither name can be looked at", true, "", false,
        {backupLook, renamedLook}},
+      // The backup is a link made at its name, which need not be looked at:
+      // the input's name shows that it is of the file read.
+      {"the same, no exchange", false, "", false, {backupLook}},
       {"an older backup that is a second name of the input", true, "link", false, {}},
       {"the same, no exchange", false, "link", false, {}},
       {"an older backup that is a second name of the input, whose look fails", true, "link",
