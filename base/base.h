@@ -968,10 +968,13 @@ void writeOutputBytes(const char* bytes, int n);
 // offers that, which then becomes the backup (when the settings ask for
 // one, replacing an older backup in one step); elsewhere after the input's
 // file got the backup name as well (a hard link, or a copy, on the disk too,
-// where the file system cannot link). A backup that cannot be made ends the
-// run ("Failed to back up file '<input>' as '<backup>': <reason>; aborted.",
-// status 1) with that input as it was. No backup is made where the pass over
-// the file read keeps the one that holds its original (`passOver`).
+// where the file system cannot link), where the input's name still showed
+// the file read once that was made (`giveSecondName`; else the input is
+// refused as changed, and the backup's name keeps what it held). A backup
+// that cannot be made ends the run ("Failed to back up file '<input>' as
+// '<backup>': <reason>; aborted.", status 1) with that input as it was. No
+// backup is made where the pass over the file read keeps the one that holds
+// its original (`passOver`).
 void closeOutput();
 // Looks at what the output for an input will replace (links followed), for
 // `openOutput` to take rather than look again: 0, or the errno value of a
