@@ -496,35 +496,44 @@ bool isExchangeUnsupported(int failure);
 // The name with every symbolic link, "." and ".." resolved (realpath); null
 // when it cannot be resolved.
 String resolvedPath(String name);
-// Gives the entry at `source`, the file `sourceEntry` as the caller knows it,
+// Gives the entry at `source` (the input's name, or where it came out to)
 // the name `target` as well, replacing the entry there in one step: a hard
 // link, made at `target` itself when nothing is there, else under a
 // temporary name that then replaces the entry; where linking fails for any
-// reason but an existing name, a copy: its bytes, then
-// its owner and group where the process may set them (what either grants is
-// dropped where it cannot be kept, as for `createNewFile`), its access ACL
-// (`takeAccessAcl`), its permissions and its times, on the disk (fsync)
-// before it takes the name, since it
-// stands in for the original. A symbolic link at `source` is
-// linked or copied itself, not followed. 0 with *given the file now at
-// `target`, or the errno value of the failure, with nothing left behind but
-// what *left names (a second name or a copy under a temporary name that
-// could not be removed, also after success, where the older entry at
-// `target` was a name of the same file). A link is of what the source's
-// name holds as it is made, which may be another file than `sourceEntry` (a
-// save that took the name since the caller looked): it is looked at once it
-// is made, and *given says what that showed; a copy is known as it was
-// closed. A link allocates nothing, so that it may be made on the way out of
-// a run that ran out of memory.
+// reason but an existing name, a copy: its bytes, then its owner and group
+// where the process may set them (what either grants is dropped where it
+// cannot be kept, as for `createNewFile`), its access ACL (`takeAccessAcl`),
+// its permissions and its times, on the disk (fsync) before it takes the
+// name, since it stands in for the original. A symbolic link at `source` is
+// linked or copied itself, not followed.
+// What it gives is the file read only where the source still leads to it:
+// `sourceEntry`, the entry the caller found at the source, and `read`, the
+// status of the file read. A save may take the source's name, or change the
+// file in place, at any moment, and a link's own identity may be a name's
+// rather than its file's (some FUSE and CIFS mounts), so the source is
+// looked at once the link or copy is made (a copy also as it is opened), by
+// its entry and its file's identity, size and modification time (which a
+// link or copy leaves as they were), and the target takes it only where that
+// shows the file read (`kOfFileRead`). Otherwise (`kAnotherFile`, or
+// `kNotSeen` where the look failed) the older entry at `target` stays: what
+// was made goes again, but a link made at the target itself that could not be
+// looked at (`leftUnseen`, that look's errno value), which stays.
+// 0 with *given, or the errno value of the failure of the link, copy or
+// rename, with nothing left behind but what *left names (a second name or a
+// copy under a temporary name, or the link at the target, that could not be
+// removed; also after success, where the older entry at `target` was a name
+// of the same file). A link allocates nothing, so that it may be made on the
+// way out of a run that ran out of memory.
 struct SecondName {
-  FileIdentity file;  // the file now at the target
-  bool isCopy;
-  // A link whose look once it was made failed: that look's errno value, and
-  // `file` is only the file the source was before (0 where it was seen).
-  int unseen;
+  enum class Verdict { kOfFileRead, kAnotherFile, kNotSeen };
+  Verdict verdict;
+  int unseen;         // kNotSeen: the errno value of the look that failed
+  FileIdentity file;  // kOfFileRead: the file now at the target
+  bool bytesCopied;   // a copy of the file read's bytes (not a link, nor a symbolic link's copy)
+  int leftUnseen;
 };
-int giveSecondName(String source, FileIdentity sourceEntry, String target, SecondName* given,
-                   LeftBehind* left);
+int giveSecondName(String source, FileIdentity sourceEntry, const FileStatus& read, String target,
+                   SecondName* given, LeftBehind* left);
 
 // Temporary files of the run: "<directory of target>/.quirma-<process
 // id>-<random>.tmp", <random> 16 hexadecimal digits that no other name of
@@ -807,19 +816,11 @@ const FileStatus* inputStatus(String inputName);
 // Opens a collected input for reading (`openForReadingWithoutWaiting`) and
 // holds the descriptor for the scanner's open (`holdDescriptorFor`, its bytes
 // kept where outputs replace their inputs) when it is still the regular file
-// that was collected, or a file this run wrote (a second pass under
+// that was collected, or a text this run wrote (a second pass under
 // -overwrite). Otherwise -1, with *refusal telling why it is not read ("not
 // a regular file", "changed since it was collected"), or with *refusal null
 // and errno telling why it could not be opened.
 int openCollectedInput(String name, String* refusal);
-// Whether the file that `openCollectedInput` opened last for the name is a
-// new text the run put at an input's name (by any spelling), whose original
-// stands at a backup the run made or kept for it: a pass over it keeps that
-// backup, as a second pass over one name does.
-bool readNewTextIsBackedUp(String name);
-// Whether that file is one the run wrote (at any name): what comes out of
-// the input's name then is not its original.
-bool readFileWasWritten(String name);
 
 // The inputs of the run, as far as outputs are checked against them: each
 // input's entry, its file, and every name along its chain of symbolic links
@@ -834,55 +835,87 @@ bool isInputFile(FileIdentity file);
 bool isInputDirectory(FileIdentity directory);
 bool inputsHaveOtherNames();
 
-// The record of the names the run wrote and of the files it wrote there,
-// each with the input it was written for, from the call of `recordOutputs`
-// on; backups are always recorded.
+// What the run wrote: one record per file it put at a name (an output, a new
+// text at its input's name, a backup) or another's file it left at a name it
+// chose (a save linked as a backup), with the input it was for and the name
+// it stands at, from the call of `recordOutputs` on; backups are always
+// recorded. A record is made as soon as the text is complete, which gives its
+// name to the run (`noteWriting`), and completed once its file is in place,
+// which for a text that waits to replace an input is when its group is
+// completed (`notePlaced`): by the file the caller put there, never by a look
+// at the name, which may fail. It is found by its name's entry (`writtenAt`)
+// and by its file (`wroteFile`). A name whose entry cannot be told (its
+// directory cannot be looked at), or another's file left at a name that
+// could not be looked at, is one the run could not identify: only a look at
+// a later name, or at it, tells whether the two meet (`findUnidentified`).
 void recordOutputs();
 bool recordsOutputs();
-// A name is noted as soon as its text is complete; the file there only once
-// it is in place, which for a text that waits to replace an input is when its
-// group is completed: `file`, the file that the caller put there, known
-// without a look at the name (null: not in place yet). Where the name's
-// directory cannot be looked at, the file alone is noted, and every name may
-// then be one the run wrote (`someWrittenNameUnknown`).
-// `as` says what the file is.
-enum class WrittenAs : unsigned char {
-  kText,          // an output, or a new text at its input's name without a backup
-  kTextBackedUp,  // a new text at its input's name, whose original stands at a
-                  // backup the run made or kept for it
-  kBackup,        // an input's original at its backup's name
-  kNotOurs,       // another's file (a save that took the input's name) that
-                  // the run gave the backup's name: never taken for a text
-                  // of the run's, nor replaced
-};
-void noteWritten(String path, String inputName, const FileIdentity* file,
-                 WrittenAs as = WrittenAs::kText);
-// The input a name or file was written for: its entry, and its name as
-// passed (copies, the caller's to keep).
+using WrittenId = int;
+constexpr WrittenId kNoRecord = -1;
+// A name the run is about to give its text for the input; its record.
+WrittenId noteWriting(String path, String inputName);
+// The run's text is at the record's name: the file `file`; for a new text at
+// its input's name, `backup` is the record of the backup that holds what the
+// input's name held before the run (kNoRecord: none).
+void notePlaced(WrittenId record, FileIdentity file, WrittenId backup = kNoRecord);
+// Both at once, for an output moved into place.
+void noteWritten(String path, String inputName, FileIdentity file);
+// The record's name holds another's file, which the run linked there (a save
+// that took the input's name): `file`, or null where it could not be seen.
+// Never taken for a text of the run's, nor replaced.
+void noteLeftThere(WrittenId record, const FileIdentity* file);
+// What a record tells: the input it was for (its entry, and its name as
+// passed; copies, the caller's to keep), whether its file is in place,
+// whether that is the run's own (false: another's file left there), and for
+// a new text, the record of the backup that holds what its input's name held
+// before the run.
 struct WrittenName {
   EntryName forInput;
   String inputName;
-  bool inPlace;  // the file written is there (not waiting, nor refused)
-  WrittenAs as;
+  bool inPlace;
+  bool ours;
+  WrittenId record;
+  WrittenId backup;
 };
 // True when the run wrote the entry.
 bool writtenAt(const EntryName& entry, WrittenName* written);
-// True when the file is one the run wrote (at any name).
+// True when the file is one the run wrote (at any name), or left at one.
 bool wroteFile(FileIdentity file, WrittenName* written);
 // True when the run wrote a name in the directory.
 bool wroteInto(FileIdentity directory);
-// True when a name the run wrote could not be noted by its entry: any name
-// may then be one the run wrote, which only a look at it tells (by its file,
-// `wroteFile`).
-bool someWrittenNameUnknown();
-// True when the run gave another's file a name (`WrittenAs::kNotOurs`) and
-// could not see which file that was: a name that leads to a file the run did
-// not note may then be that one, which only a look at each such name tells.
-bool someWrittenFileUnseen();
-// Looks at each such name: 0 with *found set where one of them is the file
-// `file` (*written its record), or the errno value of a look that failed,
-// which leaves it unknown.
-int findUnseenName(FileIdentity file, bool* found, WrittenName* written);
+// True while a name the run wrote could not be identified: any later name
+// may be it, which only a look at that name tells.
+bool someNameUnidentified();
+// Whether the entry `entry`, where a look found the file `found`, is a name
+// the run could not identify: each such name whose directory can now be
+// looked at is identified by its entry; another's file left at a name is
+// looked at where the file found may be it (the same name, or a file with
+// other names on its device), and is that record where it is the same file.
+// 0 with *isIt set (and *written its record), or the errno value of a look at
+// such a name that failed, which leaves unknown whether it is the one.
+int findUnidentified(const EntryName& entry, const FileStatus& found, bool* isIt,
+                     WrittenName* written);
+
+// What a pass over an input does with the name its output replaces: the
+// backup's name under -overwrite with backups, else the output's own (see
+// `nameReplacedFor`), where the run wrote that name already (`written`, by its
+// entry or by the file a look found there). Asked by the file read: a name
+// that holds what the run wrote for another input, or another's file, is
+// refused; a backup that holds the original of the file read (the new text
+// of an earlier pass over this input) is kept, rather than made again over
+// it, also where a look at the name cannot tell whether it holds it;
+// otherwise the name is written anew. The pass over that file takes the
+// answer (`keepsBackupWhenOpened`).
+enum class Pass { kWrite, kKeepBackup, kRefuse };
+Pass passOver(String inputName, String name, const EntryName& own, const WrittenName& written);
+// The run's record of the file that the last `openDescriptorForReading`
+// opened (`wroteFile`), taken as it was opened, when that was a file of this
+// name that the run wrote; else kNoRecord.
+WrittenId recordWhenOpened(String path);
+// Whether the pass over that file keeps the backup that holds its original
+// (`passOver`); false by default.
+bool keepsBackupWhenOpened(String path);
+bool recordOf(WrittenId record, WrittenName* written);
 
 // ---------------------------------------------------------------------------
 // Output: where the beautified text of an input goes
@@ -935,10 +968,13 @@ void writeOutputBytes(const char* bytes, int n);
 // offers that, which then becomes the backup (when the settings ask for
 // one, replacing an older backup in one step); elsewhere after the input's
 // file got the backup name as well (a hard link, or a copy, on the disk too,
-// where the file system cannot link). A backup that cannot be made ends the
-// run ("Failed to back up file '<input>' as '<backup>': <reason>; aborted.",
-// status 1) with that input as it was. No backup is made where the caller
-// keeps an earlier one (`keepEarlierBackup`).
+// where the file system cannot link), where the input's name still showed
+// the file read once that was made (`giveSecondName`; else the input is
+// refused as changed, and the backup's name keeps what it held). A backup
+// that cannot be made ends the run ("Failed to back up file '<input>' as
+// '<backup>': <reason>; aborted.", status 1) with that input as it was. No
+// backup is made where the pass over the file read keeps the one that holds
+// its original (`passOver`).
 void closeOutput();
 // Looks at what the output for an input will replace (links followed), for
 // `openOutput` to take rather than look again: 0, or the errno value of a
@@ -946,11 +982,6 @@ void closeOutput();
 // with *path the name looked at and *found whether something is there. The
 // output's directories are not made.
 int lookAtOutputTarget(String inputName, String* path, bool* found);
-// Whether the next output's input keeps the backup that the run made for it
-// on an earlier pass, rather than get one again (the caller's decision; no
-// by default). Where the earlier pass made none (its replacement was
-// refused), the backup is made all the same.
-void keepEarlierBackup(bool keep);
 // Removes the file being written, if any, without putting it in place; a run
 // that ends in the middle of a file leaves no partial output behind, or where
 // its hidden name cannot be removed, says it.
@@ -959,7 +990,7 @@ void discardUnfinishedOutput();
 // serves many files (see closeOutput). Completes the group: flushes it, then
 // puts each new text in place with its backup, in the order they were
 // written, and notes what it put where by the files themselves
-// (`noteWritten`). An input whose status as it was read is not known, or that
+// (`notePlaced`). An input whose status as it was read is not known, or that
 // changed since it was read, is left as it is and the refusal reported
 // (`setRefusedReplacementReport`); where the new text was exchanged with it,
 // the input's name is given back, unless it holds another text by then,

@@ -468,17 +468,47 @@ String resolvedPath(String name) {
 
 namespace {
 
+using Verdict = SecondName::Verdict;
+
+// The status `now` shows the file read (`read`): the same file, with as many
+// bytes, written no later. A link or copy made of it since sets its change
+// time, and a link its count of names, which are not compared.
+bool showsFileRead(const FileStatus& now, const FileStatus& read) {
+  return sameIdentity(identityOf(now), identityOf(read)) && now.size == read.size &&
+         now.modifySeconds == read.modifySeconds &&
+         now.modifyNanoseconds == read.modifyNanoseconds;
+}
+
+// Whether `source` still leads to the file read: the entry there is
+// `sourceEntry`, and the file it is or leads to shows the file read. A name
+// that is gone leads to none; *unseen is the errno value of a look that
+// failed otherwise. Allocates nothing.
+Verdict judgeSource(String source, FileIdentity sourceEntry, const FileStatus& read,
+                    int* unseen) {
+  *unseen = 0;
+  FileStatus now;
+  bool looked = statEntryInto(source, &now);
+  if (looked && !sameIdentity(identityOf(now), sourceEntry)) return Verdict::kAnotherFile;
+  if (looked && S_ISLNK(now.mode)) looked = statPathInto(source, &now);
+  if (looked) return showsFileRead(now, read) ? Verdict::kOfFileRead : Verdict::kAnotherFile;
+  if (errno == ENOENT || errno == ENOTDIR) return Verdict::kAnotherFile;
+  *unseen = errno;
+  return Verdict::kNotSeen;
+}
+
 // Makes the second name under a temporary name, by `make` (a link, or a
-// symbolic link's copy), then moves it to `target`. What was made is looked
-// at once made: the file at the source may have been replaced since it was
-// looked at. Where that look fails, a link is taken for the file `*linked`
-// that the source was then, and said unseen; a copy is not known. 0 with
-// *given the file now at `target`, or the errno value of the failure with
-// nothing left behind but what *left names; *made is false when `make`
+// symbolic link's copy), then, where the source still leads to the file read
+// (`judgeSource`), moves it to `target`; else it goes again. What was made is
+// looked at once made, so that only it is moved or removed: where that look
+// fails, a link is taken for the entry `sourceEntry` that the source was,
+// and a copy is not known. 0 with *given, or the errno value of the failure
+// with nothing left behind but what *left names; *made is false when `make`
 // failed.
 template <typename Make>
-int makeThenRename(String target, const FileIdentity* linked, Make make, bool* made,
-                   SecondName* given, LeftBehind* left) {
+int makeThenRename(String source, FileIdentity sourceEntry, const FileStatus& read, String target,
+                   bool isCopy, Make make, bool* made, SecondName* given, LeftBehind* left) {
+  // A symbolic link's copy is of what the source held as it was made, as a
+  // link is: not the file read's bytes.
   *made = false;
   for (int attempt = 0; attempt < 100; ++attempt) {
     char candidate[kTemporaryNameBytes];
@@ -490,21 +520,28 @@ int makeThenRename(String target, const FileIdentity* linked, Make make, bool* m
     FileStatus second;
     bool looked = statEntryInto(candidate, &second);
     int unseen = looked ? 0 : errno;
-    if (!looked && linked == nullptr) {
+    FileIdentity identity = looked ? identityOf(second) : sourceEntry;
+    const FileIdentity* known = looked || !isCopy ? &identity : nullptr;
+    int notSeen = 0;
+    Verdict verdict = judgeSource(source, sourceEntry, read, &notSeen);
+    *given = {verdict, notSeen, identity, false, 0};
+    if (verdict != Verdict::kOfFileRead) {
+      removeLeftBehind(candidate, known, unseen, left);
+      return 0;
+    }
+    if (known == nullptr) {
       removeLeftBehind(candidate, nullptr, unseen, left);
       return unseen;
     }
-    FileIdentity identity = looked ? identityOf(second) : *linked;
     // An older backup may be a link of the input: another name of the same
     // file, which a rename leaves as it is. It can be only where the file
     // has a name beside the source's and the one made, or is not known.
-    bool otherNames = !looked || second.links > (linked != nullptr ? 2u : 1u);
+    bool otherNames = !looked || second.links > (isCopy ? 1u : 2u);
     failure = renameOnto(candidate, identity, otherNames, target, left);
     if (failure != 0) {
       removeLeftBehind(candidate, &identity, 0, left);
       return failure;
     }
-    *given = {identity, linked == nullptr, unseen};
     return 0;
   }
   return EEXIST;
@@ -515,62 +552,102 @@ int linkNamed(String source, String target) {
   return ::linkat(AT_FDCWD, source, AT_FDCWD, target, 0) == 0 ? 0 : errno;
 }
 
+// A link made at the target itself, the entry `made` as it was looked at
+// (null: that look failed, for the reason `unseen`), of what the source held
+// then: where that is not the file read, it goes again, unless it could not
+// be looked at, which leaves it (`leftUnseen`), or is gone already.
+void undoLinkAtTarget(String target, const FileIdentity* made, int unseen, SecondName* given,
+                      LeftBehind* left) {
+  if (made != nullptr) {
+    removeLeftBehind(target, made, 0, left);
+  } else if (unseen != ENOENT && unseen != ENOTDIR) {
+    given->leftUnseen = unseen;
+  }
+}
+
 // A copy of the regular file `source` as a new file moved to `target`: its
-// bytes, owner, permissions and times, on the disk before it takes the name;
-// *given is the copy, as it was closed.
-int copyOver(String source, const struct stat& st, String target, SecondName* given,
-             LeftBehind* left) {
+// bytes, owner, permissions and times, on the disk before it takes the name,
+// where both the file opened and, once the copy is made, the source's name
+// show the file read; else the copy goes again. *given is the copy, as it
+// was closed.
+int copyOver(String source, FileIdentity sourceEntry, const FileStatus& read, String target,
+             SecondName* given, LeftBehind* left) {
+  *given = {Verdict::kAnotherFile, 0, {}, true, 0};
   int from = ::open(source, O_RDONLY | O_CLOEXEC);
-  if (from < 0) return errno;
+  if (from < 0) return errno == ENOENT || errno == ENOTDIR ? 0 : errno;
+  struct stat st;
+  int failure = ::fstat(from, &st) == 0 ? 0 : errno;
+  FileStatus opened;
+  if (failure == 0) fillStatus(st, &opened);
+  if (failure != 0 || !showsFileRead(opened, read)) {
+    ::close(from);
+    return failure;
+  }
   NewFile copy;
   // Readable by no one else until it has the original's permissions.
-  int failure = createNewFileWithMode(target, 0600, &copy, left);
+  failure = createNewFileWithMode(target, 0600, &copy, left);
   if (failure == 0) {
     int to = ::fileno(copy.stream);
     failure = copyContents(from, to);
     if (failure == 0) failure = copyAttributes(from, to, st);
     if (failure == 0) failure = flushNewFile(copy);
-    NewFileStep step;
-    if (failure == 0) {
-      *given = {{}, true, 0};
-      failure = moveNewFileInto(&copy, target, &step, left, &given->file);
-    } else {
-      discardNewFile(&copy, left);
-    }
+    if (failure != 0) discardNewFile(&copy, left);
   }
   ::close(from);
+  if (failure != 0) return failure;
+  char name[kTemporaryNameBytes];
+  FileStatus closed;
+  NewFileStep step;
+  failure = closeNewFile(&copy, target, name, &closed, &step, left);
+  if (failure != 0) return failure;
+  given->file = identityOf(closed);
+  given->verdict = judgeSource(source, sourceEntry, read, &given->unseen);
+  if (given->verdict == Verdict::kOfFileRead) failure = renameFileReason(name, target);
+  if (failure != 0 || given->verdict != Verdict::kOfFileRead) {
+    removeLeftBehind(name, &given->file, 0, left);
+  }
   return failure;
 }
 
 }  // namespace
 
-int giveSecondName(String source, FileIdentity sourceEntry, String target, SecondName* given,
-                   LeftBehind* left) {
+int giveSecondName(String source, FileIdentity sourceEntry, const FileStatus& read, String target,
+                   SecondName* given, LeftBehind* left) {
   // At the name itself when nothing is there: one step, and no other name.
   int failure = linkNamed(source, target);
   if (failure == 0) {
     FileStatus made;
     bool looked = statEntryInto(target, &made);
-    *given = {looked ? identityOf(made) : sourceEntry, false, looked ? 0 : errno};
+    int unseen = looked ? 0 : errno;
+    FileIdentity identity = looked ? identityOf(made) : sourceEntry;
+    int notSeen = 0;
+    Verdict verdict = judgeSource(source, sourceEntry, read, &notSeen);
+    *given = {verdict, notSeen, identity, false, 0};
+    if (verdict != Verdict::kOfFileRead) {
+      undoLinkAtTarget(target, looked ? &identity : nullptr, unseen, given, left);
+    }
     return 0;
   }
   // The entry at `source`: the file that a link of it is, and what a copy
-  // takes.
+  // takes. Gone, it is no longer the file read.
   struct stat st;
-  if (::lstat(source, &st) != 0) return errno;
+  if (::lstat(source, &st) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) return errno;
+    *given = {Verdict::kAnotherFile, 0, {}, false, 0};
+    return 0;
+  }
   bool made = false;
   if (failure == EEXIST) {
-    FileIdentity linked = identityOfStat(st);
     failure = makeThenRename(
-        target, &linked, [&](String name) { return linkNamed(source, name); }, &made, given,
-        left);
+        source, sourceEntry, read, target, false,
+        [&](String name) { return linkNamed(source, name); }, &made, given, left);
     if (failure == 0 || made) return failure;
   }
   // The file system cannot link (or not this file): a copy.
-  if (!S_ISLNK(st.st_mode)) return copyOver(source, st, target, given, left);
+  if (!S_ISLNK(st.st_mode)) return copyOver(source, sourceEntry, read, target, given, left);
   return makeThenRename(
-      target, nullptr, [&](String name) { return copySymbolicLink(source, name); }, &made, given,
-      left);
+      source, sourceEntry, read, target, true,
+      [&](String name) { return copySymbolicLink(source, name); }, &made, given, left);
 }
 
 namespace {

@@ -1,7 +1,8 @@
-#include "base/base.h"
+#include "base/replacements.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <unordered_map>
@@ -54,35 +55,29 @@ IdentitySet inputFiles;
 IdentitySet inputDirectories;
 bool someInputHasOtherNames = false;
 
-// What the run wrote: the records, and indexes into them by the entry
-// written and by the file written there (the latest record of each).
+// What the run wrote: a record per file, and indexes into them by the entry
+// of its name and by its file (the latest record of each).
 struct WrittenRecord {
   EntryKey forInput;
   std::string inputName;
+  std::string path;  // the name it stands at, as the run spelled it
+  bool named;        // its entry is known (`entry`)
+  EntryKey entry;
+  bool ours;         // false: another's file the run left at the name
   bool inPlace;
-  WrittenAs as;
+  bool hasFile;
+  FileIdentity file;
+  WrittenId backup;  // a new text's: the record of its input's backup
 };
 std::vector<WrittenRecord> writtenRecords;
-EntryMap<std::size_t> writtenEntries;
-IdentityMap<std::size_t> writtenFiles;
+EntryMap<WrittenId> writtenEntries;
+IdentityMap<WrittenId> writtenFiles;
 IdentitySet writtenDirectories;
 bool recordingOutputs = false;
-// Names the run gave another's file without seeing which file that was (a
-// look after the link failed), and their records: a look at each tells.
-struct UnseenName {
-  std::string path;
-  std::size_t record;
-};
-std::vector<UnseenName> unseenNames;
-// A name written could not be named by its entry (its directory could not be
-// looked at).
-bool writtenNameUnknown = false;
-
-// The input `openCollectedInput` opened last, and what the run wrote its file
-// as, where it did.
-std::string lastOpenedName;
-bool lastOpenedWritten = false;
-WrittenAs lastOpenedAs = WrittenAs::kText;
+// The records the run could not identify, looked at by their names: a name
+// whose entry could not be told, and another's file left at a name that
+// could not be looked at.
+std::vector<WrittenId> unidentified;
 
 // Symbolic links followed in a chain before it counts as a loop, as the
 // system's own limit.
@@ -122,11 +117,71 @@ int findDirectory(String directory, FileIdentity* identity) {
   return 0;
 }
 
-WrittenName writtenName(const WrittenRecord& record) {
+WrittenName writtenName(WrittenId id) {
+  const WrittenRecord& record = writtenRecords[static_cast<std::size_t>(id)];
   int length = static_cast<int>(record.forInput.last.size());
   return {{record.forInput.directory, copyBytes(record.forInput.last.data(), length)},
           copyBytes(record.inputName.data(), static_cast<int>(record.inputName.size())),
-          record.inPlace, record.as};
+          record.inPlace,
+          record.ours,
+          id,
+          record.backup};
+}
+
+WrittenRecord& recordAt(WrittenId id) { return writtenRecords[static_cast<std::size_t>(id)]; }
+
+// Whether the record is one the run could not identify.
+bool isUnidentified(const WrittenRecord& record) {
+  return !record.named || (!record.ours && !record.hasFile);
+}
+
+// Gives the record the entry of its name, where its directory can be looked
+// at now; false otherwise.
+bool identifyEntry(WrittenId id) {
+  WrittenRecord& record = recordAt(id);
+  EntryName entry;
+  if (entryNameOf(record.path.c_str(), &entry) != 0) return false;
+  record.named = true;
+  record.entry = keyOf(entry);
+  writtenEntries[record.entry] = id;
+  writtenDirectories.insert(entry.directory);
+  return true;
+}
+
+void placeFile(WrittenId id, FileIdentity file) {
+  WrittenRecord& record = recordAt(id);
+  record.inPlace = true;
+  record.hasFile = true;
+  record.file = file;
+  writtenFiles[file] = id;
+}
+
+void forgetIdentified() {
+  std::erase_if(unidentified, [](WrittenId id) { return !isUnidentified(recordAt(id)); });
+}
+
+// Names that one file system may take for one name: equal but for the case
+// of ASCII letters, or either holding what a folding or short-name scheme
+// may map (a byte beyond ASCII, or '~').
+bool mayBeOneName(const std::string& a, const std::string& b) {
+  auto unfolded = [](const std::string& name) {
+    return std::any_of(name.begin(), name.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80 || c == '~'; });
+  };
+  if (unfolded(a) || unfolded(b)) return true;
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return lowerAsciiChar(x) == lowerAsciiChar(y);
+         });
+}
+
+// Whether the file `found`, at the entry `entry`, may be another's file left
+// at the record's name: at that name itself (by any spelling a file system
+// may fold), or anywhere on its device where the file has other names.
+bool mayBeLeftThere(const WrittenRecord& record, const EntryName& entry, const FileStatus& found) {
+  if (found.links > 1 && found.device == record.entry.directory.device) return true;
+  return sameIdentity(entry.directory, record.entry.directory) &&
+         mayBeOneName(record.entry.last, entry.last);
 }
 
 // Records a name as an input's; false when its directory cannot be looked at.
@@ -189,23 +244,19 @@ const FileStatus* inputStatus(String inputName) {
 
 int openCollectedInput(String name, String* refusal) {
   *refusal = nullptr;
-  lastOpenedName = name;
-  lastOpenedWritten = false;
   FileStatus opened;
   int descriptor = openForReadingWithoutWaiting(name, &opened);
   if (descriptor < 0) return -1;
-  WrittenName written{};
-  lastOpenedWritten = wroteFile(identityOf(opened), &written);
-  lastOpenedAs = written.as;
   if (!isRegularFileStat(&opened)) {
     *refusal = "not a regular file";
   } else if (const FileStatus* collected = inputStatus(name);
              collected != nullptr && !sameIdentity(identityOf(opened), identityOf(*collected))) {
-    // A file this run put in the input's place (a second pass under
+    // A text this run put in the input's place (a second pass under
     // -overwrite, or a link to another input replaced) is read again; what
     // it may replace is the output checks' question. A save that the run
-    // gave a backup's name is no text of the run's.
-    if (!lastOpenedWritten || lastOpenedAs == WrittenAs::kNotOurs) {
+    // left at a backup's name is no text of the run's.
+    WrittenName written;
+    if (!wroteFile(identityOf(opened), &written) || !written.ours) {
       *refusal = "changed since it was collected";
     }
   }
@@ -217,14 +268,6 @@ int openCollectedInput(String name, String* refusal) {
   // compared with the bytes read.
   holdDescriptorFor(name, descriptor, outputsReplaceInputs());
   return descriptor;
-}
-
-bool readNewTextIsBackedUp(String name) {
-  return lastOpenedWritten && lastOpenedAs == WrittenAs::kTextBackedUp && lastOpenedName == name;
-}
-
-bool readFileWasWritten(String name) {
-  return lastOpenedWritten && lastOpenedAs != WrittenAs::kNotOurs && lastOpenedName == name;
 }
 
 void noteInput(String inputName) {
@@ -247,60 +290,108 @@ bool inputsHaveOtherNames() { return someInputHasOtherNames; }
 void recordOutputs() { recordingOutputs = true; }
 bool recordsOutputs() { return recordingOutputs; }
 
-void noteWritten(String path, String inputName, const FileIdentity* file, WrittenAs as) {
-  EntryName entry;
-  EntryName input;
-  bool named = entryNameOf(path, &entry) == 0;
+WrittenId noteWriting(String path, String inputName) {
+  auto id = static_cast<WrittenId>(writtenRecords.size());
   // Where the input is not known by its entry, what was written for it is
   // another input's to every later check.
   EntryKey forInput{};
-  if (entryNameOf(inputName, &input) == 0) forInput = keyOf(input);
-  if (!named) writtenNameUnknown = true;
-  if (!named && file == nullptr) return;
-  std::size_t index = writtenRecords.size();
-  writtenRecords.push_back({forInput, inputName, file != nullptr, as});
-  if (named) {
-    writtenEntries[keyOf(entry)] = index;
-    writtenDirectories.insert(entry.directory);
+  if (EntryName input; entryNameOf(inputName, &input) == 0) forInput = keyOf(input);
+  writtenRecords.push_back({forInput, inputName, path, false, {}, true, false, false, {}, kNoRecord});
+  if (!identifyEntry(id)) unidentified.push_back(id);
+  return id;
+}
+
+void notePlaced(WrittenId record, FileIdentity file, WrittenId backup) {
+  placeFile(record, file);
+  recordAt(record).backup = backup;
+}
+
+void noteWritten(String path, String inputName, FileIdentity file) {
+  notePlaced(noteWriting(path, inputName), file);
+}
+
+void noteLeftThere(WrittenId record, const FileIdentity* file) {
+  WrittenRecord& left = recordAt(record);
+  left.ours = false;
+  left.inPlace = true;
+  if (file != nullptr) {
+    placeFile(record, *file);
+  } else if (left.named) {
+    unidentified.push_back(record);
   }
-  if (file != nullptr) writtenFiles[*file] = index;
-  if (file == nullptr && as == WrittenAs::kNotOurs) unseenNames.push_back({path, index});
 }
 
 bool writtenAt(const EntryName& entry, WrittenName* written) {
   auto found = writtenEntries.find(keyOf(entry));
   if (found == writtenEntries.end()) return false;
-  *written = writtenName(writtenRecords[found->second]);
+  *written = writtenName(found->second);
   return true;
 }
 
 bool wroteFile(FileIdentity file, WrittenName* written) {
   auto found = writtenFiles.find(file);
   if (found == writtenFiles.end()) return false;
-  *written = writtenName(writtenRecords[found->second]);
+  *written = writtenName(found->second);
+  return true;
+}
+
+bool recordOf(WrittenId record, WrittenName* written) {
+  if (record == kNoRecord) return false;
+  *written = writtenName(record);
   return true;
 }
 
 bool wroteInto(FileIdentity directory) { return writtenDirectories.count(directory) != 0; }
 
-bool someWrittenNameUnknown() { return writtenNameUnknown; }
-
-bool someWrittenFileUnseen() { return !unseenNames.empty(); }
-
-int findUnseenName(FileIdentity file, bool* found, WrittenName* written) {
-  *found = false;
-  for (const UnseenName& unseen : unseenNames) {
+Pass passOver(String inputName, String name, const EntryName& own, const WrittenName& written) {
+  if (!written.ours || !sameEntry(written.forInput, own)) return Pass::kRefuse;
+  if (!keepsBackups()) return Pass::kWrite;
+  // The file read is a new text of an earlier pass over this input, whose
+  // original stands at a backup: where that is at this name, by its entry
+  // or, by another spelling of it, by its file, it stays the backup. So it
+  // does where a look cannot tell, since no backup made then would hold more
+  // than a text of the run's.
+  WrittenId read = recordWhenOpened(inputName);
+  WrittenId original = read != kNoRecord ? recordAt(read).backup : kNoRecord;
+  if (original == kNoRecord || !recordAt(original).inPlace) return Pass::kWrite;
+  bool keeps = written.record == original;
+  if (!keeps) {
     FileStatus there;
-    if (!statEntryInto(unseen.path.c_str(), &there)) {
-      if (meansNothingThere(errno)) continue;
-      return errno;
-    }
-    if (!sameIdentity(identityOf(there), file)) continue;
-    *written = writtenName(writtenRecords[unseen.record]);
-    *found = true;
-    return 0;
+    keeps = statEntryInto(name, &there) ? sameIdentity(identityOf(there), recordAt(original).file)
+                                        : !meansNothingThere(errno);
   }
-  return 0;
+  if (!keeps) return Pass::kWrite;
+  keepBackupWhenOpened(inputName);
+  return Pass::kKeepBackup;
+}
+
+bool someNameUnidentified() { return !unidentified.empty(); }
+
+int findUnidentified(const EntryName& entry, const FileStatus& found, bool* isIt,
+                     WrittenName* written) {
+  *isIt = false;
+  int failure = 0;
+  for (WrittenId id : std::vector<WrittenId>(unidentified)) {
+    WrittenRecord& record = recordAt(id);
+    // A name whose entry is told now is found by it from now on; until then
+    // its file, where it is in place, is found by the look at the name.
+    if (!record.named && !identifyEntry(id)) continue;
+    if (record.ours || record.hasFile) {
+      *isIt = keyOf(entry) == record.entry;
+    } else if (mayBeLeftThere(record, entry, found)) {
+      FileStatus there;
+      if (statEntryInto(record.path.c_str(), &there)) {
+        placeFile(id, identityOf(there));
+        *isIt = sameIdentity(identityOf(there), identityOf(found));
+      } else if (!meansNothingThere(errno)) {
+        failure = errno;
+      }
+    }
+    if (*isIt) *written = writtenName(id);
+    if (*isIt || failure != 0) break;
+  }
+  forgetIdentified();
+  return failure;
 }
 
 }  // namespace quirma::base

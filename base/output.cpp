@@ -25,10 +25,7 @@ Ident* beautifiedInputName = nullptr;
 NewFile outputFile;
 String inputBeingWritten = nullptr;
 bool makesBackup = false;
-bool keptBackup = false;  // one made earlier in the run stands instead
 std::uint64_t outputBytes = 0;
-// The caller keeps the backup of the next output's input made earlier.
-bool earlierBackupKept = false;
 
 // The bytes written to a text that replaces its input where its times are
 // whole seconds: were the input's name given back, a save into the new text
@@ -133,15 +130,6 @@ NewFileMode newOutputMode(String inputName) {
   const FileStatus* read = statusWhenOpened(inputName, &failure);
   if (read == nullptr) return {};
   return {withoutNamedRights(inputName, read->mode & 0666), read->group};
-}
-
-// Whether the input's backup, made by an earlier pass of the run, is there:
-// a pass whose replacement was refused made none.
-bool backupMadeFor(String inputName) {
-  EntryName entry;
-  WrittenName written;
-  return entryNameOf(backupNameOf(inputName), &entry) == 0 && writtenAt(entry, &written) &&
-         written.inPlace;
 }
 
 // Whether an output written to a file takes its input's name: under
@@ -259,14 +247,9 @@ String nameReplacedFor(String inputName) {
 String outputPathFor(String inputName) {
   outputPath = plannedOutputPath(inputName);
   inputBeingWritten = inputName;
-  // A backup the run made for the input is kept: one made for its name on an
-  // earlier pass, or, where the file read is a new text the run put at an
-  // input's name, the one made for that (by another spelling of the name,
-  // where the file system folds them).
-  keptBackup = keepsBackups() && earlierBackupKept &&
-               (backupMadeFor(inputName) || readNewTextIsBackedUp(inputName));
-  makesBackup = keepsBackups() && !keptBackup;
-  earlierBackupKept = false;
+  // The backup that holds the original of the file read stays, where the
+  // pass over it keeps it.
+  makesBackup = keepsBackups() && !keepsBackupWhenOpened(inputName);
   // The input's identity is taken before anything replaces its file.
   if (makesBackup || recordsOutputs()) inputStatus(inputName);
   // A canonical form is its own canonical form.
@@ -367,21 +350,22 @@ void closeOutput() {
   // Other outputs replace no input, and are not made to wait for the disk.
   if (fileOutputsReplaceInputs()) {
     // The names are the run's from now on; the files once they are there.
-    String backupName = makesBackup ? backupNameOf(inputBeingWritten) : nullptr;
-    if (recordsOutputs()) noteWritten(outputPath, inputBeingWritten, nullptr);
-    if (backupName != nullptr) {
-      noteWritten(backupName, inputBeingWritten, nullptr, WrittenAs::kBackup);
+    Replacing names{outputPath, kNoRecord, nullptr, kNoRecord};
+    if (recordsOutputs()) names.textRecord = noteWriting(outputPath, inputBeingWritten);
+    if (makesBackup) {
+      names.backupName = backupNameOf(inputBeingWritten);
+      names.backupRecord = noteWriting(names.backupName, inputBeingWritten);
     }
     NewFile file = outputFile;
     outputFile = NewFile{};
     const char* written = keepsWrittenBytes ? writtenBytes : nullptr;
     forgetWrittenBytes();
-    joinReplacements(file, outputPath, backupName, keptBackup, outputBytes, written);
+    joinReplacements(file, names, outputBytes, written);
     return;
   }
   FileIdentity moved;
   if (!moveOutputIntoPlace(&outputFile, outputPath, &moved)) exitProgram(1);
-  if (recordsOutputs()) noteWritten(outputPath, inputBeingWritten, &moved);
+  if (recordsOutputs()) noteWritten(outputPath, inputBeingWritten, moved);
 }
 
 void discardUnfinishedOutput() {
@@ -400,8 +384,6 @@ int lookAtOutputTarget(String inputName, String* path, bool* found) {
   *found = lookedTargetStatus != nullptr;
   return failure;
 }
-
-void keepEarlierBackup(bool keep) { earlierBackupKept = keep; }
 
 String currentOutputPath() { return outputPath; }
 

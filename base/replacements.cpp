@@ -25,8 +25,10 @@ struct Replacement {
   NewFile file;
   String target;             // the input's name, which the new text takes
   String backupName;         // null when no backup is made
-  bool keptBackup;           // a backup made earlier in the run stands instead
-  bool readWritten;          // the file read is one the run wrote, not the original
+  WrittenId textRecord;      // the run's records of the two names (kNoRecord: none)
+  WrittenId backupRecord;
+  WrittenId keptBackup;      // the backup of the file read, which stands instead
+  bool readWritten;          // the file read is a text the run wrote, not the original
   bool hasTargetEntry;
   EntryName targetEntry;
   bool hasBackupEntry;
@@ -152,18 +154,17 @@ void reportBackupFailure(const Replacement& r, int failure) {
 
 // What the run wrote is recorded by the files it put there, not by a look
 // that may fail: at the input's name, the new text as it was closed
-// (`newText`); at the backup's name, `backup` (null: none was made). A run
-// that is ending reads nothing again and records nothing, allocating
-// nothing.
+// (`newText`); at the backup's name, `backup` (null: none was made), or else
+// the backup of the file read where that stays. A run that is ending reads
+// nothing again and records nothing, allocating nothing.
 void noteCompleted(const Replacement& r, const FileStatus& newText, const FileIdentity* backup) {
   if (runEnding) return;
-  if (backup != nullptr) noteWritten(r.backupName, r.target, backup, WrittenAs::kBackup);
-  FileIdentity newFile = identityOf(newText);
-  bool backedUp = backup != nullptr || r.keptBackup;
-  if (recordsOutputs()) {
-    noteWritten(r.target, r.target, &newFile,
-                backedUp ? WrittenAs::kTextBackedUp : WrittenAs::kText);
+  WrittenId backupRecord = r.keptBackup;
+  if (backup != nullptr) {
+    notePlaced(r.backupRecord, *backup);
+    backupRecord = r.backupRecord;
   }
+  if (r.textRecord != kNoRecord) notePlaced(r.textRecord, identityOf(newText), backupRecord);
 }
 
 // The status `now` is that of the new text as it was closed (`newText`):
@@ -303,22 +304,19 @@ bool lookAtWhatCameOut(const char* temporary, CameOut* out) {
 }
 
 // Moves what came out of the input's name to the backup's name; to a backup
-// name on another file system (by way of the extension), as a link or copy,
-// after which it goes. 0 with *backup the file now at the backup's name, or
-// the errno value of the failure; what stays under a temporary name is named
-// in *left. The backup's name can be a name of what came out only where that
-// has another name than its temporary one.
+// name on another file system (by way of the extension), as a copy, which
+// takes the name only where it is of the file read (`giveSecondName`), after
+// which what came out goes. 0 with *backup the step's verdict and the file
+// now at the backup's name, or the errno value of the failure; what stays
+// under a temporary name is named in *left. The backup's name can be a name
+// of what came out only where that has another name than its temporary one.
 int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out,
-                 FileIdentity* backup, LeftBehind* left) {
-  *backup = out.entry;
+                 SecondName* backup, LeftBehind* left) {
+  *backup = {SecondName::Verdict::kOfFileRead, 0, out.entry, false, 0};
   int failure = renameOnto(temporary, out.entry, out.entryLinks > 1, r.backupName, left);
   if (failure != EXDEV) return failure;
-  // Out of reach of a save by the input's name, what came out is what a
-  // link or copy of it gets.
-  SecondName given;
-  failure = giveSecondName(temporary, out.entry, r.backupName, &given, left);
-  if (failure != 0) return failure;
-  *backup = given.file;
+  failure = giveSecondName(temporary, out.entry, r.statusRead, r.backupName, backup, left);
+  if (failure != 0 || backup->verdict != SecondName::Verdict::kOfFileRead) return failure;
   removeLeftBehind(temporary, &out.entry, 0, left);
   return 0;
 }
@@ -406,28 +404,49 @@ bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& 
     return removeOrSay(r, temporary, &out.entry, r.readWritten ? Held::kCameOut : Held::kOriginal);
   }
   LeftBehind backupLeft;
-  FileIdentity backup;
+  SecondName backup;
   if (int backupFailure = moveToBackup(r, temporary, out, &backup, &backupLeft);
       backupFailure != 0) {
     return giveNameBack(r, temporary, newText, 0, backupFailure, backupLeft);
   }
-  noteCompleted(r, newText, &backup);
+  // A copy to another file system that found what came out changed, or
+  // could not look at it: it is given back, as after a change seen before.
+  if (backup.verdict != SecondName::Verdict::kOfFileRead) {
+    bool nothingLeft = reportLeftBehind(backupLeft, Held::kOriginal, r.target);
+    return giveNameBack(r, temporary, newText, backup.unseen, 0, LeftBehind{}) && nothingLeft;
+  }
+  noteCompleted(r, newText, &backup.file);
   return reportLeftBehind(backupLeft, Held::kOriginal, r.target);
 }
 
-// The backup's name was given a link of what the input's name held, `given`,
-// which is not known to be the file read: a save took the name since it was
-// looked at, or the link could not be looked at. The input is refused as
-// changed (or for that look's reason) and keeps what it holds; so does the
-// backup's name, which the run never replaces after this.
-bool refuseAfterLinkingSave(Replacement& r, const char* temporary, FileIdentity newFile,
-                            const SecondName& given, const LeftBehind& left) {
-  if (!runEnding) {
-    noteWritten(r.backupName, r.target, given.unseen == 0 ? &given.file : nullptr,
-                WrittenAs::kNotOurs);
+// "Kept '<name>', which holds what was at '<target>': <reason>.": a link of
+// what the input's name held, left at the backup's name `name` since it
+// could not be looked at to be removed. The run goes on.
+void sayKeptUnseen(const Replacement& r, int failure) {
+  writeStringToMessages("Kept '");
+  writeStringToMessages(r.backupName);
+  writeStringToMessages("', which holds what was at '");
+  writeStringToMessages(r.target);
+  writeStringToMessages("': ");
+  writeStringToMessages(systemReason(failure));
+  writeStringToMessages(".\n");
+}
+
+// The backup's name was to take what the input's name held, but that is not
+// known to be the file read any more (`given`): a save took the name or
+// changed the file since it was looked at, or the look failed. The input is
+// refused as changed (or for that look's reason) and keeps what it holds;
+// the backup's name keeps what it held, but a link made there that could not
+// be looked at, which is said and never replaced by the run after this.
+bool refuseAfterBackupStep(Replacement& r, const char* temporary, FileIdentity newFile,
+                           const SecondName& given, const LeftBehind& left) {
+  refuse(r, given.verdict == SecondName::Verdict::kNotSeen ? given.unseen : 0);
+  bool nothingLeft =
+      reportLeftBehind(left, given.bytesCopied ? Held::kOriginal : Held::kWasAt, r.target);
+  if (given.leftUnseen != 0) {
+    sayKeptUnseen(r, given.leftUnseen);
+    if (!runEnding) noteLeftThere(r.backupRecord, nullptr);
   }
-  refuse(r, given.unseen);
-  bool nothingLeft = reportLeftBehind(left, Held::kWasAt, r.target);
   return removeOrSay(r, temporary, &newFile, Held::kNewText) && nothingLeft;
 }
 
@@ -447,15 +466,16 @@ bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus&
   LeftBehind left;
   SecondName backup{};
   if (r.backupName != nullptr) {
-    if (int failure = giveSecondName(r.target, inputEntry, r.backupName, &backup, &left);
+    if (int failure =
+            giveSecondName(r.target, inputEntry, r.statusRead, r.backupName, &backup, &left);
         failure != 0) {
       reportBackupFailure(r, failure);
       reportLeftBehind(left, Held::kOriginal, r.target);
       removeOrSay(r, temporary, &newFile, Held::kNewText);
       return false;
     }
-    if (!backup.isCopy && (backup.unseen != 0 || !sameIdentity(backup.file, inputEntry))) {
-      return refuseAfterLinkingSave(r, temporary, newFile, backup, left);
+    if (backup.verdict != SecondName::Verdict::kOfFileRead) {
+      return refuseAfterBackupStep(r, temporary, newFile, backup, left);
     }
   }
   if (int failure = renameFileReason(temporary, r.target); failure != 0) {
@@ -518,19 +538,24 @@ bool meetsGroup(const EntryName& entry) {
 
 // Everything the group needs later is taken now: completing it allocates
 // nothing, as it may run on the way out of a run that ran out of memory.
-void joinReplacements(const NewFile& file, String target, String backupName, bool keptBackup,
-                      std::uint64_t bytes, const char* bytesWritten) {
+void joinReplacements(const NewFile& file, const Replacing& names, std::uint64_t bytes,
+                      const char* bytesWritten) {
   Replacement& r = group[groupSize++];
   r = Replacement{};
+  String target = names.target;
   r.file = file;
-  r.keptBackup = keptBackup;
-  r.readWritten = readFileWasWritten(target);
+  r.target = target;
+  r.textRecord = names.textRecord;
+  r.backupName = names.backupName;
+  r.backupRecord = names.backupRecord;
+  WrittenName read;
+  bool readKnown = recordOf(recordWhenOpened(target), &read);
+  r.readWritten = readKnown && read.ours;
+  r.keptBackup = readKnown && keepsBackupWhenOpened(target) ? read.backup : kNoRecord;
   r.bytesWritten = bytesWritten;
   r.bytesWrittenLength = bytes;
-  r.target = target;
   r.hasTargetEntry = entryNameOf(target, &r.targetEntry) == 0;
-  r.backupName = backupName;
-  if (backupName != nullptr) r.hasBackupEntry = entryNameOf(backupName, &r.backupEntry) == 0;
+  if (r.backupName != nullptr) r.hasBackupEntry = entryNameOf(r.backupName, &r.backupEntry) == 0;
   if (const FileStatus* input = inputStatus(target)) {
     r.hasInput = true;
     r.input = identityOf(*input);

@@ -45,14 +45,26 @@ void reportNewFileFailure(NewFileStep step, String target, int failure, const Le
 // The name of the backup of an input under -overwrite.
 String backupNameOf(String inputName);
 
-// A new text that replaces its input `target` joins the group, with the
-// backup name it gets first (null for none; `keptBackup`: a backup made
-// earlier in the run stands instead), its size, and where they were kept,
-// the `bytes` bytes written to it (null otherwise); the group is completed
-// when it is full.
-void joinReplacements(const NewFile& file, String target, String backupName, bool keptBackup,
-                      std::uint64_t bytes, const char* bytesWritten);
+// The names a new text takes: its input's, `target`, and where a backup is
+// made, the backup's, each with the run's record of it (kNoRecord: none).
+struct Replacing {
+  String target;
+  WrittenId textRecord;
+  String backupName;  // null for none
+  WrittenId backupRecord;
+};
+// A new text that replaces its input joins the group, with its names, its
+// size, and where they were kept, the `bytes` bytes written to it (null
+// otherwise); what it takes of the file read (its status, bytes, record and
+// whether the pass over it keeps the backup of its original) is taken now.
+// The group is completed when it is full.
+void joinReplacements(const NewFile& file, const Replacing& names, std::uint64_t bytes,
+                      const char* bytesWritten);
 // Whether texts wait in the group.
 bool replacementsWaiting();
+
+// The pass over the file that the last `openDescriptorForReading` opened for
+// the name keeps the backup that holds its original (`passOver`).
+void keepBackupWhenOpened(String path);
 
 }  // namespace quirma::base

@@ -1,4 +1,4 @@
-#include "base/base.h"
+#include "base/replacements.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -20,10 +20,13 @@ FILE* outputStream = nullptr;
 FILE* errorStream = nullptr;
 
 // The file that `openDescriptorForReading` opened last, and its status then
-// (or why it could not be looked at).
+// (or why it could not be looked at); the run's record of it, where the run
+// wrote it, and whether the pass over it keeps the backup of its original.
 String openedName = nullptr;
 FileStatus openedStatus;
 int openedFailure = 0;
+WrittenId openedRecord = kNoRecord;
+bool openedKeepsBackup = false;
 
 // The bytes read from that file, where they are kept (`bytesReadFrom`):
 // those read through `keptDescriptor`, until it is closed, up to the size the
@@ -194,13 +197,30 @@ int openDescriptorForReading(String path) {
   forgetKeptBytes();
   if (descriptor < 0) return descriptor;
   openedName = path;
+  openedRecord = kNoRecord;
+  openedKeepsBackup = false;
   const FileStatus* status = statOpenDescriptor(descriptor);
   openedFailure = status != nullptr ? 0 : errno;
   if (status != nullptr) {
     openedStatus = *status;
     if (keepBytes) keepBytesReadFrom(descriptor, openedStatus);
+    if (WrittenName written; wroteFile(identityOf(openedStatus), &written)) {
+      openedRecord = written.record;
+    }
   }
   return descriptor;
+}
+
+WrittenId recordWhenOpened(String path) {
+  return openedName != nullptr && sameString(openedName, path) ? openedRecord : kNoRecord;
+}
+
+bool keepsBackupWhenOpened(String path) {
+  return openedName != nullptr && sameString(openedName, path) && openedKeepsBackup;
+}
+
+void keepBackupWhenOpened(String path) {
+  if (openedName != nullptr && sameString(openedName, path)) openedKeepsBackup = true;
 }
 
 const FileStatus* statusWhenOpened(String path, int* failure) {

@@ -54,30 +54,30 @@ bool isOtherNameOfInput(base::FileIdentity found, const base::EntryName& entry, 
 }
 
 // The entry at a name is looked at where it may be another name of what the
-// run wrote or read: in a directory the run wrote into, anywhere once a name
-// it wrote could not be noted or a file it named could not be seen, in a
-// directory of the inputs, and anywhere
+// run wrote or read: in a directory the run wrote into, anywhere while a name
+// it wrote is not identified, in a directory of the inputs, and anywhere
 // when an input's file has other names. Elsewhere, and where outputs cannot
 // meet inputs, the entry names suffice.
 bool mustLookAt(const base::EntryName& entry) {
-  return base::wroteInto(entry.directory) || base::someWrittenNameUnknown() ||
-         base::someWrittenFileUnseen() ||
+  return base::wroteInto(entry.directory) || base::someNameUnidentified() ||
          (checkingInputs &&
           (base::inputsHaveOtherNames() || base::isInputDirectory(entry.directory)));
 }
 
-// A name written for the input itself on an earlier pass (an input named
-// twice) is replaced again, except its first backup, which it keeps; one
-// written for another input is not replaced, nor a save that the run gave a
-// backup's name.
+// What the pass does with a name the run wrote (`base::passOver`): a name
+// written for the input itself on an earlier pass (an input named twice) is
+// written again, but for the backup of the file read, which stays; one
+// written for another input is not replaced, nor another's file (a save)
+// that the run left at a backup's name.
 bool mayReplaceWritten(String name, String inputName, const base::EntryName& own,
                        const base::WrittenName& written) {
-  if (base::sameEntry(written.forInput, own) && written.as != base::WrittenAs::kNotOurs) {
-    base::keepEarlierBackup(base::keepsBackups());
-    return true;
+  if (base::passOver(inputName, name, own, written) != base::Pass::kRefuse) return true;
+  if (written.ours) {
+    reportCannotWrite(name, inputName, "': it was written for '", written.inputName,
+                      "' in this run.\n");
+  } else {
+    reportCannotWrite(name, inputName, "': it holds what was at '", written.inputName, "'.\n");
   }
-  reportCannotWrite(name, inputName, "': it was written for '", written.inputName,
-                    "' in this run.\n");
   return false;
 }
 
@@ -99,14 +99,14 @@ bool mayReplaceWhatItLeadsTo(String name, const base::EntryName& entry, String i
   base::FileIdentity file = base::identityOf(*found);
   base::WrittenName written;
   if (base::wroteFile(file, &written)) return mayReplaceWritten(name, inputName, own, written);
-  // A save the run gave a name without seeing it may be this file.
-  if (base::someWrittenFileUnseen()) {
-    bool found = false;
-    if (int failure = base::findUnseenName(file, &found, &written); failure != 0) {
+  // A name the run wrote without identifying it may be this one.
+  if (base::someNameUnidentified()) {
+    bool isIt = false;
+    if (int failure = base::findUnidentified(entry, *found, &isIt, &written); failure != 0) {
       reportLookFailure(name, inputName, failure);
       return false;
     }
-    if (found) return mayReplaceWritten(name, inputName, own, written);
+    if (isIt) return mayReplaceWritten(name, inputName, own, written);
   }
   if (checkingInputs && base::isInputFile(file) &&
       !isOtherNameOfInput(file, entry, inputName, own)) {
@@ -134,7 +134,6 @@ void noteInputsOfRun(StringList inputs) {
 }
 
 bool mayWriteOutputFor(String inputName) {
-  base::keepEarlierBackup(false);
   if (base::isOutputToStdout()) return true;
   String target = nullptr;
   bool targetFound = false;

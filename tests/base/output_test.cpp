@@ -62,19 +62,32 @@ TEST_F(OutputTest, NextToTheInputUnderItsExtension) {
   EXPECT_EQ(listTree(tmp.path()), (std::set<std::string>{"A.java", "A.java.quirma", "A.java.bak"}));
 }
 
-// Whether a second pass keeps the first backup is the caller's decision, for
-// the next output only.
-TEST_F(OutputTest, OverwriteKeepsAnEarlierBackupWhenToldAndThePermissions) {
+// A second pass over an input keeps the backup that holds the original of
+// the file read, where the pass over that file says so (`passOver`): the
+// new text of the first pass, read again by another spelling, keeps it; the
+// same new text read as a file the run knows nothing of gets a backup anew.
+TEST_F(OutputTest, OverwriteKeepsTheBackupOfTheFileReadWhereThePassSaysSoAndThePermissions) {
   writeFile(tmp / "A.java", "original");
   ::chmod((tmp / "A.java").c_str(), 0640);
   setOverwrite(true);
+  recordOutputs();
   writeOutputFor(tmp / "A.java", "first");
-  // The same input again, spelled differently.
-  keepEarlierBackup(true);
-  writeOutputFor(tmp.path() + "/./A.java", "second");
+  completeReplacements();
+  String again = text(tmp.path() + "/./A.java");
+  EntryName own;
+  EntryName backup;
+  ASSERT_EQ(entryNameOf(again, &own), 0);
+  ASSERT_EQ(entryNameOf(text(tmp.path() + "/./A.java.quirma"), &backup), 0);
+  int descriptor = openDescriptorForReading(again);
+  closeDescriptor(descriptor);
+  WrittenName written;
+  ASSERT_TRUE(writtenAt(backup, &written));
+  EXPECT_EQ(passOver(again, text(tmp.path() + "/./A.java.quirma"), own, written), Pass::kKeepBackup);
+  writeOutputAsRead(again, "second");
   completeReplacements();
   EXPECT_EQ(readFile(tmp / "A.java"), "second");
   EXPECT_EQ(readFile(tmp / "A.java.quirma"), "original");
+  // No pass asked: the backup is made anew.
   writeOutputFor(tmp / "A.java", "third");
   completeReplacements();
   EXPECT_EQ(readFile(tmp / "A.java.quirma"), "second");

@@ -1,10 +1,13 @@
 // A file system for tests that ignores case, as some users' file systems do:
 // every name is passed through to a backing directory in lower case, so that
-// A.java and a.java are one file. Usage: quirma_lowerfs BACKING MOUNTPOINT
-// [FUSE options]; it mounts, then serves until unmounted: in the background,
-// or in the foreground with -f (as the tests run it).
-// Inode numbers are the backing files' own, and nothing is cached, so that
-// every look sees the backing directory as it is. Two names can be exchanged
+// A.java and a.java are one file. Usage: quirma_lowerfs [--inode-per-name]
+// BACKING MOUNTPOINT [FUSE options]; it mounts, then serves until unmounted:
+// in the background, or in the foreground with -f (as the tests run it).
+// Inode numbers are the backing files' own, or with --inode-per-name, FUSE's
+// own number for each name, as a FUSE file system served without use_ino
+// (or CIFS with noserverino) shows them: two hard links of one file then
+// show two numbers. Nothing is cached, so that every look sees the backing
+// directory as it is. Two names can be exchanged
 // in one step, as on ext4 with casefold directories; unnamed files are not
 // offered.
 #define FUSE_USE_VERSION 31
@@ -26,6 +29,7 @@
 namespace {
 
 std::string backing;
+bool inodePerName = false;
 
 std::string real(const char* path) {
   std::string lowered(path);
@@ -36,7 +40,7 @@ std::string real(const char* path) {
 int result(int status) { return status < 0 ? -errno : status; }
 
 void* doInit(fuse_conn_info*, fuse_config* config) {
-  config->use_ino = 1;
+  config->use_ino = inodePerName ? 0 : 1;
   config->direct_io = 1;
   config->entry_timeout = 0;
   config->attr_timeout = 0;
@@ -124,8 +128,15 @@ int doStatfs(const char* path, struct statvfs* st) { return result(::statvfs(rea
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--inode-per-name") == 0) {
+    inodePerName = true;
+    argv[1] = argv[0];
+    --argc;
+    ++argv;
+  }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s BACKING MOUNTPOINT [FUSE options]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--inode-per-name] BACKING MOUNTPOINT [FUSE options]\n",
+                 argv[0]);
     return 2;
   }
   char* resolved = ::realpath(argv[1], nullptr);

@@ -574,11 +574,14 @@ TEST_F(Outputs, AnInputThatChangedWhileItWasBeautifiedIsLeftAsItIs) {
 TEST_F(Outputs, AnInputSavedJustBeforeItsReplacementKeepsWhatWasSaved) {
   const std::string text = "class A {}\n";
   const std::string wholeSeconds = "QUIRMA_WHOLE_SECONDS=1";
+  const std::string noExchange = "QUIRMA_NO_EXCHANGE=1";
   struct Row {
     const char* how;
     bool backup;
     std::string after;  // what A.java holds afterwards ("" for nothing)
     std::vector<std::string> failures;
+    std::vector<std::string> options = {};  // before the input
+    bool twice = false;  // the input named twice: the second pass backs the save up
   } rows[] = {
       {"append", false, text + "// appended\n", {}},
       {"append", true, text + "// appended\n", {}},
@@ -591,16 +594,36 @@ TEST_F(Outputs, AnInputSavedJustBeforeItsReplacementKeepsWhatWasSaved) {
       {"delete", true, "", {}},
       {"same-second", false, "#lass A {}\n", {wholeSeconds}},
       {"same-second", true, "#lass A {}\n", {wholeSeconds}},
-      {"same-second", false, "#lass A {}\n", {wholeSeconds, "QUIRMA_NO_EXCHANGE=1"}},
-      {"same-second", true, "#lass A {}\n", {wholeSeconds, "QUIRMA_NO_EXCHANGE=1"}},
+      {"same-second", false, "#lass A {}\n", {wholeSeconds, noExchange}},
+      {"same-second", true, "#lass A {}\n", {wholeSeconds, noExchange}},
+      // Without an exchange, the save comes before the backup's link, which
+      // is made of the saved file: the input's name shows it by its size and
+      // modification time.
+      {"append", true, text + "// appended\n", {noExchange}},
+      {"same", true, "#lass A {}\n", {noExchange}},
+      {"resize", true, text + "\n", {noExchange}},
+      {"rename", true, text + "// saved\n", {noExchange}},
+      {"delete", true, "", {noExchange}},
+      {"append", true, text + "// appended\n", {noExchange}, {"-outext=d/b"}},
+      {"append", true, text + "// appended\n", {noExchange}, {}, true},
   };
   int n = 0;
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.how) + (row.backup ? ", with a backup" : "") +
-                 (row.failures.empty() ? "" : ", " + row.failures.back()));
+                 (row.failures.empty() ? "" : ", " + row.failures.back()) +
+                 (row.options.empty() ? "" : ", " + row.options.back()) +
+                 (row.twice ? ", named twice" : ""));
     std::string place = "r" + std::to_string(++n) + "/";
     write(place + "A.java", text);
-    std::vector<std::string> args{"-quiet", "-noenum", "-overwrite", place + "A.java"};
+    std::set<std::string> tree{"A.java"};
+    if (!row.options.empty()) {
+      std::filesystem::create_directories(dir / place + "A.java.d");
+      tree.insert("A.java.d/");
+    }
+    std::vector<std::string> args{"-quiet", "-noenum", "-overwrite"};
+    args.insert(args.end(), row.options.begin(), row.options.end());
+    args.push_back(place + "A.java");
+    if (row.twice) args.push_back(place + "A.java");
     if (!row.backup) args.push_back("-nobackup");
     std::vector<std::string> failures{"QUIRMA_SAVE_AT_NAMING=" + dir / place + "A.java:" + row.how};
     failures.insert(failures.end(), row.failures.begin(), row.failures.end());
@@ -611,8 +634,14 @@ TEST_F(Outputs, AnInputSavedJustBeforeItsReplacementKeepsWhatWasSaved) {
       EXPECT_EQ(listTree(dir / place), (std::set<std::string>{}));
       continue;
     }
-    EXPECT_EQ(read(place + "A.java"), row.after);
-    EXPECT_EQ(listTree(dir / place), (std::set<std::string>{"A.java"}));
+    if (row.twice) {
+      EXPECT_EQ(read(place + "A.java"), "[noenum]\n" + row.after);
+      EXPECT_EQ(read(place + "A.java.quirma"), row.after);
+      tree.insert("A.java.quirma");
+    } else {
+      EXPECT_EQ(read(place + "A.java"), row.after);
+    }
+    EXPECT_EQ(listTree(dir / place), tree);
   }
 }
 
@@ -1406,6 +1435,7 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
     bool olderBackupIsALink = false;
     long fileSizeLimit = -1;
     bool backupMade = false;
+    std::string olderBackup = "";
   } rows[] = {
       {"a write that fails",
        {},
@@ -1538,6 +1568,33 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
        kept("what came out of", "A.java"),
        "[noenum]\n" + next,
        next},
+      // Without an exchange, a second name made beside an older backup is of
+      // what the input's name held as it was made: a save's, where a save
+      // took the name; a copy is of the file read.
+      {"no exchange, a second name of a save",
+       {"-overwrite"},
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_REPLACE_AT_LINK=<p>A.java:1", "QUIRMA_FAIL_REMOVE=1"},
+       "Cannot write '<p>A.java': it changed while it was beautified.\n" +
+       unremovable("what was at", "A.java"),
+       "class Swapped {}\n",
+       "class Swapped {}\n",
+       kJava, 0644, false, -1, false, "older"},
+      {"no exchange, the input's name cannot be looked at once its second name is made",
+       {"-overwrite"},
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_STAT=<p>A.java:5-5", "QUIRMA_FAIL_REMOVE=1"},
+       "Cannot write '<p>A.java': input/output error.\n" + unremovable("what was at", "A.java"),
+       kJava,
+       kJava,
+       kJava, 0644, false, -1, false, "older"},
+      {"the same once its copy is made",
+       {"-overwrite"},
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_LINK=1", "QUIRMA_FAIL_STAT=<p>A.java:5-5",
+        "QUIRMA_FAIL_REMOVE=1"},
+       "Cannot write '<p>A.java': input/output error.\n" +
+       unremovable("the original of", "A.java"),
+       kJava,
+       kJava,
+       kJava, 0644, false, -1, false, "older"},
   };
   int n = 0;
   for (const Row& row : rows) {
@@ -1547,6 +1604,7 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
     write(place + "A.java", row.input);
     ::chmod((dir / place + "A.java").c_str(), row.mode);
     if (row.olderBackupIsALink) link(dir / place + "A.java", dir / place + "A.java.quirma");
+    if (!row.olderBackup.empty()) write(place + "A.java.quirma", row.olderBackup);
     Args failures;
     for (const std::string& failure : row.failures) failures.push_back(placed(failure));
     Args args{"-quiet", "-noenum", place + "A.java"};
@@ -1558,32 +1616,38 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
     EXPECT_EQ(withTemporaryNames(r.err), placed(row.err));
     EXPECT_EQ(read(place + "A.java"), row.after);
     std::set<std::string> tree{"A.java", "<tmp>"};
-    if (row.olderBackupIsALink || row.backupMade) tree.insert("A.java.quirma");
+    if (row.olderBackupIsALink || row.backupMade || !row.olderBackup.empty()) {
+      tree.insert("A.java.quirma");
+    }
+    if (!row.olderBackup.empty()) EXPECT_EQ(read(place + "A.java.quirma"), row.olderBackup);
     EXPECT_EQ(treeWithTemporaryNames(dir / place), tree);
     EXPECT_EQ(temporaryTexts(dir / place), (std::multiset<std::string>{row.left}));
   }
 }
 
 // A name is taken as it is at the step that uses it: a second name made of
-// an input that a save replaced just before is that save's, and goes where
-// it cannot take the backup's name; what the exchange back brought out and
-// is gone before its bytes are compared is nothing there, not a save, and
-// is not exchanged again.
+// an input that a save replaced just before is that save's, and goes before
+// it takes the backup's name, which keeps the older backup; what the
+// exchange back brought out and is gone before its bytes are compared is
+// nothing there, not a save, and is not exchanged again.
 TEST_F(Outputs, ANameReplacedOrGoneMeanwhileIsTakenAsItIsNow) {
   struct Row {
     const char* what;
     std::vector<std::string> failures;  // "<p>" stands for the row's directory
+    int status;
     std::string err;                    // "<p>" as above
     std::string after;                  // what A.java holds afterwards
     std::string backup;                 // what A.java.quirma holds ("" for a directory)
   } rows[] = {
       {"a second name made of a save",
-       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_REPLACE_AT_LINK=<p>A.java:2", "QUIRMA_FAIL_RENAME=1"},
-       "Failed to back up file '<p>A.java' as '<p>A.java.quirma': input/output error; aborted.\n",
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_REPLACE_AT_LINK=<p>A.java:2"},
+       2,
+       "Cannot write '<p>A.java': it changed while it was beautified.\n",
        "class Swapped {}\n",
        "older"},
       {"what came back is gone before its bytes are compared",
        {"QUIRMA_WHOLE_SECONDS=1", "QUIRMA_REMOVE_TEMPORARY_AT_OPEN=2"},
+       1,
        "Failed to back up file '<p>A.java' as '<p>A.java.quirma': is a directory; aborted.\n",
        kJava,
        ""},
@@ -1605,7 +1669,7 @@ TEST_F(Outputs, ANameReplacedOrGoneMeanwhileIsTakenAsItIsNow) {
     for (const std::string& failure : row.failures) failures.push_back(placed(failure));
     Result r = runProgram(withFailures(
         call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", place + "A.java"}), failures));
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, row.status);
     EXPECT_EQ(r.err, placed(row.err));
     EXPECT_EQ(read(place + "A.java"), row.after);
     if (!row.backup.empty()) {
@@ -1737,15 +1801,18 @@ TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
       // A file with one name is moved by the rename: neither name is looked at.
       {"a one-name input, neither name can be looked at", true, "", false,
        {backupLook, renamedLook}},
+      // The backup is a link made at its name, which need not be looked at:
+      // the input's name shows that it is of the file read.
+      {"the same, no exchange", false, "", false, {backupLook}},
       {"an older backup that is a second name of the input", true, "link", false, {}},
       {"the same, no exchange", false, "link", false, {}},
       {"an older backup that is a second name of the input, whose look fails", true, "link",
        false, {renamedLook}},
       {"the same whose look fails, no exchange", false, "link", false, {renamedLook}},
-      // Not known to be a link of the file read, the backup's name is left as
-      // it is, and so is the input.
+      // The input's name shows the file read once the second name is made:
+      // that is the backup, though the second name itself cannot be seen.
       {"the same, no exchange, the second name made cannot be looked at", false, "link", false,
-       {"QUIRMA_FAIL_STAT_TEMPORARY=1-1"}, true},
+       {"QUIRMA_FAIL_STAT_TEMPORARY=1-1"}},
       {"an older backup that is a second name of the input, which cannot be looked at", true,
        "link", false, {backupLook}},
       {"the same, which cannot be looked at, no exchange", false, "link", false, {backupLook}},
@@ -2642,12 +2709,13 @@ TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
 // A file system that folds names to lower case (tests/e2e/lowerfs.cpp),
 // mounted at dir/ci over dir/backing: Foo.java and foo.java are one name
 // there. Served in the foreground by a child of the test's own, which ends
-// when the file system is unmounted.
+// when the file system is unmounted. With `inodePerName`, each name shows an
+// inode number of its own, hard links of one file included.
 struct FoldingMount {
   std::string at;
   pid_t server = -1;
   // Mounts it; "" once mounted, else why the test is skipped.
-  std::string start(const TempDir& dir) {
+  std::string start(const TempDir& dir, bool inodePerName = false) {
     std::string lowerfs = QUIRMA_LOWERFS;
     if (lowerfs.empty()) return "built without the FUSE library (libfuse3-dev)";
     std::filesystem::create_directories(dir / "backing");
@@ -2655,6 +2723,10 @@ struct FoldingMount {
     at = dir / "ci";
     server = ::fork();
     if (server == 0) {
+      if (inodePerName) {
+        ::execl(lowerfs.c_str(), "quirma_lowerfs", "--inode-per-name", (dir / "backing").c_str(),
+                at.c_str(), "-f", static_cast<char*>(nullptr));
+      }
       ::execl(lowerfs.c_str(), "quirma_lowerfs", (dir / "backing").c_str(), at.c_str(), "-f",
               static_cast<char*>(nullptr));
       ::_exit(127);
@@ -2721,14 +2793,13 @@ TEST_F(Outputs, NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase) {
        {firstBackupLook},
        overwriteRefused,
        backupKept},
-      // Without an exchange the look is the one at the link made: not known
-      // to be of the file read, it is left, and so is the input; the second
-      // spelling is not written over it.
+      // Without an exchange the backup is a link, which is not looked at:
+      // the input's name shows that it is of the file read.
       {"the same, no exchange",
        {"-overwrite", "<p>Foo.java", "<p>foo.java"},
        {firstBackupLook, "QUIRMA_NO_EXCHANGE=1"},
-       "Cannot write '<p>Foo.java': input/output error.\n" + overwriteRefused,
-       {{"foo.java", "a\n"}, {"foo.java.quirma", "a\n"}}},
+       overwriteRefused,
+       backupKept},
       {"no exchange, over an older backup",
        {"-overwrite", "<p>Foo.java", "<p>foo.java"},
        {"QUIRMA_NO_EXCHANGE=1"},
@@ -2837,23 +2908,37 @@ TEST_F(Outputs, ABackupTheRunMadeStaysWhateverTheInputIsCalled) {
   }
 
   // A save into the input during the first pass refuses it; the second
-  // spelling backs the save up, and the third keeps that backup.
-  write("ci/save/foo.java", original);
-  Result r = runProgram(withFailures(
-      call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "ci/save/Foo.java",
-                              "ci/save/foo.java", "ci/save/Foo.java"}),
-      {"QUIRMA_APPEND_AT_FSYNC=ci/save/Foo.java"}));
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "Cannot write 'ci/save/Foo.java': it changed while it was beautified.\n");
-  EXPECT_EQ(read("backing/save/foo.java.quirma"), original + "// appended\n");
-  EXPECT_EQ(read("backing/save/foo.java"), "[noenum]\n[noenum]\n" + original + "// appended\n");
+  // spelling backs the save up, and every later pass keeps that backup: the
+  // new text of a pass that kept it passes it on, also to a spelling whose
+  // own name holds a backup that the first pass never made.
+  const std::vector<std::vector<std::string>> saves{
+      {"Foo.java", "foo.java", "Foo.java"},
+      {"foo.java", "Foo.java", "Foo.java", "foo.java"},
+  };
+  for (const std::vector<std::string>& names : saves) {
+    SCOPED_TRACE(names.size());
+    std::string at = "ci/save" + std::to_string(names.size()) + "/";
+    write(at + "foo.java", original);
+    Args args{"-quiet", "-noenum", "-overwrite"};
+    for (const std::string& name : names) args.push_back(at + name);
+    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args),
+                                       {"QUIRMA_APPEND_AT_FSYNC=" + at + names[0]}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "Cannot write '" + at + names[0] + "': it changed while it was beautified.\n");
+    std::string backing = "backing/save" + std::to_string(names.size()) + "/";
+    EXPECT_EQ(read(backing + "foo.java.quirma"), original + "// appended\n");
+    std::string passes;
+    for (std::size_t i = 1; i < names.size(); ++i) passes += "[noenum]\n";
+    EXPECT_EQ(read(backing + "foo.java"), passes + original + "// appended\n");
+  }
 }
 
 // Without an exchange, the backup is a link made of the input's name after
 // the last look at it: where a save took the name in between, the link is
-// the save's, and the input is refused as changed. The save stays at both
-// names, and no later spelling of the input replaces either.
-TEST_F(Outputs, ASaveLinkedAsTheBackupStaysForTheRestOfTheRun) {
+// the save's, and the input is refused as changed. The link goes, and an
+// older backup stays; the save stays at the input's name, and no later
+// spelling of the input takes it for a text of the run's.
+TEST_F(Outputs, ASaveLinkedAsTheBackupGoesAndTheSaveStays) {
   FoldingMount mount;
   std::string skip = mount.start(dir);
   if (!skip.empty()) GTEST_SKIP() << skip;
@@ -2866,7 +2951,7 @@ TEST_F(Outputs, ASaveLinkedAsTheBackupStaysForTheRestOfTheRun) {
   struct Row {
     std::vector<std::string> names;  // "<p>" the row's directory
     std::string err;
-    bool olderBackup = false;  // the link is made beside it, then takes its name
+    bool olderBackup = false;  // the link is made beside it, and would take its name
   } rows[] = {
       {{"<p>Foo.java", "<p>foo.java"}, refused + notProcessed("foo.java")},
       {{"<p>Foo.java", "<p>foo.java"}, refused + notProcessed("foo.java"), true},
@@ -2887,9 +2972,156 @@ TEST_F(Outputs, ASaveLinkedAsTheBackupStaysForTheRestOfTheRun) {
         {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_REPLACE_AT_LINK=" + at + "Foo.java:1"}));
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, placedIn(at, row.err));
-    std::string backing = "backing/s" + std::to_string(n) + "/";
-    EXPECT_EQ(read(backing + "foo.java"), "class Swapped {}\n");
-    EXPECT_EQ(read(backing + "foo.java.quirma"), "class Swapped {}\n");
+    std::string backing = "s" + std::to_string(n) + "/";
+    EXPECT_EQ(read("backing/" + backing + "foo.java"), "class Swapped {}\n");
+    EXPECT_EQ(listTree(dir / ("backing/" + backing)),
+              (row.olderBackup ? std::set<std::string>{"foo.java", "foo.java.quirma"}
+                               : std::set<std::string>{"foo.java"}));
+    if (row.olderBackup) EXPECT_EQ(read("backing/" + backing + "foo.java.quirma"), "older\n");
+  }
+}
+
+// The backup is the file read, whatever makes it: where no exchange is
+// offered, a link or a copy made of the input's name takes the backup's name
+// only where the input's name still shows the file read once it is made, by
+// its entry and the file's identity, size and modification time, never by
+// the link's own inode number, which some file systems give each name. A
+// save that took the name before the link or copy is no backup: the link or
+// copy goes, an older backup stays (one that was the input's other name
+// holds the original), and the input keeps the save. The same on a file
+// system whose names show inode numbers of their own, where the build that
+// trusted the link's number refused every such replacement.
+TEST_F(Outputs, ABackupTakesItsNameOnlyWhereTheInputsNameStillShowsTheFileRead) {
+  const std::string noExchange = "QUIRMA_NO_EXCHANGE=1";
+  const std::string noLink = "QUIRMA_FAIL_LINK=1";
+  const std::string saveAtLink = "QUIRMA_REPLACE_AT_LINK=<p>a.java:1";
+  const std::string original = "a\n";
+  const std::string saved = "class Swapped {}\n";
+  const std::string refused = "Cannot write '<p>a.java': it changed while it was beautified.\n";
+  struct Row {
+    const char* what;
+    std::vector<std::string> failures;  // "<p>" the row's directory
+    std::string olderBackup;            // "" none, "link" a second name of the input
+    std::string err;                    // "" for none, status 0; else status 2
+    std::string backup;                 // what a.java.quirma holds ("" none)
+    std::vector<std::string> args = {"<p>a.java"};
+  } rows[] = {
+      {"a link", {noExchange}, "", "", original},
+      {"a link over an older backup", {noExchange}, "older\n", "", original},
+      {"the input named twice", {noExchange}, "", "", original, {"<p>a.java", "<p>a.java"}},
+      {"a copy", {noExchange, noLink}, "older\n", "", original},
+      {"an exchange", {}, "older\n", "", original},
+      {"a save before the link, over an older backup", {noExchange, saveAtLink}, "older\n",
+       refused, "older\n"},
+      {"a save before the link, over an older backup that is the input's second name",
+       {noExchange, saveAtLink}, "link", refused, original},
+      {"a save before the copy", {noExchange, noLink, saveAtLink}, "", refused, ""},
+      {"a save before the copy, over an older backup", {noExchange, noLink, saveAtLink},
+       "older\n", refused, "older\n"},
+  };
+  auto runRows = [&](const std::string& top, const std::string& backingTop) {
+    int n = 0;
+    for (const Row& row : rows) {
+      SCOPED_TRACE(top + ": " + row.what);
+      std::string at = top + "r" + std::to_string(++n) + "/";
+      std::string backing = backingTop + "r" + std::to_string(n) + "/";
+      write(at + "a.java", original);
+      if (row.olderBackup == "link") {
+        link(dir / at + "a.java", dir / at + "a.java.quirma");
+      } else if (!row.olderBackup.empty()) {
+        write(at + "a.java.quirma", row.olderBackup);
+      }
+      std::vector<std::string> args{"-quiet", "-noenum", "-overwrite"};
+      for (const std::string& arg : row.args) args.push_back(placedIn(at, arg));
+      std::vector<std::string> failures;
+      for (const std::string& failure : row.failures) failures.push_back(placedIn(at, failure));
+      Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
+      EXPECT_EQ(r.status, row.err.empty() ? 0 : 2);
+      EXPECT_EQ(r.err, placedIn(at, row.err));
+      std::string text = row.err.empty() ? "[noenum]\n" : "";
+      if (row.args.size() == 2) text += text;
+      EXPECT_EQ(read(backing + "a.java"), row.err.empty() ? text + original : saved);
+      std::set<std::string> tree{"a.java"};
+      if (!row.backup.empty()) {
+        EXPECT_EQ(read(backing + "a.java.quirma"), row.backup);
+        tree.insert("a.java.quirma");
+      }
+      EXPECT_EQ(listTree(dir / backing), tree);
+    }
+  };
+  runRows("", "");
+  // A backup name on another file system gets a copy, which is checked alike.
+  if (shmIsAnotherFileSystem(dir.path())) {
+    std::string other = "/dev/shm" + dir.path().substr(dir.path().rfind('/'));
+    std::filesystem::create_directories(other);
+    write("t/a.java", original);
+    symlink(other, dir / "t/a.java.d");
+    Result r = runProgram(withFailures(
+        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "-outext=d/b", "t/a.java"}),
+        {noExchange, placedIn("t/", saveAtLink)}));
+    bool copied = exists(other + "/b");
+    std::filesystem::remove_all(other);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, placedIn("t/", refused));
+    EXPECT_EQ(read("t/a.java"), saved);
+    EXPECT_FALSE(copied);
+  }
+  FoldingMount mount;
+  std::string skip = mount.start(dir, true);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  runRows("ci/", "backing/");
+}
+
+// Without an exchange, a link of a changed input made at the backup's name
+// goes again; where it cannot be looked at to be removed, it stays, which is
+// said, and the run goes on. A later name is refused where it may be that
+// one: the same name (said as what it holds), or a file with other names on
+// its device, where a look at the name left tells whether it is the same
+// file, or if that look fails, nothing, and the name is refused for it. A
+// name of a file with no other name elsewhere is no concern of it.
+TEST_F(Outputs, ALinkLeftAtABackupsNameIsRefusedOnlyWhereItMayBeMet) {
+  const std::string original = "class A {}\n";
+  struct Row {
+    const char* what;
+    std::string look;  // the looks at the link that fail
+    std::string other;  // what is said of D.java's backup name
+  } rows[] = {
+      {"every look at the link fails", "1", "input/output error."},
+      {"only the first look fails", "1-1", "it holds what was at '<p>A.java'."},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string place = "r" + std::to_string(++n) + "/";
+    auto placed = [&](const std::string& text) { return placedIn(place, text); };
+    // D.java and its backup's name are other names of A.java's file; B.java
+    // has an older backup of its own.
+    write(place + "A.java", original);
+    link(dir / place + "A.java", dir / place + "D.java");
+    link(dir / place + "A.java", dir / place + "D.java.quirma");
+    write(place + "B.java", "b\n");
+    write(place + "B.java.quirma", "older b\n");
+    Result r = runProgram(withFailures(
+        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", place + "A.java",
+                                place + "D.java", place + "B.java", place + "A.java"}),
+        {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_SAVE_AT_NAMING=" + dir / place + "A.java:append",
+         placed("QUIRMA_FAIL_STAT=<p>A.java.quirma:" + row.look)}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              placed("Cannot write '<p>A.java': it changed while it was beautified.\n"
+                     "Kept '<p>A.java.quirma', which holds what was at '<p>A.java': "
+                     "input/output error.\n"
+                     "Cannot write '<p>D.java.quirma' for '<p>D.java': " + row.other + "\n" +
+                     "Cannot write '<p>A.java.quirma' for '<p>A.java': it holds what was at "
+                     "'<p>A.java'.\n"));
+    const std::string saved = original + "// appended\n";
+    EXPECT_EQ(read(place + "A.java"), saved);
+    EXPECT_EQ(read(place + "A.java.quirma"), saved);
+    EXPECT_EQ(read(place + "B.java"), "[noenum]\nb\n");
+    EXPECT_EQ(read(place + "B.java.quirma"), "b\n");
+    EXPECT_EQ(listTree(dir / place),
+              (std::set<std::string>{"A.java", "A.java.quirma", "B.java", "B.java.quirma",
+                                     "D.java", "D.java.quirma"}));
   }
 }
 
