@@ -5,6 +5,7 @@
 #include <sys/xattr.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace quirma::base {
 
@@ -96,13 +97,38 @@ ssize_t readAccessAcl(int descriptor, String path, char (&acl)[XATTR_SIZE_MAX]) 
   return length;
 }
 
+// The ACL from `from` into `acl`: its length (0: none), or -1 with errno set.
+ssize_t aclFrom(AclSource from, char (&acl)[XATTR_SIZE_MAX]) {
+  if (from.read == nullptr) {
+    ssize_t length = readAccessAcl(from.descriptor, from.path, acl);
+    return length < 0 && meansNoAcl(errno) ? 0 : length;
+  }
+  if (from.read->failure != 0) {
+    errno = from.read->failure;
+    return -1;
+  }
+  if (from.read->length > 0) {
+    std::memcpy(acl, from.read->bytes, static_cast<std::size_t>(from.read->length));
+  }
+  return from.read->length;
+}
+
+// The ACL that `readAccessAclOf` read last.
+char aclAsRead[XATTR_SIZE_MAX];
+
 }  // namespace
 
-int takeAccessAcl(int to, int fromDescriptor, String fromPath, bool sameGroup, unsigned* mode) {
+AccessAcl readAccessAclOf(int descriptor) {
+  ssize_t length = readAccessAcl(descriptor, nullptr, aclAsRead);
+  if (length < 0) return {nullptr, 0, meansNoAcl(errno) ? 0 : errno};
+  return {aclAsRead, static_cast<int>(length), 0};
+}
+
+int takeAccessAcl(int to, AclSource from, bool sameGroup, unsigned* mode) {
   char acl[XATTR_SIZE_MAX];
-  ssize_t length = readAccessAcl(fromDescriptor, fromPath, acl);
-  if (length < 0 && !meansNoAcl(errno)) return errno;
-  if (length <= 0) {
+  ssize_t length = aclFrom(from, acl);
+  if (length < 0) return errno;
+  if (length == 0) {
     // None, so none of the directory's default ACL either. Removing one that
     // is not there would still cost a write of the file's metadata.
     if (::fgetxattr(to, kAccessAcl, nullptr, 0) < 0) return meansNoAcl(errno) ? 0 : errno;
@@ -124,15 +150,13 @@ int takeAccessAcl(int to, int fromDescriptor, String fromPath, bool sameGroup, u
   return 0;
 }
 
-unsigned withoutNamedRights(String path, unsigned mode) {
+unsigned withoutNamedRights(const AccessAcl* acl, unsigned mode) {
   if ((mode & (kGroupBits | kOtherBits)) == 0) return mode;
-  char acl[XATTR_SIZE_MAX];
-  ssize_t length = readAccessAcl(-1, path, acl);
-  // What an ACL that cannot be read denies is not known: only the owner
-  // keeps any bits.
-  if (length < 0) return meansNoAcl(errno) ? mode : mode & ~(kGroupBits | kOtherBits);
-  if (length == 0) return mode;
-  return withoutAcl(rightsOf(acl, static_cast<int>(length)), mode);
+  // What an ACL that was not read, or cannot be, denies is not known: only
+  // the owner keeps any bits.
+  if (acl == nullptr || acl->failure != 0) return mode & ~(kGroupBits | kOtherBits);
+  if (acl->length == 0) return mode;
+  return withoutAcl(rightsOf(acl->bytes, acl->length), mode);
 }
 
 }  // namespace quirma::base

@@ -141,7 +141,7 @@ int takeOwner(int fd, unsigned owner, unsigned group, unsigned* mode, bool* same
 int takeOwnerAndPermissions(int from, int to, unsigned owner, unsigned group, unsigned mode) {
   bool sameGroup = true;
   int failure = takeOwner(to, owner, group, &mode, &sameGroup);
-  if (failure == 0) failure = takeAccessAcl(to, from, nullptr, sameGroup, &mode);
+  if (failure == 0) failure = takeAccessAcl(to, {nullptr, from, nullptr}, sameGroup, &mode);
   if (failure != 0) return failure;
   return ::fchmod(to, mode) == 0 ? 0 : errno;
 }
@@ -654,8 +654,8 @@ int createUnreplacingFile(String target, NewFileMode newMode, NewFile* file,
 
 }  // namespace
 
-int createNewFile(String target, const FileStatus* replaced, NewFileMode newMode, NewFile* file,
-                  bool* attributesFailed, LeftBehind* left) {
+int createNewFile(String target, const FileStatus* replaced, const AccessAcl* replacedAcl,
+                  NewFileMode newMode, NewFile* file, bool* attributesFailed, LeftBehind* left) {
   *attributesFailed = false;
   if (!isRegularFileStat(replaced)) {
     return createUnreplacingFile(target, newMode, file, attributesFailed, left);
@@ -668,7 +668,7 @@ int createNewFile(String target, const FileStatus* replaced, NewFileMode newMode
   unsigned mode = replaced->mode;
   bool sameGroup = true;
   failure = takeOwner(fd, replaced->owner, replaced->group, &mode, &sameGroup);
-  if (failure == 0) failure = takeAccessAcl(fd, -1, target, sameGroup, &mode);
+  if (failure == 0) failure = takeAccessAcl(fd, {replacedAcl, -1, target}, sameGroup, &mode);
   // A write by a process that may not set them clears the set-id bits: they
   // are set once the text is written (`giveSetIdBits`).
   constexpr unsigned kSetId = S_ISUID | S_ISGID;

@@ -1987,6 +1987,13 @@ std::string namedUserDeniedAcl(unsigned group) {
                 {kMask, group, kNoId}, {kOther, 4, kNoId}});
 }
 
+// The owning group and others may read, the group `id` nothing: the group
+// bits show 0644.
+std::string namedGroupDeniedAcl(unsigned id) {
+  return aclOf({{kUser, 6, kNoId}, {kGroup, 4, kNoId}, {kNamedGroup, 0, id}, {kMask, 4, kNoId},
+                {kOther, 4, kNoId}});
+}
+
 // A replacement has no more rights than its input: the new text takes
 // exactly the input's access ACL, and none where the input had none,
 // whatever the directory's default ACL gives new files; a backup copy does
@@ -2054,6 +2061,42 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
     EXPECT_EQ(attributeOf(dir / at + "/A.java.quirma", kAccess),
               row.copyMode != 0 ? "" : row.input);
     EXPECT_EQ(modeOf(dir / at + "/A.java.quirma"), row.copyMode != 0 ? row.copyMode : inputMode);
+  }
+}
+
+// The new text takes the owner, group, permissions and access ACL of its
+// input as it was read, not those of a save that took the input's name
+// since, which it does not replace. A run killed while the new text waits
+// leaves it under its hidden name, with those.
+TEST_F(Outputs, ANewTextTakesTheRightsOfItsInputAsItWasRead) {
+  write("probe", "");
+  if (!setAttribute(dir / "probe", kAccess, namedReaderAcl())) GTEST_SKIP() << "no ACLs here";
+  const bool asRoot = ::geteuid() == 0;
+  mode_t mask = ::umask(022);
+  write("A.java", kJava);
+  ASSERT_TRUE(setAttribute(dir / "A.java", kAccess, namedReaderAcl()));  // 0660
+  if (asRoot) {
+    ASSERT_EQ(::chown((dir / "A.java").c_str(), 1234, 2345), 0);
+  }
+  // The save is made by the program, as root where the test runs so: 0644.
+  Result r = runProgram(withFailures(
+      call(QUIRMA_TESTFRONT, {"-quiet", "-overwrite", "A.java"}),
+      {"QUIRMA_NO_TMPFILE=1", "QUIRMA_REPLACE_AT_OPEN=A.java:after", "QUIRMA_KILL_AT=fsync:1"}));
+  ::umask(mask);
+  EXPECT_EQ(r.status, -1);
+  EXPECT_EQ(read("A.java"), "class Swapped {}\n");
+  EXPECT_EQ(treeWithTemporaryNames(dir.path()),
+            (std::set<std::string>{"ruz.cfg", "probe", "A.java", "<tmp>"}));
+  for (const std::string& name : listTree(dir.path())) {
+    if (name.rfind(".quirma-", 0) != 0) continue;
+    EXPECT_EQ(read(name), kJava);
+    EXPECT_EQ(attributeOf(dir / name, kAccess), namedReaderAcl());
+    EXPECT_EQ(modeOf(dir / name), 0660u);
+    if (!asRoot) continue;
+    struct stat st;
+    ASSERT_EQ(::stat((dir / name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_gid, 2345u);
   }
 }
 
@@ -2150,7 +2193,8 @@ TEST_F(Outputs, AReplacementWhoseGroupCannotBeKeptLowersTheAclsGroupAndOthers) {
 // group bits show, which holds what a named user or group may do. The named
 // users and groups are members of the output's group or others to it: the
 // group and others get no more than each of them might do, within the mask.
-// Where the ACL cannot be read, only the owner gets anything.
+// Where the ACL cannot be read, only the owner gets anything. The ACL is the
+// input's as it was read, not that of a save that took its name since.
 TEST_F(Outputs, ANewOutputGivesItsGroupWhatTheInputsAclGivesTheOwningGroup) {
   // A named user may read a file of its owner's: the group bits show 0640.
   const std::string namedReader =
@@ -2161,6 +2205,10 @@ TEST_F(Outputs, ANewOutputGivesItsGroupWhatTheInputsAclGivesTheOwningGroup) {
       aclOf({{kUser, 6, kNoId}, {kNamedUser, 6, 1000}, {kGroup, 4, kNoId}, {kMask, 6, kNoId},
              {kOther, 4, kNoId}});
   const std::string userDenied = namedUserDeniedAcl(4);  // 0644
+  const std::string groupDenied = namedGroupDeniedAcl(6000);  // 0644
+  // A save by a rename takes the input's name as soon as it was opened: a
+  // file of 0664 without an ACL.
+  const std::string replacedAfterOpen = "QUIRMA_REPLACE_AT_OPEN=A.java:after";
   write("probe", "");
   if (!setAttribute(dir / "probe", kAccess, namedReader)) GTEST_SKIP() << "no ACLs here";
   struct Row {
@@ -2201,6 +2249,12 @@ TEST_F(Outputs, ANewOutputGivesItsGroupWhatTheInputsAclGivesTheOwningGroup) {
        {},
        "A.java.quirma",
        0600},
+      {"a named user denied, the input replaced by a save after it was read", userDenied, {},
+       "A.java.quirma", 0600, {replacedAfterOpen}},
+      {"a named user denied, the input replaced by a save, under an output directory",
+       userDenied, {"-outdir=out"}, "out/A.java", 0600, {replacedAfterOpen}},
+      {"a named group denied, the input replaced by a save after it was read", groupDenied, {},
+       "A.java.quirma", 0600, {replacedAfterOpen}},
       {"a named user whose reading the mask takes",
        aclOf({{kUser, 6, kNoId}, {kNamedUser, 4, 1000}, {kGroup, 4, kNoId}, {kMask, 0, kNoId},
               {kOther, 4, kNoId}}),
