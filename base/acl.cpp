@@ -31,18 +31,29 @@ unsigned littleEndian16(const unsigned char* bytes) {
   return static_cast<unsigned>(bytes[0]) | static_cast<unsigned>(bytes[1]) << 8;
 }
 
+unsigned littleEndian32(const unsigned char* bytes) {
+  return littleEndian16(bytes) | littleEndian16(bytes + 2) << 16;
+}
+
 // What an ACL lets each kind of user do, as the system applies it.
 struct AclRights {
   unsigned owningGroup = 7;  // its entry, within the mask
   unsigned other = 7;
   unsigned leastNamed = 7;   // what every named user and group may do, within the mask
+  // What the entry for the group a new file got in place of the ACL's
+  // owning group gives, within the mask: all where the group was kept or the
+  // ACL does not name it, and where that group is not known, what every
+  // named group may do.
+  unsigned takenGroup = 7;
 };
 
-AclRights rightsOf(const char* acl, int length) {
+AclRights rightsOf(const char* acl, int length, GroupTaken taken = {}) {
   unsigned group = 7;
   unsigned mask = 7;
   unsigned other = 7;
   unsigned named = 7;
+  unsigned leastGroup = 7;
+  unsigned namedTaken = 7;
   for (int at = kAclHeaderBytes; at + kAclEntryBytes <= length; at += kAclEntryBytes) {
     const auto* entry = reinterpret_cast<const unsigned char*>(acl + at);
     unsigned tag = littleEndian16(entry);
@@ -51,16 +62,19 @@ AclRights rightsOf(const char* acl, int length) {
     if (tag == kAclMask) mask = rights;
     if (tag == kAclOther) other = rights;
     if (tag == kAclNamedUser || tag == kAclNamedGroup) named &= rights;
+    if (tag == kAclNamedGroup && littleEndian32(entry + 4) == taken.id) namedTaken = rights;
+    if (tag == kAclNamedGroup) leastGroup &= rights;
   }
-  return {group & mask, other, named & mask};
+  if (taken.kept) namedTaken = 7;
+  if (!taken.known) namedTaken = leastGroup;
+  return {group & mask, other, named & mask, namedTaken & mask};
 }
 
-// Gives the owning group and others of the ACL each at most `rights`.
-void lowerOwningGroupAndOthers(char* acl, int length, unsigned rights) {
+// Gives the entries of the ACL tagged `tag` each at most `rights`.
+void lowerEntries(char* acl, int length, unsigned tag, unsigned rights) {
   for (int at = kAclHeaderBytes; at + kAclEntryBytes <= length; at += kAclEntryBytes) {
     auto* entry = reinterpret_cast<unsigned char*>(acl + at);
-    unsigned tag = littleEndian16(entry);
-    if (tag == kAclOwningGroup || tag == kAclOther) entry[2] &= static_cast<unsigned char>(rights);
+    if (littleEndian16(entry) == tag) entry[2] &= static_cast<unsigned char>(rights);
   }
 }
 
@@ -124,7 +138,7 @@ AccessAcl readAccessAclOf(int descriptor) {
   return {aclAsRead, static_cast<int>(length), 0};
 }
 
-int takeAccessAcl(int to, AclSource from, bool sameGroup, unsigned* mode) {
+int takeAccessAcl(int to, AclSource from, GroupTaken group, unsigned* mode) {
   char acl[XATTR_SIZE_MAX];
   ssize_t length = aclFrom(from, acl);
   if (length < 0) return errno;
@@ -135,13 +149,16 @@ int takeAccessAcl(int to, AclSource from, bool sameGroup, unsigned* mode) {
     return ::fremovexattr(to, kAccessAcl) == 0 ? 0 : errno;
   }
   int bytes = static_cast<int>(length);
-  if (!sameGroup) {
+  if (!group.kept) {
     // The members of the ACL's owning group are others to the new file: its
     // owning group and others each get at most what the ACL let both do, as
-    // the mode's bits do (the mask follows those).
-    AclRights rights = rightsOf(acl, bytes);
+    // the mode's bits do (the mask follows those). The members of the new
+    // file's group, where the ACL names it, had that entry alone; where that
+    // group is not known, it may be any group the ACL names.
+    AclRights rights = rightsOf(acl, bytes, group);
     unsigned both = rights.owningGroup & rights.other;
-    lowerOwningGroupAndOthers(acl, bytes, both);
+    lowerEntries(acl, bytes, kAclOwningGroup, both & rights.takenGroup);
+    lowerEntries(acl, bytes, kAclOther, both);
     *mode &= ~kOtherBits | both;
   }
   if (::fsetxattr(to, kAccessAcl, acl, static_cast<std::size_t>(length), 0) == 0) return 0;

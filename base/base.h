@@ -610,6 +610,14 @@ struct AclSource {
   int descriptor = -1;
   String path = nullptr;
 };
+// The owning group of a new file that stands in for another: that file's
+// group (`kept`), or another one (the process's, or that of a set-group-id
+// directory), which is `id` where the new file could be looked at (`known`).
+struct GroupTaken {
+  bool kept = true;
+  bool known = true;
+  unsigned id = 0;
+};
 // Makes the new file in the directory of `target`. When `replaced` is the
 // status of a regular file, the new file is made readable by its owner
 // alone, then takes the replaced file's owner and group where the process
@@ -635,12 +643,14 @@ int createNewFile(String target, const FileStatus* replaced, const AccessAcl* re
                   NewFileMode newMode, NewFile* file, bool* attributesFailed, LeftBehind* left);
 // Gives the new file open at `to` the access ACL of the file it stands in
 // for, from `from`: that ACL, or none where that file has none (whatever the
-// new file took from its directory's default ACL). Where the
-// new file's group is not that file's (`sameGroup` false), the members of
-// that file's group fall among the new file's others: the ACL's owning
-// group and others each get at most what it lets both do, and so do the
-// other bits of *mode (its group bits are lowered so already, see
-// takeOwner); the named users and groups keep their entries. Where the new
+// new file took from its directory's default ACL). Where the new file's
+// group is not that file's (`group.kept` false), the members of that file's
+// group fall among the new file's others: the ACL's owning group and others
+// each get at most what it lets both do, and so do the other bits of *mode
+// (its group bits are lowered so already, see takeOwner); the named users
+// and groups keep their entries. Where the ACL names the new file's group
+// (or where that is not known, any group), whose members had only that
+// entry, the owning group gets no more than that entry gave. Where the new
 // file's file system keeps no ACLs, *mode is lowered so that no one gets
 // rights the ACL did not give: its group bits to what the ACL lets the
 // owning group do, its group and others both to what each named user and
@@ -648,7 +658,7 @@ int createNewFile(String target, const FileStatus* replaced, const AccessAcl* re
 // sets the permissions afterwards, which sets the ACL's mask to the group
 // bits and its others to the other bits. 0, or the errno value of the
 // failure. Allocates nothing.
-int takeAccessAcl(int to, AclSource from, bool sameGroup, unsigned* mode);
+int takeAccessAcl(int to, AclSource from, GroupTaken group, unsigned* mode);
 // The permissions `mode` of a file whose access ACL as read is `acl`,
 // lowered to what that ACL lets those who are not its owner do, for a new
 // file made from that one, which takes none of its ACL: the group bits to

@@ -2108,7 +2108,10 @@ TEST_F(Outputs, ANewTextTakesTheRightsOfItsInputAsItWasRead) {
 // others. The named entries stay. A backup copy is lowered the same way; a
 // backup that is the input's own file keeps the input's ACL and permissions.
 // Where no ACL can be kept, the new text's group is not the input's: its
-// group bits give no named user or group more than the ACL did.
+// group bits give no named user or group more than the ACL did. Where the
+// ACL names the group the new text gets instead, whose members had that
+// entry alone, the owning group gets no more than it gave; where that group
+// cannot be looked at, no more than any named group gave.
 TEST_F(Outputs, AReplacementWhoseGroupCannotBeKeptLowersTheAclsGroupAndOthers) {
   // The owning group may do nothing, a named group and others may read: 0644.
   const std::string groupDenied = aclOf({{kUser, 6, kNoId}, {kGroup, 0, kNoId},
@@ -2117,6 +2120,12 @@ TEST_F(Outputs, AReplacementWhoseGroupCannotBeKeptLowersTheAclsGroupAndOthers) {
   const std::string groupDeniedLowered = aclOf({{kUser, 6, kNoId}, {kGroup, 0, kNoId},
                                                 {kNamedGroup, 4, 6000}, {kMask, 4, kNoId},
                                                 {kOther, 0, kNoId}});
+  // The group `id` named and denied (namedGroupDeniedAcl), where the new
+  // text's group is that one: its members may not read it as others.
+  auto namedDeniedLowered = [](unsigned id) {
+    return aclOf({{kUser, 6, kNoId}, {kGroup, 0, kNoId}, {kNamedGroup, 0, id},
+                  {kMask, 4, kNoId}, {kOther, 4, kNoId}});
+  };
   const std::vector<std::string> copied = {"QUIRMA_FAIL_LINK=1", "QUIRMA_NO_EXCHANGE=1"};
   const std::string fchown = "QUIRMA_FAIL_FCHOWN=group";
   constexpr unsigned kOwner = 1234, kInputGroup = 2345;
@@ -2150,6 +2159,14 @@ TEST_F(Outputs, AReplacementWhoseGroupCannotBeKeptLowersTheAclsGroupAndOthers) {
       {"none kept", groupDenied, {fchown, "QUIRMA_ACL_REFUSED=1"}, "", 0600},
       {"none kept, a named user denied, run by the owner", namedUserDeniedAcl(4),
        {"QUIRMA_ACL_REFUSED=1"}, "", 0600, false, true},
+      {"the group it gets instead is named", namedGroupDeniedAcl(0), {fchown},
+       namedDeniedLowered(0), 0644},
+      {"the owner's group it gets instead is named, run by the owner",
+       namedGroupDeniedAcl(kOwner), {}, namedDeniedLowered(kOwner), 0644, false, true},
+      {"a backup copy whose group is named, run by the owner", namedGroupDeniedAcl(kOwner),
+       copied, namedDeniedLowered(kOwner), 0644, true, true},
+      {"the group it gets instead cannot be looked at", namedGroupDeniedAcl(6000),
+       {fchown, "QUIRMA_FAIL_FSTAT_NEW=1"}, namedDeniedLowered(6000), 0644},
   };
   write("probe", "");
   if (!setAttribute(dir / "probe", kAccess, groupDenied)) GTEST_SKIP() << "no ACLs here";
