@@ -39,7 +39,9 @@ unsigned littleEndian32(const unsigned char* bytes) {
 struct AclRights {
   unsigned owningGroup = 7;  // its entry, within the mask
   unsigned other = 7;
-  unsigned leastNamed = 7;   // what every named user and group may do, within the mask
+  // What every named user, and every named group, may do, within the mask.
+  unsigned leastNamedUser = 7;
+  unsigned leastNamedGroup = 7;
   // What the entry for the group a new file got in place of the ACL's
   // owning group gives, within the mask: all where the group was kept or the
   // ACL does not name it, and where that group is not known, what every
@@ -51,8 +53,8 @@ AclRights rightsOf(const char* acl, int length, GroupTaken taken = {}) {
   unsigned group = 7;
   unsigned mask = 7;
   unsigned other = 7;
+  unsigned user = 7;
   unsigned named = 7;
-  unsigned leastGroup = 7;
   unsigned namedTaken = 7;
   for (int at = kAclHeaderBytes; at + kAclEntryBytes <= length; at += kAclEntryBytes) {
     const auto* entry = reinterpret_cast<const unsigned char*>(acl + at);
@@ -61,13 +63,13 @@ AclRights rightsOf(const char* acl, int length, GroupTaken taken = {}) {
     if (tag == kAclOwningGroup) group = rights;
     if (tag == kAclMask) mask = rights;
     if (tag == kAclOther) other = rights;
-    if (tag == kAclNamedUser || tag == kAclNamedGroup) named &= rights;
+    if (tag == kAclNamedUser) user &= rights;
+    if (tag == kAclNamedGroup) named &= rights;
     if (tag == kAclNamedGroup && littleEndian32(entry + 4) == taken.id) namedTaken = rights;
-    if (tag == kAclNamedGroup) leastGroup &= rights;
   }
   if (taken.kept) namedTaken = 7;
-  if (!taken.known) namedTaken = leastGroup;
-  return {group & mask, other, named & mask, namedTaken & mask};
+  if (!taken.known) namedTaken = named;
+  return {group & mask, other, user & mask, named & mask, namedTaken & mask};
 }
 
 // Gives the entries of the ACL tagged `tag` each at most `rights`.
@@ -80,14 +82,20 @@ void lowerEntries(char* acl, int length, unsigned tag, unsigned rights) {
 
 // The permissions `mode` of a file without an ACL that stands in for one
 // whose ACL gives `rights`, so that no one may do more than that ACL let
-// them: its group bits give at most what the owning group might do, and
-// both its group and its others at most what each named user and group
-// might do. A named user gets its own entry even where it is a member of the
-// owning group, and without the ACL the named ones fall among the file's
-// group or its others, which its mode cannot tell apart.
-unsigned withoutAcl(const AclRights& rights, unsigned mode) {
-  unsigned group = rights.owningGroup & rights.leastNamed;
-  return mode & (~(kGroupBits | kOtherBits) | group << 3 | rights.leastNamed);
+// them: its group bits give at most what the owning group and each named
+// user might do, and where the file's group is not the ACL's (`groupKept`
+// false), each named group; its others at most what each named user and
+// group might do. A named user gets its own entry even where it is a member
+// of the owning group, and without the ACL the named users fall among the
+// file's group or its others, which its mode cannot tell apart. A member of
+// a named group is one of the file's others, or where it is of the owning
+// group too, had what that group has; only in a group that is not the
+// ACL's may it be of the file's group.
+unsigned withoutAcl(const AclRights& rights, unsigned mode, bool groupKept) {
+  unsigned named = rights.leastNamedUser & rights.leastNamedGroup;
+  unsigned group = rights.owningGroup & rights.leastNamedUser;
+  if (!groupKept) group &= rights.leastNamedGroup;
+  return mode & (~(kGroupBits | kOtherBits) | group << 3 | named);
 }
 
 // A file without an access ACL: it has none (ENODATA), its file system keeps
@@ -163,7 +171,7 @@ int takeAccessAcl(int to, AclSource from, GroupTaken group, unsigned* mode) {
   }
   if (::fsetxattr(to, kAccessAcl, acl, static_cast<std::size_t>(length), 0) == 0) return 0;
   if (errno != EOPNOTSUPP) return errno;
-  *mode = withoutAcl(rightsOf(acl, bytes), *mode);
+  *mode = withoutAcl(rightsOf(acl, bytes), *mode, group.kept);
   return 0;
 }
 
@@ -173,7 +181,7 @@ unsigned withoutNamedRights(const AccessAcl* acl, unsigned mode) {
   // the owner keeps any bits.
   if (acl == nullptr || acl->failure != 0) return mode & ~(kGroupBits | kOtherBits);
   if (acl->length == 0) return mode;
-  return withoutAcl(rightsOf(acl->bytes, acl->length), mode);
+  return withoutAcl(rightsOf(acl->bytes, acl->length), mode, true);
 }
 
 }  // namespace quirma::base

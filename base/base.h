@@ -653,21 +653,24 @@ int createNewFile(String target, const FileStatus* replaced, const AccessAcl* re
 // entry, the owning group gets no more than that entry gave. Where the new
 // file's file system keeps no ACLs, *mode is lowered so that no one gets
 // rights the ACL did not give: its group bits to what the ACL lets the
-// owning group do, its group and others both to what each named user and
-// group may do (a named user may be a member of either group). The caller
-// sets the permissions afterwards, which sets the ACL's mask to the group
-// bits and its others to the other bits. 0, or the errno value of the
-// failure. Allocates nothing.
+// owning group and each named user do, and where the group was not kept,
+// each named group; its other bits to what each named user and group may do
+// (a named user may be a member of either group, a named group's member may
+// be one of the others). The caller sets the permissions afterwards, which
+// sets the ACL's mask to the group bits and its others to the other bits. 0,
+// or the errno value of the failure. Allocates nothing.
 int takeAccessAcl(int to, AclSource from, GroupTaken group, unsigned* mode);
 // The permissions `mode` of a file whose access ACL as read is `acl`,
 // lowered to what that ACL lets those who are not its owner do, for a new
-// file made from that one, which takes none of its ACL: the group bits to
-// what the ACL lets its owning group do (where it has one, the group bits
-// are the ACL's mask, which may hold what only a named user or group may
-// do); the group and other bits both to what each named user and group may
-// do, since the new file's mode cannot tell them from its group's members
-// or its others. Where the ACL was not read, or could not be, what it denies
-// is not known: the group and other bits go. Allocates nothing.
+// file made from that one, which takes none of its ACL and whose group bits
+// are for that file's group (see NewFileMode): the group bits to what the
+// ACL lets its owning group and each named user do (where it has one, the
+// group bits are the ACL's mask, which may hold what only a named user or
+// group may do; a named user may be a member of the group, while a member of
+// a named group and of the owning group had what the owning group has); the
+// other bits to what each named user and group may do. Where the ACL was not
+// read, or could not be, what it denies is not known: the group and other
+// bits go. Allocates nothing.
 unsigned withoutNamedRights(const AccessAcl* acl, unsigned mode);
 // Gives the written new file the set-id bits it keeps of the file it
 // replaces, which a write by a process without the right to set them would

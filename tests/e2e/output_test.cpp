@@ -1987,6 +1987,13 @@ std::string namedUserDeniedAcl(unsigned group) {
                 {kMask, group, kNoId}, {kOther, 4, kNoId}});
 }
 
+// The owning group may read and write, a named group and others read: the
+// group bits show 0664.
+std::string namedGroupReaderAcl() {
+  return aclOf({{kUser, 6, kNoId}, {kGroup, 6, kNoId}, {kNamedGroup, 4, 6000}, {kMask, 6, kNoId},
+                {kOther, 4, kNoId}});
+}
+
 // The owning group and others may read, the group `id` nothing: the group
 // bits show 0644.
 std::string namedGroupDeniedAcl(unsigned id) {
@@ -1998,10 +2005,11 @@ std::string namedGroupDeniedAcl(unsigned id) {
 // exactly the input's access ACL, and none where the input had none,
 // whatever the directory's default ACL gives new files; a backup copy does
 // too. Where the new file's file system keeps no ACLs, the group bits give
-// the owning group no more than the ACL did, and neither the group nor the
-// other bits give anyone it named more than it did; so it is for a backup
-// copy there. Elsewhere the backup, the input's own file or its copy, has
-// the input's ACL and permissions.
+// the owning group and each named user no more than the ACL did, and the
+// other bits give no one it named more than it did (a member of a named
+// group who is one of the kept group had what that group has); so it is for
+// a backup copy there. Elsewhere the backup, the input's own file or its
+// copy, has the input's ACL and permissions.
 TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
   const std::string named = namedReaderAcl();
   const std::string inherited = aclOf({{kUser, 6, kNoId}, {kNamedUser, 6, 4321},
@@ -2035,6 +2043,11 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
       {"none kept, copied, a named user denied what the group and others may do",
        namedUserDeniedAcl(4), "", {copied[0], copied[1], "QUIRMA_ACL_REFUSED=1"}, "", 0600,
        0600},
+      {"none kept, a named group that may do less than the group", namedGroupReaderAcl(), "",
+       {"QUIRMA_ACL_REFUSED=1"}, "", 0664},
+      {"none kept, copied, a named group that may do less than the group",
+       namedGroupReaderAcl(), "", {copied[0], copied[1], "QUIRMA_ACL_REFUSED=1"}, "", 0664,
+       0664},
   };
   int n = 0;
   for (const Row& row : rows) {
@@ -2208,8 +2221,10 @@ TEST_F(Outputs, AReplacementWhoseGroupCannotBeKeptLowersTheAclsGroupAndOthers) {
 // An output that replaces no file gives its group what the input's access
 // ACL lets the input's owning group do, not the ACL's mask that the input's
 // group bits show, which holds what a named user or group may do. The named
-// users and groups are members of the output's group or others to it: the
-// group and others get no more than each of them might do, within the mask.
+// users are members of the output's group or others to it: the group and
+// others get no more than each of them might do, within the mask. A member
+// of a named group is one of the others, or of the owning group, which gave
+// it what the owning group has: named groups lower the other bits alone.
 // Where the ACL cannot be read, only the owner gets anything. The ACL is the
 // input's as it was read, not that of a save that took its name since.
 TEST_F(Outputs, ANewOutputGivesItsGroupWhatTheInputsAclGivesTheOwningGroup) {
@@ -2265,13 +2280,15 @@ TEST_F(Outputs, ANewOutputGivesItsGroupWhatTheInputsAclGivesTheOwningGroup) {
               {kOther, 4, kNoId}}),
        {},
        "A.java.quirma",
-       0600},
+       0640},
+      {"a named group that may read, where the group may read and write",
+       namedGroupReaderAcl(), {}, "A.java.quirma", 0664},
       {"a named user denied, the input replaced by a save after it was read", userDenied, {},
        "A.java.quirma", 0600, {replacedAfterOpen}},
       {"a named user denied, the input replaced by a save, under an output directory",
        userDenied, {"-outdir=out"}, "out/A.java", 0600, {replacedAfterOpen}},
       {"a named group denied, the input replaced by a save after it was read", groupDenied, {},
-       "A.java.quirma", 0600, {replacedAfterOpen}},
+       "A.java.quirma", 0640, {replacedAfterOpen}},
       {"a named user whose reading the mask takes",
        aclOf({{kUser, 6, kNoId}, {kNamedUser, 4, 1000}, {kGroup, 4, kNoId}, {kMask, 0, kNoId},
               {kOther, 4, kNoId}}),
