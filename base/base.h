@@ -331,6 +331,16 @@ void holdDescriptorFor(String path, int descriptor, bool keepBytes);
 // just before.
 struct FileStatus;
 const FileStatus* statusWhenOpened(String path, int* failure);
+// The access ACL of that file, when that was a file of this name held to be
+// opened (`holdDescriptorFor`) whose status was taken, and whose output may
+// take the ACL (`outputTakesInputAcl`); else null. It is read through the
+// descriptor the file was read by, at the first call: `closeDescriptor`
+// leaves that descriptor open for it until then, or until the next file is
+// opened. What is made from an input takes its rights from the file read, not
+// from what its name holds later, and only an output that takes them reads
+// them.
+struct AccessAcl;
+const AccessAcl* aclWhenOpened(String path);
 // The bytes read from the file that the last `openDescriptorForReading`
 // opened, when that was a file of this name whose bytes were kept, and all
 // of them were read: a regular file whose times carry no part of a second
@@ -588,11 +598,41 @@ struct NewFileMode {
   unsigned mode = 0600;
   unsigned group = 0;
 };
+// The access ACL (system.posix_acl_access) of a file as it was read:
+// `length` bytes at `bytes`, none where `length` is 0 (the file has none, or
+// its file system keeps none), or where it could not be read, `failure` the
+// errno value of that read.
+struct AccessAcl {
+  const char* bytes = nullptr;
+  int length = 0;
+  int failure = 0;
+};
+// Reads the access ACL of the file open at `descriptor`, into memory of its
+// own that the next call overwrites. Allocates nothing.
+AccessAcl readAccessAclOf(int descriptor);
+// Where the access ACL that a new file takes comes from: the ACL as a file
+// was read (`read`), where that is known; else the file open at
+// `descriptor`, or where that is -1, the file at `path` (links followed),
+// read as it is taken.
+struct AclSource {
+  const AccessAcl* read = nullptr;
+  int descriptor = -1;
+  String path = nullptr;
+};
+// The owning group of a new file that stands in for another: that file's
+// group (`kept`), or another one (the process's, or that of a set-group-id
+// directory), which is `id` where the new file could be looked at (`known`).
+struct GroupTaken {
+  bool kept = true;
+  bool known = true;
+  unsigned id = 0;
+};
 // Makes the new file in the directory of `target`. When `replaced` is the
 // status of a regular file, the new file is made readable by its owner
 // alone, then takes the replaced file's owner and group where the process
-// may give them, each by itself, then its access ACL (`takeAccessAcl`, read
-// at `target`) and its permissions. Where the owner cannot be kept the
+// may give them, each by itself, then its access ACL (`takeAccessAcl`:
+// `replacedAcl` where that is known, else read at `target`) and its
+// permissions. Where the owner cannot be kept the
 // set-user-id bit is dropped; where the group cannot, the set-group-id bit,
 // and its group and others each keep only what the replaced file let both
 // its group and others do. Set-id bits are given only once the text is
@@ -608,35 +648,39 @@ struct NewFileMode {
 // *attributesFailed is set when the file was made but could not be given the
 // owner, group, ACL or permissions: a failure of fchmod or of the ACL, or of
 // fchown for another reason than a refusal (which only drops bits).
-int createNewFile(String target, const FileStatus* replaced, NewFileMode newMode, NewFile* file,
-                  bool* attributesFailed, LeftBehind* left);
-// Gives the new file open at `to` the access ACL (system.posix_acl_access)
-// of the file open at `fromDescriptor`, or, when that is -1, of the file at
-// `fromPath` (links followed): that ACL, or none where that file has none
-// (whatever the new file took from its directory's default ACL). Where the
-// new file's group is not that file's (`sameGroup` false), the members of
-// that file's group fall among the new file's others: the ACL's owning
-// group and others each get at most what it lets both do, and so do the
-// other bits of *mode (its group bits are lowered so already, see
-// takeOwner); the named users and groups keep their entries. Where the new
+int createNewFile(String target, const FileStatus* replaced, const AccessAcl* replacedAcl,
+                  NewFileMode newMode, NewFile* file, bool* attributesFailed, LeftBehind* left);
+// Gives the new file open at `to` the access ACL of the file it stands in
+// for, from `from`: that ACL, or none where that file has none (whatever the
+// new file took from its directory's default ACL). Where the new file's
+// group is not that file's (`group.kept` false), the members of that file's
+// group fall among the new file's others: the ACL's owning group and others
+// each get at most what it lets both do, and so do the other bits of *mode
+// (its group bits are lowered so already, see takeOwner); the named users
+// and groups keep their entries. Where the ACL names the new file's group
+// (or where that is not known, any group), whose members had only that
+// entry, the owning group gets no more than that entry gave. Where the new
 // file's file system keeps no ACLs, *mode is lowered so that no one gets
 // rights the ACL did not give: its group bits to what the ACL lets the
-// owning group do, its group and others both to what each named user and
-// group may do (a named user may be a member of either group). The caller
-// sets the permissions afterwards, which sets the ACL's mask to the group
-// bits and its others to the other bits. 0, or the errno value of the
-// failure. Allocates nothing.
-int takeAccessAcl(int to, int fromDescriptor, String fromPath, bool sameGroup, unsigned* mode);
-// The permissions `mode` of the file at `path` (links followed), lowered to
-// what the file's access ACL lets those who are not its owner do, for a new
-// file made from that one, which takes none of its ACL: the group bits to
-// what the ACL lets its owning group do (where it has one, the group bits
-// are the ACL's mask, which may hold what only a named user or group may
-// do); the group and other bits both to what each named user and group may
-// do, since the new file's mode cannot tell them from its group's members
-// or its others. Where the ACL cannot be read, what it denies is not known:
-// the group and other bits go. Allocates nothing.
-unsigned withoutNamedRights(String path, unsigned mode);
+// owning group and each named user do, and where the group was not kept,
+// each named group; its other bits to what each named user and group may do
+// (a named user may be a member of either group, a named group's member may
+// be one of the others). The caller sets the permissions afterwards, which
+// sets the ACL's mask to the group bits and its others to the other bits. 0,
+// or the errno value of the failure. Allocates nothing.
+int takeAccessAcl(int to, AclSource from, GroupTaken group, unsigned* mode);
+// The permissions `mode` of a file whose access ACL as read is `acl`,
+// lowered to what that ACL lets those who are not its owner do, for a new
+// file made from that one, which takes none of its ACL and whose group bits
+// are for that file's group (see NewFileMode): the group bits to what the
+// ACL lets its owning group and each named user do (where it has one, the
+// group bits are the ACL's mask, which may hold what only a named user or
+// group may do; a named user may be a member of the group, while a member of
+// a named group and of the owning group had what the owning group has); the
+// other bits to what each named user and group may do. Where the ACL was not
+// read, or could not be, what it denies is not known: the group and other
+// bits go. Allocates nothing.
+unsigned withoutNamedRights(const AccessAcl* acl, unsigned mode);
 // Gives the written new file the set-id bits it keeps of the file it
 // replaces, which a write by a process without the right to set them would
 // have cleared. 0, or the errno value of the failure.
@@ -946,14 +990,22 @@ String outputPathFor(String inputName);
 // Makes the output ready for the text of the input ("Failed to open file
 // '<path>' for output: <reason>; aborted.", status 1, when it cannot be, or
 // when its target, not looked at by the caller before, cannot be looked at).
-// A file that replaces a regular file takes its permissions and access ACL;
+// A file that replaces a regular file takes its owner, group, permissions
+// and access ACL: those of the input as it was read where it replaces the
+// input (where they are known), else those of the file at its name;
 // when it cannot, nothing is written: "Failed to set the permissions of file
 // '<path>': <reason>; aborted.", status 1. A file that replaces none gets the
-// read and write bits of the input as it was read, less the umask (the
+// read and write bits of the input as it was read, less the umask and what
+// its access ACL as read denies (`withoutNamedRights`) (the
 // owner's alone when the input's status is not known); its group gets the
 // input's group bits only where it is the input's group, else its group and
 // its others each no more than the input gives both its group and others.
 void openOutput(String inputName);
+// Whether the output of an input of the permissions `inputMode` may take
+// the input's access ACL (`aclWhenOpened`): where outputs go to files and
+// replace their inputs, or where the input gives its group or others
+// anything that the ACL may lower.
+bool outputTakesInputAcl(unsigned inputMode);
 void writeOutputText(String text);
 void writeOutputBytes(const char* bytes, int n);
 // Flushes; a file is closed and moved into place. Text that replaces its

@@ -113,11 +113,13 @@ unsigned forAnotherGroup(unsigned mode) {
 // no failure, but then the rights given through it go: the set-user-id bit
 // with the owner; with the group, the set-group-id bit, and the group and
 // others keep only what both might do (`forAnotherGroup`), so that no one
-// gets rights that the original did not give them; *sameGroup says whether
-// the group was kept. 0, or the errno value of the failure.
-int takeOwner(int fd, unsigned owner, unsigned group, unsigned* mode, bool* sameGroup) {
+// gets rights that the original did not give them; *taken says whether the
+// group was kept, and where it was not, which group the file has instead
+// (looked at only then), for the ACL it takes. 0, or the errno value of the
+// failure.
+int takeOwner(int fd, unsigned owner, unsigned group, unsigned* mode, GroupTaken* taken) {
   *mode &= 07777;
-  *sameGroup = true;
+  *taken = GroupTaken{};
   constexpr auto kUnchanged = static_cast<unsigned>(-1);
   if (::fchown(fd, owner, group) == 0) return 0;
   if (!isRefusal(errno)) return errno;
@@ -128,7 +130,9 @@ int takeOwner(int fd, unsigned owner, unsigned group, unsigned* mode, bool* same
   if (::fchown(fd, kUnchanged, group) != 0) {
     if (!isRefusal(errno)) return errno;
     *mode = forAnotherGroup(*mode) & ~static_cast<unsigned>(S_ISGID);
-    *sameGroup = false;
+    struct stat st;
+    bool known = ::fstat(fd, &st) == 0;
+    *taken = {false, known, known ? static_cast<unsigned>(st.st_gid) : 0};
   }
   return 0;
 }
@@ -139,9 +143,9 @@ int takeOwner(int fd, unsigned owner, unsigned group, unsigned* mode, bool* same
 // ACL's owning group and others are lowered as the mode's are where the group
 // could not be kept (see takeAccessAcl).
 int takeOwnerAndPermissions(int from, int to, unsigned owner, unsigned group, unsigned mode) {
-  bool sameGroup = true;
-  int failure = takeOwner(to, owner, group, &mode, &sameGroup);
-  if (failure == 0) failure = takeAccessAcl(to, from, nullptr, sameGroup, &mode);
+  GroupTaken taken;
+  int failure = takeOwner(to, owner, group, &mode, &taken);
+  if (failure == 0) failure = takeAccessAcl(to, {nullptr, from, nullptr}, taken, &mode);
   if (failure != 0) return failure;
   return ::fchmod(to, mode) == 0 ? 0 : errno;
 }
@@ -731,8 +735,8 @@ int createUnreplacingFile(String target, NewFileMode newMode, NewFile* file,
 
 }  // namespace
 
-int createNewFile(String target, const FileStatus* replaced, NewFileMode newMode, NewFile* file,
-                  bool* attributesFailed, LeftBehind* left) {
+int createNewFile(String target, const FileStatus* replaced, const AccessAcl* replacedAcl,
+                  NewFileMode newMode, NewFile* file, bool* attributesFailed, LeftBehind* left) {
   *attributesFailed = false;
   if (!isRegularFileStat(replaced)) {
     return createUnreplacingFile(target, newMode, file, attributesFailed, left);
@@ -743,9 +747,9 @@ int createNewFile(String target, const FileStatus* replaced, NewFileMode newMode
   if (failure != 0) return failure;
   int fd = ::fileno(file->stream);
   unsigned mode = replaced->mode;
-  bool sameGroup = true;
-  failure = takeOwner(fd, replaced->owner, replaced->group, &mode, &sameGroup);
-  if (failure == 0) failure = takeAccessAcl(fd, -1, target, sameGroup, &mode);
+  GroupTaken taken;
+  failure = takeOwner(fd, replaced->owner, replaced->group, &mode, &taken);
+  if (failure == 0) failure = takeAccessAcl(fd, {replacedAcl, -1, target}, taken, &mode);
   // A write by a process that may not set them clears the set-id bits: they
   // are set once the text is written (`giveSetIdBits`).
   constexpr unsigned kSetId = S_ISUID | S_ISGID;

@@ -122,14 +122,17 @@ String plannedOutputPath(String inputName) {
 // has an access ACL, its group bits are the ACL's mask, which the output's
 // owning group would get for what only a named user or group may do: they
 // are what the ACL lets the owning group do instead; and the named users and
-// groups, members of the output's group or others to it, get no more from
-// either than the ACL let each of them do. For an input whose ACL cannot be
-// read, or whose status as it was read is not known, its owner's alone.
+// groups get no more than the ACL let each of them do (`withoutNamedRights`).
+// All of it as the input was read: a file that took its name since gives
+// nothing. For an input whose ACL could not be read, or whose status as it
+// was read is not known, its owner's alone.
 NewFileMode newOutputMode(String inputName) {
   int failure = 0;
   const FileStatus* read = statusWhenOpened(inputName, &failure);
   if (read == nullptr) return {};
-  return {withoutNamedRights(inputName, read->mode & 0666), read->group};
+  unsigned mode = read->mode & 0666;
+  if ((mode & 066) == 0) return {mode, read->group};
+  return {withoutNamedRights(aclWhenOpened(inputName), mode), read->group};
 }
 
 // Whether an output written to a file takes its input's name: under
@@ -285,12 +288,23 @@ void openOutput(String inputName) {
   bool attributesFailed = false;
   bool directoryMadeAgain = false;
   LeftBehind left;
-  // A file replaced gives its own permissions.
+  // A file replaced gives its own owner, group, permissions and ACL; the
+  // input replaced gives them as it was read, where that is known, not as a
+  // file that took its name since has them.
   NewFileMode newMode = isRegularFileStat(target) ? NewFileMode{} : newOutputMode(inputName);
+  const FileStatus* replaced = target;
+  const AccessAcl* replacedAcl = nullptr;
+  if (isRegularFileStat(target) && fileOutputsReplaceInputs()) {
+    int unknown = 0;
+    if (const FileStatus* read = statusWhenOpened(inputName, &unknown)) replaced = read;
+    replacedAcl = aclWhenOpened(inputName);
+    if (replacedAcl != nullptr && replacedAcl->failure != 0) replacedAcl = nullptr;
+  }
   for (;;) {
-    failure = isDirectoryStat(target) ? EISDIR
-                                      : createNewFile(outputPath, target, newMode, &outputFile,
-                                                      &attributesFailed, &left);
+    failure = isDirectoryStat(target)
+                  ? EISDIR
+                  : createNewFile(outputPath, replaced, replacedAcl, newMode, &outputFile,
+                                  &attributesFailed, &left);
     if ((failure == EMFILE || failure == ENFILE) && replacementsWaiting()) {
       completeReplacements();
     } else if (failure == ENOENT && ensuredDirectory != nullptr && !directoryMadeAgain) {
@@ -319,6 +333,11 @@ void openOutput(String inputName) {
     const FileStatus* read = statusWhenOpened(inputName, &unknown);
     keepWrittenBytes(read != nullptr ? read->size : 0);
   }
+}
+
+bool outputTakesInputAcl(unsigned inputMode) {
+  if (outputToStdout) return false;
+  return fileOutputsReplaceInputs() || (inputMode & 066) != 0;
 }
 
 void writeOutputBytes(const char* bytes, int n) {

@@ -28,6 +28,24 @@ int openedFailure = 0;
 WrittenId openedRecord = kNoRecord;
 bool openedKeepsBackup = false;
 
+// Its access ACL, read through its descriptor when its output asks for it
+// (`aclWhenOpened`): the descriptor stays open for that, where the output may
+// take the ACL, until then or until the next file is opened, though its
+// reader closed it (`readerClosed`).
+int aclDescriptor = -1;
+bool readerClosed = false;
+AccessAcl openedAcl;
+bool openedAclRead = false;
+
+// No ACL to read, nor one read; the descriptor kept for it is closed, where
+// its reader is done with it.
+void forgetOpenedAcl() {
+  if (aclDescriptor >= 0 && readerClosed) ::close(aclDescriptor);
+  aclDescriptor = -1;
+  readerClosed = false;
+  openedAclRead = false;
+}
+
 // The bytes read from that file, where they are kept (`bytesReadFrom`):
 // those read through `keptDescriptor`, until it is closed, up to the size the
 // file had when it was opened, and only for a descriptor held so that they
@@ -131,10 +149,11 @@ String heldPath = nullptr;
 int heldDescriptor = -1;
 bool heldKeepsBytes = false;
 
-// The descriptor for reading the file: the one held for it, or a new one;
-// *keepBytes tells whether the bytes read through it are to be kept.
-int descriptorFor(String path, bool* keepBytes) {
-  if (heldDescriptor >= 0 && sameString(path, heldPath)) {
+// The descriptor for reading the file: the one held for it (*held), or a
+// new one; *keepBytes tells whether the bytes read through it are to be kept.
+int descriptorFor(String path, bool* held, bool* keepBytes) {
+  *held = heldDescriptor >= 0 && sameString(path, heldPath);
+  if (*held) {
     int descriptor = heldDescriptor;
     *keepBytes = heldKeepsBytes;
     heldDescriptor = -1;
@@ -191,9 +210,11 @@ void holdDescriptorFor(String path, int descriptor, bool keepBytes) {
 }
 
 int openDescriptorForReading(String path) {
+  bool held = false;
   bool keepBytes = false;
-  int descriptor = descriptorFor(path, &keepBytes);
+  int descriptor = descriptorFor(path, &held, &keepBytes);
   openedName = nullptr;
+  forgetOpenedAcl();
   forgetKeptBytes();
   if (descriptor < 0) return descriptor;
   openedName = path;
@@ -207,6 +228,10 @@ int openDescriptorForReading(String path) {
     if (WrittenName written; wroteFile(identityOf(openedStatus), &written)) {
       openedRecord = written.record;
     }
+    // An input's access ACL may be read later through the same descriptor,
+    // where its output may take it; files of lines are not held, and have no
+    // output.
+    if (held && outputTakesInputAcl(openedStatus.mode)) aclDescriptor = descriptor;
   }
   return descriptor;
 }
@@ -228,6 +253,17 @@ const FileStatus* statusWhenOpened(String path, int* failure) {
   return *failure == 0 ? &openedStatus : nullptr;
 }
 
+const AccessAcl* aclWhenOpened(String path) {
+  if (openedName == nullptr || !sameString(openedName, path)) return nullptr;
+  if (aclDescriptor >= 0) {
+    openedAcl = readAccessAclOf(aclDescriptor);
+    openedAclRead = true;
+    if (readerClosed) ::close(aclDescriptor);
+    aclDescriptor = -1;
+  }
+  return openedAclRead ? &openedAcl : nullptr;
+}
+
 const char* bytesReadFrom(String path, std::uint64_t* length) {
   if (openedName == nullptr || !sameString(openedName, path) || keptBytes == nullptr ||
       !keptToEnd) {
@@ -241,6 +277,10 @@ int standardInputDescriptor() { return ::fileno(standardInput()); }
 
 void closeDescriptor(int descriptor) {
   if (descriptor == keptDescriptor) keptDescriptor = -1;
+  if (descriptor == aclDescriptor) {
+    readerClosed = true;
+    return;
+  }
   ::close(descriptor);
 }
 

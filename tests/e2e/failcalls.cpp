@@ -113,7 +113,8 @@
 //                            EOPNOTSUPP, as on a file system that keeps no
 //                            ACLs;
 //   QUIRMA_FAIL_GETXATTR=1   reading a file's access ACL by its name
-//                            (getxattr) fails with EIO;
+//                            (getxattr), or through a descriptor open for
+//                            reading (fgetxattr), fails with EIO;
 //   QUIRMA_REMOVE_AT_STAT=PATH  PATH, spelled as the program spells it, is
 //                            removed just before its first stat or lstat, as
 //                            by someone deleting it after a directory listing
@@ -439,6 +440,12 @@ void appendOnce(const char* variable, bool* appended) {
   }
 }
 
+// Whether a read of the access ACL fails, as QUIRMA_FAIL_GETXATTR says.
+bool aclReadFails(const char* name) {
+  return std::strcmp(name, "system.posix_acl_access") == 0 &&
+         callFails("QUIRMA_FAIL_GETXATTR", EIO);
+}
+
 // Whether a change of the access ACL is refused, as QUIRMA_ACL_REFUSED says.
 bool aclRefused(const char* name) {
   return std::strcmp(name, "system.posix_acl_access") == 0 &&
@@ -701,12 +708,17 @@ int fsetxattr(int fd, const char* name, const void* value, size_t size, int flag
 }
 
 ssize_t getxattr(const char* path, const char* name, void* value, size_t size) {
-  if (std::strcmp(name, "system.posix_acl_access") == 0 && callFails("QUIRMA_FAIL_GETXATTR", EIO)) {
-    return -1;
-  }
+  if (aclReadFails(name)) return -1;
   using Getxattr = ssize_t (*)(const char*, const char*, void*, size_t);
   static auto next = real<Getxattr>("getxattr");
   return next(path, name, value, size);
+}
+
+ssize_t fgetxattr(int fd, const char* name, void* value, size_t size) {
+  if ((::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY && aclReadFails(name)) return -1;
+  using Fgetxattr = ssize_t (*)(int, const char*, void*, size_t);
+  static auto next = real<Fgetxattr>("fgetxattr");
+  return next(fd, name, value, size);
 }
 
 int fremovexattr(int fd, const char* name) {

@@ -1619,7 +1619,9 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
     if (row.olderBackupIsALink || row.backupMade || !row.olderBackup.empty()) {
       tree.insert("A.java.quirma");
     }
-    if (!row.olderBackup.empty()) EXPECT_EQ(read(place + "A.java.quirma"), row.olderBackup);
+    if (!row.olderBackup.empty()) {
+      EXPECT_EQ(read(place + "A.java.quirma"), row.olderBackup);
+    }
     EXPECT_EQ(treeWithTemporaryNames(dir / place), tree);
     EXPECT_EQ(temporaryTexts(dir / place), (std::multiset<std::string>{row.left}));
   }
@@ -2054,14 +2056,29 @@ std::string namedUserDeniedAcl(unsigned group) {
                 {kMask, group, kNoId}, {kOther, 4, kNoId}});
 }
 
+// The owning group may read and write, a named group and others read: the
+// group bits show 0664.
+std::string namedGroupReaderAcl() {
+  return aclOf({{kUser, 6, kNoId}, {kGroup, 6, kNoId}, {kNamedGroup, 4, 6000}, {kMask, 6, kNoId},
+                {kOther, 4, kNoId}});
+}
+
+// The owning group and others may read, the group `id` nothing: the group
+// bits show 0644.
+std::string namedGroupDeniedAcl(unsigned id) {
+  return aclOf({{kUser, 6, kNoId}, {kGroup, 4, kNoId}, {kNamedGroup, 0, id}, {kMask, 4, kNoId},
+                {kOther, 4, kNoId}});
+}
+
 // A replacement has no more rights than its input: the new text takes
 // exactly the input's access ACL, and none where the input had none,
 // whatever the directory's default ACL gives new files; a backup copy does
 // too. Where the new file's file system keeps no ACLs, the group bits give
-// the owning group no more than the ACL did, and neither the group nor the
-// other bits give anyone it named more than it did; so it is for a backup
-// copy there. Elsewhere the backup, the input's own file or its copy, has
-// the input's ACL and permissions.
+// the owning group and each named user no more than the ACL did, and the
+// other bits give no one it named more than it did (a member of a named
+// group who is one of the kept group had what that group has); so it is for
+// a backup copy there. Elsewhere the backup, the input's own file or its
+// copy, has the input's ACL and permissions.
 TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
   const std::string named = namedReaderAcl();
   const std::string inherited = aclOf({{kUser, 6, kNoId}, {kNamedUser, 6, 4321},
@@ -2095,6 +2112,11 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
       {"none kept, copied, a named user denied what the group and others may do",
        namedUserDeniedAcl(4), "", {copied[0], copied[1], "QUIRMA_ACL_REFUSED=1"}, "", 0600,
        0600},
+      {"none kept, a named group that may do less than the group", namedGroupReaderAcl(), "",
+       {"QUIRMA_ACL_REFUSED=1"}, "", 0664},
+      {"none kept, copied, a named group that may do less than the group",
+       namedGroupReaderAcl(), "", {copied[0], copied[1], "QUIRMA_ACL_REFUSED=1"}, "", 0664,
+       0664},
   };
   int n = 0;
   for (const Row& row : rows) {
@@ -2124,6 +2146,42 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
   }
 }
 
+// The new text takes the owner, group, permissions and access ACL of its
+// input as it was read, not those of a save that took the input's name
+// since, which it does not replace. A run killed while the new text waits
+// leaves it under its hidden name, with those.
+TEST_F(Outputs, ANewTextTakesTheRightsOfItsInputAsItWasRead) {
+  write("probe", "");
+  if (!setAttribute(dir / "probe", kAccess, namedReaderAcl())) GTEST_SKIP() << "no ACLs here";
+  const bool asRoot = ::geteuid() == 0;
+  mode_t mask = ::umask(022);
+  write("A.java", kJava);
+  ASSERT_TRUE(setAttribute(dir / "A.java", kAccess, namedReaderAcl()));  // 0660
+  if (asRoot) {
+    ASSERT_EQ(::chown((dir / "A.java").c_str(), 1234, 2345), 0);
+  }
+  // The save is made by the program, as root where the test runs so: 0644.
+  Result r = runProgram(withFailures(
+      call(QUIRMA_TESTFRONT, {"-quiet", "-overwrite", "A.java"}),
+      {"QUIRMA_NO_TMPFILE=1", "QUIRMA_REPLACE_AT_OPEN=A.java:after", "QUIRMA_KILL_AT=fsync:1"}));
+  ::umask(mask);
+  EXPECT_EQ(r.status, -1);
+  EXPECT_EQ(read("A.java"), "class Swapped {}\n");
+  EXPECT_EQ(treeWithTemporaryNames(dir.path()),
+            (std::set<std::string>{"ruz.cfg", "probe", "A.java", "<tmp>"}));
+  for (const std::string& name : listTree(dir.path())) {
+    if (name.rfind(".quirma-", 0) != 0) continue;
+    EXPECT_EQ(read(name), kJava);
+    EXPECT_EQ(attributeOf(dir / name, kAccess), namedReaderAcl());
+    EXPECT_EQ(modeOf(dir / name), 0660u);
+    if (!asRoot) continue;
+    struct stat st;
+    ASSERT_EQ(::stat((dir / name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_gid, 2345u);
+  }
+}
+
 // Where the input's owning group cannot be kept (the process may not give
 // the new text that group), the members of that group are others to the new
 // text: the ACL's owning group and others each keep only what the input let
@@ -2132,7 +2190,10 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
 // others. The named entries stay. A backup copy is lowered the same way; a
 // backup that is the input's own file keeps the input's ACL and permissions.
 // Where no ACL can be kept, the new text's group is not the input's: its
-// group bits give no named user or group more than the ACL did.
+// group bits give no named user or group more than the ACL did. Where the
+// ACL names the group the new text gets instead, whose members had that
+// entry alone, the owning group gets no more than it gave; where that group
+// cannot be looked at, no more than any named group gave.
 TEST_F(Outputs, AReplacementWhoseGroupCannotBeKeptLowersTheAclsGroupAndOthers) {
   // The owning group may do nothing, a named group and others may read: 0644.
   const std::string groupDenied = aclOf({{kUser, 6, kNoId}, {kGroup, 0, kNoId},
@@ -2141,6 +2202,12 @@ TEST_F(Outputs, AReplacementWhoseGroupCannotBeKeptLowersTheAclsGroupAndOthers) {
   const std::string groupDeniedLowered = aclOf({{kUser, 6, kNoId}, {kGroup, 0, kNoId},
                                                 {kNamedGroup, 4, 6000}, {kMask, 4, kNoId},
                                                 {kOther, 0, kNoId}});
+  // The group `id` named and denied (namedGroupDeniedAcl), where the new
+  // text's group is that one: its members may not read it as others.
+  auto namedDeniedLowered = [](unsigned id) {
+    return aclOf({{kUser, 6, kNoId}, {kGroup, 0, kNoId}, {kNamedGroup, 0, id},
+                  {kMask, 4, kNoId}, {kOther, 4, kNoId}});
+  };
   const std::vector<std::string> copied = {"QUIRMA_FAIL_LINK=1", "QUIRMA_NO_EXCHANGE=1"};
   const std::string fchown = "QUIRMA_FAIL_FCHOWN=group";
   constexpr unsigned kOwner = 1234, kInputGroup = 2345;
@@ -2174,6 +2241,14 @@ TEST_F(Outputs, AReplacementWhoseGroupCannotBeKeptLowersTheAclsGroupAndOthers) {
       {"none kept", groupDenied, {fchown, "QUIRMA_ACL_REFUSED=1"}, "", 0600},
       {"none kept, a named user denied, run by the owner", namedUserDeniedAcl(4),
        {"QUIRMA_ACL_REFUSED=1"}, "", 0600, false, true},
+      {"the group it gets instead is named", namedGroupDeniedAcl(0), {fchown},
+       namedDeniedLowered(0), 0644},
+      {"the owner's group it gets instead is named, run by the owner",
+       namedGroupDeniedAcl(kOwner), {}, namedDeniedLowered(kOwner), 0644, false, true},
+      {"a backup copy whose group is named, run by the owner", namedGroupDeniedAcl(kOwner),
+       copied, namedDeniedLowered(kOwner), 0644, true, true},
+      {"the group it gets instead cannot be looked at", namedGroupDeniedAcl(6000),
+       {fchown, "QUIRMA_FAIL_FSTAT_NEW=1"}, namedDeniedLowered(6000), 0644},
   };
   write("probe", "");
   if (!setAttribute(dir / "probe", kAccess, groupDenied)) GTEST_SKIP() << "no ACLs here";
@@ -2215,9 +2290,12 @@ TEST_F(Outputs, AReplacementWhoseGroupCannotBeKeptLowersTheAclsGroupAndOthers) {
 // An output that replaces no file gives its group what the input's access
 // ACL lets the input's owning group do, not the ACL's mask that the input's
 // group bits show, which holds what a named user or group may do. The named
-// users and groups are members of the output's group or others to it: the
-// group and others get no more than each of them might do, within the mask.
-// Where the ACL cannot be read, only the owner gets anything.
+// users are members of the output's group or others to it: the group and
+// others get no more than each of them might do, within the mask. A member
+// of a named group is one of the others, or of the owning group, which gave
+// it what the owning group has: named groups lower the other bits alone.
+// Where the ACL cannot be read, only the owner gets anything. The ACL is the
+// input's as it was read, not that of a save that took its name since.
 TEST_F(Outputs, ANewOutputGivesItsGroupWhatTheInputsAclGivesTheOwningGroup) {
   // A named user may read a file of its owner's: the group bits show 0640.
   const std::string namedReader =
@@ -2228,6 +2306,10 @@ TEST_F(Outputs, ANewOutputGivesItsGroupWhatTheInputsAclGivesTheOwningGroup) {
       aclOf({{kUser, 6, kNoId}, {kNamedUser, 6, 1000}, {kGroup, 4, kNoId}, {kMask, 6, kNoId},
              {kOther, 4, kNoId}});
   const std::string userDenied = namedUserDeniedAcl(4);  // 0644
+  const std::string groupDenied = namedGroupDeniedAcl(6000);  // 0644
+  // A save by a rename takes the input's name as soon as it was opened: a
+  // file of 0664 without an ACL.
+  const std::string replacedAfterOpen = "QUIRMA_REPLACE_AT_OPEN=A.java:after";
   write("probe", "");
   if (!setAttribute(dir / "probe", kAccess, namedReader)) GTEST_SKIP() << "no ACLs here";
   struct Row {
@@ -2267,7 +2349,15 @@ TEST_F(Outputs, ANewOutputGivesItsGroupWhatTheInputsAclGivesTheOwningGroup) {
               {kOther, 4, kNoId}}),
        {},
        "A.java.quirma",
-       0600},
+       0640},
+      {"a named group that may read, where the group may read and write",
+       namedGroupReaderAcl(), {}, "A.java.quirma", 0664},
+      {"a named user denied, the input replaced by a save after it was read", userDenied, {},
+       "A.java.quirma", 0600, {replacedAfterOpen}},
+      {"a named user denied, the input replaced by a save, under an output directory",
+       userDenied, {"-outdir=out"}, "out/A.java", 0600, {replacedAfterOpen}},
+      {"a named group denied, the input replaced by a save after it was read", groupDenied, {},
+       "A.java.quirma", 0640, {replacedAfterOpen}},
       {"a named user whose reading the mask takes",
        aclOf({{kUser, 6, kNoId}, {kNamedUser, 4, 1000}, {kGroup, 4, kNoId}, {kMask, 0, kNoId},
               {kOther, 4, kNoId}}),
@@ -2977,7 +3067,9 @@ TEST_F(Outputs, ASaveLinkedAsTheBackupGoesAndTheSaveStays) {
     EXPECT_EQ(listTree(dir / ("backing/" + backing)),
               (row.olderBackup ? std::set<std::string>{"foo.java", "foo.java.quirma"}
                                : std::set<std::string>{"foo.java"}));
-    if (row.olderBackup) EXPECT_EQ(read("backing/" + backing + "foo.java.quirma"), "older\n");
+    if (row.olderBackup) {
+      EXPECT_EQ(read("backing/" + backing + "foo.java.quirma"), "older\n");
+    }
   }
 }
 
