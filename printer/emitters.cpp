@@ -173,6 +173,7 @@ void emitCloseBrace(const BraceRules& r) {
 }
 
 void emitInfixOperator(const char* op, bool wrap, bool noCount) {
+  continueExpression();
   applyRule(rule::spaceinfixop);
   applyRule(rule::lineterminfixop);
   wrapPoint(wrap, noCount, rule::wraplineterminfixop);
@@ -180,6 +181,11 @@ void emitInfixOperator(const char* op, bool wrap, bool noCount) {
   applyRule(rule::infixoplineterm);
   wrapPoint(wrap, noCount, rule::wrapinfixoplineterm);
   applyRule(rule::infixopspace);
+}
+
+void emitOperatorKeyword(const char* keyword) {
+  continueExpression();
+  emitKeyword(keyword);
 }
 
 void emitPrefixOperator(const char* op) {

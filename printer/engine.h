@@ -339,7 +339,13 @@ struct BraceRules {
 };
 void emitOpenBrace(const BraceRules& rules);
 void emitCloseBrace(const BraceRules& rules);
+// An operator continues the expression it stands in: a line that it begins
+// is a continuation line, also right after the '}' of a class body in the
+// expression, which ends a statement for every other token.
+inline void continueExpression() { printerState.statementEnded = false; }
 void emitInfixOperator(const char* op, bool wrap, bool noCount);
+// A keyword that joins two parts of an expression (`instanceof`).
+void emitOperatorKeyword(const char* keyword);
 void emitPrefixOperator(const char* op);
 void emitPostfixOperator(const char* op);
 void emitAssignmentOperator(const tree::Node* op);

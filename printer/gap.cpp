@@ -62,8 +62,9 @@ class Decision {
     clauseComing_ = printerState.clauseComing;
   }
 
-  // Inlined into both callers (decideGap, emitEndOfFile): with two of them
-  // the compiler keeps it out of line, which every token's gap pays for.
+  // Inlined into both callers (decideGap, layOutGapWithLastLine): with two
+  // of them the compiler keeps it out of line, which every token's gap pays
+  // for.
   [[gnu::always_inline]] void run() {
     bool hasLineEnd = g1_ < end_;
     if (!hasLineEnd) {
@@ -401,11 +402,16 @@ bool wouldJoin(int last, int first) {
 
 // The gap in front of the current position: the pending layout items that
 // begin before it, [begin, returned end), passed and their line ends counted.
-inline int takePendingGap(const tree::LayoutItemArray& layout, int begin) {
+// `see` is shown each item on the way: nothing for a token's gap, which the
+// compiler then leaves out; the end of a file looks at its last line.
+template <class SeeItem>
+inline int takePendingGap(const tree::LayoutItemArray& layout, int begin, SeeItem&& see) {
   PrinterState& st = printerState;
   int end = begin;
   while (end < layout.count && layout.items[end].position < st.position) {
-    if (endsLine(layout.items[end])) st.inputLineCount += 1;
+    const tree::LayoutItem& p = layout.items[end];
+    if (endsLine(p)) st.inputLineCount += 1;
+    see(p);
     ++end;
   }
   st.pendingIndex = end;
@@ -421,12 +427,11 @@ inline void writeGap(GapDecision gap) {
   lr::resetActions();
 }
 
-void emitToken(const char* text, int n, bool oneChar) {
+// The token after its gap [begin, end), which has been written: indentation
+// and the token (none for an empty text), and the state it leaves. Inlined
+// into emitToken, which every token passes through.
+[[gnu::always_inline]] inline void writeToken(const char* text, int n, bool oneChar, int begin, int end) {
   PrinterState& st = printerState;
-  const tree::LayoutItemArray& layout = pendingLayout();
-  int begin = st.pendingIndex;
-  int end = takePendingGap(layout, begin);
-  layOutGap(begin, end);
   // The spacing of an else, catch or finally spoke for this gap only.
   st.clauseComing = false;
   // The first token of a wrappable construct: what its gap reached is not
@@ -456,10 +461,18 @@ void emitToken(const char* text, int n, bool oneChar) {
   st.atLineStart = false;
   // A token without a location of its own begins where the layout after the
   // previous token ends.
+  const tree::LayoutItemArray& layout = pendingLayout();
   st.position += n;
   for (int i = end; i < layout.count && layout.items[i].position == st.position; ++i) {
     st.position = layout.items[i].position + layout.items[i].length;
   }
+}
+
+void emitToken(const char* text, int n, bool oneChar) {
+  const int begin = printerState.pendingIndex;
+  const int end = takePendingGap(pendingLayout(), begin, [](const tree::LayoutItem&) {});
+  layOutGap(begin, end);
+  writeToken(text, n, oneChar, begin, end);
 }
 
 }  // namespace
@@ -479,54 +492,66 @@ namespace {
 
 bool isFormFeed(const tree::LayoutItem& p) { return p.length == 1 && p.text[0] == '\f'; }
 
-// Whether the gap from `begin` in front of the current position ends in a
-// line of form feeds, blanks among them, without a line end: a line of its
-// own (a line end in front of it, or no token before it), not the rest of
-// the last token's line.
-bool endsInFormFeedLine(const tree::LayoutItemArray& layout, int begin) {
-  int end = begin;
-  while (end < layout.count && layout.items[end].position < printerState.position) ++end;
-  int i = end;
-  bool formFeed = false;
-  for (; i > begin; --i) {
-    const tree::LayoutItem& p = layout.items[i - 1];
-    if (isFormFeed(p)) {
-      formFeed = true;
+// Whether the gap seen so far ends in a line of form feeds, blanks among
+// them, without a line end: a line of its own (a line end in front of it, or
+// no token before it), not the rest of the last token's line.
+class FormFeedLine {
+ public:
+  explicit FormFeedLine(bool lineOwn) : lineOwn_(lineOwn) {}
+  void operator()(const tree::LayoutItem& p) {
+    if (endsLine(p)) {
+      lineOwn_ = true;
+      formFeed_ = false;
+    } else if (isFormFeed(p)) {
+      formFeed_ = true;
     } else if (!isIndentPiece(p.text, p.length)) {
-      break;
+      lineOwn_ = false;
+      formFeed_ = false;
     }
   }
-  if (!formFeed) return false;
-  return i > begin ? endsLine(layout.items[i - 1]) : printerState.lastTokenChar < 0;
+  [[nodiscard]] bool ended() const { return lineOwn_ && formFeed_; }
+
+ private:
+  bool lineOwn_;
+  bool formFeed_ = false;
+};
+
+// A line end for the last line: the writer writes the file's terminator for
+// every line end of a gap.
+const char kLineEnd[] = "\n";
+
+// Decides and writes the gap [begin, end) with the last line after its items,
+// all in one array: once per file, and apart from the tokens' path.
+void layOutGapWithLastLine(int begin, int end, const char* lastLine, int n) {
+  const int count = end - begin + 1;
+  auto* items = static_cast<tree::LayoutItem*>(base::allocRecord(sizeof(tree::LayoutItem) * count));
+  std::copy(pendingLayout().items + begin, pendingLayout().items + end, items);
+  items[count - 1] = tree::LayoutItem{printerState.position, n, lastLine};
+  decidedCount = 0;
+  Decision(items, 0, count).run();
+  writeGap(GapDecision{decided, decidedCount});
 }
 
 }  // namespace
 
-// Once per file at most, and apart from the path of the tokens, which it
-// repeats: the gap's items, passed and counted as emitToken does, and the
-// last line in one array, decided and written as one gap; then the end itself
-// as an empty token, whose gap is empty now. A last line of form feeds, which
-// the scanner does not join to the end, is already in the gap: it gets the
-// output's line end as that gap's last piece.
+// The gap after the last token, taken as every gap is; the walk that takes
+// it also sees whether it ends in a line of form feeds, which the scanner
+// does not join to the end: such a line gets a line end as the gap's last
+// piece, as the blanks joined to the end do.
 void emitEndOfFile(const char* lastLine, int n) {
-  const tree::LayoutItemArray& layout = pendingLayout();
-  int begin = printerState.pendingIndex;
-  if (n == 0 && endsInFormFeedLine(layout, begin)) {
-    lastLine = outputTerminator.text;
-    n = outputTerminator.length;
+  const int begin = printerState.pendingIndex;
+  FormFeedLine formFeeds(printerState.lastTokenChar < 0);
+  const int end = takePendingGap(pendingLayout(), begin, formFeeds);
+  if (n == 0 && formFeeds.ended()) {
+    lastLine = kLineEnd;
+    n = 1;
   }
   if (n > 0) {
-    int end = takePendingGap(layout, begin);
-    const int count = end - begin + 1;
-    auto* items =
-        static_cast<tree::LayoutItem*>(base::allocRecord(sizeof(tree::LayoutItem) * count));
-    std::copy(layout.items + begin, layout.items + end, items);
-    items[count - 1] = tree::LayoutItem{printerState.position, n, lastLine};
-    decidedCount = 0;
-    Decision(items, 0, count).run();
-    writeGap(GapDecision{decided, decidedCount});
+    layOutGapWithLastLine(begin, end, lastLine, n);
+  } else {
+    layOutGap(begin, end);
   }
-  emitToken("", 0, false);
+  writeToken("", 0, false, begin, end);
 }
 
 }  // namespace quirma::printer

@@ -1059,9 +1059,17 @@ void printTypeDeclaration(Node* node) {
 // the body drops it with the rest of its own members. The closing columns of
 // the construct around the body need no reset here: every construct among the
 // members that can wrap is printed through `printWrapped`, which sets its own.
+//
+// Nor do the members' lines, which begin after statement ends, close the
+// continuations of an expression around the body: at its end the expression
+// has those open at its '{' again, and an operator after the '}' continues it
+// as after any other operand. The '}' itself ends a statement for every
+// other token: a ')', ',', ';' or '.' that begins the next line stands at the
+// statement's depth.
 void printClassBody(Node* node, ClassBodyPlace place) {
   auto* b = as<ClassBody>(node);
   setPosition(b->location);
+  const int continuations = printerState.continuationCount;
   BraceSet braces = classBraces();
   emitOpenBrace(braces.open);
   // Members, not parts of an expression that the body stands in.
@@ -1072,7 +1080,9 @@ void printClassBody(Node* node, ClassBodyPlace place) {
   printMembers(b->declarations, membersWrap());
   emitCloseBrace(braces.close);
   printerState.openGroups = groups;
-  if (inExpression) printerState.maxColumn = std::max(widthBeforeMembers, printerState.column);
+  if (!inExpression) return;
+  printerState.maxColumn = std::max(widthBeforeMembers, printerState.column);
+  printerState.continuationCount = continuations;
 }
 
 bool printModifiers(Node* modifiers) {

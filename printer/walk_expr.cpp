@@ -70,86 +70,31 @@ InfixOperator infixOperator(NodeKind kind) {
 
 bool isBinary(NodeKind kind) { return infixOperator(kind).text != nullptr; }
 
-// The continuations open before a part of a statement (an operand of an
-// operator chain, an argument, an array element), put back after it, so
-// that the wraps inside the part deepen only its own lines and what follows
-// it stands at the depth it began at. A line begun after a statement end
-// inside the part (an anonymous class body) has closed every continuation,
-// and then none is open after it either.
-class PartContinuation {
+// The continuations open before an operand, put back after it: the wraps
+// inside it deepen only its own lines, and what follows it (the chain's next
+// operator, a '?' or ':', or a ')' after the whole chain) counts from the
+// depth it began at, so that the operators of a chain stand level and a ':'
+// level with its '?'. A class body in the operand leaves that depth as it
+// found it (`printClassBody`), and an operator continues the expression after
+// its '}' as after any other operand (`emitInfixOperator`).
+class OperandContinuation {
  public:
-  PartContinuation() : count_(printerState.continuationCount), resets_(printerState.continuationResets) {}
-  ~PartContinuation() {
-    PrinterState& st = printerState;
-    st.continuationCount = st.continuationResets == resets_ ? count_ : 0;
-  }
-  PartContinuation(const PartContinuation&) = delete;
-  PartContinuation& operator=(const PartContinuation&) = delete;
+  OperandContinuation() : count_(printerState.continuationCount) {}
+  ~OperandContinuation() { printerState.continuationCount = count_; }
+  OperandContinuation(const OperandContinuation&) = delete;
+  OperandContinuation& operator=(const OperandContinuation&) = delete;
 
  private:
   int count_;
-  std::uint32_t resets_;
 };
 
-// A part of an expression that an operator follows: the left operand of a
-// two-operand node, a right operand that the chain goes on after, and the
-// condition of a conditional and its value before ':'. What the wraps inside
-// the part add is taken back after it, so that the operator counts its step
-// from the depth the part began at: the operators of a chain stand level, a
-// ':' level with its '?'. That holds after a class body in the part too,
-// although the body's lines, begun after statement ends, closed every
-// continuation, and its '}' ends a statement itself: the operator after it
-// still continues the expression and does not begin a line as a new
-// statement would. The operand of `instanceof`, whose keyword is no wrap
-// point, keeps what its own wraps add (`onlyAfterBody`): only what a class
-// body in it closed is put back.
-class OperandPart {
- public:
-  explicit OperandPart(bool onlyAfterBody = false)
-      : count_(printerState.continuationCount),
-        resets_(printerState.continuationResets),
-        onlyAfterBody_(onlyAfterBody) {}
-  ~OperandPart() {
-    PrinterState& st = printerState;
-    if (onlyAfterBody_ && st.continuationResets == resets_) return;
-    st.continuationCount = count_;
-    st.statementEnded = false;
-  }
-  OperandPart(const OperandPart&) = delete;
-  OperandPart& operator=(const OperandPart&) = delete;
-
- private:
-  int count_;
-  std::uint32_t resets_;
-  bool onlyAfterBody_;
-};
-
-void printInfix(Node* node, bool wrap, bool chainGoesOn);
-
-// The right operand of a two-operand node, at the depth its operator left:
-// the wraps inside it deepen only its own lines, and what follows it (the
-// chain's next operator, or a '?', ':' or ')' after the whole chain) stands
-// at the chain's depth. Where the chain's next operator follows, that holds
-// after a class body that ends the operand too.
-void printRightOperand(Node* right, bool wrap, bool chainGoesOn) {
-  if (chainGoesOn) {
-    OperandPart depth;
-    printExpression(right, wrap);
-    return;
-  }
-  PartContinuation depth;
+// The right operand of a two-operand node, at the depth its operator left.
+void printRightOperand(Node* right, bool wrap) {
+  OperandContinuation depth;
   printExpression(right, wrap);
 }
 
-// The left operand of a node of the same chain: printed as printExpression
-// would, telling it that an operator of the chain follows.
-void printChainedLeft(Node* left, bool wrap) {
-  setPosition(left->location);
-  printInfix(left, wrap, true);
-  left->maxColumn = reachedColumn();
-}
-
-void printInfix(Node* node, bool wrap, bool chainGoesOn) {
+void printInfix(Node* node, bool wrap) {
   Operands b = operandsOf(node);
   InfixOperator op = infixOperator(node->kind);
   bool chained = op.group != 0 && isBinary(b.left->kind) && infixOperator(b.left->kind).group == op.group;
@@ -157,17 +102,18 @@ void printInfix(Node* node, bool wrap, bool chainGoesOn) {
     // An operator follows, and a line may break before or after it.
     NoClosingTail none;
     if (chained) {
-      printChainedLeft(b.left, wrap);
+      // Its own operands keep their depths.
+      printExpression(b.left, wrap);
     } else {
       // The chain's first operand: the operator after it stands at the
       // depth the chain began at.
-      OperandPart depth;
+      OperandContinuation depth;
       printExpression(b.left, wrap);
     }
   }
   if (!wrap) {
     emitInfixOperator(op.text, false, chained);
-    printRightOperand(b.right, false, chainGoesOn);
+    printRightOperand(b.right, false);
     return;
   }
   if (b.left->wrapState > kFits) measureOperand(node, b.right, op.text, chained, true);
@@ -175,7 +121,7 @@ void printInfix(Node* node, bool wrap, bool chainGoesOn) {
   bool wrapped = wraps(node);
   emitInfixOperator(op.text, wrapped, chained);
   if (wrapped) measureSubtree(printExpression, b.right, true);
-  printRightOperand(b.right, wrapped, chainGoesOn);
+  printRightOperand(b.right, wrapped);
   markWrappedInside(node, b.right->wrapState);
 }
 
@@ -186,7 +132,7 @@ void printConditional(Node* node, bool wrap) {
     // count their step from the depth the conditional began at, level with
     // the operators of a chain that is its condition.
     NoClosingTail none;
-    OperandPart depth;
+    OperandContinuation depth;
     printExpression(c->condition, wrap);
   }
   if (wrap) updateWrapState(node, false, c->condition->wrapState, node->maxColumn);
@@ -196,7 +142,7 @@ void printConditional(Node* node, bool wrap) {
     // So do the wraps inside the value before ':', which stands level with
     // its '?'.
     NoClosingTail none;
-    OperandPart depth;
+    OperandContinuation depth;
     measureSubtree(printVariableInitializer, c->thenValue, wrapped);
     printVariableInitializer(c->thenValue, wrapped);
   }
@@ -523,12 +469,32 @@ void printStatementExpression(Node* node, bool wrap) {
   printExpression(expression, wrap);
 }
 
+// The continuations open before an argument or array element, put back
+// after it: the next element does not look like a part of it. An element
+// among whose lines a class body's members began lines after statement ends
+// leaves none open, though: the list's depth no longer holds after it, and
+// what follows in the list (an element after a wrap, a wrap inside one on the
+// line of the '}') is placed by the depth of the statement alone, as a ')' or
+// ',' that begins the line after the '}' is.
+class ElementContinuation {
+ public:
+  ElementContinuation() : count_(printerState.continuationCount), resets_(printerState.continuationResets) {}
+  ~ElementContinuation() {
+    PrinterState& st = printerState;
+    st.continuationCount = st.continuationResets == resets_ ? count_ : 0;
+  }
+  ElementContinuation(const ElementContinuation&) = delete;
+  ElementContinuation& operator=(const ElementContinuation&) = delete;
+
+ private:
+  int count_;
+  std::uint32_t resets_;
+};
+
 // An argument, or an element of an array initializer. Each starts at the
-// continuation depth its list had before the first of them: what the wraps
-// inside one add is taken back after it, so that the next does not look like
-// a part of it.
+// continuation depth its list had before the first of them.
 void printListElement(Node* element, bool wrap) {
-  PartContinuation depth;
+  ElementContinuation depth;
   printVariableInitializer(element, wrap);
 }
 
@@ -631,11 +597,11 @@ void printExpression(Node* node, bool wrap) {
     case NodeKind::InstanceofExpression: {
       auto* e = as<InstanceofExpression>(node);
       {
+        // No wrap point follows: what the operand's wraps add stays.
         NoClosingTail none;
-        OperandPart depth(true);
         printExpression(e->operand, wrap);
       }
-      emitKeyword("instanceof");
+      emitOperatorKeyword("instanceof");
       printType(e->type);
       node->wrapState = e->operand->wrapState;
       break;
@@ -743,7 +709,7 @@ void printExpression(Node* node, bool wrap) {
     case NodeKind::Assignment: printAssignment(node, wrap); break;
     default:
       // The two-operand kinds store their own column and state.
-      printInfix(node, wrap, false);
+      printInfix(node, wrap);
       break;
   }
   node->maxColumn = reachedColumn();

@@ -468,6 +468,17 @@ const StatementsCase kOperatorAfterClassBodyCases[] = {
      "                }\n"
      "                + \"a string long enough to cross the limit of the line xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"\n"
      "                : other;\n"},
+    // The body's lines are no wraps of the expression: the '+' stands where it
+    // does after a call that fits, level with the '?'. (After a call whose
+    // arguments wrap, the first '+' breaks too and both stand a step deeper.)
+    {"in a conditional's value before ':', after a call",
+     &kShipped,
+     "Object o = up ? \"head\" + call(x) + \"a string long enough to cross the limit of the line "
+     "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\" : other;\n",
+     "        Object o = up\n"
+     "                ? \"head\" + call(x)\n"
+     "                + \"a string long enough to cross the limit of the line xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"\n"
+     "                : other;\n"},
     // The chain's first operator wrapped two steps in: the next stands level
     // with it, not one step in as after a statement end.
     {"level with the chain's operator before the body",
@@ -499,6 +510,54 @@ const StatementsCase kOperatorAfterClassBodyCases[] = {
 
 TEST(WrapLinesTest, AnOperatorAfterAClassBodyContinuesTheExpression) {
   expectStatementsCasesTwice(kOperatorAfterClassBodyCases);
+}
+
+// What stands behind a class body's '}' on its line continues the expression
+// from the depth the body began at: a call on the body wraps its arguments as
+// a call on any other operand does. Only what begins the line after the '}',
+// but for an operator, stands at the statement's depth. Each row is printed
+// twice.
+const StatementsCase kAfterClassBodyLineCases[] = {
+    {"a call on the body, its argument after a wrap",
+     &kShipped,
+     "register(firstArgumentWithANamexxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx, new "
+     "Runnable() { public void run() { } }.m(anArgumentLongEnoughToWrapTheCallxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+     "xxxxxxxxxxxxxxxxxxxxxxxx));\n",
+     "        register(\n"
+     "                firstArgumentWithANamexxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx,\n"
+     "                new Runnable() {\n"
+     "                    public void run() {\n"
+     "                    }\n"
+     "                }.m(\n"
+     "                        anArgumentLongEnoughToWrapTheCallxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx));\n"},
+    {"a ')' on the line after the '}'",
+     &kShipped,
+     "register(new Runnable() {\n}\n);\n",
+     "        register(new Runnable() {\n"
+     "        }\n"
+     "        );\n"},
+    {"a ',' on the line after the '}'",
+     &kShipped,
+     "register(new Runnable() {\n}\n, other);\n",
+     "        register(new Runnable() {\n"
+     "        }\n"
+     "        , other);\n"},
+    {"a ';' on the line after the '}'",
+     &kShipped,
+     "Runnable r = new Runnable() {\n}\n;\n",
+     "        Runnable r = new Runnable() {\n"
+     "        }\n"
+     "        ;\n"},
+    {"a '.' on the line after the '}'",
+     &kShipped,
+     "new Thread() {\n}\n.start();\n",
+     "        new Thread() {\n"
+     "        }\n"
+     "        .start();\n"},
+};
+
+TEST(WrapLinesTest, BehindAClassBodyTheExpressionGoesOnAtItsDepth) {
+  expectStatementsCasesTwice(kAfterClassBodyLineCases);
 }
 
 // The condition of a conditional is a part of its own: the wraps inside it
