@@ -441,6 +441,10 @@ bool changedSince(const FileStatus& now, const FileStatus& before);
 // The same for a file that was renamed since, which sets its change time:
 // its bytes are told by its size and modification time.
 bool changedSinceRenamed(const FileStatus& now, const FileStatus& before);
+// `now` shows the file of `before` with the bytes it had: the same file, as
+// many bytes, modified no later. A rename, a link or a copy made of it leave
+// these as they were; its change time and count of names are not asked.
+bool holdsSameBytes(const FileStatus& now, const FileStatus& before);
 // The status's times carry no part of a second, as where the file system
 // keeps whole seconds (ext4 with small inodes, FAT, some network file
 // systems): there a change within one second leaves them as they were.
@@ -909,14 +913,12 @@ void noteWritten(String path, String inputName, FileIdentity file);
 // Never taken for a text of the run's, nor replaced.
 void noteLeftThere(WrittenId record, const FileIdentity* file);
 // What a record tells: the input it was for (its entry, and its name as
-// passed; copies, the caller's to keep), whether its file is in place,
-// whether that is the run's own (false: another's file left there), and for
-// a new text, the record of the backup that holds what its input's name held
-// before the run.
+// passed; copies, the caller's to keep), whether its file is the run's own
+// (false: another's file left there), and for a new text, the record of the
+// backup that holds what its input's name held before the run.
 struct WrittenName {
   EntryName forInput;
   String inputName;
-  bool inPlace;
   bool ours;
   WrittenId record;
   WrittenId backup;

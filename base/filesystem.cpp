@@ -282,9 +282,13 @@ bool changedSince(const FileStatus& now, const FileStatus& before) {
 }
 
 bool changedSinceRenamed(const FileStatus& now, const FileStatus& before) {
-  return now.device != before.device || now.inode != before.inode || now.size != before.size ||
-         now.links != before.links || now.modifySeconds != before.modifySeconds ||
-         now.modifyNanoseconds != before.modifyNanoseconds;
+  return now.links != before.links || !holdsSameBytes(now, before);
+}
+
+bool holdsSameBytes(const FileStatus& now, const FileStatus& before) {
+  return sameIdentity(identityOf(now), identityOf(before)) && now.size == before.size &&
+         now.modifySeconds == before.modifySeconds &&
+         now.modifyNanoseconds == before.modifyNanoseconds;
 }
 
 bool hasWholeSecondTimes(const FileStatus& status) {
@@ -474,17 +478,8 @@ namespace {
 
 using Verdict = SecondName::Verdict;
 
-// The status `now` shows the file read (`read`): the same file, with as many
-// bytes, written no later. A link or copy made of it since sets its change
-// time, and a link its count of names, which are not compared.
-bool showsFileRead(const FileStatus& now, const FileStatus& read) {
-  return sameIdentity(identityOf(now), identityOf(read)) && now.size == read.size &&
-         now.modifySeconds == read.modifySeconds &&
-         now.modifyNanoseconds == read.modifyNanoseconds;
-}
-
 // Whether `source` still leads to the file read: the entry there is
-// `sourceEntry`, and the file it is or leads to shows the file read. A name
+// `sourceEntry`, and the file it is or leads to holds the bytes read. A name
 // that is gone leads to none; *unseen is the errno value of a look that
 // failed otherwise. Allocates nothing.
 Verdict judgeSource(String source, FileIdentity sourceEntry, const FileStatus& read,
@@ -494,7 +489,7 @@ Verdict judgeSource(String source, FileIdentity sourceEntry, const FileStatus& r
   bool looked = statEntryInto(source, &now);
   if (looked && !sameIdentity(identityOf(now), sourceEntry)) return Verdict::kAnotherFile;
   if (looked && S_ISLNK(now.mode)) looked = statPathInto(source, &now);
-  if (looked) return showsFileRead(now, read) ? Verdict::kOfFileRead : Verdict::kAnotherFile;
+  if (looked) return holdsSameBytes(now, read) ? Verdict::kOfFileRead : Verdict::kAnotherFile;
   if (errno == ENOENT || errno == ENOTDIR) return Verdict::kAnotherFile;
   *unseen = errno;
   return Verdict::kNotSeen;
@@ -583,7 +578,7 @@ int copyOver(String source, FileIdentity sourceEntry, const FileStatus& read, St
   int failure = ::fstat(from, &st) == 0 ? 0 : errno;
   FileStatus opened;
   if (failure == 0) fillStatus(st, &opened);
-  if (failure != 0 || !showsFileRead(opened, read)) {
+  if (failure != 0 || !holdsSameBytes(opened, read)) {
     ::close(from);
     return failure;
   }

@@ -122,7 +122,6 @@ WrittenName writtenName(WrittenId id) {
   int length = static_cast<int>(record.forInput.last.size());
   return {{record.forInput.directory, copyBytes(record.forInput.last.data(), length)},
           copyBytes(record.inputName.data(), static_cast<int>(record.inputName.size())),
-          record.inPlace,
           record.ours,
           id,
           record.backup};

@@ -167,14 +167,6 @@ void noteCompleted(const Replacement& r, const FileStatus& newText, const FileId
   if (r.textRecord != kNoRecord) notePlaced(r.textRecord, identityOf(newText), backupRecord);
 }
 
-// The status `now` is that of the new text as it was closed (`newText`):
-// the same file, with as many bytes, written no later.
-bool isNewText(const FileStatus& now, const FileStatus& newText) {
-  return sameIdentity(identityOf(now), identityOf(newText)) && now.size == newText.size &&
-         now.modifySeconds == newText.modifySeconds &&
-         now.modifyNanoseconds == newText.modifyNanoseconds;
-}
-
 // Whether the input's name holds the new text as it was closed (`newText`):
 // 0 with *holds set (false where nothing is there), or the errno value of a
 // look that failed.
@@ -182,7 +174,7 @@ int holdsNewText(const Replacement& r, const FileStatus& newText, bool* holds) {
   *holds = false;
   FileStatus now;
   if (!statEntryInto(r.target, &now)) return errno == ENOENT ? 0 : errno;
-  *holds = isNewText(now, newText);
+  *holds = holdsSameBytes(now, newText);
   return 0;
 }
 
@@ -196,7 +188,7 @@ int lookAtWhatCameBack(const Replacement& r, const char* temporary, const FileSt
   *save = false;
   FileStatus now;
   if (!statEntryInto(temporary, &now)) return errno == ENOENT ? 0 : errno;
-  *save = !isNewText(now, newText);
+  *save = !holdsSameBytes(now, newText);
   if (*save || r.bytesWritten == nullptr) return 0;
   bool same = false;
   int failure = compareFileBytes(temporary, identityOf(newText), r.bytesWritten,
