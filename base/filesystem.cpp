@@ -506,8 +506,6 @@ Verdict judgeSource(String source, FileIdentity sourceEntry, const FileStatus& r
 template <typename Make>
 int makeThenRename(String source, FileIdentity sourceEntry, const FileStatus& read, String target,
                    bool isCopy, Make make, bool* made, SecondName* given, LeftBehind* left) {
-  // A symbolic link's copy is of what the source held as it was made, as a
-  // link is: not the file read's bytes.
   *made = false;
   for (int attempt = 0; attempt < 100; ++attempt) {
     char candidate[kTemporaryNameBytes];
@@ -523,6 +521,8 @@ int makeThenRename(String source, FileIdentity sourceEntry, const FileStatus& re
     const FileIdentity* known = looked || !isCopy ? &identity : nullptr;
     int notSeen = 0;
     Verdict verdict = judgeSource(source, sourceEntry, read, &notSeen);
+    // A symbolic link's copy is of what the source held as it was made, as a
+    // link is: not the file read's bytes.
     *given = {verdict, notSeen, identity, false, 0};
     if (verdict != Verdict::kOfFileRead) {
       removeLeftBehind(candidate, known, unseen, left);
@@ -621,6 +621,8 @@ int giveSecondName(String source, FileIdentity sourceEntry, const FileStatus& re
     FileIdentity identity = looked ? identityOf(made) : sourceEntry;
     int notSeen = 0;
     Verdict verdict = judgeSource(source, sourceEntry, read, &notSeen);
+    // A symbolic link's copy is of what the source held as it was made, as a
+    // link is: not the file read's bytes.
     *given = {verdict, notSeen, identity, false, 0};
     if (verdict != Verdict::kOfFileRead) {
       undoLinkAtTarget(target, looked ? &identity : nullptr, unseen, given, left);
