@@ -106,28 +106,26 @@ bool meansNoAcl(int failure) {
 }
 
 // The access ACL of the file open at `descriptor`, or, when that is -1, of
-// the file at `path`, into `acl`: its length, or -1 with errno set. The
-// system zeroes a buffer of the size asked for before it reads the value: a
-// common ACL is read with a small one, a longer one again whole.
-ssize_t readAccessAcl(int descriptor, String path, char (&acl)[XATTR_SIZE_MAX]) {
+// the file at `path`, into the XATTR_SIZE_MAX bytes at `acl`: its length, or
+// -1 with errno set. The system zeroes a buffer of the size asked for before
+// it reads the value: a common ACL is read with a small one, a longer one
+// again whole.
+ssize_t readAccessAcl(int descriptor, String path, char* acl) {
   auto read = [&](std::size_t size) {
     return descriptor >= 0 ? ::fgetxattr(descriptor, kAccessAcl, acl, size)
                            : ::getxattr(path, kAccessAcl, acl, size);
   };
   ssize_t length = read(kCommonAclBytes);
-  if (length < 0 && errno == ERANGE) length = read(sizeof acl);
+  if (length < 0 && errno == ERANGE) length = read(XATTR_SIZE_MAX);
   return length;
 }
 
 // The ACL from `from` into `acl`: its length (0: none), or -1 with errno set.
+// An ACL as read that could not be read is read again where `from` says.
 ssize_t aclFrom(AclSource from, char (&acl)[XATTR_SIZE_MAX]) {
-  if (from.read == nullptr) {
+  if (from.read == nullptr || from.read->failure != 0) {
     ssize_t length = readAccessAcl(from.descriptor, from.path, acl);
     return length < 0 && meansNoAcl(errno) ? 0 : length;
-  }
-  if (from.read->failure != 0) {
-    errno = from.read->failure;
-    return -1;
   }
   if (from.read->length > 0) {
     std::memcpy(acl, from.read->bytes, static_cast<std::size_t>(from.read->length));
@@ -135,15 +133,14 @@ ssize_t aclFrom(AclSource from, char (&acl)[XATTR_SIZE_MAX]) {
   return from.read->length;
 }
 
-// The ACL that `readAccessAclOf` read last.
-char aclAsRead[XATTR_SIZE_MAX];
+static_assert(kMostAclBytes == XATTR_SIZE_MAX);
 
 }  // namespace
 
-AccessAcl readAccessAclOf(int descriptor) {
-  ssize_t length = readAccessAcl(descriptor, nullptr, aclAsRead);
+AccessAcl readAccessAclOf(int descriptor, char* into) {
+  ssize_t length = readAccessAcl(descriptor, nullptr, into);
   if (length < 0) return {nullptr, 0, meansNoAcl(errno) ? 0 : errno};
-  return {aclAsRead, static_cast<int>(length), 0};
+  return {into, static_cast<int>(length), 0};
 }
 
 int takeAccessAcl(int to, AclSource from, GroupTaken group, unsigned* mode) {

@@ -14,6 +14,7 @@
 // objects with destructors and are made with `make<T>`.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -317,45 +318,22 @@ std::size_t readBlock(void* buffer, std::size_t size, std::size_t count, FILE* f
 // buffer in between.
 // -1 when it cannot be opened (errno: why). A descriptor held for the path
 // (`holdDescriptorFor`) is handed over instead of opening the path again.
+// What the open saw of the file is the file read (`fileReadAs`) until the
+// next file is opened.
 int openDescriptorForReading(String path);
 // Keeps an open descriptor for the next `openDescriptorForReading` of the
 // path, so that the file read is the one checked when it was opened; a
 // descriptor held before and not taken is closed. With `keepBytes`, the bytes
 // then read through it are kept for what replaces the file
-// (`bytesReadFrom`); no other open keeps any.
+// (`bytesKeptOf`); no other open keeps any.
 void holdDescriptorFor(String path, int descriptor, bool keepBytes);
-// The status of the file that the last `openDescriptorForReading` opened,
-// taken as it was opened, when that was a file of this name; else null, with
-// *failure the errno value of that look, or EBADF when the last file opened
-// was another. What replaces an input compares it with the input's status
-// just before.
-struct FileStatus;
-const FileStatus* statusWhenOpened(String path, int* failure);
-// The access ACL of that file, when that was a file of this name held to be
-// opened (`holdDescriptorFor`) whose status was taken, and whose output may
-// take the ACL (`outputTakesInputAcl`); else null. It is read through the
-// descriptor the file was read by, at the first call: `closeDescriptor`
-// leaves that descriptor open for it until then, or until the next file is
-// opened. What is made from an input takes its rights from the file read, not
-// from what its name holds later, and only an output that takes them reads
-// them.
-struct AccessAcl;
-const AccessAcl* aclWhenOpened(String path);
-// The bytes read from the file that the last `openDescriptorForReading`
-// opened, when that was a file of this name whose bytes were kept, and all
-// of them were read: a regular file whose times carry no part of a second
-// (`hasWholeSecondTimes`), held to be opened with its bytes kept. What
-// replaces it compares them with its bytes then, since its status cannot
-// show a save within the same second. Null otherwise, and where the file
-// held more bytes than its status said when it was opened.
-const char* bytesReadFrom(String path, std::uint64_t* length);
 int standardInputDescriptor();
 void closeDescriptor(int descriptor);
 // Reads until `size` bytes are in or the input ends: a pipe or terminal that
 // delivers fewer bytes at a time is read again, an interrupted read is
 // retried, and a non-blocking descriptor with nothing to read yet is waited
 // for. The bytes read; -1 after a read error, with errno telling which. The
-// bytes of a file whose bytes are kept are kept (`bytesReadFrom`).
+// bytes of a file whose bytes are kept are kept (`bytesKeptOf`).
 int readUntilFull(int descriptor, void* buffer, int size);
 // Everything up to the end of the input, and its length; null after a read
 // error, with errno telling which. Files of lines are read whole so that one
@@ -441,10 +419,11 @@ bool changedSince(const FileStatus& now, const FileStatus& before);
 // The same for a file that was renamed since, which sets its change time:
 // its bytes are told by its size and modification time.
 bool changedSinceRenamed(const FileStatus& now, const FileStatus& before);
-// `now` shows the file of `before` with the bytes it had: the same file, as
-// many bytes, modified no later. A rename, a link or a copy made of it leave
-// these as they were; its change time and count of names are not asked.
-bool holdsSameBytes(const FileStatus& now, const FileStatus& before);
+// Whether the status `now` shows the file of `before` with the bytes it had,
+// as far as a status tells: the same file, as many bytes, modified no later.
+// A rename, a link or a copy made of it leave these as they were; its change
+// time and count of names are not asked.
+bool sameFileByStatus(const FileStatus& now, const FileStatus& before);
 // The status's times carry no part of a second, as where the file system
 // keeps whole seconds (ext4 with small inodes, FAT, some network file
 // systems): there a change within one second leaves them as they were.
@@ -463,6 +442,9 @@ FileStatus* statOpenDescriptor(int descriptor);
 FileStatus* statEntry(String path);
 // The same into *status, allocating nothing; false when there is none.
 bool statEntryInto(String path, FileStatus* status);
+// Whether a look that failed for the reason `error` found nothing at the
+// name: no such entry, or its directory missing or no directory.
+inline bool meansNothingThere(int error) { return error == ENOENT || error == ENOTDIR; }
 // The same, and whether the path itself is a symbolic link; a path that is
 // none is looked at once. Null with errno telling why, as above.
 FileStatus* statPathNoticingLink(String path, bool* isLink);
@@ -528,10 +510,15 @@ String resolvedPath(String name);
 // looked at once the link or copy is made (a copy also as it is opened), by
 // its entry and its file's identity, size and modification time (which a
 // link or copy leaves as they were), and the target takes it only where that
-// shows the file read (`kOfFileRead`). Otherwise (`kAnotherFile`, or
-// `kNotSeen` where the look failed) the older entry at `target` stays: what
-// was made goes again, but a link made at the target itself that could not be
-// looked at (`leftUnseen`, that look's errno value), which stays.
+// shows the file read (`kOfFileRead`). Otherwise the older entry at `target`
+// stays: what was made goes again, but a link made at the target itself that
+// could not be looked at, as made or as it was to be removed (`leftLookFailure`,
+// that look's errno value, and `leftLinkSeen` where the first look saw it, as
+// `file`), which stays. A link made at the target that is gone when it is
+// looked at was of nothing (`kMadeGone`). Where the source is a hidden name
+// of the run's (`hidden`: where what came out of the input's name waits),
+// which no save reaches by its name, a copy made whole from a descriptor
+// that still shows the file read holds it, though the source went since.
 // 0 with *given, or the errno value of the failure of the link, copy or
 // rename, with nothing left behind but what *left names (a second name or a
 // copy under a temporary name, or the link at the target, that could not be
@@ -539,15 +526,22 @@ String resolvedPath(String name);
 // of the same file). A link allocates nothing, so that it may be made on the
 // way out of a run that ran out of memory.
 struct SecondName {
-  enum class Verdict { kOfFileRead, kAnotherFile, kNotSeen };
+  enum class Verdict {
+    kOfFileRead,   // the file read: `file` is at the target
+    kAnotherFile,  // the source shows another file now
+    kSourceGone,   // nothing is at the source any more
+    kNotSeen,      // the source could not be looked at (`lookFailure`)
+    kMadeGone,     // the link made at the target was gone when it was looked at
+  };
   Verdict verdict;
-  int unseen;         // kNotSeen: the errno value of the look that failed
+  int lookFailure;    // kNotSeen: the errno value of the look that failed
   FileIdentity file;  // kOfFileRead: the file now at the target
   bool bytesCopied;   // a copy of the file read's bytes (not a link, nor a symbolic link's copy)
-  int leftUnseen;
+  int leftLookFailure;     // a link left at the target unseen: the errno value of the look
+  bool leftLinkSeen;      // ... which the first look saw, as `file`
 };
-int giveSecondName(String source, FileIdentity sourceEntry, const FileStatus& read, String target,
-                   SecondName* given, LeftBehind* left);
+int giveSecondName(String source, FileIdentity sourceEntry, const FileStatus& read, bool hidden,
+                   String target, SecondName* given, LeftBehind* left);
 
 // Temporary files of the run: "<directory of target>/.quirma-<process
 // id>-<random>.tmp", <random> 16 hexadecimal digits that no other name of
@@ -611,13 +605,15 @@ struct AccessAcl {
   int length = 0;
   int failure = 0;
 };
-// Reads the access ACL of the file open at `descriptor`, into memory of its
-// own that the next call overwrites. Allocates nothing.
-AccessAcl readAccessAclOf(int descriptor);
+// The most bytes an access ACL takes (the system's limit of an attribute).
+constexpr std::size_t kMostAclBytes = 65536;
+// Reads the access ACL of the file open at `descriptor` into the
+// kMostAclBytes bytes at `into`. Allocates nothing.
+AccessAcl readAccessAclOf(int descriptor, char* into);
 // Where the access ACL that a new file takes comes from: the ACL as a file
-// was read (`read`), where that is known; else the file open at
-// `descriptor`, or where that is -1, the file at `path` (links followed),
-// read as it is taken.
+// was read (`read`), where that is known (read, and without a failure);
+// else the file open at `descriptor`, or where that is -1, the file at
+// `path` (links followed), read as it is taken.
 struct AclSource {
   const AccessAcl* read = nullptr;
   int descriptor = -1;
@@ -938,29 +934,79 @@ bool someNameUnidentified();
 // looked at where the file found may be it (the same name, or a file with
 // other names on its device), and is that record where it is the same file.
 // 0 with *isIt set (and *written its record), or the errno value of a look at
-// such a name that failed, which leaves unknown whether it is the one.
+// such a name that failed, which leaves unknown whether it is the one, with
+// *unlooked that name.
 int findUnidentified(const EntryName& entry, const FileStatus& found, bool* isIt,
-                     WrittenName* written);
+                     WrittenName* written, String* unlooked);
+
+// ---------------------------------------------------------------------------
+// The file read
+//
+// What the run saw of the file it opened last by name for reading
+// (`openDescriptorForReading`), as one value, until the next file is opened:
+// what an output made from it takes (its status and access ACL as it was
+// opened, never what its name shows later), what its replacement compares
+// with the input's name then (that status, and where its times are whole
+// seconds, the bytes read), the run's record of it where the run wrote it,
+// and what the pass over it keeps (`passOver`). Where an interface passes
+// only the input's name, the value is reached by it (`fileReadAs`).
+struct FileRead {
+  String name = nullptr;  // as it was opened; null: none
+  int statusFailure = 0;  // 0: `status` is as it was opened; else the errno value of that look
+  FileStatus status{};
+  WrittenId record = kNoRecord;      // where the run wrote the file: its record (`wroteFile`)
+  WrittenId keptBackup = kNoRecord;  // the backup of its original that its pass keeps
+  // Its access ACL, read through the descriptor the file was read by when an
+  // output first asks for it (`accessAclOf`): that descriptor stays open for
+  // it, where the output may take the ACL (`outputTakesInputAcl`), until then
+  // or until the next file is opened, though its reader closed it.
+  int aclDescriptor = -1;
+  bool readerClosed = false;
+  bool aclRead = false;
+  AccessAcl acl{};
+  char* aclBytes = nullptr;  // pointer-free collector memory, kMostAclBytes
+  // The bytes read through `keptDescriptor` until it is closed, up to the
+  // size the file had when it was opened, where they are kept
+  // (`holdDescriptorFor`): pointer-free collector memory, which the group of
+  // replacements holds on to as long as it needs them.
+  int keptDescriptor = -1;
+  char* keptBytes = nullptr;
+  std::uint64_t keptLength = 0;
+  std::uint64_t keptRoom = 0;
+  bool keptToEnd = false;
+};
+// The file read, where the file opened last was opened by this name; else
+// null.
+FileRead* fileReadAs(String name);
+// Its access ACL as it was read (`failure` set where it could not be), read
+// at the first call; null where its output takes none, or `read` is null.
+const AccessAcl* accessAclOf(FileRead* read);
+// The bytes read from it, where they were kept, and all of them were read:
+// a regular file whose times carry no part of a second
+// (`hasWholeSecondTimes`), held to be opened with its bytes kept. What
+// replaces it compares them with its bytes then, since its status cannot
+// show a save within the same second. Null otherwise, and where the file
+// held more bytes than its status said when it was opened.
+const char* bytesKeptOf(const FileRead* read, std::uint64_t* length);
 
 // What a pass over an input does with the name its output replaces: the
 // backup's name under -overwrite with backups, else the output's own (see
 // `nameReplacedFor`), where the run wrote that name already (`written`, by its
-// entry or by the file a look found there). Asked by the file read: a name
-// that holds what the run wrote for another input, or another's file, is
-// refused; a backup that holds the original of the file read (the new text
-// of an earlier pass over this input) is kept, rather than made again over
-// it, also where a look at the name cannot tell whether it holds it;
-// otherwise the name is written anew. The pass over that file takes the
-// answer (`keepsBackupWhenOpened`).
+// entry or by the file a look found there). Asked of the file read (`read`,
+// null where it is not known): a name that holds what the run wrote for
+// another input, or another's file, is refused; a backup that holds the
+// original of the file read (the new text of an earlier pass over this
+// input) is kept, rather than made again over it, also where a look at the
+// name cannot tell whether it holds it (`keptBackup`, its record); otherwise
+// the name is written anew. The caller records a kept backup on the file
+// read, for the pass to take.
 enum class Pass { kWrite, kKeepBackup, kRefuse };
-Pass passOver(String inputName, String name, const EntryName& own, const WrittenName& written);
-// The run's record of the file that the last `openDescriptorForReading`
-// opened (`wroteFile`), taken as it was opened, when that was a file of this
-// name that the run wrote; else kNoRecord.
-WrittenId recordWhenOpened(String path);
-// Whether the pass over that file keeps the backup that holds its original
-// (`passOver`); false by default.
-bool keepsBackupWhenOpened(String path);
+struct PassAnswer {
+  Pass pass = Pass::kWrite;
+  WrittenId keptBackup = kNoRecord;
+};
+PassAnswer passOver(const FileRead* read, String name, const EntryName& own,
+                    const WrittenName& written);
 bool recordOf(WrittenId record, WrittenName* written);
 
 // ---------------------------------------------------------------------------
@@ -1004,7 +1050,7 @@ String outputPathFor(String inputName);
 // its others each no more than the input gives both its group and others.
 void openOutput(String inputName);
 // Whether the output of an input of the permissions `inputMode` may take
-// the input's access ACL (`aclWhenOpened`): where outputs go to files and
+// the input's access ACL (`accessAclOf`): where outputs go to files and
 // replace their inputs, or where the input gives its group or others
 // anything that the ACL may lower.
 bool outputTakesInputAcl(unsigned inputMode);
@@ -1028,7 +1074,7 @@ void writeOutputBytes(const char* bytes, int n);
 // that cannot be made ends the run ("Failed to back up file '<input>' as
 // '<backup>': <reason>; aborted.", status 1) with that input as it was. No
 // backup is made where the pass over the file read keeps the one that holds
-// its original (`passOver`).
+// its original (`FileRead::keptBackup`).
 void closeOutput();
 // Looks at what the output for an input will replace (links followed), for
 // `openOutput` to take rather than look again: 0, or the errno value of a
@@ -1065,12 +1111,13 @@ void completeReplacementsMeeting(String inputName);
 // looked at just before the replacement.
 int replacementsRefused();
 // Says why a waiting text did not replace its input `target`, which is left
-// as it is: its file changed after it was read (`failure` 0), or its status
-// when it was read, or just before its replacement, is not known (the errno
-// value of that look). The caller
-// words the message; nothing is said until it is set. Called on the way out
-// of the run too: it must not allocate.
-using RefusedReplacementReport = void (*)(String target, int failure);
+// as it is: its file changed after it was read (`failure` 0, `removed`
+// null), or its status when it was read, or just before its replacement, is
+// not known (the errno value of that look), or the backup made for it at
+// `removed` was removed as it was made. The caller words the message;
+// nothing is said until it is set. Called on the way out of the run too: it
+// must not allocate.
+using RefusedReplacementReport = void (*)(String target, int failure, String removed);
 void setRefusedReplacementReport(RefusedReplacementReport report);
 // The same as completeReplacements on the way out of the run (`exitProgram`),
 // recording nothing of what it writes.

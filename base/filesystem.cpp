@@ -282,10 +282,10 @@ bool changedSince(const FileStatus& now, const FileStatus& before) {
 }
 
 bool changedSinceRenamed(const FileStatus& now, const FileStatus& before) {
-  return now.links != before.links || !holdsSameBytes(now, before);
+  return now.links != before.links || !sameFileByStatus(now, before);
 }
 
-bool holdsSameBytes(const FileStatus& now, const FileStatus& before) {
+bool sameFileByStatus(const FileStatus& now, const FileStatus& before) {
   return sameIdentity(identityOf(now), identityOf(before)) && now.size == before.size &&
          now.modifySeconds == before.modifySeconds &&
          now.modifyNanoseconds == before.modifyNanoseconds;
@@ -480,29 +480,63 @@ using Verdict = SecondName::Verdict;
 
 // Whether `source` still leads to the file read: the entry there is
 // `sourceEntry`, and the file it is or leads to holds the bytes read. A name
-// that is gone leads to none; *unseen is the errno value of a look that
-// failed otherwise. Allocates nothing.
+// that is gone leads to none (`kSourceGone`); *lookFailure is the errno value
+// of a look that failed otherwise. Allocates nothing.
 Verdict judgeSource(String source, FileIdentity sourceEntry, const FileStatus& read,
-                    int* unseen) {
-  *unseen = 0;
+                    int* lookFailure) {
+  *lookFailure = 0;
   FileStatus now;
   bool looked = statEntryInto(source, &now);
   if (looked && !sameIdentity(identityOf(now), sourceEntry)) return Verdict::kAnotherFile;
   if (looked && S_ISLNK(now.mode)) looked = statPathInto(source, &now);
-  if (looked) return holdsSameBytes(now, read) ? Verdict::kOfFileRead : Verdict::kAnotherFile;
-  if (errno == ENOENT || errno == ENOTDIR) return Verdict::kAnotherFile;
-  *unseen = errno;
+  if (looked) return sameFileByStatus(now, read) ? Verdict::kOfFileRead : Verdict::kAnotherFile;
+  if (errno == ENOENT || errno == ENOTDIR) return Verdict::kSourceGone;
+  *lookFailure = errno;
   return Verdict::kNotSeen;
 }
 
+// A second name just made at `name` (a link of the source, or a symbolic
+// link's copy) as it was looked at once made: its identity where the look
+// worked, else the errno value of the failure.
+struct Made {
+  bool looked;
+  int lookFailure;
+  FileIdentity identity;
+  std::uint64_t links;  // the names its file has, where it was looked at
+};
+
+// Looks at what was just made at `name`, so that only it is moved or
+// removed, then judges whether the source still leads to the file read
+// (`judgeSource`): what was made is of the file read only where it does. A
+// link that cannot be looked at is taken for the entry `sourceEntry`; what
+// went before the look is no second name of the file read, whatever the
+// source shows (`kMadeGone`). *given is the verdict, with the identity
+// found. Allocates nothing.
+Made lookAtMade(String name, String source, FileIdentity sourceEntry, const FileStatus& read,
+                SecondName* given) {
+  FileStatus status;
+  Made made{statEntryInto(name, &status), 0, sourceEntry, 0};
+  if (made.looked) {
+    made.identity = identityOf(status);
+    made.links = status.links;
+  } else {
+    made.lookFailure = errno;
+  }
+  int lookFailure = 0;
+  Verdict verdict = judgeSource(source, sourceEntry, read, &lookFailure);
+  if (verdict == Verdict::kOfFileRead && !made.looked && meansNothingThere(made.lookFailure)) {
+    verdict = Verdict::kMadeGone;
+  }
+  *given = {verdict, lookFailure, made.identity, false, 0, false};
+  return made;
+}
+
 // Makes the second name under a temporary name, by `make` (a link, or a
-// symbolic link's copy), then, where the source still leads to the file read
-// (`judgeSource`), moves it to `target`; else it goes again. What was made is
-// looked at once made, so that only it is moved or removed: where that look
-// fails, a link is taken for the entry `sourceEntry` that the source was,
-// and a copy is not known. 0 with *given, or the errno value of the failure
-// with nothing left behind but what *left names; *made is false when `make`
-// failed.
+// symbolic link's copy), then, where it is of the file read (`lookAtMade`),
+// moves it to `target`; else it goes again. Where the look at what was made
+// fails, a link is taken for the source's entry, and a copy is not known. 0
+// with *given, or the errno value of the failure with nothing left behind
+// but what *left names; *made is false when `make` failed.
 template <typename Make>
 int makeThenRename(String source, FileIdentity sourceEntry, const FileStatus& read, String target,
                    bool isCopy, Make make, bool* made, SecondName* given, LeftBehind* left) {
@@ -514,31 +548,26 @@ int makeThenRename(String source, FileIdentity sourceEntry, const FileStatus& re
     if (failure == EEXIST) continue;
     if (failure != 0) return failure;
     *made = true;
-    FileStatus second;
-    bool looked = statEntryInto(candidate, &second);
-    int unseen = looked ? 0 : errno;
-    FileIdentity identity = looked ? identityOf(second) : sourceEntry;
-    const FileIdentity* known = looked || !isCopy ? &identity : nullptr;
-    int notSeen = 0;
-    Verdict verdict = judgeSource(source, sourceEntry, read, &notSeen);
-    // A symbolic link's copy is of what the source held as it was made, as a
-    // link is: not the file read's bytes.
-    *given = {verdict, notSeen, identity, false, 0};
-    if (verdict != Verdict::kOfFileRead) {
-      removeLeftBehind(candidate, known, unseen, left);
+    Made second = lookAtMade(candidate, source, sourceEntry, read, given);
+    // A symbolic link's copy is of what the source held as it was made, as
+    // a link is, and is known only by the look at it.
+    const FileIdentity* known = second.looked || !isCopy ? &second.identity : nullptr;
+    if (given->verdict == Verdict::kMadeGone) return ENOENT;
+    if (given->verdict != Verdict::kOfFileRead) {
+      removeLeftBehind(candidate, known, second.lookFailure, left);
       return 0;
     }
     if (known == nullptr) {
-      removeLeftBehind(candidate, nullptr, unseen, left);
-      return unseen;
+      removeLeftBehind(candidate, nullptr, second.lookFailure, left);
+      return second.lookFailure;
     }
     // An older backup may be a link of the input: another name of the same
     // file, which a rename leaves as it is. It can be only where the file
     // has a name beside the source's and the one made, or is not known.
-    bool otherNames = !looked || second.links > (isCopy ? 1u : 2u);
-    failure = renameOnto(candidate, identity, otherNames, target, left);
+    bool otherNames = !second.looked || second.links > (isCopy ? 1u : 2u);
+    failure = renameOnto(candidate, second.identity, otherNames, target, left);
     if (failure != 0) {
-      removeLeftBehind(candidate, &identity, 0, left);
+      removeLeftBehind(candidate, &second.identity, 0, left);
       return failure;
     }
     return 0;
@@ -551,34 +580,46 @@ int linkNamed(String source, String target) {
   return ::linkat(AT_FDCWD, source, AT_FDCWD, target, 0) == 0 ? 0 : errno;
 }
 
-// A link made at the target itself, the entry `made` as it was looked at
-// (null: that look failed, for the reason `unseen`), of what the source held
-// then: where that is not the file read, it goes again, unless it could not
-// be looked at, which leaves it (`leftUnseen`), or is gone already.
-void undoLinkAtTarget(String target, const FileIdentity* made, int unseen, SecondName* given,
-                      LeftBehind* left) {
-  if (made != nullptr) {
-    removeLeftBehind(target, made, 0, left);
-  } else if (unseen != ENOENT && unseen != ENOTDIR) {
-    given->leftUnseen = unseen;
+// A link made at the target itself, `made` as it was looked at, of what the
+// source held then, which is not the file read: it goes again. Where it
+// cannot be looked at, as made or as it is to be removed, it stays, and so
+// is said (`leftLookFailure`), with its file where the first look saw it; a
+// removal that fails is named in *left; one gone already is gone.
+void undoLinkAtTarget(String target, const Made& made, SecondName* given, LeftBehind* left) {
+  if (!made.looked) {
+    if (!meansNothingThere(made.lookFailure)) given->leftLookFailure = made.lookFailure;
+    return;
+  }
+  removeLeftBehind(target, &made.identity, 0, left);
+  if (left->failure != 0 && left->why == LeftBehind::Why::kNotLookedAt) {
+    given->leftLookFailure = left->failure;
+    given->leftLinkSeen = true;
+    left->failure = 0;
   }
 }
 
 // A copy of the regular file `source` as a new file moved to `target`: its
 // bytes, owner, permissions and times, on the disk before it takes the name,
-// where both the file opened and, once the copy is made, the source's name
-// show the file read; else the copy goes again. *given is the copy, as it
-// was closed.
-int copyOver(String source, FileIdentity sourceEntry, const FileStatus& read, String target,
-             SecondName* given, LeftBehind* left) {
-  *given = {Verdict::kAnotherFile, 0, {}, true, 0};
+// where the file opened shows the file read, and once the copy is made, so
+// does the source's name; else the copy goes again. A source gone when it is
+// opened gives no copy (`kSourceGone`); where the source is a hidden name of
+// the run's (`hidden`), which no save reaches by its name, a copy whose
+// source went once it was opened holds the file read all the same, where its
+// descriptor still shows it. *given is the copy, as it was closed.
+int copyOver(String source, FileIdentity sourceEntry, const FileStatus& read, bool hidden,
+             String target, SecondName* given, LeftBehind* left) {
+  *given = {Verdict::kAnotherFile, 0, {}, true, 0, false};
   int from = ::open(source, O_RDONLY | O_CLOEXEC);
-  if (from < 0) return errno == ENOENT || errno == ENOTDIR ? 0 : errno;
+  if (from < 0) {
+    if (!meansNothingThere(errno)) return errno;
+    given->verdict = Verdict::kSourceGone;
+    return 0;
+  }
   struct stat st;
   int failure = ::fstat(from, &st) == 0 ? 0 : errno;
   FileStatus opened;
   if (failure == 0) fillStatus(st, &opened);
-  if (failure != 0 || !holdsSameBytes(opened, read)) {
+  if (failure != 0 || !sameFileByStatus(opened, read)) {
     ::close(from);
     return failure;
   }
@@ -592,6 +633,11 @@ int copyOver(String source, FileIdentity sourceEntry, const FileStatus& read, St
     if (failure == 0) failure = flushNewFile(copy);
     if (failure != 0) discardNewFile(&copy, left);
   }
+  bool unchanged = failure == 0 && ::fstat(from, &st) == 0;
+  if (unchanged) {
+    fillStatus(st, &opened);
+    unchanged = sameFileByStatus(opened, read);
+  }
   ::close(from);
   if (failure != 0) return failure;
   char name[kTemporaryNameBytes];
@@ -600,7 +646,10 @@ int copyOver(String source, FileIdentity sourceEntry, const FileStatus& read, St
   failure = closeNewFile(&copy, target, name, &closed, &step, left);
   if (failure != 0) return failure;
   given->file = identityOf(closed);
-  given->verdict = judgeSource(source, sourceEntry, read, &given->unseen);
+  given->verdict = judgeSource(source, sourceEntry, read, &given->lookFailure);
+  if (hidden && unchanged && given->verdict == Verdict::kSourceGone) {
+    given->verdict = Verdict::kOfFileRead;
+  }
   if (given->verdict == Verdict::kOfFileRead) failure = renameFileReason(name, target);
   if (failure != 0 || given->verdict != Verdict::kOfFileRead) {
     removeLeftBehind(name, &given->file, 0, left);
@@ -610,31 +659,21 @@ int copyOver(String source, FileIdentity sourceEntry, const FileStatus& read, St
 
 }  // namespace
 
-int giveSecondName(String source, FileIdentity sourceEntry, const FileStatus& read, String target,
-                   SecondName* given, LeftBehind* left) {
+int giveSecondName(String source, FileIdentity sourceEntry, const FileStatus& read, bool hidden,
+                   String target, SecondName* given, LeftBehind* left) {
   // At the name itself when nothing is there: one step, and no other name.
   int failure = linkNamed(source, target);
   if (failure == 0) {
-    FileStatus made;
-    bool looked = statEntryInto(target, &made);
-    int unseen = looked ? 0 : errno;
-    FileIdentity identity = looked ? identityOf(made) : sourceEntry;
-    int notSeen = 0;
-    Verdict verdict = judgeSource(source, sourceEntry, read, &notSeen);
-    // A symbolic link's copy is of what the source held as it was made, as a
-    // link is: not the file read's bytes.
-    *given = {verdict, notSeen, identity, false, 0};
-    if (verdict != Verdict::kOfFileRead) {
-      undoLinkAtTarget(target, looked ? &identity : nullptr, unseen, given, left);
-    }
+    Made made = lookAtMade(target, source, sourceEntry, read, given);
+    if (given->verdict != Verdict::kOfFileRead) undoLinkAtTarget(target, made, given, left);
     return 0;
   }
   // The entry at `source`: the file that a link of it is, and what a copy
   // takes. Gone, it is no longer the file read.
   struct stat st;
   if (::lstat(source, &st) != 0) {
-    if (errno != ENOENT && errno != ENOTDIR) return errno;
-    *given = {Verdict::kAnotherFile, 0, {}, false, 0};
+    if (!meansNothingThere(errno)) return errno;
+    *given = {Verdict::kSourceGone, 0, {}, false, 0, false};
     return 0;
   }
   bool made = false;
@@ -645,7 +684,7 @@ int giveSecondName(String source, FileIdentity sourceEntry, const FileStatus& re
     if (failure == 0 || made) return failure;
   }
   // The file system cannot link (or not this file): a copy.
-  if (!S_ISLNK(st.st_mode)) return copyOver(source, sourceEntry, read, target, given, left);
+  if (!S_ISLNK(st.st_mode)) return copyOver(source, sourceEntry, read, hidden, target, given, left);
   return makeThenRename(
       source, sourceEntry, read, target, true,
       [&](String name) { return copySymbolicLink(source, name); }, &made, given, left);

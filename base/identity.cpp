@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -55,17 +56,22 @@ IdentitySet inputFiles;
 IdentitySet inputDirectories;
 bool someInputHasOtherNames = false;
 
+// What a record's name holds.
+enum class Holding {
+  kPending,     // the run's text, complete, not in place yet
+  kOurs,        // the run's text, in place: `file`
+  kLeft,        // another's file that the run left there: `file`
+  kLeftUnseen,  // another's file that the run left there, not seen
+};
+
 // What the run wrote: a record per file, and indexes into them by the entry
 // of its name and by its file (the latest record of each).
 struct WrittenRecord {
   EntryKey forInput;
   std::string inputName;
-  std::string path;  // the name it stands at, as the run spelled it
-  bool named;        // its entry is known (`entry`)
-  EntryKey entry;
-  bool ours;         // false: another's file the run left at the name
-  bool inPlace;
-  bool hasFile;
+  std::string path;               // the name it stands at, as the run spelled it
+  std::optional<EntryKey> entry;  // its entry, once its directory could be looked at
+  Holding holds;
   FileIdentity file;
   WrittenId backup;  // a new text's: the record of its input's backup
 };
@@ -89,9 +95,6 @@ String directoryToLook(String path) {
   String directory = directoryPart(path);
   return directory != nullptr ? directory : ".";
 }
-
-// Nothing is at a name whose directory is missing or is no directory.
-bool meansNothingThere(int error) { return error == ENOENT || error == ENOTDIR; }
 
 int findDirectory(String directory, FileIdentity* identity) {
   std::string spelling(directory);
@@ -122,7 +125,7 @@ WrittenName writtenName(WrittenId id) {
   int length = static_cast<int>(record.forInput.last.size());
   return {{record.forInput.directory, copyBytes(record.forInput.last.data(), length)},
           copyBytes(record.inputName.data(), static_cast<int>(record.inputName.size())),
-          record.ours,
+          record.holds == Holding::kPending || record.holds == Holding::kOurs,
           id,
           record.backup};
 }
@@ -131,7 +134,7 @@ WrittenRecord& recordAt(WrittenId id) { return writtenRecords[static_cast<std::s
 
 // Whether the record is one the run could not identify.
 bool isUnidentified(const WrittenRecord& record) {
-  return !record.named || (!record.ours && !record.hasFile);
+  return !record.entry || record.holds == Holding::kLeftUnseen;
 }
 
 // Gives the record the entry of its name, where its directory can be looked
@@ -140,17 +143,16 @@ bool identifyEntry(WrittenId id) {
   WrittenRecord& record = recordAt(id);
   EntryName entry;
   if (entryNameOf(record.path.c_str(), &entry) != 0) return false;
-  record.named = true;
   record.entry = keyOf(entry);
-  writtenEntries[record.entry] = id;
+  writtenEntries[*record.entry] = id;
   writtenDirectories.insert(entry.directory);
   return true;
 }
 
-void placeFile(WrittenId id, FileIdentity file) {
+// The record's name holds `file`, the run's or another's as `holds` says.
+void placeFile(WrittenId id, Holding holds, FileIdentity file) {
   WrittenRecord& record = recordAt(id);
-  record.inPlace = true;
-  record.hasFile = true;
+  record.holds = holds;
   record.file = file;
   writtenFiles[file] = id;
 }
@@ -178,9 +180,9 @@ bool mayBeOneName(const std::string& a, const std::string& b) {
 // at the record's name: at that name itself (by any spelling a file system
 // may fold), or anywhere on its device where the file has other names.
 bool mayBeLeftThere(const WrittenRecord& record, const EntryName& entry, const FileStatus& found) {
-  if (found.links > 1 && found.device == record.entry.directory.device) return true;
-  return sameIdentity(entry.directory, record.entry.directory) &&
-         mayBeOneName(record.entry.last, entry.last);
+  const EntryKey& left = *record.entry;
+  if (found.links > 1 && found.device == left.directory.device) return true;
+  return sameIdentity(entry.directory, left.directory) && mayBeOneName(left.last, entry.last);
 }
 
 // Records a name as an input's; false when its directory cannot be looked at.
@@ -295,13 +297,14 @@ WrittenId noteWriting(String path, String inputName) {
   // another input's to every later check.
   EntryKey forInput{};
   if (EntryName input; entryNameOf(inputName, &input) == 0) forInput = keyOf(input);
-  writtenRecords.push_back({forInput, inputName, path, false, {}, true, false, false, {}, kNoRecord});
+  writtenRecords.push_back(
+      {forInput, inputName, path, std::nullopt, Holding::kPending, {}, kNoRecord});
   if (!identifyEntry(id)) unidentified.push_back(id);
   return id;
 }
 
 void notePlaced(WrittenId record, FileIdentity file, WrittenId backup) {
-  placeFile(record, file);
+  placeFile(record, Holding::kOurs, file);
   recordAt(record).backup = backup;
 }
 
@@ -310,14 +313,14 @@ void noteWritten(String path, String inputName, FileIdentity file) {
 }
 
 void noteLeftThere(WrittenId record, const FileIdentity* file) {
-  WrittenRecord& left = recordAt(record);
-  left.ours = false;
-  left.inPlace = true;
   if (file != nullptr) {
-    placeFile(record, *file);
-  } else if (left.named) {
-    unidentified.push_back(record);
+    placeFile(record, Holding::kLeft, *file);
+    return;
   }
+  WrittenRecord& left = recordAt(record);
+  left.holds = Holding::kLeftUnseen;
+  // A record whose entry is not known is on that list already.
+  if (left.entry) unidentified.push_back(record);
 }
 
 bool writtenAt(const EntryName& entry, WrittenName* written) {
@@ -342,48 +345,49 @@ bool recordOf(WrittenId record, WrittenName* written) {
 
 bool wroteInto(FileIdentity directory) { return writtenDirectories.count(directory) != 0; }
 
-Pass passOver(String inputName, String name, const EntryName& own, const WrittenName& written) {
-  if (!written.ours || !sameEntry(written.forInput, own)) return Pass::kRefuse;
-  if (!keepsBackups()) return Pass::kWrite;
+PassAnswer passOver(const FileRead* read, String name, const EntryName& own,
+                    const WrittenName& written) {
+  if (!written.ours || !sameEntry(written.forInput, own)) return {Pass::kRefuse};
+  if (!keepsBackups()) return {};
   // The file read is a new text of an earlier pass over this input, whose
   // original stands at a backup: where that is at this name, by its entry
   // or, by another spelling of it, by its file, it stays the backup. So it
   // does where a look cannot tell, since no backup made then would hold more
   // than a text of the run's.
-  WrittenId read = recordWhenOpened(inputName);
-  WrittenId original = read != kNoRecord ? recordAt(read).backup : kNoRecord;
-  if (original == kNoRecord || !recordAt(original).inPlace) return Pass::kWrite;
+  WrittenId original = read != nullptr && read->record != kNoRecord ? recordAt(read->record).backup
+                                                                    : kNoRecord;
+  if (original == kNoRecord) return {};
   bool keeps = written.record == original;
   if (!keeps) {
     FileStatus there;
     keeps = statEntryInto(name, &there) ? sameIdentity(identityOf(there), recordAt(original).file)
                                         : !meansNothingThere(errno);
   }
-  if (!keeps) return Pass::kWrite;
-  keepBackupWhenOpened(inputName);
-  return Pass::kKeepBackup;
+  if (!keeps) return {};
+  return {Pass::kKeepBackup, original};
 }
 
 bool someNameUnidentified() { return !unidentified.empty(); }
 
 int findUnidentified(const EntryName& entry, const FileStatus& found, bool* isIt,
-                     WrittenName* written) {
+                     WrittenName* written, String* unlooked) {
   *isIt = false;
   int failure = 0;
   for (WrittenId id : std::vector<WrittenId>(unidentified)) {
     WrittenRecord& record = recordAt(id);
     // A name whose entry is told now is found by it from now on; until then
     // its file, where it is in place, is found by the look at the name.
-    if (!record.named && !identifyEntry(id)) continue;
-    if (record.ours || record.hasFile) {
-      *isIt = keyOf(entry) == record.entry;
+    if (!record.entry && !identifyEntry(id)) continue;
+    if (record.holds != Holding::kLeftUnseen) {
+      *isIt = keyOf(entry) == *record.entry;
     } else if (mayBeLeftThere(record, entry, found)) {
       FileStatus there;
       if (statEntryInto(record.path.c_str(), &there)) {
-        placeFile(id, identityOf(there));
+        placeFile(id, Holding::kLeft, identityOf(there));
         *isIt = sameIdentity(identityOf(there), identityOf(found));
       } else if (!meansNothingThere(errno)) {
         failure = errno;
+        *unlooked = copyBytes(record.path.data(), static_cast<int>(record.path.size()));
       }
     }
     if (*isIt) *written = writtenName(id);

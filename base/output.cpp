@@ -126,13 +126,11 @@ String plannedOutputPath(String inputName) {
 // All of it as the input was read: a file that took its name since gives
 // nothing. For an input whose ACL could not be read, or whose status as it
 // was read is not known, its owner's alone.
-NewFileMode newOutputMode(String inputName) {
-  int failure = 0;
-  const FileStatus* read = statusWhenOpened(inputName, &failure);
-  if (read == nullptr) return {};
-  unsigned mode = read->mode & 0666;
-  if ((mode & 066) == 0) return {mode, read->group};
-  return {withoutNamedRights(aclWhenOpened(inputName), mode), read->group};
+NewFileMode newOutputMode(FileRead* read) {
+  if (read == nullptr || read->statusFailure != 0) return {};
+  unsigned mode = read->status.mode & 0666;
+  if ((mode & 066) == 0) return {mode, read->status.group};
+  return {withoutNamedRights(accessAclOf(read), mode), read->status.group};
 }
 
 // Whether an output written to a file takes its input's name: under
@@ -252,7 +250,8 @@ String outputPathFor(String inputName) {
   inputBeingWritten = inputName;
   // The backup that holds the original of the file read stays, where the
   // pass over it keeps it.
-  makesBackup = keepsBackups() && !keepsBackupWhenOpened(inputName);
+  const FileRead* read = fileReadAs(inputName);
+  makesBackup = keepsBackups() && (read == nullptr || read->keptBackup == kNoRecord);
   // The input's identity is taken before anything replaces its file.
   if (makesBackup || recordsOutputs()) inputStatus(inputName);
   // A canonical form is its own canonical form.
@@ -291,14 +290,13 @@ void openOutput(String inputName) {
   // A file replaced gives its own owner, group, permissions and ACL; the
   // input replaced gives them as it was read, where that is known, not as a
   // file that took its name since has them.
-  NewFileMode newMode = isRegularFileStat(target) ? NewFileMode{} : newOutputMode(inputName);
+  FileRead* read = fileReadAs(inputName);
+  NewFileMode newMode = isRegularFileStat(target) ? NewFileMode{} : newOutputMode(read);
   const FileStatus* replaced = target;
   const AccessAcl* replacedAcl = nullptr;
   if (isRegularFileStat(target) && fileOutputsReplaceInputs()) {
-    int unknown = 0;
-    if (const FileStatus* read = statusWhenOpened(inputName, &unknown)) replaced = read;
-    replacedAcl = aclWhenOpened(inputName);
-    if (replacedAcl != nullptr && replacedAcl->failure != 0) replacedAcl = nullptr;
+    if (read != nullptr && read->statusFailure == 0) replaced = &read->status;
+    replacedAcl = accessAclOf(read);
   }
   for (;;) {
     failure = isDirectoryStat(target)
@@ -329,9 +327,7 @@ void openOutput(String inputName) {
   outputBytes = 0;
   forgetWrittenBytes();
   if (fileOutputsReplaceInputs() && outputFile.wholeSecondTimes) {
-    int unknown = 0;
-    const FileStatus* read = statusWhenOpened(inputName, &unknown);
-    keepWrittenBytes(read != nullptr ? read->size : 0);
+    keepWrittenBytes(read != nullptr && read->statusFailure == 0 ? read->status.size : 0);
   }
 }
 

@@ -138,10 +138,11 @@ bool holdsBytesRead(const Replacement& r, const char* path, FileIdentity file, i
 }
 
 // The input is left as it is, for the reason `failure` (0: it changed since
-// it was read); its new text goes, where it is not closed yet. False where
-// the new text stays under a hidden name, which is said.
-bool refuse(Replacement& r, int failure) {
-  if (refusalReport != nullptr) refusalReport(r.target, failure);
+// it was read), or since its backup, made at `removed`, was removed as it was
+// made; its new text goes, where it is not closed yet. False where the new
+// text stays under a hidden name, which is said.
+bool refuse(Replacement& r, int failure, String removed = nullptr) {
+  if (refusalReport != nullptr) refusalReport(r.target, failure, removed);
   ++refusedReplacements;
   return discardOrSay(&r.file, r.target);
 }
@@ -174,7 +175,7 @@ int holdsNewText(const Replacement& r, const FileStatus& newText, bool* holds) {
   *holds = false;
   FileStatus now;
   if (!statEntryInto(r.target, &now)) return errno == ENOENT ? 0 : errno;
-  *holds = holdsSameBytes(now, newText);
+  *holds = sameFileByStatus(now, newText);
   return 0;
 }
 
@@ -188,7 +189,7 @@ int lookAtWhatCameBack(const Replacement& r, const char* temporary, const FileSt
   *save = false;
   FileStatus now;
   if (!statEntryInto(temporary, &now)) return errno == ENOENT ? 0 : errno;
-  *save = !holdsSameBytes(now, newText);
+  *save = !sameFileByStatus(now, newText);
   if (*save || r.bytesWritten == nullptr) return 0;
   bool same = false;
   int failure = compareFileBytes(temporary, identityOf(newText), r.bytesWritten,
@@ -304,10 +305,10 @@ bool lookAtWhatCameOut(const char* temporary, CameOut* out) {
 // of what came out only where that has another name than its temporary one.
 int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out,
                  SecondName* backup, LeftBehind* left) {
-  *backup = {SecondName::Verdict::kOfFileRead, 0, out.entry, false, 0};
+  *backup = {SecondName::Verdict::kOfFileRead, 0, out.entry, false, 0, false};
   int failure = renameOnto(temporary, out.entry, out.entryLinks > 1, r.backupName, left);
   if (failure != EXDEV) return failure;
-  failure = giveSecondName(temporary, out.entry, r.statusRead, r.backupName, backup, left);
+  failure = giveSecondName(temporary, out.entry, r.statusRead, true, r.backupName, backup, left);
   if (failure != 0 || backup->verdict != SecondName::Verdict::kOfFileRead) return failure;
   removeLeftBehind(temporary, &out.entry, 0, left);
   return 0;
@@ -375,6 +376,18 @@ bool giveNameBack(Replacement& r, const char* temporary, const FileStatus& newTe
   return done && nothingLeft;
 }
 
+// "'<target>' was given its new text, but its original was removed from
+// '<temporary>' before it could be backed up; aborted.": what came out of
+// the input's name went from its hidden name, by another's hand, before the
+// backup was made of it.
+void sayOriginalRemoved(const Replacement& r, const char* temporary) {
+  writeStringToMessages("'");
+  writeStringToMessages(r.target);
+  writeStringToMessages("' was given its new text, but its original was removed from '");
+  writeStringToMessages(temporary);
+  writeStringToMessages("' before it could be backed up; aborted.\n");
+}
+
 // The new text `newText` and what was at the input's name were exchanged:
 // what came out, at `temporary`, is compared with the file that was read.
 // Unchanged, it becomes the backup (or goes); else it is put back, and the
@@ -401,11 +414,20 @@ bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& 
       backupFailure != 0) {
     return giveNameBack(r, temporary, newText, 0, backupFailure, backupLeft);
   }
+  // What came out went from its hidden name before a copy to another file
+  // system could be made of it: the input's name keeps its new text.
+  if (backup.verdict == SecondName::Verdict::kSourceGone) {
+    noteCompleted(r, newText, nullptr);
+    sayOriginalRemoved(r, temporary);
+    reportLeftBehind(backupLeft, Held::kOriginal, r.target);
+    return false;
+  }
   // A copy to another file system that found what came out changed, or
   // could not look at it: it is given back, as after a change seen before.
   if (backup.verdict != SecondName::Verdict::kOfFileRead) {
     bool nothingLeft = reportLeftBehind(backupLeft, Held::kOriginal, r.target);
-    return giveNameBack(r, temporary, newText, backup.unseen, 0, LeftBehind{}) && nothingLeft;
+    return giveNameBack(r, temporary, newText, backup.lookFailure, 0, LeftBehind{}) &&
+           nothingLeft;
   }
   noteCompleted(r, newText, &backup.file);
   return reportLeftBehind(backupLeft, Held::kOriginal, r.target);
@@ -432,12 +454,14 @@ void sayKeptUnseen(const Replacement& r, int failure) {
 // be looked at, which is said and never replaced by the run after this.
 bool refuseAfterBackupStep(Replacement& r, const char* temporary, FileIdentity newFile,
                            const SecondName& given, const LeftBehind& left) {
-  refuse(r, given.verdict == SecondName::Verdict::kNotSeen ? given.unseen : 0);
+  using Verdict = SecondName::Verdict;
+  refuse(r, given.verdict == Verdict::kNotSeen ? given.lookFailure : 0,
+         given.verdict == Verdict::kMadeGone ? r.backupName : nullptr);
   bool nothingLeft =
       reportLeftBehind(left, given.bytesCopied ? Held::kOriginal : Held::kWasAt, r.target);
-  if (given.leftUnseen != 0) {
-    sayKeptUnseen(r, given.leftUnseen);
-    if (!runEnding) noteLeftThere(r.backupRecord, nullptr);
+  if (given.leftLookFailure != 0) {
+    sayKeptUnseen(r, given.leftLookFailure);
+    if (!runEnding) noteLeftThere(r.backupRecord, given.leftLinkSeen ? &given.file : nullptr);
   }
   return removeOrSay(r, temporary, &newFile, Held::kNewText) && nothingLeft;
 }
@@ -459,7 +483,7 @@ bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus&
   SecondName backup{};
   if (r.backupName != nullptr) {
     if (int failure =
-            giveSecondName(r.target, inputEntry, r.statusRead, r.backupName, &backup, &left);
+            giveSecondName(r.target, inputEntry, r.statusRead, false, r.backupName, &backup, &left);
         failure != 0) {
       reportBackupFailure(r, failure);
       reportLeftBehind(left, Held::kOriginal, r.target);
@@ -540,10 +564,10 @@ void joinReplacements(const NewFile& file, const Replacing& names, std::uint64_t
   r.textRecord = names.textRecord;
   r.backupName = names.backupName;
   r.backupRecord = names.backupRecord;
-  WrittenName read;
-  bool readKnown = recordOf(recordWhenOpened(target), &read);
-  r.readWritten = readKnown && read.ours;
-  r.keptBackup = readKnown && keepsBackupWhenOpened(target) ? read.backup : kNoRecord;
+  const FileRead* read = fileReadAs(target);
+  WrittenName written;
+  r.readWritten = read != nullptr && recordOf(read->record, &written) && written.ours;
+  r.keptBackup = read != nullptr ? read->keptBackup : kNoRecord;
   r.bytesWritten = bytesWritten;
   r.bytesWrittenLength = bytes;
   r.hasTargetEntry = entryNameOf(target, &r.targetEntry) == 0;
@@ -552,11 +576,12 @@ void joinReplacements(const NewFile& file, const Replacing& names, std::uint64_t
     r.hasInput = true;
     r.input = identityOf(*input);
   }
-  if (const FileStatus* read = statusWhenOpened(target, &r.statusFailure)) {
+  r.statusFailure = read != nullptr ? read->statusFailure : EBADF;
+  if (r.statusFailure == 0) {
     r.hasStatusRead = true;
-    r.statusRead = *read;
-    r.comparesBytes = hasWholeSecondTimes(*read);
-    if (r.comparesBytes) r.bytesRead = bytesReadFrom(target, &r.bytesReadLength);
+    r.statusRead = read->status;
+    r.comparesBytes = hasWholeSecondTimes(read->status);
+    if (r.comparesBytes) r.bytesRead = bytesKeptOf(read, &r.bytesReadLength);
   }
   r.flushedAlone = file.name != nullptr || !flushesWithGroup(r);
   groupBytes += bytes;

@@ -55,16 +55,13 @@ struct Replacing {
 };
 // A new text that replaces its input joins the group, with its names, its
 // size, and where they were kept, the `bytes` bytes written to it (null
-// otherwise); what it takes of the file read (its status, bytes, record and
-// whether the pass over it keeps the backup of its original) is taken now.
+// otherwise); what it takes of the file read (`fileReadAs`: its status,
+// bytes, record and the backup of its original that its pass keeps) is taken
+// now.
 // The group is completed when it is full.
 void joinReplacements(const NewFile& file, const Replacing& names, std::uint64_t bytes,
                       const char* bytesWritten);
 // Whether texts wait in the group.
 bool replacementsWaiting();
-
-// The pass over the file that the last `openDescriptorForReading` opened for
-// the name keeps the backup that holds its original (`passOver`).
-void keepBackupWhenOpened(String path);
 
 }  // namespace quirma::base

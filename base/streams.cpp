@@ -19,43 +19,17 @@ FILE* inputStream = nullptr;
 FILE* outputStream = nullptr;
 FILE* errorStream = nullptr;
 
-// The file that `openDescriptorForReading` opened last, and its status then
-// (or why it could not be looked at); the run's record of it, where the run
-// wrote it, and whether the pass over it keeps the backup of its original.
-String openedName = nullptr;
-FileStatus openedStatus;
-int openedFailure = 0;
-WrittenId openedRecord = kNoRecord;
-bool openedKeepsBackup = false;
-
-// Its access ACL, read through its descriptor when its output asks for it
-// (`aclWhenOpened`): the descriptor stays open for that, where the output may
-// take the ACL, until then or until the next file is opened, though its
-// reader closed it (`readerClosed`).
-int aclDescriptor = -1;
-bool readerClosed = false;
-AccessAcl openedAcl;
-bool openedAclRead = false;
+// The file that `openDescriptorForReading` opened last by name.
+FileRead fileRead;
 
 // No ACL to read, nor one read; the descriptor kept for it is closed, where
 // its reader is done with it.
-void forgetOpenedAcl() {
-  if (aclDescriptor >= 0 && readerClosed) ::close(aclDescriptor);
-  aclDescriptor = -1;
-  readerClosed = false;
-  openedAclRead = false;
+void forgetAcl(FileRead& read) {
+  if (read.aclDescriptor >= 0 && read.readerClosed) ::close(read.aclDescriptor);
+  read.aclDescriptor = -1;
+  read.readerClosed = false;
+  read.aclRead = false;
 }
-
-// The bytes read from that file, where they are kept (`bytesReadFrom`):
-// those read through `keptDescriptor`, until it is closed, up to the size the
-// file had when it was opened, and only for a descriptor held so that they
-// are kept (`holdDescriptorFor`). Memory of the collector, which the group of
-// replacements holds on to as long as it needs them.
-int keptDescriptor = -1;
-char* keptBytes = nullptr;
-std::uint64_t keptLength = 0;
-std::uint64_t keptRoom = 0;
-bool keptToEnd = false;
 
 int argumentCount = 0;
 char** argumentVector = nullptr;
@@ -166,38 +140,40 @@ int descriptorFor(String path, bool* held, bool* keepBytes) {
 }
 
 // No bytes kept, and none to keep.
-void forgetKeptBytes() {
-  keptDescriptor = -1;
-  keptBytes = nullptr;
-  keptLength = 0;
-  keptToEnd = false;
+void forgetKeptBytes(FileRead& read) {
+  read.keptDescriptor = -1;
+  read.keptBytes = nullptr;
+  read.keptLength = 0;
+  read.keptToEnd = false;
 }
 
 // Starts keeping the bytes read through the descriptor, where the file's
 // replacement will compare them with it: its status cannot show a save
 // within the same second.
-void keepBytesReadFrom(int descriptor, const FileStatus& status) {
+void keepBytesReadFrom(FileRead& read, int descriptor) {
+  const FileStatus& status = read.status;
   if (!isRegularFileStat(&status) || !hasWholeSecondTimes(status) ||
       status.size > static_cast<std::uint64_t>(INT_MAX)) {
     return;
   }
-  keptDescriptor = descriptor;
-  keptRoom = status.size;
-  keptBytes = static_cast<char*>(allocAtomic(static_cast<std::size_t>(keptRoom) + 1));
+  read.keptDescriptor = descriptor;
+  read.keptRoom = status.size;
+  read.keptBytes = static_cast<char*>(allocAtomic(static_cast<std::size_t>(read.keptRoom) + 1));
 }
 
 // Keeps bytes read through the descriptor; `atEnd`: the file ends there.
 void keepBytesRead(int descriptor, const char* bytes, int n, bool atEnd) {
-  if (descriptor != keptDescriptor) return;
+  FileRead& read = fileRead;
+  if (descriptor != read.keptDescriptor) return;
   auto count = static_cast<std::uint64_t>(n);
-  if (count > keptRoom - keptLength) {
+  if (count > read.keptRoom - read.keptLength) {
     // More than the file held when it was opened: it changed meanwhile.
-    forgetKeptBytes();
+    forgetKeptBytes(read);
     return;
   }
-  std::memcpy(keptBytes + keptLength, bytes, count);
-  keptLength += count;
-  keptToEnd = atEnd;
+  std::memcpy(read.keptBytes + read.keptLength, bytes, count);
+  read.keptLength += count;
+  read.keptToEnd = atEnd;
 }
 
 }  // namespace
@@ -213,72 +189,59 @@ int openDescriptorForReading(String path) {
   bool held = false;
   bool keepBytes = false;
   int descriptor = descriptorFor(path, &held, &keepBytes);
-  openedName = nullptr;
-  forgetOpenedAcl();
-  forgetKeptBytes();
+  FileRead& read = fileRead;
+  forgetAcl(read);
+  forgetKeptBytes(read);
+  read.name = nullptr;
   if (descriptor < 0) return descriptor;
-  openedName = path;
-  openedRecord = kNoRecord;
-  openedKeepsBackup = false;
+  read.name = path;
+  read.record = kNoRecord;
+  read.keptBackup = kNoRecord;
   const FileStatus* status = statOpenDescriptor(descriptor);
-  openedFailure = status != nullptr ? 0 : errno;
-  if (status != nullptr) {
-    openedStatus = *status;
-    if (keepBytes) keepBytesReadFrom(descriptor, openedStatus);
-    if (WrittenName written; wroteFile(identityOf(openedStatus), &written)) {
-      openedRecord = written.record;
-    }
-    // An input's access ACL may be read later through the same descriptor,
-    // where its output may take it; files of lines are not held, and have no
-    // output.
-    if (held && outputTakesInputAcl(openedStatus.mode)) aclDescriptor = descriptor;
+  read.statusFailure = status != nullptr ? 0 : errno;
+  if (status == nullptr) return descriptor;
+  read.status = *status;
+  if (keepBytes) keepBytesReadFrom(read, descriptor);
+  if (WrittenName written; wroteFile(identityOf(read.status), &written)) {
+    read.record = written.record;
   }
+  // An input's access ACL may be read later through the same descriptor,
+  // where its output may take it; files of lines are not held, and have no
+  // output.
+  if (held && outputTakesInputAcl(read.status.mode)) read.aclDescriptor = descriptor;
   return descriptor;
 }
 
-WrittenId recordWhenOpened(String path) {
-  return openedName != nullptr && sameString(openedName, path) ? openedRecord : kNoRecord;
+FileRead* fileReadAs(String name) {
+  return fileRead.name != nullptr && sameString(fileRead.name, name) ? &fileRead : nullptr;
 }
 
-bool keepsBackupWhenOpened(String path) {
-  return openedName != nullptr && sameString(openedName, path) && openedKeepsBackup;
-}
-
-void keepBackupWhenOpened(String path) {
-  if (openedName != nullptr && sameString(openedName, path)) openedKeepsBackup = true;
-}
-
-const FileStatus* statusWhenOpened(String path, int* failure) {
-  *failure = openedName != nullptr && sameString(openedName, path) ? openedFailure : EBADF;
-  return *failure == 0 ? &openedStatus : nullptr;
-}
-
-const AccessAcl* aclWhenOpened(String path) {
-  if (openedName == nullptr || !sameString(openedName, path)) return nullptr;
-  if (aclDescriptor >= 0) {
-    openedAcl = readAccessAclOf(aclDescriptor);
-    openedAclRead = true;
-    if (readerClosed) ::close(aclDescriptor);
-    aclDescriptor = -1;
+const AccessAcl* accessAclOf(FileRead* read) {
+  if (read == nullptr) return nullptr;
+  if (read->aclDescriptor >= 0) {
+    if (read->aclBytes == nullptr) {
+      read->aclBytes = static_cast<char*>(allocAtomic(kMostAclBytes));
+    }
+    read->acl = readAccessAclOf(read->aclDescriptor, read->aclBytes);
+    read->aclRead = true;
+    if (read->readerClosed) ::close(read->aclDescriptor);
+    read->aclDescriptor = -1;
   }
-  return openedAclRead ? &openedAcl : nullptr;
+  return read->aclRead ? &read->acl : nullptr;
 }
 
-const char* bytesReadFrom(String path, std::uint64_t* length) {
-  if (openedName == nullptr || !sameString(openedName, path) || keptBytes == nullptr ||
-      !keptToEnd) {
-    return nullptr;
-  }
-  *length = keptLength;
-  return keptBytes;
+const char* bytesKeptOf(const FileRead* read, std::uint64_t* length) {
+  if (read == nullptr || read->keptBytes == nullptr || !read->keptToEnd) return nullptr;
+  *length = read->keptLength;
+  return read->keptBytes;
 }
 
 int standardInputDescriptor() { return ::fileno(standardInput()); }
 
 void closeDescriptor(int descriptor) {
-  if (descriptor == keptDescriptor) keptDescriptor = -1;
-  if (descriptor == aclDescriptor) {
-    readerClosed = true;
+  if (descriptor == fileRead.keptDescriptor) fileRead.keptDescriptor = -1;
+  if (descriptor == fileRead.aclDescriptor) {
+    fileRead.readerClosed = true;
     return;
   }
   ::close(descriptor);

@@ -66,12 +66,17 @@ bool mustLookAt(const base::EntryName& entry) {
 
 // What the pass does with a name the run wrote (`base::passOver`): a name
 // written for the input itself on an earlier pass (an input named twice) is
-// written again, but for the backup of the file read, which stays; one
-// written for another input is not replaced, nor another's file (a save)
-// that the run left at a backup's name.
+// written again, but for the backup of the file read, which stays, and which
+// the file read is told; one written for another input is not replaced, nor
+// another's file (a save) that the run left at a backup's name.
 bool mayReplaceWritten(String name, String inputName, const base::EntryName& own,
                        const base::WrittenName& written) {
-  if (base::passOver(inputName, name, own, written) != base::Pass::kRefuse) return true;
+  base::FileRead* read = base::fileReadAs(inputName);
+  base::PassAnswer answer = base::passOver(read, name, own, written);
+  if (answer.pass != base::Pass::kRefuse) {
+    if (read != nullptr) read->keptBackup = answer.keptBackup;
+    return true;
+  }
   if (written.ours) {
     reportCannotWrite(name, inputName, "': it was written for '", written.inputName,
                       "' in this run.\n");
@@ -102,8 +107,13 @@ bool mayReplaceWhatItLeadsTo(String name, const base::EntryName& entry, String i
   // A name the run wrote without identifying it may be this one.
   if (base::someNameUnidentified()) {
     bool isIt = false;
-    if (int failure = base::findUnidentified(entry, *found, &isIt, &written); failure != 0) {
-      reportLookFailure(name, inputName, failure);
+    String unlooked = nullptr;
+    if (int failure = base::findUnidentified(entry, *found, &isIt, &written, &unlooked);
+        failure != 0) {
+      reportCannotWrite(name, inputName, "': it may be '", unlooked,
+                        "', which could not be looked at: ");
+      base::writeStringToMessages(base::systemReason(failure));
+      base::writeStringToMessages(".\n");
       return false;
     }
     if (isIt) return mayReplaceWritten(name, inputName, own, written);

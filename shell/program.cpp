@@ -93,12 +93,18 @@ void reportTooLarge(String name) {
 }
 
 // A text that did not replace its input, which is left as it is.
-void reportReplacementRefused(String target, int failure) {
+void reportReplacementRefused(String target, int failure, String removed) {
   base::writeStringToMessages("Cannot write '");
   base::writeStringToMessages(target);
   base::writeStringToMessages("': ");
-  base::writeStringToMessages(failure == 0 ? "it changed while it was beautified"
-                                           : base::systemReason(failure));
+  if (removed != nullptr) {
+    base::writeStringToMessages("'");
+    base::writeStringToMessages(removed);
+    base::writeStringToMessages("' was removed as its backup was made");
+  } else {
+    base::writeStringToMessages(failure == 0 ? "it changed while it was beautified"
+                                             : base::systemReason(failure));
+  }
   base::writeStringToMessages(".\n");
 }
 

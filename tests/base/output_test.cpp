@@ -63,9 +63,10 @@ TEST_F(OutputTest, NextToTheInputUnderItsExtension) {
 }
 
 // A second pass over an input keeps the backup that holds the original of
-// the file read, where the pass over that file says so (`passOver`): the
-// new text of the first pass, read again by another spelling, keeps it; the
-// same new text read as a file the run knows nothing of gets a backup anew.
+// the file read, where the pass over that file says so (`passOver`) and the
+// answer is recorded on the file read: the new text of the first pass, read
+// again by another spelling, keeps it; the same new text read as a file the
+// run knows nothing of gets a backup anew.
 TEST_F(OutputTest, OverwriteKeepsTheBackupOfTheFileReadWhereThePassSaysSoAndThePermissions) {
   writeFile(tmp / "A.java", "original");
   ::chmod((tmp / "A.java").c_str(), 0640);
@@ -82,7 +83,12 @@ TEST_F(OutputTest, OverwriteKeepsTheBackupOfTheFileReadWhereThePassSaysSoAndTheP
   closeDescriptor(descriptor);
   WrittenName written;
   ASSERT_TRUE(writtenAt(backup, &written));
-  EXPECT_EQ(passOver(again, text(tmp.path() + "/./A.java.quirma"), own, written), Pass::kKeepBackup);
+  FileRead* read = fileReadAs(again);
+  ASSERT_NE(read, nullptr);
+  PassAnswer answer = passOver(read, text(tmp.path() + "/./A.java.quirma"), own, written);
+  EXPECT_EQ(answer.pass, Pass::kKeepBackup);
+  EXPECT_EQ(answer.keptBackup, written.record);
+  read->keptBackup = answer.keptBackup;
   writeOutputAsRead(again, "second");
   completeReplacements();
   EXPECT_EQ(readFile(tmp / "A.java"), "second");
@@ -279,7 +285,7 @@ TEST_F(OutputTest, RunEndingInTheMiddleOfAFileLeavesNoPartialOutput) {
 
 // The refusals reported, as "<target>: <failure>" lines.
 std::string refusals;
-void noteRefusal(String target, int failure) {
+void noteRefusal(String target, int failure, String) {
   refusals += std::string(target) + ": " + std::to_string(failure) + "\n";
 }
 

@@ -944,7 +944,9 @@ TEST_F(Outputs, AKillWhileABackupIsCopiedToAnotherFileSystemLeavesTwoHiddenNames
 // that could not be flushed (maybe partial), beside the backup's name, or
 // the original beside the input once the copy took the backup's name. Where
 // the input's name then cannot be looked at to be given back, the copy's is
-// said all the same, before the two that the failed look keeps.
+// said all the same, before the two that the failed look keeps. An original
+// removed from its hidden name before it could be copied is said as such:
+// no backup was made, and the input's name keeps its new text.
 TEST_F(Outputs, ABackupCopiedToAnotherFileSystemLeavesNoHiddenNameUnsaid) {
   if (!shmIsAnotherFileSystem(dir.path())) GTEST_SKIP() << "no other file system at /dev/shm";
   std::string other = "/dev/shm" + dir.path().substr(dir.path().rfind('/'));
@@ -958,6 +960,7 @@ TEST_F(Outputs, ABackupCopiedToAnotherFileSystemLeavesNoHiddenNameUnsaid) {
     bool copyLeft;      // else the original, beside the input
     std::string after;  // what A.java holds afterwards
     bool givenBack = true;  // else the look before the exchange back fails
+    bool originalRemoved = false;  // by another, from its hidden name, before the copy
   } rows[] = {
       {"the copy cannot be flushed", copyUnflushed, true, kJava},
       {"the original cannot be removed", {"QUIRMA_FAIL_REMOVE=1"}, false, next},
@@ -966,6 +969,8 @@ TEST_F(Outputs, ABackupCopiedToAnotherFileSystemLeavesNoHiddenNameUnsaid) {
        true,
        next,
        false},
+      {"the original is removed before it is copied", {"QUIRMA_REMOVE_TEMPORARY_AT_OPEN=1"},
+       false, next, true, true},
   };
   int n = 0;
   for (const Row& row : rows) {
@@ -992,6 +997,10 @@ TEST_F(Outputs, ABackupCopiedToAnotherFileSystemLeavesNoHiddenNameUnsaid) {
       said = "Failed to back up file '" + input + "' as '" + backup +
              "': input/output error; aborted.\n" + said;
     }
+    if (row.originalRemoved) {
+      said = "'" + input + "' was given its new text, but its original was removed from '" +
+             dir / place + "/<tmp>' before it could be backed up; aborted.\n";
+    }
     if (!row.givenBack) {
       said += "Failed to look at '" + input +
               "', which was given its new text: input/output error; aborted.\n"
@@ -1001,9 +1010,10 @@ TEST_F(Outputs, ABackupCopiedToAnotherFileSystemLeavesNoHiddenNameUnsaid) {
     }
     EXPECT_EQ(withTemporaryNames(r.err), said);
     EXPECT_EQ(read(place + "/A.java"), row.after);
-    EXPECT_EQ(exists(other + "/" + place), !row.copyLeft);
+    EXPECT_EQ(exists(other + "/" + place), !row.copyLeft && !row.originalRemoved);
     EXPECT_EQ(temporaryTexts(row.copyLeft ? other : dir / place),
-              (std::multiset<std::string>{kJava}));
+              (row.originalRemoved ? std::multiset<std::string>{}
+                                   : std::multiset<std::string>{kJava}));
     std::filesystem::remove_all(other);
     std::filesystem::create_directories(other);
   }
@@ -3001,21 +3011,30 @@ TEST_F(Outputs, ABackupTheRunMadeStaysWhateverTheInputIsCalled) {
   // spelling backs the save up, and every later pass keeps that backup: the
   // new text of a pass that kept it passes it on, also to a spelling whose
   // own name holds a backup that the first pass never made.
-  const std::vector<std::vector<std::string>> saves{
-      {"Foo.java", "foo.java", "Foo.java"},
-      {"foo.java", "Foo.java", "Foo.java", "foo.java"},
+  // Where a look cannot tell whether the backup's name holds that backup, it
+  // is kept all the same.
+  struct Save {
+    std::vector<std::string> names;
+    std::string failure;  // "<p>" the row's directory
+  } saves[] = {
+      {{"Foo.java", "foo.java", "Foo.java"}, ""},
+      {{"foo.java", "Foo.java", "Foo.java", "foo.java"}, ""},
+      {{"foo.java", "Foo.java", "Foo.java", "foo.java"}, "QUIRMA_FAIL_STAT=<p>foo.java.quirma:1-1"},
   };
-  for (const std::vector<std::string>& names : saves) {
-    SCOPED_TRACE(names.size());
-    std::string at = "ci/save" + std::to_string(names.size()) + "/";
+  int s = 0;
+  for (const Save& save : saves) {
+    const std::vector<std::string>& names = save.names;
+    SCOPED_TRACE(std::to_string(names.size()) + " " + save.failure);
+    std::string at = "ci/save" + std::to_string(++s) + "/";
     write(at + "foo.java", original);
     Args args{"-quiet", "-noenum", "-overwrite"};
     for (const std::string& name : names) args.push_back(at + name);
-    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args),
-                                       {"QUIRMA_APPEND_AT_FSYNC=" + at + names[0]}));
+    Args failures{"QUIRMA_APPEND_AT_FSYNC=" + at + names[0]};
+    if (!save.failure.empty()) failures.push_back(placedIn(at, save.failure));
+    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "Cannot write '" + at + names[0] + "': it changed while it was beautified.\n");
-    std::string backing = "backing/save" + std::to_string(names.size()) + "/";
+    std::string backing = "backing/save" + std::to_string(s) + "/";
     EXPECT_EQ(read(backing + "foo.java.quirma"), original + "// appended\n");
     std::string passes;
     for (std::size_t i = 1; i < names.size(); ++i) passes += "[noenum]\n";
@@ -3165,12 +3184,14 @@ TEST_F(Outputs, ABackupTakesItsNameOnlyWhereTheInputsNameStillShowsTheFileRead) 
 }
 
 // Without an exchange, a link of a changed input made at the backup's name
-// goes again; where it cannot be looked at to be removed, it stays, which is
-// said, and the run goes on. A later name is refused where it may be that
-// one: the same name (said as what it holds), or a file with other names on
-// its device, where a look at the name left tells whether it is the same
-// file, or if that look fails, nothing, and the name is refused for it. A
-// name of a file with no other name elsewhere is no concern of it.
+// goes again; where it cannot be looked at to be removed, as it is made or
+// just before its removal, it stays, which is said in one way, and the run
+// goes on. A later name is refused where it may be that one: the same name
+// (said as what it holds), or a file with other names on its device, where a
+// look at the name left tells whether it is the same file, or if that look
+// fails, nothing, and the name is refused for it, the message naming the
+// name that could not be looked at. A name of a file with no other name
+// elsewhere is no concern of it.
 TEST_F(Outputs, ALinkLeftAtABackupsNameIsRefusedOnlyWhereItMayBeMet) {
   const std::string original = "class A {}\n";
   struct Row {
@@ -3178,8 +3199,11 @@ TEST_F(Outputs, ALinkLeftAtABackupsNameIsRefusedOnlyWhereItMayBeMet) {
     std::string look;  // the looks at the link that fail
     std::string other;  // what is said of D.java's backup name
   } rows[] = {
-      {"every look at the link fails", "1", "input/output error."},
+      {"every look at the link fails", "1",
+       "it may be '<p>A.java.quirma', which could not be looked at: input/output error."},
       {"only the first look fails", "1-1", "it holds what was at '<p>A.java'."},
+      // The look before its removal fails: the same link left, said alike.
+      {"only the second look fails", "2-2", "it holds what was at '<p>A.java'."},
   };
   int n = 0;
   for (const Row& row : rows) {
