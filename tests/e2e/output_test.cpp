@@ -2256,6 +2256,8 @@ TEST_F(Outputs, AReplacementWhoseGroupCannotBeKeptLowersTheAclsGroupAndOthers) {
       {"a backup copy, run by the owner", groupDenied, copied, groupDeniedLowered, 0640, true,
        true},
       {"none kept", groupDenied, {fchown, "QUIRMA_ACL_REFUSED=1"}, "", 0600},
+      {"none kept, a named group denied what the group may do", namedGroupDeniedAcl(6000),
+       {fchown, "QUIRMA_ACL_REFUSED=1"}, "", 0600},
       {"none kept, a named user denied, run by the owner", namedUserDeniedAcl(4),
        {"QUIRMA_ACL_REFUSED=1"}, "", 0600, false, true},
       {"the group it gets instead is named", namedGroupDeniedAcl(0), {fchown},
