@@ -641,7 +641,10 @@ struct GroupTaken {
 // process's, or that of a set-group-id directory) is not `newMode.group`, its
 // group and its others each may do no more than `newMode` lets both the
 // group and others do, so that the members of a group that `newMode` denies
-// get nothing as others; where it cannot be looked at as it is made and
+// get nothing as others; where its group is `newMode.group` but it took an
+// access ACL from its directory's default ACL, whose named users and groups
+// get their rights within its group bits (the mask), those give no more
+// than its other bits; where it cannot be looked at as it is made and
 // those bits would be lowered, only its owner keeps any, since what a
 // directory's default ACL took from it is not known. 0, or the
 // errno value of the failure, with nothing left behind but what *left names;

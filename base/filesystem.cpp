@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/utsname.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -745,14 +746,36 @@ unsigned processUmask() {
   return mask;
 }
 
+// The permissions `mode` with group bits that give no more than its other
+// bits: 0640 gives 0600, 0664 gives 0644, 0604 stays.
+unsigned groupWithinOthers(unsigned mode) {
+  unsigned both = mode & (mode >> 3) & S_IRWXO;
+  return (mode & ~static_cast<unsigned>(S_IRWXG)) | both << 3;
+}
+
+// Whether the new file open at `fd` may have an access ACL that says more
+// than its mode: one that a default ACL of its directory gave it with named
+// users or groups. The system keeps none where the ACL it would give says
+// no more than the mode; where the look fails, it may have one.
+bool mayHaveExtendedAcl(int fd) {
+  ssize_t size = ::fgetxattr(fd, "system.posix_acl_access", nullptr, 0);
+  if (size >= 0) return size > 0;
+  return errno != ENODATA && errno != EOPNOTSUPP;
+}
+
 // A new file that replaces none, made with the read and write bits of
 // `newMode` (see createNewFile). Its group bits are for the input's group:
 // where the file's group is another, or cannot be looked at, its group and
 // others keep only what both may do (`forAnotherGroup`), as one fchmod that
-// keeps off what was taken as the file was made. Its mode as made shows
-// that, whether the umask or a default ACL of the directory took it; where
-// the file cannot be looked at, what a default ACL took is not known, and
-// only its owner keeps any bits, those that the umask leaves.
+// keeps off what was taken as the file was made. Where its group is the
+// input's but a default ACL of the directory gave it an access ACL, the
+// users and groups that ACL names may be any of the input's non-owners, and
+// get their entries within the mask, which the group bits set: these give
+// no more than the other bits then (`groupWithinOthers`), so that the
+// default ACL gives no one back what the input denied. Its mode as made
+// shows what the umask or a default ACL took; where the file cannot be
+// looked at, what a default ACL took is not known, and only its owner keeps
+// any bits, those that the umask leaves.
 int createUnreplacingFile(String target, NewFileMode newMode, NewFile* file,
                           bool* attributesFailed, LeftBehind* left) {
   unsigned mode = newMode.mode & 0666;
@@ -760,9 +783,14 @@ int createUnreplacingFile(String target, NewFileMode newMode, NewFile* file,
   int failure = createNewFileWithMode(target, mode, file, left, &made);
   if (failure != 0) return failure;
   unsigned lowered = forAnotherGroup(mode);
-  if (lowered == mode || (file->hasIdentity && made.group == newMode.group)) return 0;
+  if (lowered == mode) return 0;
+  int fd = ::fileno(file->stream);
+  if (file->hasIdentity && made.group == newMode.group) {
+    lowered = groupWithinOthers(mode);
+    if (lowered == mode || !mayHaveExtendedAcl(fd)) return 0;
+  }
   unsigned kept = file->hasIdentity ? made.mode : ~processUmask() & S_IRWXU;
-  if (::fchmod(::fileno(file->stream), lowered & kept) == 0) return 0;
+  if (::fchmod(fd, lowered & kept) == 0) return 0;
   failure = errno;
   *attributesFailed = true;
   discardNewFile(file, left);

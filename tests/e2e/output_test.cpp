@@ -2080,6 +2080,23 @@ std::string namedGroupDeniedAcl(unsigned id) {
                 {kOther, 4, kNoId}});
 }
 
+// A directory's default ACL for new files, whose owning group may read and
+// others do `other`: it lets the user 7777 and, where `group` is not 0, that
+// group read and write, within a mask that lets them.
+std::string namingDefaultAcl(unsigned group, unsigned other) {
+  if (group == 0) {
+    return aclOf({{kUser, 6, kNoId}, {kNamedUser, 6, 7777}, {kGroup, 4, kNoId},
+                  {kMask, 6, kNoId}, {kOther, other, kNoId}});
+  }
+  return aclOf({{kUser, 6, kNoId}, {kNamedUser, 6, 7777}, {kGroup, 4, kNoId},
+                {kNamedGroup, 6, group}, {kMask, 6, kNoId}, {kOther, other, kNoId}});
+}
+
+// A default ACL that names no one, which gives a new file no access ACL.
+std::string plainDefaultAcl() {
+  return aclOf({{kUser, 6, kNoId}, {kGroup, 4, kNoId}, {kOther, 0, kNoId}});
+}
+
 // A replacement has no more rights than its input: the new text takes
 // exactly the input's access ACL, and none where the input had none,
 // whatever the directory's default ACL gives new files; a backup copy does
@@ -2249,6 +2266,8 @@ TEST_F(Outputs, AReplacementWhoseGroupCannotBeKeptLowersTheAclsGroupAndOthers) {
       {"a backup copy, run by the owner", groupDenied, copied, groupDeniedLowered, 0640, true,
        true},
       {"none kept", groupDenied, {fchown, "QUIRMA_ACL_REFUSED=1"}, "", 0600},
+      {"none kept, a named group denied what the group may do", namedGroupDeniedAcl(6000),
+       {fchown, "QUIRMA_ACL_REFUSED=1"}, "", 0600},
       {"none kept, a named user denied, run by the owner", namedUserDeniedAcl(4),
        {"QUIRMA_ACL_REFUSED=1"}, "", 0600, false, true},
       {"the group it gets instead is named", namedGroupDeniedAcl(0), {fchown},
@@ -2401,9 +2420,13 @@ TEST_F(Outputs, ANewOutputGivesItsGroupWhatTheInputsAclGivesTheOwningGroup) {
 // do, so that the members of a group the input denies get nothing as others,
 // nor the users and groups that the input's ACL names and denies it.
 // So it is where the new file's group cannot be looked at as it is made.
-// What the umask takes stays off, known from the new file or else from the
-// process. -overwrite keeps the input's group and bits where it may give
-// them.
+// A default ACL of the directory takes rights away, never gives back what
+// the input denied: where the output of the input's group takes users or
+// groups from it, who may be any of the input's non-owners, its group bits
+// (the mask) give no more than its other bits; one that names no one gives
+// no ACL, and the output keeps its bits. What the umask takes stays off,
+// known from the new file or else from the process. -overwrite keeps the
+// input's group and bits where it may give them.
 TEST_F(Outputs, ANewOutputGivesGroupBitsOnlyToTheInputsGroup) {
   if (::geteuid() != 0) GTEST_SKIP() << "inputs and directories of other users need root";
   constexpr unsigned kUser = 4321, kInputGroup = 5000, kOtherGroup = 6000;
@@ -2419,6 +2442,7 @@ TEST_F(Outputs, ANewOutputGivesGroupBitsOnlyToTheInputsGroup) {
     std::vector<std::string> failures = {};
     unsigned umask = 002;
     std::string acl = "";  // the input's access ACL
+    std::string directoryDefault = "";  // of the directory that holds the output
   } rows[] = {
       {"beside the input", kInputGroup, 0640, {}, "A.java.quirma", kUser, 0600},
       {"under -outdir", kInputGroup, 0640, {"-outdir=out"}, "out/A.java", kUser, 0600},
@@ -2443,6 +2467,18 @@ TEST_F(Outputs, ANewOutputGivesGroupBitsOnlyToTheInputsGroup) {
        kUser, 0600, false, {"QUIRMA_FAIL_FSTAT_NEW=1"}},
       {"a named user denied what others may do", kInputGroup, 0664, {}, "A.java.quirma", kUser,
        0600, false, {}, 002, namedUserDeniedAcl(6)},
+      {"a default ACL that names a group the input denies", kUser, 0644, {}, "A.java.quirma",
+       kUser, 0600, false, {}, 002, namedGroupDeniedAcl(kOtherGroup),
+       namingDefaultAcl(kOtherGroup, 0)},
+      {"a default ACL that names a group the input denies, under -outdir", kUser, 0644,
+       {"-outdir=out"}, "out/A.java", kUser, 0600, false, {}, 002,
+       namedGroupDeniedAcl(kOtherGroup), namingDefaultAcl(kOtherGroup, 0)},
+      {"a default ACL that names a user, one of the input's others", kUser, 0640, {},
+       "A.java.quirma", kUser, 0600, false, {}, 002, "", namingDefaultAcl(0, 0)},
+      {"a default ACL that names users, the group may do less than others", kUser, 0604, {},
+       "A.java.quirma", kUser, 0604, false, {}, 002, "", namingDefaultAcl(kOtherGroup, 4)},
+      {"a default ACL that names no one", kUser, 0640, {}, "A.java.quirma", kUser, 0640, false,
+       {}, 002, "", plainDefaultAcl()},
   };
   write("probe", "");
   const bool keepsAcls = setAttribute(dir / "probe", kAccess, namedReaderAcl());
@@ -2457,7 +2493,7 @@ TEST_F(Outputs, ANewOutputGivesGroupBitsOnlyToTheInputsGroup) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     std::string place = "r" + std::to_string(++n);
-    if (!row.acl.empty() && !keepsAcls) continue;
+    if ((!row.acl.empty() || !row.directoryDefault.empty()) && !keepsAcls) continue;
     ::umask(002);
     ownedDirectory(place, kUser, 0755);
     ownedDirectory(place + "/same", kInputGroup, 02775);
@@ -2468,6 +2504,11 @@ TEST_F(Outputs, ANewOutputGivesGroupBitsOnlyToTheInputsGroup) {
     ASSERT_EQ(::chmod((dir / place + "/A.java").c_str(), row.inputMode), 0);
     if (!row.acl.empty()) {
       ASSERT_TRUE(setAttribute(dir / place + "/A.java", kAccess, row.acl));
+    }
+    if (!row.directoryDefault.empty()) {
+      std::string holder = std::filesystem::path(place + "/" + row.output).parent_path();
+      ownedDirectory(holder, kUser, 0755);
+      ASSERT_TRUE(setAttribute(dir / holder, kDefault, row.directoryDefault));
     }
     std::vector<std::string> args{"-quiet"};
     args.insert(args.end(), row.args.begin(), row.args.end());
