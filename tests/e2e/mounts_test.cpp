@@ -1,0 +1,126 @@
+// The mounted file systems of tests/e2e/mounts.h show what the output
+// checks built on them take for granted.
+#include "tests/e2e/mounts.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <thread>
+
+namespace quirma::testing {
+namespace {
+
+struct stat statOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+// Two spellings of a name are one file under two inode numbers, without
+// hard links; what is written through one is read through the other once
+// the kernel has let go of what it kept for that name.
+TEST(Mounts, ExfatShowsOneFileUnderAnInodeNumberPerSpelling) {
+  TempDir dir;
+  ExfatMount mount;
+  std::string skip = mount.start(dir);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+
+  writeFile(mount.at + "/foo.java", "one\n");
+  struct stat lower = statOf(mount.at + "/foo.java");
+  struct stat upper = statOf(mount.at + "/Foo.java");
+  EXPECT_EQ(lower.st_dev, upper.st_dev);
+  EXPECT_NE(lower.st_ino, upper.st_ino);
+  EXPECT_EQ(listTree(mount.at), std::set<std::string>{"foo.java"});
+  EXPECT_EQ(::link((mount.at + "/foo.java").c_str(), (mount.at + "/two.java").c_str()), -1);
+  EXPECT_EQ(errno, EPERM);
+
+  writeFile(mount.at + "/Foo.java", "a longer two\n");
+  std::this_thread::sleep_for(ExfatMount::kAttributeTimeout * 3 / 2);
+  EXPECT_EQ(statOf(mount.at + "/foo.java").st_size, 13);
+  EXPECT_EQ(readFile(mount.at + "/foo.java"), "a longer two\n");
+
+  // The image keeps it across a new server.
+  ASSERT_EQ(mount.remount(), "");
+  EXPECT_TRUE(mount.serving());
+  EXPECT_EQ(readFile(mount.at + "/FOO.JAVA"), "a longer two\n");
+}
+
+// Without the inodes index, a lower file with a second hard link becomes a
+// new upper file the first time it is written or moved (here: exchanged
+// with another name, as a replacement is put in place): a new inode number,
+// and a new device number where the lower layer is another file system. A
+// descriptor opened before follows the file: it shows the new numbers and
+// reads what was written. With the index, the numbers and the second link
+// stay.
+TEST(Mounts, OverlayCopiesUpAHardLinkedLowerFileAsANewFileWithoutTheIndex) {
+  struct Row {
+    const char* what;
+    bool exchange;  // else appended to
+    OverlayOptions options;
+  } rows[] = {
+      {"written", false, {}},
+      {"exchanged", true, {}},
+      {"written, lower elsewhere", false, {.lowerElsewhere = true}},
+      {"exchanged, lower elsewhere", true, {.lowerElsewhere = true}},
+      {"written, index", false, {.index = true}},
+      {"exchanged, index", true, {.index = true}},
+      {"written, index, lower elsewhere", false, {.index = true, .lowerElsewhere = true}},
+      {"exchanged, index, lower elsewhere", true, {.index = true, .lowerElsewhere = true}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempDir dir;
+    OverlayMount mount;
+    std::string skip = mount.start(dir, [](const std::string& lower) {
+      writeFile(lower + "/Foo.java", "class Foo {}\n");
+      ASSERT_EQ(::link((lower + "/Foo.java").c_str(), (lower + "/Two.java").c_str()), 0);
+    }, row.options);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+
+    std::string name = mount.at + "/Foo.java";
+    struct stat before = statOf(name);
+    EXPECT_EQ(before.st_nlink, 2u);
+    int input = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(input, 0);
+    if (row.exchange) {
+      writeFile(mount.at + "/New.java", "class New {}\n");
+      name = mount.at + "/New.java";
+      ASSERT_EQ(::renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, (mount.at + "/Foo.java").c_str(),
+                            RENAME_EXCHANGE), 0);
+    } else {
+      FILE* out = std::fopen(name.c_str(), "a");
+      ASSERT_NE(out, nullptr);
+      std::fputs("//\n", out);
+      std::fclose(out);
+    }
+    struct stat after = statOf(name);
+    struct stat opened {};
+    ASSERT_EQ(::fstat(input, &opened), 0);
+    char text[64] = {};
+    EXPECT_GT(::pread(input, text, sizeof text - 1, 0), 0);
+    ::close(input);
+
+    EXPECT_EQ(opened.st_ino, after.st_ino);
+    EXPECT_EQ(opened.st_dev, after.st_dev);
+    EXPECT_STREQ(text, row.exchange ? "class Foo {}\n" : "class Foo {}\n//\n");
+    if (row.options.index) {
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_dev, before.st_dev);
+      EXPECT_EQ(after.st_nlink, 2u);
+    } else {
+      EXPECT_NE(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_dev != before.st_dev, row.options.lowerElsewhere);
+      EXPECT_EQ(after.st_nlink, 1u);
+    }
+    // The other link sees the write only where the link survived.
+    if (!row.exchange) {
+      EXPECT_EQ(readFile(mount.at + "/Two.java"),
+                row.options.index ? "class Foo {}\n//\n" : "class Foo {}\n");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quirma::testing
