@@ -472,16 +472,18 @@ int removeOwnFile(String name, FileIdentity file, bool* removing);
 bool renameFile(String source, String target);
 // The same; 0, or the errno value of the failure.
 int renameFileReason(String source, String target);
-// The same for the file `file` at `source`, where the two may be names of
-// one file, which a rename leaves as they are. They may be only where the
-// file has another name than the source, or that is not known
+// The same for the entry `file` (as looked at) at `source`, where the two may
+// be names of one file, which a rename leaves as they are. They may be only
+// where the file has another name than the source, or that is not known
 // (`otherNames`): then `target` is looked at before the rename, and only
-// where it is a name of `file`, or cannot be looked at, is the source looked
-// at after it, and removed while it still is a name of `file`; where it stays
+// where it is a name of `file`, cannot be looked at, or is on a file system
+// whose numbers may not tell (`numbersMayNotTell`), is the source looked at
+// after it, and removed while it still is `file`: by its identity, or where
+// numbers may not tell, by its size and modification time. Where it stays
 // (its removal failed) or may stay (the look failed), *left names it.
 // Allocates nothing.
 struct LeftBehind;
-int renameOnto(String source, FileIdentity file, bool otherNames, String target,
+int renameOnto(String source, const FileStatus& file, bool otherNames, String target,
                LeftBehind* left);
 // Exchanges the entries at two names in one step; both must exist. 0, or
 // the errno value of the failure. Allocates nothing.
@@ -492,6 +494,25 @@ bool isExchangeUnsupported(int failure);
 // The name with every symbolic link, "." and ".." resolved (realpath); null
 // when it cannot be resolved.
 String resolvedPath(String name);
+// Whether the file system at `path` may show one file by other device and
+// inode numbers than it showed before: a number per name, so that two
+// spellings of one name, or two hard links of one file, show two (FUSE
+// served without numbers of its own, such as exFAT's server or sshfs; CIFS
+// and SMB with `noserverino`), or a new one once a lower file with other
+// names is first written (overlayfs without its index). By its type: some
+// of these serve numbers that hold all the same. False where it cannot be
+// looked at.
+bool numbersMayNotTell(String path);
+// Whether `now`, at `name`, may be the file of `before` shown by other
+// numbers: a file of its kind, size and modification time, which hold where
+// numbers do not, on a file system whose numbers may not tell
+// (`numbersMayNotTell`, asked only where the rest holds). Where times are
+// whole seconds, the caller compares bytes too.
+bool mayBeFileByOtherNumbers(const FileStatus& now, const FileStatus& before, String name);
+// Whether the directory lists both names, spelled exactly so: two entries
+// then, whatever the file system folds. False where it cannot be listed.
+bool listsBoth(String directory, String a, String b);
+
 // Gives the entry at `source` (the input's name, or where it came out to)
 // the name `target` as well, replacing the entry there in one step: a hard
 // link, made at `target` itself when nothing is there, else under a
@@ -941,6 +962,26 @@ bool someNameUnidentified();
 // *unlooked that name.
 int findUnidentified(const EntryName& entry, const FileStatus& found, bool* isIt,
                      WrittenName* written, String* unlooked);
+
+// Names in other spellings. Where the device of a name may not tell files
+// by their numbers (`numbersMayNotTell`: a number per name, as on exFAT
+// through FUSE or sshfs, where two spellings of one name, or of one
+// directory, show two), a name that no entry or file matched may still be
+// one the run wrote, or an input's, in another spelling: each such name,
+// its directory resolved, is compared part by part with those the run kept
+// on that device, and two parts that may differ only as a file system folds
+// names are one unless their directory lists both. Only a name that holds a
+// file counts: a name the run gave a file, or left another's file at, and an
+// input's. Looks that fail leave the two as may-be-one.
+bool numbersMayNotTellAt(const EntryName& entry, String path);
+// What the run wrote at a name that may be `path` (in the directory of
+// `entry`) in another spelling: its latest record in *written.
+bool writtenBySpelling(String path, const EntryName& entry, WrittenName* written);
+// Whether an input's name may be `path` in another spelling.
+bool inputBySpelling(String path, const EntryName& entry);
+// A new text the run put at an input's own name that may be `inputName` in
+// another spelling, not this one: its record in *written.
+bool newTextBySpelling(String inputName, const EntryName& own, WrittenName* written);
 
 // ---------------------------------------------------------------------------
 // The file read

@@ -432,31 +432,87 @@ bool renameFile(String source, String target) { return renameFileReason(source, 
 namespace {
 
 // Whether the entry at `name` may be a name of the file `file`: it is, or it
-// cannot be looked at (a failed look tells nothing).
+// cannot be looked at (a failed look tells nothing), or its file system may
+// show one file by other numbers under other names.
 bool mayBeNameOf(String name, FileIdentity file) {
   FileStatus there;
-  if (statEntryInto(name, &there)) return sameIdentity(identityOf(there), file);
+  if (statEntryInto(name, &there)) {
+    return sameIdentity(identityOf(there), file) || numbersMayNotTell(name);
+  }
   return errno != ENOENT && errno != ENOTDIR;
+}
+
+// Removes the source of a rename that succeeded where it is still the file
+// `moved`, by its identity or by other numbers (`mayBeFileByOtherNumbers`):
+// both names were one file, which the rename left
+// as it was. Else it is another process's now, and stays. What stays where
+// a look or the removal failed is named in *left.
+void removeIfLeft(String source, const FileStatus& moved, LeftBehind* left) {
+  FileStatus there;
+  bool removing = false;
+  int failure = 0;
+  if (!statEntryInto(source, &there)) {
+    if (!meansNothingThere(errno)) failure = errno;
+  } else if (sameIdentity(identityOf(there), identityOf(moved)) ||
+             mayBeFileByOtherNumbers(there, moved, source)) {
+    removing = true;
+    if (!removeFile(source) && errno != ENOENT) failure = errno;
+  }
+  if (failure == 0) return;
+  left->failure = failure;
+  // A look that fails cannot tell whether the rename left it.
+  left->why = removing ? LeftBehind::Why::kRemovalFailed : LeftBehind::Why::kMayStay;
+  copyStringBounded(source, left->name, kTemporaryNameBytes - 1);
 }
 
 }  // namespace
 
-int renameOnto(String source, FileIdentity file, bool otherNames, String target,
+int renameOnto(String source, const FileStatus& file, bool otherNames, String target,
                LeftBehind* left) {
-  bool mayBeOneFile = otherNames && mayBeNameOf(target, file);
+  bool mayBeOneFile = otherNames && mayBeNameOf(target, identityOf(file));
   int failure = renameFileReason(source, target);
   // A file with no other name than the source: the rename moved it, and
   // whatever is at the source now is another process's.
   if (failure != 0 || !mayBeOneFile) return failure;
   // Still there: both were names of one file, which a rename leaves alone,
   // or, once the rename freed it, the name is another process's now. Only a
-  // name of the file moved is removed. A look that fails cannot tell whether
-  // the rename left it.
-  removeLeftBehind(source, &file, 0, left);
-  if (left->failure != 0 && left->why == LeftBehind::Why::kNotLookedAt) {
-    left->why = LeftBehind::Why::kMayStay;
-  }
+  // name of the file moved is removed.
+  removeIfLeft(source, file, left);
   return 0;
+}
+
+bool mayBeFileByOtherNumbers(const FileStatus& now, const FileStatus& before, String name) {
+  return (now.mode & S_IFMT) == (before.mode & S_IFMT) && now.size == before.size &&
+         now.modifySeconds == before.modifySeconds &&
+         now.modifyNanoseconds == before.modifyNanoseconds && numbersMayNotTell(name);
+}
+
+bool numbersMayNotTell(String path) {
+  struct statfs fileSystem;
+  if (::statfs(path, &fileSystem) != 0) return false;
+  switch (fileSystem.f_type) {
+    case FUSE_SUPER_MAGIC:  // served without its own numbers: one per name
+    case CIFS_SUPER_MAGIC:  // with noserverino: one per name
+    case SMB2_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:  // a lower file copied up without an index: a new one
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool listsBoth(String directory, String a, String b) {
+  DirectoryListing* listing = openDirectory(directory);
+  if (listing == nullptr) return false;
+  auto listed = [&](String name) {
+    return std::binary_search(
+        listing->entries.begin(), listing->entries.end(), DirectoryEntry{name},
+        [](const DirectoryEntry& x, const DirectoryEntry& y) { return x.name < y.name; });
+  };
+  bool both = listed(a) && listed(b);
+  closeDirectory(listing);
+  return both;
 }
 
 int exchangeNames(String a, String b) {
@@ -480,17 +536,28 @@ namespace {
 using Verdict = SecondName::Verdict;
 
 // Whether `source` still leads to the file read: the entry there is
-// `sourceEntry`, and the file it is or leads to holds the bytes read. A name
+// `sourceEntry`, and the file it is or leads to holds the bytes read; or,
+// where its file system may show it by other numbers now, the file there is
+// of the size and modification time read (`mayBeFileByOtherNumbers`). A name
 // that is gone leads to none (`kSourceGone`); *lookFailure is the errno value
-// of a look that failed otherwise. Allocates nothing.
+// of a look that failed otherwise. Allocates nothing but where numbers differ.
 Verdict judgeSource(String source, FileIdentity sourceEntry, const FileStatus& read,
                     int* lookFailure) {
   *lookFailure = 0;
   FileStatus now;
   bool looked = statEntryInto(source, &now);
-  if (looked && !sameIdentity(identityOf(now), sourceEntry)) return Verdict::kAnotherFile;
-  if (looked && S_ISLNK(now.mode)) looked = statPathInto(source, &now);
-  if (looked) return sameFileByStatus(now, read) ? Verdict::kOfFileRead : Verdict::kAnotherFile;
+  bool sameEntry = looked && sameIdentity(identityOf(now), sourceEntry);
+  if (looked && S_ISLNK(now.mode)) {
+    if (!sameEntry) return Verdict::kAnotherFile;
+    looked = statPathInto(source, &now);
+  }
+  if (looked) {
+    if (sameEntry && sameFileByStatus(now, read)) return Verdict::kOfFileRead;
+    // Made a link of, a lower file of an overlay without its index is copied
+    // up, which gives it a number of its own.
+    return mayBeFileByOtherNumbers(now, read, source) ? Verdict::kOfFileRead
+                                                      : Verdict::kAnotherFile;
+  }
   if (errno == ENOENT || errno == ENOTDIR) return Verdict::kSourceGone;
   *lookFailure = errno;
   return Verdict::kNotSeen;
@@ -503,7 +570,7 @@ struct Made {
   bool looked;
   int lookFailure;
   FileIdentity identity;
-  std::uint64_t links;  // the names its file has, where it was looked at
+  FileStatus status;  // as looked at; where the look failed, the file read's
 };
 
 // Looks at what was just made at `name`, so that only it is moved or
@@ -515,13 +582,15 @@ struct Made {
 // found. Allocates nothing.
 Made lookAtMade(String name, String source, FileIdentity sourceEntry, const FileStatus& read,
                 SecondName* given) {
-  FileStatus status;
-  Made made{statEntryInto(name, &status), 0, sourceEntry, 0};
-  if (made.looked) {
-    made.identity = identityOf(status);
-    made.links = status.links;
-  } else {
+  Made made{};
+  made.looked = statEntryInto(name, &made.status);
+  made.identity = made.looked ? identityOf(made.status) : sourceEntry;
+  if (!made.looked) {
     made.lookFailure = errno;
+    // A link not seen stands for the file read, at the source's entry.
+    made.status = read;
+    made.status.device = sourceEntry.device;
+    made.status.inode = sourceEntry.inode;
   }
   int lookFailure = 0;
   Verdict verdict = judgeSource(source, sourceEntry, read, &lookFailure);
@@ -564,9 +633,12 @@ int makeThenRename(String source, FileIdentity sourceEntry, const FileStatus& re
     }
     // An older backup may be a link of the input: another name of the same
     // file, which a rename leaves as it is. It can be only where the file
-    // has a name beside the source's and the one made, or is not known.
-    bool otherNames = !second.looked || second.links > (isCopy ? 1u : 2u);
-    failure = renameOnto(candidate, second.identity, otherNames, target, left);
+    // has a name beside the source's and the one made, or is not known: a
+    // link's file that shows fewer names than those two shows counts that
+    // do not tell (sshfs shows one for each).
+    std::uint64_t links = second.status.links;
+    bool otherNames = !second.looked || (isCopy ? links > 1 : links != 2);
+    failure = renameOnto(candidate, second.status, otherNames, target, left);
     if (failure != 0) {
       removeLeftBehind(candidate, &second.identity, 0, left);
       return failure;

@@ -74,6 +74,7 @@ struct WrittenRecord {
   Holding holds;
   FileIdentity file;
   WrittenId backup;  // a new text's: the record of its input's backup
+  bool spelled;      // kept by its spelling too (`keepSpelling`)
 };
 std::vector<WrittenRecord> writtenRecords;
 EntryMap<WrittenId> writtenEntries;
@@ -132,35 +133,6 @@ WrittenName writtenName(WrittenId id) {
 
 WrittenRecord& recordAt(WrittenId id) { return writtenRecords[static_cast<std::size_t>(id)]; }
 
-// Whether the record is one the run could not identify.
-bool isUnidentified(const WrittenRecord& record) {
-  return !record.entry || record.holds == Holding::kLeftUnseen;
-}
-
-// Gives the record the entry of its name, where its directory can be looked
-// at now; false otherwise.
-bool identifyEntry(WrittenId id) {
-  WrittenRecord& record = recordAt(id);
-  EntryName entry;
-  if (entryNameOf(record.path.c_str(), &entry) != 0) return false;
-  record.entry = keyOf(entry);
-  writtenEntries[*record.entry] = id;
-  writtenDirectories.insert(entry.directory);
-  return true;
-}
-
-// The record's name holds `file`, the run's or another's as `holds` says.
-void placeFile(WrittenId id, Holding holds, FileIdentity file) {
-  WrittenRecord& record = recordAt(id);
-  record.holds = holds;
-  record.file = file;
-  writtenFiles[file] = id;
-}
-
-void forgetIdentified() {
-  std::erase_if(unidentified, [](WrittenId id) { return !isUnidentified(recordAt(id)); });
-}
-
 // Names that one file system may take for one name: equal but for the case
 // of ASCII letters, or either holding what a folding or short-name scheme
 // may map (a byte beyond ASCII, or '~').
@@ -176,6 +148,172 @@ bool mayBeOneName(const std::string& a, const std::string& b) {
          });
 }
 
+// Names by their spelling, on devices whose numbers may not tell one file
+// from another (`numbersMayNotTell`): there, a name that no entry or file of
+// the run matched may be one of the run's in another spelling, which only
+// the names tell. Each is kept as its directory resolved (every link, "."
+// and ".." gone) and its last part, by device and by the last part folded to
+// lower case; a last part that a folding scheme beyond ASCII may map (a byte
+// beyond ASCII, or '~') is kept apart and met by every name.
+struct SpelledName {
+  std::string directory;
+  std::string last;
+  WrittenId record;  // kNoRecord: an input's name
+};
+using SpellingBuckets = std::unordered_map<std::string, std::vector<SpelledName>>;
+std::unordered_map<std::uint64_t, SpellingBuckets> spelledNames;
+std::unordered_map<std::uint64_t, bool> devicesWithoutTellingNumbers;
+std::unordered_map<std::string, std::string> resolvedDirectories;
+
+// The bucket of a last part: lower case, or "" where a folding scheme beyond
+// ASCII may map it.
+std::string foldedKey(const std::string& last) {
+  std::string key;
+  for (char c : last) {
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '~') return "";
+    key += lowerAsciiChar(c);
+  }
+  return key;
+}
+
+// Whether the device of a name in the directory `directory` may not tell
+// files by their numbers; asked once per device.
+bool deviceMayNotTell(std::uint64_t device, String directory) {
+  auto known = devicesWithoutTellingNumbers.find(device);
+  if (known != devicesWithoutTellingNumbers.end()) return known->second;
+  bool answer = numbersMayNotTell(directory);
+  devicesWithoutTellingNumbers.emplace(device, answer);
+  return answer;
+}
+
+// The name `path` as its directory resolved and its last part; false where
+// the directory cannot be resolved.
+bool spellingOf(String path, SpelledName* name) {
+  std::string spelling(directoryToLook(path));
+  auto known = resolvedDirectories.find(spelling);
+  if (known == resolvedDirectories.end()) {
+    String resolved = resolvedPath(spelling.c_str());
+    if (resolved == nullptr) return false;
+    known = resolvedDirectories.emplace(spelling, resolved).first;
+  }
+  name->directory = known->second;
+  name->last = path + findCharBackward(path, pathSeparator, 0, stringLength(path) - 1) + 1;
+  return true;
+}
+
+// Keeps the name `path`, in the directory of `entry`, by its spelling where
+// its device may not tell files by their numbers.
+void keepSpelling(String path, const EntryName& entry, WrittenId record) {
+  if (!deviceMayNotTell(entry.directory.device, directoryToLook(path))) return;
+  SpelledName name;
+  if (!spellingOf(path, &name)) return;
+  name.record = record;
+  std::string key = foldedKey(name.last);
+  spelledNames[entry.directory.device][key].push_back(std::move(name));
+}
+
+// Whether the two names may be one entry: each part of the one, from the
+// root on, is the other's, or differs only as a file system may fold it and
+// is not listed beside it as an entry of its own; the last parts both exist.
+// Where a directory cannot be listed, they may be one.
+bool mayBeOneEntry(const SpelledName& a, const SpelledName& b) {
+  std::string left = a.directory + "/" + a.last;
+  std::string right = b.directory + "/" + b.last;
+  if (left == right) return true;
+  FileStatus status;
+  if (!statEntryInto(left.c_str(), &status) && meansNothingThere(errno)) return false;
+  if (!statEntryInto(right.c_str(), &status) && meansNothingThere(errno)) return false;
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < left.size() && j < right.size()) {
+    std::size_t endLeft = std::min(left.find('/', i), left.size());
+    std::size_t endRight = std::min(right.find('/', j), right.size());
+    std::string x = left.substr(i, endLeft - i);
+    std::string y = right.substr(j, endRight - j);
+    if (x != y) {
+      if (!mayBeOneName(x, y)) return false;
+      std::string parent = i > 1 ? left.substr(0, i - 1) : "/";
+      if (listsBoth(parent.c_str(), x.c_str(), y.c_str())) return false;
+    }
+    i = endLeft + 1;
+    j = endRight + 1;
+  }
+  return i >= left.size() && j >= right.size();
+}
+
+// The latest name kept by spelling that `wanted` takes and that may be one
+// entry with `path`, in the directory of `entry`, into *found; false where
+// there is none, or the device is not one whose numbers may not tell.
+template <typename Wanted>
+bool findSpelling(String path, const EntryName& entry, Wanted wanted, SpelledName* found) {
+  auto device = spelledNames.find(entry.directory.device);
+  if (device == spelledNames.end()) return false;
+  SpelledName probe;
+  if (!spellingOf(path, &probe)) return false;
+  auto meets = [&](const std::vector<SpelledName>& names) {
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+      if (mayBeOneName(name->last, probe.last) && wanted(probe, *name) &&
+          mayBeOneEntry(probe, *name)) {
+        *found = *name;
+        return true;
+      }
+    }
+    return false;
+  };
+  std::string key = foldedKey(probe.last);
+  if (key.empty()) {
+    for (const auto& [bucket, names] : device->second) {
+      if (meets(names)) return true;
+    }
+    return false;
+  }
+  auto same = device->second.find(key);
+  if (same != device->second.end() && meets(same->second)) return true;
+  auto wild = device->second.find("");
+  return wild != device->second.end() && meets(wild->second);
+}
+
+// Keeps a record by its spelling too, once its name holds a file (or
+// another's file was left there) and its entry is known.
+void keepRecordSpelling(WrittenId id) {
+  WrittenRecord& record = recordAt(id);
+  if (record.spelled || !record.entry || record.holds == Holding::kPending) return;
+  record.spelled = true;
+  EntryName entry{record.entry->directory, nullptr};
+  keepSpelling(record.path.c_str(), entry, id);
+}
+
+// Whether the record is one the run could not identify.
+bool isUnidentified(const WrittenRecord& record) {
+  return !record.entry || record.holds == Holding::kLeftUnseen;
+}
+
+// Gives the record the entry of its name, where its directory can be looked
+// at now; false otherwise.
+bool identifyEntry(WrittenId id) {
+  WrittenRecord& record = recordAt(id);
+  EntryName entry;
+  if (entryNameOf(record.path.c_str(), &entry) != 0) return false;
+  record.entry = keyOf(entry);
+  writtenEntries[*record.entry] = id;
+  writtenDirectories.insert(entry.directory);
+  keepRecordSpelling(id);
+  return true;
+}
+
+// The record's name holds `file`, the run's or another's as `holds` says.
+void placeFile(WrittenId id, Holding holds, FileIdentity file) {
+  WrittenRecord& record = recordAt(id);
+  record.holds = holds;
+  record.file = file;
+  writtenFiles[file] = id;
+  keepRecordSpelling(id);
+}
+
+void forgetIdentified() {
+  std::erase_if(unidentified, [](WrittenId id) { return !isUnidentified(recordAt(id)); });
+}
+
 // Whether the file `found`, at the entry `entry`, may be another's file left
 // at the record's name: at that name itself (by any spelling a file system
 // may fold), or anywhere on its device where the file has other names.
@@ -189,7 +327,7 @@ bool mayBeLeftThere(const WrittenRecord& record, const EntryName& entry, const F
 bool noteInputEntry(String name) {
   EntryName entry;
   if (entryNameOf(name, &entry) != 0) return false;
-  inputEntries.emplace(keyOf(entry), true);
+  if (inputEntries.emplace(keyOf(entry), true).second) keepSpelling(name, entry, kNoRecord);
   inputDirectories.insert(entry.directory);
   return true;
 }
@@ -298,7 +436,7 @@ WrittenId noteWriting(String path, String inputName) {
   EntryKey forInput{};
   if (EntryName input; entryNameOf(inputName, &input) == 0) forInput = keyOf(input);
   writtenRecords.push_back(
-      {forInput, inputName, path, std::nullopt, Holding::kPending, {}, kNoRecord});
+      {forInput, inputName, path, std::nullopt, Holding::kPending, {}, kNoRecord, false});
   if (!identifyEntry(id)) unidentified.push_back(id);
   return id;
 }
@@ -319,6 +457,7 @@ void noteLeftThere(WrittenId record, const FileIdentity* file) {
   }
   WrittenRecord& left = recordAt(record);
   left.holds = Holding::kLeftUnseen;
+  keepRecordSpelling(record);
   // A record whose entry is not known is on that list already.
   if (left.entry) unidentified.push_back(record);
 }
@@ -395,6 +534,42 @@ int findUnidentified(const EntryName& entry, const FileStatus& found, bool* isIt
   }
   forgetIdentified();
   return failure;
+}
+
+bool numbersMayNotTellAt(const EntryName& entry, String path) {
+  return deviceMayNotTell(entry.directory.device, directoryToLook(path));
+}
+
+bool writtenBySpelling(String path, const EntryName& entry, WrittenName* written) {
+  SpelledName found;
+  auto isWritten = [](const SpelledName&, const SpelledName& name) {
+    return name.record != kNoRecord;
+  };
+  if (!findSpelling(path, entry, isWritten, &found)) return false;
+  *written = writtenName(found.record);
+  return true;
+}
+
+bool inputBySpelling(String path, const EntryName& entry) {
+  SpelledName found;
+  auto isInput = [](const SpelledName&, const SpelledName& name) {
+    return name.record == kNoRecord;
+  };
+  return findSpelling(path, entry, isInput, &found);
+}
+
+bool newTextBySpelling(String inputName, const EntryName& own, WrittenName* written) {
+  SpelledName found;
+  // A text the run put at an input's own name, spelled otherwise than this.
+  auto isNewText = [](const SpelledName& probe, const SpelledName& name) {
+    if (name.record == kNoRecord) return false;
+    const WrittenRecord& record = recordAt(name.record);
+    return record.holds == Holding::kOurs && record.path == record.inputName &&
+           (name.directory != probe.directory || name.last != probe.last);
+  };
+  if (!findSpelling(inputName, own, isNewText, &found)) return false;
+  *written = writtenName(found.record);
+  return true;
 }
 
 }  // namespace quirma::base

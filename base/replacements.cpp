@@ -283,16 +283,16 @@ void refuseLeaving(Replacement& r, const char* temporary) {
 // many names it has, and the file it is or leads to.
 struct CameOut {
   FileIdentity entry;
-  std::uint64_t entryLinks;
+  FileStatus entryStatus;
   FileStatus file;
 };
 
 // Looks at what came out; false when it cannot be looked at, errno telling
 // why.
 bool lookAtWhatCameOut(const char* temporary, CameOut* out) {
-  if (!statEntryInto(temporary, &out->file)) return false;
-  out->entry = identityOf(out->file);
-  out->entryLinks = out->file.links;
+  if (!statEntryInto(temporary, &out->entryStatus)) return false;
+  out->entry = identityOf(out->entryStatus);
+  out->file = out->entryStatus;
   return !S_ISLNK(out->file.mode) || statPathInto(temporary, &out->file);
 }
 
@@ -306,7 +306,8 @@ bool lookAtWhatCameOut(const char* temporary, CameOut* out) {
 int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out,
                  SecondName* backup, LeftBehind* left) {
   *backup = {SecondName::Verdict::kOfFileRead, 0, out.entry, false, 0, false};
-  int failure = renameOnto(temporary, out.entry, out.entryLinks > 1, r.backupName, left);
+  bool otherNames = out.entryStatus.links > 1;
+  int failure = renameOnto(temporary, out.entryStatus, otherNames, r.backupName, left);
   if (failure != EXDEV) return failure;
   failure = giveSecondName(temporary, out.entry, r.statusRead, true, r.backupName, backup, left);
   if (failure != 0 || backup->verdict != SecondName::Verdict::kOfFileRead) return failure;
@@ -388,6 +389,16 @@ void sayOriginalRemoved(const Replacement& r, const char* temporary) {
   writeStringToMessages("' before it could be backed up; aborted.\n");
 }
 
+// Whether what came out of the input's name, `file` at `temporary`, changed
+// since it was read: by its status, or where its file system may show it by
+// other numbers now (a lower file of an overlay without its index, copied up
+// by the exchange, which leaves its other names behind), by its size and
+// modification time (`mayBeFileByOtherNumbers`).
+bool changedSinceExchanged(const Replacement& r, const char* temporary, const FileStatus& file) {
+  return changedSinceRenamed(file, r.statusRead) &&
+         !mayBeFileByOtherNumbers(file, r.statusRead, temporary);
+}
+
 // The new text `newText` and what was at the input's name were exchanged:
 // what came out, at `temporary`, is compared with the file that was read.
 // Unchanged, it becomes the backup (or goes); else it is put back, and the
@@ -398,7 +409,7 @@ bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& 
   int failure = looked || errno == ENOENT ? 0 : errno;
   // What came out is out of reach of a save by its name: its bytes are
   // compared now, so that a save up to the exchange is seen.
-  if (!looked || changedSinceRenamed(out.file, r.statusRead) ||
+  if (!looked || changedSinceExchanged(r, temporary, out.file) ||
       !holdsBytesRead(r, temporary, identityOf(out.file), &failure)) {
     return giveNameBack(r, temporary, newText, failure, 0, LeftBehind{});
   }

@@ -90,6 +90,24 @@ void reportInput(String name, String inputName) {
   reportCannotWrite(name, inputName, "': it is an input of this run.", "", "\n");
 }
 
+// Where the name's file system may not tell files by their numbers, a name
+// that met nothing the run wrote or reads, by its entry or its file, may be
+// one of them in another spelling (`base::writtenBySpelling`), which is then
+// taken as that.
+bool mayReplaceBySpelling(String name, const base::EntryName& entry, String inputName,
+                          const base::EntryName& own) {
+  if (!base::numbersMayNotTellAt(entry, name)) return true;
+  base::WrittenName written;
+  if (base::writtenBySpelling(name, entry, &written)) {
+    return mayReplaceWritten(name, inputName, own, written);
+  }
+  if (checkingInputs && base::inputBySpelling(name, entry)) {
+    reportInput(name, inputName);
+    return false;
+  }
+  return true;
+}
+
 // What the name leads to now, whatever its spelling: a file the run wrote for
 // another input, or an input's file, is not replaced.
 bool mayReplaceWhatItLeadsTo(String name, const base::EntryName& entry, String inputName,
@@ -123,7 +141,41 @@ bool mayReplaceWhatItLeadsTo(String name, const base::EntryName& entry, String i
     reportInput(name, inputName);
     return false;
   }
-  return true;
+  return mayReplaceBySpelling(name, entry, inputName, own);
+}
+
+// Whether the output may replace the name `name` that writing it replaces
+// (`base::nameReplacedFor`).
+bool mayReplaceName(String name, String target, bool targetFound, String inputName,
+                    const base::EntryName& entry, const base::EntryName& own) {
+  base::WrittenName written;
+  if (base::writtenAt(entry, &written)) return mayReplaceWritten(name, inputName, own, written);
+  if (checkingInputs && base::isInputEntry(entry)) {
+    reportInput(name, inputName);
+    return false;
+  }
+  // Nothing at the target, when it is the name itself, is all there is to
+  // see: the run writes no symbolic links, and an input's are its names.
+  if (!targetFound && base::sameString(name, target)) return true;
+  if (mustLookAt(entry)) return mayReplaceWhatItLeadsTo(name, entry, inputName, own);
+  return mayReplaceBySpelling(name, entry, inputName, own);
+}
+
+// Under -overwrite, where the input's file system may not tell files by
+// their numbers, an input whose file is not known by its number as a text
+// of the run's is not read where its name may be, in another spelling, one
+// that the run gave a new text: such a file system may show what that
+// spelling showed before (exFAT's server keeps a size and cached bytes per
+// spelling), and the text read would be cut or stale.
+bool mayReadAgain(String inputName, const base::EntryName& own) {
+  if (!base::outputsReplaceInputs() || !base::numbersMayNotTellAt(own, inputName)) return true;
+  const base::FileRead* read = base::fileReadAs(inputName);
+  if (read != nullptr && read->record != base::kNoRecord) return true;
+  base::WrittenName written;
+  if (!base::newTextBySpelling(inputName, own, &written)) return true;
+  reportCannotWrite(inputName, inputName, "': it was written for '", written.inputName,
+                    "' in this run.\n");
+  return false;
 }
 
 }  // namespace
@@ -153,27 +205,24 @@ bool mayWriteOutputFor(String inputName) {
     return false;
   }
   String name = base::nameReplacedFor(inputName);
-  if (name == nullptr) return true;
-  base::EntryName entry;
   base::EntryName own;
+  if (name == nullptr) {
+    // Under -overwrite -nobackup the input's own name alone is replaced.
+    return base::entryNameOf(inputName, &own) != 0 || mayReadAgain(inputName, own);
+  }
+  base::EntryName entry;
   failure = base::entryNameOf(name, &entry);
   // A directory that does not exist yet holds nothing to replace.
-  if (failure == ENOENT) return true;
+  if (failure == ENOENT) {
+    return base::entryNameOf(inputName, &own) != 0 || mayReadAgain(inputName, own);
+  }
   if (failure == 0) failure = base::entryNameOf(inputName, &own);
   if (failure != 0) {
     reportLookFailure(name, inputName, failure);
     return false;
   }
-  base::WrittenName written;
-  if (base::writtenAt(entry, &written)) return mayReplaceWritten(name, inputName, own, written);
-  if (checkingInputs && base::isInputEntry(entry)) {
-    reportInput(name, inputName);
-    return false;
-  }
-  // Nothing at the target, when it is the name itself, is all there is to
-  // see: the run writes no symbolic links, and an input's are its names.
-  if (!mustLookAt(entry) || (!targetFound && base::sameString(name, target))) return true;
-  return mayReplaceWhatItLeadsTo(name, entry, inputName, own);
+  return mayReplaceName(name, target, targetFound, inputName, entry, own) &&
+         mayReadAgain(inputName, own);
 }
 
 }  // namespace quirma::shell
