@@ -476,10 +476,10 @@ int renameFileReason(String source, String target);
 // be names of one file, which a rename leaves as they are. They may be only
 // where the file has another name than the source, or that is not known
 // (`otherNames`): then `target` is looked at before the rename, and only
-// where it is a name of `file`, cannot be looked at, or is on a file system
-// whose numbers may not tell (`numbersMayNotTell`), is the source looked at
-// after it, and removed while it still is `file`: by its identity, or where
-// numbers may not tell, by its size and modification time. Where it stays
+// where it is a name of `file` (by its identity, or where numbers may not
+// tell, by its size and modification time: `mayBeFileByOtherNumbers`), or
+// cannot be looked at, is the source looked at after it, and removed while
+// it still is `file`, told alike. Where it stays
 // (its removal failed) or may stay (the look failed), *left names it.
 // Allocates nothing.
 struct LeftBehind;

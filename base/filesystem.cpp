@@ -431,13 +431,14 @@ bool renameFile(String source, String target) { return renameFileReason(source, 
 
 namespace {
 
-// Whether the entry at `name` may be a name of the file `file`: it is, or it
-// cannot be looked at (a failed look tells nothing), or its file system may
-// show one file by other numbers under other names.
-bool mayBeNameOf(String name, FileIdentity file) {
+// Whether the entry at `name` may be a name of the file `file`: it is, by its
+// identity or by other numbers (`mayBeFileByOtherNumbers`), or it cannot be
+// looked at (a failed look tells nothing).
+bool mayBeNameOf(String name, const FileStatus& file) {
   FileStatus there;
   if (statEntryInto(name, &there)) {
-    return sameIdentity(identityOf(there), file) || numbersMayNotTell(name);
+    return sameIdentity(identityOf(there), identityOf(file)) ||
+           mayBeFileByOtherNumbers(there, file, name);
   }
   return errno != ENOENT && errno != ENOTDIR;
 }
@@ -469,7 +470,7 @@ void removeIfLeft(String source, const FileStatus& moved, LeftBehind* left) {
 
 int renameOnto(String source, const FileStatus& file, bool otherNames, String target,
                LeftBehind* left) {
-  bool mayBeOneFile = otherNames && mayBeNameOf(target, identityOf(file));
+  bool mayBeOneFile = otherNames && mayBeNameOf(target, file);
   int failure = renameFileReason(source, target);
   // A file with no other name than the source: the rename moved it, and
   // whatever is at the source now is another process's.

@@ -296,6 +296,55 @@ std::multiset<std::string> temporaryTexts(const std::string& directory) {
   return texts;
 }
 
+// A file system that folds names to lower case (tests/e2e/lowerfs.cpp),
+// mounted at dir/<name> ("ci" unless said) over dir/<backing> ("backing"):
+// Foo.java and foo.java are one name there. Served in the foreground by a
+// child of the test's own, which ends when the file system is unmounted.
+// With `inodePerName`, each name shows an inode number of its own, hard
+// links of one file included, as exFAT's FUSE server and sshfs show them.
+struct FoldingMount {
+  std::string at;
+  pid_t server = -1;
+  // Mounts it; "" once mounted, else why the test is skipped.
+  std::string start(const TempDir& dir, bool inodePerName = false,
+                    const std::string& name = "ci", const std::string& backing = "backing") {
+    std::string lowerfs = QUIRMA_LOWERFS;
+    if (lowerfs.empty()) return "built without the FUSE library (libfuse3-dev)";
+    std::filesystem::create_directories(dir / backing);
+    std::filesystem::create_directories(dir / name);
+    at = dir / name;
+    server = ::fork();
+    if (server == 0) {
+      if (inodePerName) {
+        ::execl(lowerfs.c_str(), "quirma_lowerfs", "--inode-per-name", (dir / backing).c_str(),
+                at.c_str(), "-f", static_cast<char*>(nullptr));
+      }
+      ::execl(lowerfs.c_str(), "quirma_lowerfs", (dir / backing).c_str(), at.c_str(), "-f",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    auto isMounted = [&] {
+      struct stat inner;
+      struct stat outer;
+      return ::stat(at.c_str(), &inner) == 0 && ::stat(dir.path().c_str(), &outer) == 0 &&
+             inner.st_dev != outer.st_dev;
+    };
+    for (int waited = 0; waited < 100 && !isMounted(); ++waited) {
+      if (::waitpid(server, nullptr, WNOHANG) == server) {
+        server = -1;
+        break;
+      }
+      ::usleep(50000);
+    }
+    return isMounted() ? "" : "no FUSE mount here (needs /dev/fuse and the right to mount)";
+  }
+  ~FoldingMount() {
+    if (server < 0) return;
+    if (::umount2(at.c_str(), MNT_DETACH) != 0) ::kill(server, SIGTERM);
+    ::waitpid(server, nullptr, 0);
+  }
+};
+
 // Killed at any step of writing over it, the input's name holds its old or
 // its new text, the backup's name the original or the older backup, and a
 // temporary name is left only where the kill fell between its naming and
@@ -1798,7 +1847,7 @@ TEST_F(Outputs, AFailedLookBeforeTheExchangeBackIsNoSave) {
 TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
   const std::string renamedLook = "QUIRMA_FAIL_STAT_RENAMED=1";
   // The look at the backup's name before the rename.
-  const std::string backupLook = "QUIRMA_FAIL_STAT=<p>A.java.quirma:1-1";
+  const std::string backupLook = "QUIRMA_FAIL_STAT=<p>a.java.quirma:1-1";
   struct Row {
     const char* what;
     bool exchange;
@@ -1832,47 +1881,57 @@ TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
        {renamedLook}},
       {"the same, no exchange, over an older backup", false, "older", true, {renamedLook}},
   };
-  int n = 0;
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    std::string place = "r" + std::to_string(++n) + "/";
-    write(place + "A.java", kJava);
-    write(place + "B.java", "b\n");
-    std::set<std::string> tree{"A.java", "A.java.quirma", "B.java"};
-    if (row.olderBackup == "link") {
-      link(dir / place + "A.java", dir / place + "A.java.quirma");
-    } else if (!row.olderBackup.empty()) {
-      write(place + "A.java.quirma", row.olderBackup);
+  // The rows on a plain directory, then on one where each name shows an
+  // inode number of its own, hard links of one file included (sshfs, say):
+  // there the hidden name the rename left is known by its size and times.
+  auto runRows = [&](const std::string& top) {
+    int n = 0;
+    for (const Row& row : rows) {
+      SCOPED_TRACE(top + ": " + row.what);
+      std::string place = top + "r" + std::to_string(++n) + "/";
+      write(place + "a.java", kJava);
+      write(place + "b.java", "b\n");
+      std::set<std::string> tree{"a.java", "a.java.quirma", "b.java"};
+      if (row.olderBackup == "link") {
+        link(dir / place + "a.java", dir / place + "a.java.quirma");
+      } else if (!row.olderBackup.empty()) {
+        write(place + "a.java.quirma", row.olderBackup);
+      }
+      if (row.linkElsewhere) {
+        std::filesystem::create_directories(dir / place + "keep");
+        link(dir / place + "a.java", dir / place + "keep/a.java");
+        tree.insert({"keep/", "keep/a.java"});
+      }
+      // Each new text takes its input's name at once.
+      std::vector<std::string> failures{"QUIRMA_NO_TMPFILE=1"};
+      if (!row.exchange) failures.push_back("QUIRMA_NO_EXCHANGE=1");
+      for (const std::string& failure : row.failures) failures.push_back(placedIn(place, failure));
+      Result r = runProgram(withFailures(
+          call(QUIRMA_TESTFRONT,
+               {"-quiet", "-noenum", "-overwrite", place + "a.java", place + "b.java"}),
+          failures));
+      bool left = row.olderBackup == "link" && row.failures == std::vector{renamedLook};
+      EXPECT_EQ(r.status, left ? 1 : row.refused ? 2 : 0);
+      EXPECT_EQ(withTemporaryNames(r.err),
+                left ? "May have left '" + place + "<tmp>', which holds the original of '" +
+                           place + "a.java': input/output error; aborted.\n"
+                : row.refused ? "Cannot write '" + place + "a.java': input/output error.\n"
+                              : "");
+      EXPECT_EQ(read(place + "a.java"), row.refused ? kJava : "[noenum]\n" + kJava);
+      EXPECT_EQ(read(place + "a.java.quirma"), kJava);
+      EXPECT_EQ(read(place + "b.java"), left ? "b\n" : "[noenum]\nb\n");
+      tree.insert(left ? "<tmp>" : "b.java.quirma");
+      EXPECT_EQ(treeWithTemporaryNames(dir / place), tree);
+      if (left) {
+        EXPECT_EQ(temporaryTexts(dir / place), (std::multiset<std::string>{kJava}));
+      }
     }
-    if (row.linkElsewhere) {
-      std::filesystem::create_directories(dir / place + "keep");
-      link(dir / place + "A.java", dir / place + "keep/A.java");
-      tree.insert({"keep/", "keep/A.java"});
-    }
-    // Each new text takes its input's name at once.
-    std::vector<std::string> failures{"QUIRMA_NO_TMPFILE=1"};
-    if (!row.exchange) failures.push_back("QUIRMA_NO_EXCHANGE=1");
-    for (const std::string& failure : row.failures) failures.push_back(placedIn(place, failure));
-    Result r = runProgram(
-        withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", place + "A.java",
-                                             place + "B.java"}),
-                     failures));
-    bool left = row.olderBackup == "link" && row.failures == std::vector{renamedLook};
-    EXPECT_EQ(r.status, left ? 1 : row.refused ? 2 : 0);
-    EXPECT_EQ(withTemporaryNames(r.err),
-              left ? "May have left '" + place + "<tmp>', which holds the original of '" + place +
-                         "A.java': input/output error; aborted.\n"
-              : row.refused ? "Cannot write '" + place + "A.java': input/output error.\n"
-                            : "");
-    EXPECT_EQ(read(place + "A.java"), row.refused ? kJava : "[noenum]\n" + kJava);
-    EXPECT_EQ(read(place + "A.java.quirma"), kJava);
-    EXPECT_EQ(read(place + "B.java"), left ? "b\n" : "[noenum]\nb\n");
-    tree.insert(left ? "<tmp>" : "B.java.quirma");
-    EXPECT_EQ(treeWithTemporaryNames(dir / place), tree);
-    if (left) {
-      EXPECT_EQ(temporaryTexts(dir / place), (std::multiset<std::string>{kJava}));
-    }
-  }
+  };
+  runRows("");
+  FoldingMount mount;
+  std::string skip = mount.start(dir, true);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  runRows("ci/");
 }
 
 // Where the new file cannot be looked at as it is made, it is known all the
@@ -2847,66 +2906,20 @@ TEST_F(Outputs, NamesAndFilesAreLookedAtAgainBeforeTheyAreReadOrReplaced) {
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
-// A file system that folds names to lower case (tests/e2e/lowerfs.cpp),
-// mounted at dir/ci over dir/backing: Foo.java and foo.java are one name
-// there. Served in the foreground by a child of the test's own, which ends
-// when the file system is unmounted. With `inodePerName`, each name shows an
-// inode number of its own, hard links of one file included.
-struct FoldingMount {
-  std::string at;
-  pid_t server = -1;
-  // Mounts it; "" once mounted, else why the test is skipped.
-  std::string start(const TempDir& dir, bool inodePerName = false) {
-    std::string lowerfs = QUIRMA_LOWERFS;
-    if (lowerfs.empty()) return "built without the FUSE library (libfuse3-dev)";
-    std::filesystem::create_directories(dir / "backing");
-    std::filesystem::create_directories(dir / "ci");
-    at = dir / "ci";
-    server = ::fork();
-    if (server == 0) {
-      if (inodePerName) {
-        ::execl(lowerfs.c_str(), "quirma_lowerfs", "--inode-per-name", (dir / "backing").c_str(),
-                at.c_str(), "-f", static_cast<char*>(nullptr));
-      }
-      ::execl(lowerfs.c_str(), "quirma_lowerfs", (dir / "backing").c_str(), at.c_str(), "-f",
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    auto isMounted = [&] {
-      struct stat inner;
-      struct stat outer;
-      return ::stat(at.c_str(), &inner) == 0 && ::stat(dir.path().c_str(), &outer) == 0 &&
-             inner.st_dev != outer.st_dev;
-    };
-    for (int waited = 0; waited < 100 && !isMounted(); ++waited) {
-      if (::waitpid(server, nullptr, WNOHANG) == server) {
-        server = -1;
-        break;
-      }
-      ::usleep(50000);
-    }
-    return isMounted() ? "" : "no FUSE mount here (needs /dev/fuse and the right to mount)";
-  }
-  ~FoldingMount() {
-    if (server < 0) return;
-    if (::umount2(at.c_str(), MNT_DETACH) != 0) ::kill(server, SIGTERM);
-    ::waitpid(server, nullptr, 0);
-  }
-};
-
 // A file system that ignores case, mounted for the test: A.java and a.java
 // are one name there. The two spellings are two inputs, and neither's output
-// or backup replaces what was written for the other. The run knows what it
-// wrote by the file it put there, not by a look at the name that may fail;
-// where a name it wrote cannot be noted (its directory's look fails), every
-// later name is looked at, and one that leads to a file the run wrote is not
-// replaced.
+// or backup replaces what was written for the other, nor another input's
+// name in another spelling, nor, below an output directory spelled
+// otherwise, the input itself. The run knows what it wrote by the file it
+// put there, not by a look at the name that may fail; where a name it wrote
+// cannot be noted (its directory's look fails), every later name is looked
+// at, and one that leads to a file the run wrote is not replaced. The same
+// where each spelling shows an inode number of its own, as on exFAT through
+// FUSE: there names are compared as the file system folds them, and a second
+// spelling of a name the run gave a new text is not read again (exFAT's
+// server shows it as it was, cut to the old size), under -nobackup too.
 TEST_F(Outputs, NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase) {
-  FoldingMount mount;
-  std::string skip = mount.start(dir);
-  if (!skip.empty()) GTEST_SKIP() << skip;
-
-  // Each row in a directory of its own on the mount, "<p>" ("ci/rN/"); the
+  // Each row in a directory of its own on the mount, "<p>" (as "ci/rN/"); the
   // inputs of the rows with an output directory lie outside it, in x/.
   write("x/A.java", "upper\n");
   write("x/a.java", "lower\n");
@@ -2919,13 +2932,23 @@ TEST_F(Outputs, NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase) {
       "Cannot write '<p>x/a.java' for 'x/a.java': it was written for 'x/A.java' in this run.\n";
   const std::map<std::string, std::string> firstOutputKept{{"x/a.java", "[noenum]\nupper\n"}};
   const std::string firstBackupLook = "QUIRMA_FAIL_STAT=<p>Foo.java.quirma:1-1";
+  const std::string newTextRefused =
+      "Cannot write '<p>foo.java' for '<p>foo.java': it was written for '<p>Foo.java' in this "
+      "run.\n";
+  const std::map<std::string, std::string> newTextKept{{"foo.java", "[noenum]\na\n"}};
+  const std::string anotherInput =
+      "Cannot write '<p>Foo.java.java' for '<p>Foo.java': it is an input of this run.\n";
+  const std::string theInput =
+      "Cannot write '../P3/sub/foo.java' for 'sub/foo.java': it is an input of this run.\n";
   struct Row {
     const char* what;
     std::vector<std::string> args;      // "<p>" as above
     std::vector<std::string> failures;  // "<p>" as above
     std::string err;                    // "<p>" as above
     std::map<std::string, std::string> after;  // below the row's directory: text
-    std::map<std::string, std::string> before = {};  // the same, beside the input
+    std::map<std::string, std::string> before = {};  // the same, beside the input ("<p>" as above)
+    std::string cwd = "";      // where the program runs, below the row's directory
+    bool numbersPerName = false;  // only where each name shows a number of its own
   } rows[] = {
       {"over the input, with a backup", {"-overwrite", "<p>Foo.java", "<p>foo.java"}, {},
        overwriteRefused, backupKept},
@@ -2958,6 +2981,57 @@ TEST_F(Outputs, NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase) {
        "Cannot write '<p>./foo.java.bak' for '<p>./foo.java': it was written for '<p>Foo.java' "
        "in this run.\n",
        {{"foo.java", "[noenum]\na\n"}, {"foo.java.bak", "a\n"}}},
+      {"a directory in two spellings",
+       {"-overwrite", "<p>Sub", "<p>SUB"},
+       {},
+       "Cannot write '<p>SUB/foo.java.quirma' for '<p>SUB/foo.java': it was written for "
+       "'<p>Sub/foo.java' in this run.\n",
+       {{"sub/foo.java", "[noenum]\na\n"}, {"sub/foo.java.quirma", "a\n"}},
+       {{"sub/foo.java", "a\n"}},
+       "",
+       true},
+      {"a list file", {"-overwrite", "@<p>l.lst"}, {}, overwriteRefused, backupKept,
+       {{"l.lst", "<p>Foo.java\n<p>foo.java\n"}}},
+      {"a backup in a directory of its own",
+       {"-overwrite", "-outext=d/b", "<p>Foo.java", "<p>foo.java"},
+       {},
+       "Cannot write '<p>foo.java.d/b' for '<p>foo.java': it was written for '<p>Foo.java' in "
+       "this run.\n",
+       {{"foo.java", "[noenum]\na\n"}, {"foo.java.d/b", "a\n"}},
+       {{"foo.java.d/keep", "k\n"}}},
+      // The second spelling's pass touches nothing: a kill at the exchange
+      // it would make is never reached.
+      {"a kill during the second spelling's pass",
+       {"-overwrite", "<p>Foo.java", "<p>foo.java"},
+       {"QUIRMA_KILL_AT=renameat2:2"},
+       overwriteRefused,
+       backupKept},
+      {"another input in another spelling, over it",
+       {"-overwrite", "-outext=java", "<p>Foo.java", "<p>FOO.JAVA.JAVA"},
+       {},
+       anotherInput,
+       {{"foo.java", "a\n"}, {"foo.java.java", "[noenum]\nb\n"}, {"foo.java.java.java", "b\n"}},
+       {{"foo.java", "a\n"}, {"foo.java.java", "b\n"}}},
+      {"another input in another spelling, beside it",
+       {"-outext=java", "<p>Foo.java", "<p>FOO.JAVA.JAVA"},
+       {},
+       anotherInput,
+       {{"foo.java", "a\n"}, {"foo.java.java", "b\n"}, {"foo.java.java.java", "[noenum]\nb\n"}},
+       {{"foo.java", "a\n"}, {"foo.java.java", "b\n"}}},
+      {"an output directory that is the input's own in another spelling",
+       {"-outdir=../P3", "sub/foo.java"},
+       {},
+       theInput,
+       {{"p3/sub/foo.java", "a\n"}},
+       {{"p3/sub/foo.java", "a\n"}, {"p3/ruz.cfg", ""}},
+       "p3"},
+      {"the same, the input's directory named, with -overwrite",
+       {"-overwrite", "-outdir=../P3", "sub"},
+       {},
+       theInput,
+       {{"p3/sub/foo.java", "a\n"}},
+       {{"p3/sub/foo.java", "a\n"}, {"p3/ruz.cfg", ""}},
+       "p3"},
       {"two inputs elsewhere, one output name", {"-outdir=<p>", "x/A.java", "x/a.java"}, {},
        outdirRefused, firstOutputKept},
       {"the look at the first output fails",
@@ -2979,26 +3053,53 @@ TEST_F(Outputs, NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase) {
        {"QUIRMA_FAIL_STAT=x:1-3"},
        outdirRefused,
        firstOutputKept},
+      // Where numbers tell, the run reads its own text again under the other
+      // spelling, and writes it twice; and two spellings of a directory are
+      // one, whose files are named twice.
+      {"without a backup", {"-overwrite", "-nobackup", "<p>Foo.java", "<p>foo.java"}, {},
+       newTextRefused, newTextKept, {}, "", true},
+      {"without a backup, and what comes out cannot be removed",
+       {"-overwrite", "-nobackup", "<p>Foo.java", "<p>foo.java"},
+       {"QUIRMA_FAIL_REMOVE=2"},
+       newTextRefused,
+       newTextKept,
+       {},
+       "",
+       true},
   };
-  int n = 0;
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    std::string at = "r" + std::to_string(++n) + "/";
-    auto placed = [&](const std::string& text) { return placedIn("ci/" + at, text); };
-    // The input on the mount, where the row has one.
-    if (row.after.count("foo.java") != 0) write("ci/" + at + "foo.java", "a\n");
-    for (const auto& [name, text] : row.before) write("ci/" + at + name, text);
-    std::vector<std::string> args{"-quiet", "-noenum"};
-    for (const std::string& arg : row.args) args.push_back(placed(arg));
-    std::vector<std::string> failures;
-    for (const std::string& failure : row.failures) failures.push_back(placed(failure));
-    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, placed(row.err));
-    for (const auto& [name, text] : row.after) {
-      EXPECT_EQ(read("backing/" + at + name), text) << name;
+  auto runRows = [&](const std::string& top, const std::string& backing, bool numbersPerName) {
+    int n = 0;
+    for (const Row& row : rows) {
+      std::string at = "r" + std::to_string(++n) + "/";
+      if (row.numbersPerName && !numbersPerName) continue;
+      SCOPED_TRACE(top + ": " + row.what);
+      auto placed = [&](const std::string& text) { return placedIn(top + at, text); };
+      // The input on the mount, where the row has one.
+      if (row.after.count("foo.java") != 0) write(top + at + "foo.java", "a\n");
+      for (const auto& [name, text] : row.before) write(top + at + name, placed(text));
+      std::vector<std::string> args{"-quiet", "-noenum"};
+      for (const std::string& arg : row.args) args.push_back(placed(arg));
+      std::vector<std::string> failures;
+      for (const std::string& failure : row.failures) failures.push_back(placed(failure));
+      Invocation call = this->call(QUIRMA_TESTFRONT, args);
+      if (!row.cwd.empty()) call.directory = dir / top + at + row.cwd;
+      Result r = runProgram(withFailures(call, failures));
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err, placed(row.err));
+      for (const auto& [name, text] : row.after) {
+        EXPECT_EQ(read(backing + at + name), text) << name;
+      }
+      EXPECT_EQ(temporaryTexts(dir / backing + at), std::multiset<std::string>{});
     }
-  }
+  };
+  FoldingMount numbered;
+  std::string skip = numbered.start(dir);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  runRows("ci/", "backing/", false);
+  FoldingMount perName;
+  skip = perName.start(dir, true, "pn", "pn-backing");
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  runRows("pn/", "pn-backing/", true);
 }
 
 // On a file system that folds names, a backup the run made holds the
@@ -3007,12 +3108,10 @@ TEST_F(Outputs, NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase) {
 // that backup, as a second pass over one name does, also where the same
 // spelling's own earlier pass was refused. Whichever look fails, an existing
 // backup holds the original, and the input's name holds it where none does;
-// a save made during the first pass is what the backup keeps.
+// a save made during the first pass is what the backup keeps. So where each
+// spelling shows a number of its own, though there no spelling reads what
+// another was given.
 TEST_F(Outputs, ABackupTheRunMadeStaysWhateverTheInputIsCalled) {
-  FoldingMount mount;
-  std::string skip = mount.start(dir);
-  if (!skip.empty()) GTEST_SKIP() << skip;
-
   using Args = std::vector<std::string>;
   struct Row {
     const char* what;
@@ -3028,59 +3127,82 @@ TEST_F(Outputs, ABackupTheRunMadeStaysWhateverTheInputIsCalled) {
       {"another extension", {"-outext=bak", "<p>Foo.java", "<p>foo.java", "<p>Foo.java"}, {},
        "foo.java.bak"},
   };
-  const std::string original = "a\n";
-  int n = 0;
-  for (const Row& row : rows) {
-    // No look failing, then each look at an input's open file in turn.
-    for (int look = 0; look <= 9; ++look) {
-      SCOPED_TRACE(std::string(row.what) + ", look " + std::to_string(look) + " fails");
-      std::string at = "ci/r" + std::to_string(++n) + "/";
-      write(at + "foo.java", original);
-      Args args{"-quiet", "-noenum", "-overwrite"};
-      for (const std::string& arg : row.args) args.push_back(placedIn(at, arg));
-      Args failures{"QUIRMA_FAIL_FSTAT=" + std::to_string(look)};
-      for (const std::string& failure : row.failures) failures.push_back(placedIn(at, failure));
-      Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
-      EXPECT_NE(r.status, 0);
-      std::string backing = "backing/r" + std::to_string(n) + "/";
-      bool backedUp = exists(dir / backing + row.backup);
-      EXPECT_EQ(read(backing + (backedUp ? row.backup : "foo.java")), original);
-    }
-  }
-
   // A save into the input during the first pass refuses it; the second
   // spelling backs the save up, and every later pass keeps that backup: the
   // new text of a pass that kept it passes it on, also to a spelling whose
   // own name holds a backup that the first pass never made.
   // Where a look cannot tell whether the backup's name holds that backup, it
-  // is kept all the same.
+  // is kept all the same. Where each spelling shows a number of its own, a
+  // later pass of another spelling than the one that gave the name its last
+  // new text is refused instead ("<p>" the row's directory).
   struct Save {
     std::vector<std::string> names;
-    std::string failure;  // "<p>" the row's directory
+    std::string failure;  // "<p>" as above
+    std::string refusedPerName;
   } saves[] = {
-      {{"Foo.java", "foo.java", "Foo.java"}, ""},
-      {{"foo.java", "Foo.java", "Foo.java", "foo.java"}, ""},
-      {{"foo.java", "Foo.java", "Foo.java", "foo.java"}, "QUIRMA_FAIL_STAT=<p>foo.java.quirma:1-1"},
+      {{"Foo.java", "foo.java", "Foo.java"},
+       "",
+       "Cannot write '<p>Foo.java' for '<p>Foo.java': it was written for '<p>foo.java' in this "
+       "run.\n"},
+      {{"foo.java", "Foo.java", "Foo.java", "foo.java"},
+       "",
+       "Cannot write '<p>foo.java' for '<p>foo.java': it was written for '<p>Foo.java' in this "
+       "run.\n"},
+      {{"foo.java", "Foo.java", "Foo.java", "foo.java"},
+       "QUIRMA_FAIL_STAT=<p>foo.java.quirma:1-1",
+       "Cannot write '<p>foo.java' for '<p>foo.java': it was written for '<p>Foo.java' in this "
+       "run.\n"},
   };
-  int s = 0;
-  for (const Save& save : saves) {
-    const std::vector<std::string>& names = save.names;
-    SCOPED_TRACE(std::to_string(names.size()) + " " + save.failure);
-    std::string at = "ci/save" + std::to_string(++s) + "/";
-    write(at + "foo.java", original);
-    Args args{"-quiet", "-noenum", "-overwrite"};
-    for (const std::string& name : names) args.push_back(at + name);
-    Args failures{"QUIRMA_APPEND_AT_FSYNC=" + at + names[0]};
-    if (!save.failure.empty()) failures.push_back(placedIn(at, save.failure));
-    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "Cannot write '" + at + names[0] + "': it changed while it was beautified.\n");
-    std::string backing = "backing/save" + std::to_string(s) + "/";
-    EXPECT_EQ(read(backing + "foo.java.quirma"), original + "// appended\n");
-    std::string passes;
-    for (std::size_t i = 1; i < names.size(); ++i) passes += "[noenum]\n";
-    EXPECT_EQ(read(backing + "foo.java"), passes + original + "// appended\n");
-  }
+  const std::string original = "a\n";
+  auto runRows = [&](const std::string& top, const std::string& backingTop, bool perName) {
+    int n = 0;
+    for (const Row& row : rows) {
+      // No look failing, then each look at an input's open file in turn.
+      for (int look = 0; look <= 9; ++look) {
+        SCOPED_TRACE(top + ": " + row.what + ", look " + std::to_string(look) + " fails");
+        std::string at = top + "r" + std::to_string(++n) + "/";
+        write(at + "foo.java", original);
+        Args args{"-quiet", "-noenum", "-overwrite"};
+        for (const std::string& arg : row.args) args.push_back(placedIn(at, arg));
+        Args failures{"QUIRMA_FAIL_FSTAT=" + std::to_string(look)};
+        for (const std::string& failure : row.failures) failures.push_back(placedIn(at, failure));
+        Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
+        EXPECT_NE(r.status, 0);
+        std::string backing = backingTop + "r" + std::to_string(n) + "/";
+        bool backedUp = exists(dir / backing + row.backup);
+        EXPECT_EQ(read(backing + (backedUp ? row.backup : "foo.java")), original);
+      }
+    }
+    int s = 0;
+    for (const Save& save : saves) {
+      const std::vector<std::string>& names = save.names;
+      SCOPED_TRACE(top + ": " + std::to_string(names.size()) + " " + save.failure);
+      std::string at = top + "save" + std::to_string(++s) + "/";
+      write(at + "foo.java", original);
+      Args args{"-quiet", "-noenum", "-overwrite"};
+      for (const std::string& name : names) args.push_back(at + name);
+      Args failures{"QUIRMA_APPEND_AT_FSYNC=" + at + names[0]};
+      if (!save.failure.empty()) failures.push_back(placedIn(at, save.failure));
+      Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err, "Cannot write '" + at + names[0] +
+                           "': it changed while it was beautified.\n" +
+                           (perName ? placedIn(at, save.refusedPerName) : ""));
+      std::string backing = backingTop + "save" + std::to_string(s) + "/";
+      EXPECT_EQ(read(backing + "foo.java.quirma"), original + "// appended\n");
+      std::string passes;
+      for (std::size_t i = 1; i < names.size() - (perName ? 1 : 0); ++i) passes += "[noenum]\n";
+      EXPECT_EQ(read(backing + "foo.java"), passes + original + "// appended\n");
+    }
+  };
+  FoldingMount numbered;
+  std::string skip = numbered.start(dir);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  runRows("ci/", "backing/", false);
+  FoldingMount perName;
+  skip = perName.start(dir, true, "pn", "pn-backing");
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  runRows("pn/", "pn-backing/", true);
 }
 
 // Without an exchange, the backup is a link made of the input's name after
