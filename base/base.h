@@ -1025,6 +1025,11 @@ FileRead* fileReadAs(String name);
 // Its access ACL as it was read (`failure` set where it could not be), read
 // at the first call; null where its output takes none, or `read` is null.
 const AccessAcl* accessAclOf(FileRead* read);
+// Gives up the descriptor kept for its ACL, unread, once the output is made
+// without it: where its reader closed it, it is closed now, so that no
+// rename lands on a file the run still holds open (exFAT's FUSE server dies
+// of a rename over a file held open under another spelling of its name).
+void releaseAclDescriptor(FileRead* read);
 // The bytes read from it, where they were kept, and all of them were read:
 // a regular file whose times carry no part of a second
 // (`hasWholeSecondTimes`), held to be opened with its bytes kept. What

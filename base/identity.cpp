@@ -176,12 +176,12 @@ std::string foldedKey(const std::string& last) {
   return key;
 }
 
-// Whether the device of a name in the directory `directory` may not tell
-// files by their numbers; asked once per device.
-bool deviceMayNotTell(std::uint64_t device, String directory) {
+// Whether the device of the name `path` (that of its directory) may not
+// tell files by their numbers; asked once per device.
+bool deviceMayNotTell(std::uint64_t device, String path) {
   auto known = devicesWithoutTellingNumbers.find(device);
   if (known != devicesWithoutTellingNumbers.end()) return known->second;
-  bool answer = numbersMayNotTell(directory);
+  bool answer = numbersMayNotTell(directoryToLook(path));
   devicesWithoutTellingNumbers.emplace(device, answer);
   return answer;
 }
@@ -204,7 +204,7 @@ bool spellingOf(String path, SpelledName* name) {
 // Keeps the name `path`, in the directory of `entry`, by its spelling where
 // its device may not tell files by their numbers.
 void keepSpelling(String path, const EntryName& entry, WrittenId record) {
-  if (!deviceMayNotTell(entry.directory.device, directoryToLook(path))) return;
+  if (!deviceMayNotTell(entry.directory.device, path)) return;
   SpelledName name;
   if (!spellingOf(path, &name)) return;
   name.record = record;
@@ -537,7 +537,7 @@ int findUnidentified(const EntryName& entry, const FileStatus& found, bool* isIt
 }
 
 bool numbersMayNotTellAt(const EntryName& entry, String path) {
-  return deviceMayNotTell(entry.directory.device, directoryToLook(path));
+  return deviceMayNotTell(entry.directory.device, path);
 }
 
 bool writtenBySpelling(String path, const EntryName& entry, WrittenName* written) {

@@ -322,6 +322,9 @@ void openOutput(String inputName) {
     reportLeftBehind(left, Held::kNewText, outputPath);
     exitProgram(1);
   }
+  // The output has the rights it takes from the file read, which is held
+  // open no longer.
+  releaseAclDescriptor(read);
   outputStream = outputFile.stream;
   outputOpened = true;
   outputBytes = 0;

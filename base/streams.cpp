@@ -230,6 +230,17 @@ const AccessAcl* accessAclOf(FileRead* read) {
   return read->aclRead ? &read->acl : nullptr;
 }
 
+void releaseAclDescriptor(FileRead* read) {
+  if (read == nullptr || read->aclDescriptor < 0) return;
+  if (read->readerClosed) {
+    ::close(read->aclDescriptor);
+  } else {
+    // Its reader still holds it, and closes it as any other.
+    read->readerClosed = false;
+  }
+  read->aclDescriptor = -1;
+}
+
 const char* bytesKeptOf(const FileRead* read, std::uint64_t* length) {
   if (read == nullptr || read->keptBytes == nullptr || !read->keptToEnd) return nullptr;
   *length = read->keptLength;
