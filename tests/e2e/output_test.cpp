@@ -3264,7 +3264,9 @@ TEST_F(Outputs, ASaveLinkedAsTheBackupGoesAndTheSaveStays) {
 // copy goes, an older backup stays (one that was the input's other name
 // holds the original), and the input keeps the save. The same on a file
 // system whose names show inode numbers of their own, where the build that
-// trusted the link's number refused every such replacement.
+// trusted the link's number refused every such replacement. A link that is
+// gone when it is looked at was removed as it was made: it is no backup, and
+// the input is refused.
 TEST_F(Outputs, ABackupTakesItsNameOnlyWhereTheInputsNameStillShowsTheFileRead) {
   const std::string noExchange = "QUIRMA_NO_EXCHANGE=1";
   const std::string noLink = "QUIRMA_FAIL_LINK=1";
@@ -3272,6 +3274,9 @@ TEST_F(Outputs, ABackupTakesItsNameOnlyWhereTheInputsNameStillShowsTheFileRead) 
   const std::string original = "a\n";
   const std::string saved = "class Swapped {}\n";
   const std::string refused = "Cannot write '<p>a.java': it changed while it was beautified.\n";
+  const std::string removedLink = "QUIRMA_REMOVE_AT_STAT=<p>a.java.quirma";
+  const std::string removedRefused =
+      "Cannot write '<p>a.java': '<p>a.java.quirma' was removed as its backup was made.\n";
   struct Row {
     const char* what;
     std::vector<std::string> failures;  // "<p>" the row's directory
@@ -3292,6 +3297,16 @@ TEST_F(Outputs, ABackupTakesItsNameOnlyWhereTheInputsNameStillShowsTheFileRead) 
       {"a save before the copy", {noExchange, noLink, saveAtLink}, "", refused, ""},
       {"a save before the copy, over an older backup", {noExchange, noLink, saveAtLink},
        "older\n", refused, "older\n"},
+      // Removed by someone in the instant between its making and the look at
+      // it, the link is no backup: the input keeps its old text.
+      {"the link removed before it is looked at", {noExchange, removedLink}, "", removedRefused,
+       ""},
+      {"the same, another extension", {noExchange, "QUIRMA_REMOVE_AT_STAT=<p>a.java.bak"}, "",
+       "Cannot write '<p>a.java': '<p>a.java.bak' was removed as its backup was made.\n", "",
+       {"-outext=bak", "<p>a.java"}},
+      {"the same, a third extension", {noExchange, "QUIRMA_REMOVE_AT_STAT=<p>a.java.orig"}, "",
+       "Cannot write '<p>a.java': '<p>a.java.orig' was removed as its backup was made.\n", "",
+       {"-outext=orig", "<p>a.java"}},
   };
   auto runRows = [&](const std::string& top, const std::string& backingTop) {
     int n = 0;
@@ -3314,7 +3329,10 @@ TEST_F(Outputs, ABackupTakesItsNameOnlyWhereTheInputsNameStillShowsTheFileRead) 
       EXPECT_EQ(r.err, placedIn(at, row.err));
       std::string text = row.err.empty() ? "[noenum]\n" : "";
       if (row.args.size() == 2) text += text;
-      EXPECT_EQ(read(backing + "a.java"), row.err.empty() ? text + original : saved);
+      bool saveMade = std::find(row.failures.begin(), row.failures.end(), saveAtLink) !=
+                      row.failures.end();
+      EXPECT_EQ(read(backing + "a.java"),
+                row.err.empty() ? text + original : saveMade ? saved : original);
       std::set<std::string> tree{"a.java"};
       if (!row.backup.empty()) {
         EXPECT_EQ(read(backing + "a.java.quirma"), row.backup);
