@@ -106,7 +106,11 @@ bool isStandardInputName(String name);
 // that entry, or the file it leads to, for another input. An input is known
 // by its entry: the same input named twice, in any spelling, is written
 // twice and keeps its first backup, while a second name of its file is
-// another input. A name that cannot be looked at is not written.
+// another input. A name that cannot be looked at is not written. Where a
+// file system may not tell files by their numbers (exFAT through FUSE,
+// sshfs), a name that met nothing by its entry or file is compared by its
+// spelling too (base::writtenBySpelling), and under -overwrite an input is
+// not read again by a second spelling of a name the run gave a new text.
 
 // Takes the inputs of the run once collected. Where outputs beside their
 // inputs cannot meet another input (see `outputsMayMeetInputs`), nothing is
@@ -116,9 +120,11 @@ void noteInputsOfRun(StringList inputs);
 // write '<path>' for '<input>': it is an input of this run.", "...: it was
 // written for '<other input>' in this run." or "...: <reason>." for a look at
 // the name that failed; "...: it holds what was at '<input>'." for another's
-// file that the run left at a backup's name. Where the run wrote the name,
-// the pass decides too whether the input keeps the backup of the file read
-// (base::passOver).
+// file that the run left at a backup's name; "Cannot write '<input>' for
+// '<input>': it was written for '<other input>' in this run." for an input
+// not read again by another spelling. Where the run wrote the name, the pass
+// decides too whether the input keeps the backup of the file read
+// (base::passOver), which it records on the file read.
 bool mayWriteOutputFor(String inputName);
 
 // ---------------------------------------------------------------------------

@@ -46,7 +46,8 @@ namespace mounting {
 // live (often missing from a test's PATH), or "".
 inline std::string findTool(const std::string& name) {
   const char* path = std::getenv("PATH");
-  std::string directories = std::string(path != nullptr ? path : "") + ":/usr/sbin:/sbin:/usr/bin:/bin";
+  std::string directories =
+      std::string(path != nullptr ? path : "") + ":/usr/sbin:/sbin:/usr/bin:/bin";
   std::size_t start = 0;
   for (std::size_t end; start <= directories.size(); start = end + 1) {
     end = directories.find(':', start);
@@ -216,7 +217,8 @@ struct ExfatMount {
     mounted_ = mounting::isMountPoint(at);
     if (mounted_) return "";
     unmount();
-    return "no exFAT mount here (needs /dev/fuse and the right to mount): " + mounting::lastLine(log_);
+    return "no exFAT mount here (needs /dev/fuse and the right to mount): " +
+           mounting::lastLine(log_);
   }
 
   // A server that would stay after the file system has gone from the tree
@@ -259,7 +261,9 @@ struct OverlayMount {
     upper = dir / "upper";
     at = dir / "merged";
     std::string work = dir / "work";
-    for (const std::string& made : {lower, upper, work, at}) std::filesystem::create_directories(made);
+    for (const std::string& made : {lower, upper, work, at}) {
+      std::filesystem::create_directories(made);
+    }
     if (options.lowerElsewhere) {
       if (::mount("tmpfs", lower.c_str(), "tmpfs", 0, "size=1m,mode=755") != 0) {
         return mounting::errorText("cannot mount a tmpfs for the lower layer");

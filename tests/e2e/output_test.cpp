@@ -345,6 +345,22 @@ struct FoldingMount {
   }
 };
 
+// Runs a table's rows on the folding file system twice, as
+// `runRows(top, backing, numbersPerName)`: served with its backing files'
+// numbers at ci/ over backing/, then with a number per name at pn/ over
+// pn-backing/. The test is skipped where no FUSE mount can be made.
+template <typename RunRows>
+void onBothFoldingMounts(const TempDir& dir, RunRows runRows) {
+  FoldingMount numbered;
+  std::string skip = numbered.start(dir);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  runRows("ci/", "backing/", false);
+  FoldingMount perName;
+  skip = perName.start(dir, true, "pn", "pn-backing");
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  runRows("pn/", "pn-backing/", true);
+}
+
 // Killed at any step of writing over it, the input's name holds its old or
 // its new text, the backup's name the original or the older backup, and a
 // temporary name is left only where the kill fell between its naming and
@@ -3092,14 +3108,7 @@ TEST_F(Outputs, NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase) {
       EXPECT_EQ(temporaryTexts(dir / backing + at), std::multiset<std::string>{});
     }
   };
-  FoldingMount numbered;
-  std::string skip = numbered.start(dir);
-  if (!skip.empty()) GTEST_SKIP() << skip;
-  runRows("ci/", "backing/", false);
-  FoldingMount perName;
-  skip = perName.start(dir, true, "pn", "pn-backing");
-  if (!skip.empty()) GTEST_SKIP() << skip;
-  runRows("pn/", "pn-backing/", true);
+  onBothFoldingMounts(dir, runRows);
 }
 
 // On a file system that folds names, a backup the run made holds the
@@ -3195,14 +3204,7 @@ TEST_F(Outputs, ABackupTheRunMadeStaysWhateverTheInputIsCalled) {
       EXPECT_EQ(read(backing + "foo.java"), passes + original + "// appended\n");
     }
   };
-  FoldingMount numbered;
-  std::string skip = numbered.start(dir);
-  if (!skip.empty()) GTEST_SKIP() << skip;
-  runRows("ci/", "backing/", false);
-  FoldingMount perName;
-  skip = perName.start(dir, true, "pn", "pn-backing");
-  if (!skip.empty()) GTEST_SKIP() << skip;
-  runRows("pn/", "pn-backing/", true);
+  onBothFoldingMounts(dir, runRows);
 }
 
 // Without an exchange, the backup is a link made of the input's name after
