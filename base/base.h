@@ -509,9 +509,10 @@ bool numbersMayNotTell(String path);
 // (`numbersMayNotTell`, asked only where the rest holds). Where times are
 // whole seconds, the caller compares bytes too.
 bool mayBeFileByOtherNumbers(const FileStatus& now, const FileStatus& before, String name);
-// Whether the directory lists both names, spelled exactly so: two entries
-// then, whatever the file system folds. False where it cannot be listed.
-bool listsBoth(String directory, String a, String b);
+// Whether the directory lists both names, spelled exactly so (*both): two
+// entries then, whatever the file system folds. 0, or the errno value of a
+// listing that failed.
+int listsBoth(String directory, String a, String b, bool* both);
 
 // Gives the entry at `source` (the input's name, or where it came out to)
 // the name `target` as well, replacing the entry there in one step: a hard
@@ -974,14 +975,23 @@ int findUnidentified(const EntryName& entry, const FileStatus& found, bool* isIt
 // file counts: a name the run gave a file, or left another's file at, and an
 // input's. Looks that fail leave the two as may-be-one.
 bool numbersMayNotTellAt(const EntryName& entry, String path);
+// A name that may be another in another spelling: that name as the run was
+// given it, and where a look or listing that would tell the two apart
+// failed, its errno value (0: they are one).
+struct SpellingMatch {
+  String other = nullptr;
+  int unknown = 0;
+};
 // What the run wrote at a name that may be `path` (in the directory of
 // `entry`) in another spelling: its latest record in *written.
-bool writtenBySpelling(String path, const EntryName& entry, WrittenName* written);
+bool writtenBySpelling(String path, const EntryName& entry, WrittenName* written,
+                       SpellingMatch* match);
 // Whether an input's name may be `path` in another spelling.
-bool inputBySpelling(String path, const EntryName& entry);
+bool inputBySpelling(String path, const EntryName& entry, SpellingMatch* match);
 // A new text the run put at an input's own name that may be `inputName` in
 // another spelling, not this one: its record in *written.
-bool newTextBySpelling(String inputName, const EntryName& own, WrittenName* written);
+bool newTextBySpelling(String inputName, const EntryName& own, WrittenName* written,
+                       SpellingMatch* match);
 
 // ---------------------------------------------------------------------------
 // The file read

@@ -503,17 +503,18 @@ bool numbersMayNotTell(String path) {
   }
 }
 
-bool listsBoth(String directory, String a, String b) {
+int listsBoth(String directory, String a, String b, bool* both) {
+  *both = false;
   DirectoryListing* listing = openDirectory(directory);
-  if (listing == nullptr) return false;
+  if (listing == nullptr) return errno;
   auto listed = [&](String name) {
     return std::binary_search(
         listing->entries.begin(), listing->entries.end(), DirectoryEntry{name},
         [](const DirectoryEntry& x, const DirectoryEntry& y) { return x.name < y.name; });
   };
-  bool both = listed(a) && listed(b);
+  *both = listed(a) && listed(b);
   closeDirectory(listing);
-  return both;
+  return 0;
 }
 
 int exchangeNames(String a, String b) {

@@ -158,7 +158,8 @@ bool mayBeOneName(const std::string& a, const std::string& b) {
 struct SpelledName {
   std::string directory;
   std::string last;
-  WrittenId record;  // kNoRecord: an input's name
+  std::string spelled;  // the name as the run was given it
+  WrittenId record;     // kNoRecord: an input's name
 };
 using SpellingBuckets = std::unordered_map<std::string, std::vector<SpelledName>>;
 std::unordered_map<std::uint64_t, SpellingBuckets> spelledNames;
@@ -198,6 +199,7 @@ bool spellingOf(String path, SpelledName* name) {
   }
   name->directory = known->second;
   name->last = path + findCharBackward(path, pathSeparator, 0, stringLength(path) - 1) + 1;
+  name->spelled = path;
   return true;
 }
 
@@ -212,40 +214,72 @@ void keepSpelling(String path, const EntryName& entry, WrittenId record) {
   spelledNames[entry.directory.device][key].push_back(std::move(name));
 }
 
+// The full name: the resolved directory and the last part.
+std::string fullName(const SpelledName& name) {
+  return name.directory.back() == pathSeparator ? name.directory + name.last
+                                                : name.directory + pathSeparator + name.last;
+}
+
 // Whether the two names may be one entry: each part of the one, from the
 // root on, is the other's, or differs only as a file system may fold it and
 // is not listed beside it as an entry of its own; the last parts both exist.
-// Where a directory cannot be listed, they may be one.
-bool mayBeOneEntry(const SpelledName& a, const SpelledName& b) {
-  std::string left = a.directory + "/" + a.last;
-  std::string right = b.directory + "/" + b.last;
+// Where a look or a listing that would tell fails, they may be one, and
+// *unknown is the errno value of that failure (0 otherwise).
+bool mayBeOneEntry(const SpelledName& a, const SpelledName& b, int* unknown) {
+  *unknown = 0;
+  std::string left = fullName(a);
+  std::string right = fullName(b);
   if (left == right) return true;
-  FileStatus status;
-  if (!statEntryInto(left.c_str(), &status) && meansNothingThere(errno)) return false;
-  if (!statEntryInto(right.c_str(), &status) && meansNothingThere(errno)) return false;
+  // The parts that differ, each as its directory and the two spellings.
+  struct Differing {
+    std::string directory;
+    std::string x;
+    std::string y;
+  };
+  std::vector<Differing> differing;
   std::size_t i = 0;
   std::size_t j = 0;
   while (i < left.size() && j < right.size()) {
-    std::size_t endLeft = std::min(left.find('/', i), left.size());
-    std::size_t endRight = std::min(right.find('/', j), right.size());
+    std::size_t endLeft = std::min(left.find(pathSeparator, i), left.size());
+    std::size_t endRight = std::min(right.find(pathSeparator, j), right.size());
     std::string x = left.substr(i, endLeft - i);
     std::string y = right.substr(j, endRight - j);
     if (x != y) {
       if (!mayBeOneName(x, y)) return false;
-      std::string parent = i > 1 ? left.substr(0, i - 1) : "/";
-      if (listsBoth(parent.c_str(), x.c_str(), y.c_str())) return false;
+      differing.push_back({i > 1 ? left.substr(0, i - 1) : "/", x, y});
     }
     i = endLeft + 1;
     j = endRight + 1;
   }
-  return i >= left.size() && j >= right.size();
+  if (i < left.size() || j < right.size()) return false;
+  // On a file system that folds names, where one spelling leads to an entry
+  // the other does too.
+  for (const std::string* name : {&left, &right}) {
+    FileStatus status;
+    if (statEntryInto(name->c_str(), &status)) continue;
+    if (meansNothingThere(errno)) return false;
+    *unknown = errno;
+  }
+  for (const Differing& part : differing) {
+    bool both = false;
+    if (int failure = listsBoth(part.directory.c_str(), part.x.c_str(), part.y.c_str(), &both);
+        failure != 0) {
+      *unknown = failure;
+    } else if (both) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // The latest name kept by spelling that `wanted` takes and that may be one
-// entry with `path`, in the directory of `entry`, into *found; false where
-// there is none, or the device is not one whose numbers may not tell.
+// entry with `path`, in the directory of `entry`, into *found, with *unknown
+// the errno value of a look that could not tell them apart (0: they are
+// one); false where there is none, or the device is not one whose numbers
+// may not tell.
 template <typename Wanted>
-bool findSpelling(String path, const EntryName& entry, Wanted wanted, SpelledName* found) {
+bool findSpelling(String path, const EntryName& entry, Wanted wanted, SpelledName* found,
+                  int* unknown) {
   auto device = spelledNames.find(entry.directory.device);
   if (device == spelledNames.end()) return false;
   SpelledName probe;
@@ -253,7 +287,7 @@ bool findSpelling(String path, const EntryName& entry, Wanted wanted, SpelledNam
   auto meets = [&](const std::vector<SpelledName>& names) {
     for (auto name = names.rbegin(); name != names.rend(); ++name) {
       if (mayBeOneName(name->last, probe.last) && wanted(probe, *name) &&
-          mayBeOneEntry(probe, *name)) {
+          mayBeOneEntry(probe, *name, unknown)) {
         *found = *name;
         return true;
       }
@@ -271,6 +305,11 @@ bool findSpelling(String path, const EntryName& entry, Wanted wanted, SpelledNam
   if (same != device->second.end() && meets(same->second)) return true;
   auto wild = device->second.find("");
   return wild != device->second.end() && meets(wild->second);
+}
+
+// What was met by spelling, for the caller.
+SpellingMatch matchOf(const SpelledName& found, int unknown) {
+  return {copyBytes(found.spelled.data(), static_cast<int>(found.spelled.size())), unknown};
 }
 
 // Keeps a record by its spelling too, once its name holds a file (or
@@ -540,26 +579,34 @@ bool numbersMayNotTellAt(const EntryName& entry, String path) {
   return deviceMayNotTell(entry.directory.device, path);
 }
 
-bool writtenBySpelling(String path, const EntryName& entry, WrittenName* written) {
+bool writtenBySpelling(String path, const EntryName& entry, WrittenName* written,
+                       SpellingMatch* match) {
   SpelledName found;
+  int unknown = 0;
   auto isWritten = [](const SpelledName&, const SpelledName& name) {
     return name.record != kNoRecord;
   };
-  if (!findSpelling(path, entry, isWritten, &found)) return false;
+  if (!findSpelling(path, entry, isWritten, &found, &unknown)) return false;
   *written = writtenName(found.record);
+  *match = matchOf(found, unknown);
   return true;
 }
 
-bool inputBySpelling(String path, const EntryName& entry) {
+bool inputBySpelling(String path, const EntryName& entry, SpellingMatch* match) {
   SpelledName found;
+  int unknown = 0;
   auto isInput = [](const SpelledName&, const SpelledName& name) {
     return name.record == kNoRecord;
   };
-  return findSpelling(path, entry, isInput, &found);
+  if (!findSpelling(path, entry, isInput, &found, &unknown)) return false;
+  *match = matchOf(found, unknown);
+  return true;
 }
 
-bool newTextBySpelling(String inputName, const EntryName& own, WrittenName* written) {
+bool newTextBySpelling(String inputName, const EntryName& own, WrittenName* written,
+                       SpellingMatch* match) {
   SpelledName found;
+  int unknown = 0;
   // A text the run put at an input's own name, spelled otherwise than this.
   auto isNewText = [](const SpelledName& probe, const SpelledName& name) {
     if (name.record == kNoRecord) return false;
@@ -567,8 +614,9 @@ bool newTextBySpelling(String inputName, const EntryName& own, WrittenName* writ
     return record.holds == Holding::kOurs && record.path == record.inputName &&
            (name.directory != probe.directory || name.last != probe.last);
   };
-  if (!findSpelling(inputName, own, isNewText, &found)) return false;
+  if (!findSpelling(inputName, own, isNewText, &found, &unknown)) return false;
   *written = writtenName(found.record);
+  *match = matchOf(found, unknown);
   return true;
 }
 

@@ -90,6 +90,17 @@ void reportInput(String name, String inputName) {
   reportCannotWrite(name, inputName, "': it is an input of this run.", "", "\n");
 }
 
+// "Cannot write '<name>' for '<input>': it may be '<other>', which could not
+// be told apart from it: <reason>.": a name that may be one the run wrote or
+// reads in another spelling, where the look that would tell failed. False.
+bool reportNotToldApart(String name, String inputName, const base::SpellingMatch& match) {
+  reportCannotWrite(name, inputName, "': it may be '", match.other,
+                    "', which could not be told apart from it: ");
+  base::writeStringToMessages(base::systemReason(match.unknown));
+  base::writeStringToMessages(".\n");
+  return false;
+}
+
 // Where the name's file system may not tell files by their numbers, a name
 // that met nothing the run wrote or reads, by its entry or its file, may be
 // one of them in another spelling (`base::writtenBySpelling`), which is then
@@ -98,10 +109,13 @@ bool mayReplaceBySpelling(String name, const base::EntryName& entry, String inpu
                           const base::EntryName& own) {
   if (!base::numbersMayNotTellAt(entry, name)) return true;
   base::WrittenName written;
-  if (base::writtenBySpelling(name, entry, &written)) {
+  base::SpellingMatch match;
+  if (base::writtenBySpelling(name, entry, &written, &match)) {
+    if (match.unknown != 0) return reportNotToldApart(name, inputName, match);
     return mayReplaceWritten(name, inputName, own, written);
   }
-  if (checkingInputs && base::inputBySpelling(name, entry)) {
+  if (checkingInputs && base::inputBySpelling(name, entry, &match)) {
+    if (match.unknown != 0) return reportNotToldApart(name, inputName, match);
     reportInput(name, inputName);
     return false;
   }
@@ -172,7 +186,9 @@ bool mayReadAgain(String inputName, const base::EntryName& own) {
   const base::FileRead* read = base::fileReadAs(inputName);
   if (read != nullptr && read->record != base::kNoRecord) return true;
   base::WrittenName written;
-  if (!base::newTextBySpelling(inputName, own, &written)) return true;
+  base::SpellingMatch match;
+  if (!base::newTextBySpelling(inputName, own, &written, &match)) return true;
+  if (match.unknown != 0) return reportNotToldApart(inputName, inputName, match);
   reportCannotWrite(inputName, inputName, "': it was written for '", written.inputName,
                     "' in this run.\n");
   return false;

@@ -3082,6 +3082,17 @@ TEST_F(Outputs, NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase) {
        {},
        "",
        true},
+      // Where the look that would tell two spellings apart fails, the message
+      // says so rather than what it could not tell ("<a>": "<p>" resolved).
+      {"a look that would tell the spellings apart fails",
+       {"-overwrite", "<p>Foo.java", "<p>foo.java"},
+       {"QUIRMA_FAIL_STAT=<a>foo.java.quirma:1"},
+       "Cannot write '<p>foo.java.quirma' for '<p>foo.java': it may be '<p>Foo.java.quirma', "
+       "which could not be told apart from it: input/output error.\n",
+       backupKept,
+       {},
+       "",
+       true},
   };
   auto runRows = [&](const std::string& top, const std::string& backing, bool numbersPerName) {
     int n = 0;
@@ -3089,7 +3100,10 @@ TEST_F(Outputs, NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase) {
       std::string at = "r" + std::to_string(++n) + "/";
       if (row.numbersPerName && !numbersPerName) continue;
       SCOPED_TRACE(top + ": " + row.what);
-      auto placed = [&](const std::string& text) { return placedIn(top + at, text); };
+      auto placed = [&](const std::string& text) {
+        return std::regex_replace(placedIn(top + at, text), std::regex("<a>"),
+                                  dir / top + at);
+      };
       // The input on the mount, where the row has one.
       if (row.after.count("foo.java") != 0) write(top + at + "foo.java", "a\n");
       for (const auto& [name, text] : row.before) write(top + at + name, placed(text));
