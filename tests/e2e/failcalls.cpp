@@ -58,6 +58,9 @@
 //                            temporary name (.quirma-...) finds it removed
 //                            just before, as by someone clearing hidden
 //                            files;
+//   QUIRMA_REMOVE_TEMPORARY_AT_STAT=N  the Nth stat or lstat of a temporary
+//                            name (.quirma-...) finds it removed just before,
+//                            the same way;
 //   QUIRMA_NO_EXCHANGE=1     renameat2 offers no RENAME_EXCHANGE (EINVAL), as
 //                            on many file systems;
 //   QUIRMA_FAIL_EXCHANGE=N   the Nth call of renameat2 fails with EIO;
@@ -259,8 +262,18 @@ bool statFails(const char* path) {
   return true;
 }
 
+// Removes a temporary name just before a look at it, at the look that
+// QUIRMA_REMOVE_TEMPORARY_AT_STAT counts.
+void removeTemporaryAtStat(const char* path) {
+  static int looks = 0;
+  const char* at = std::getenv("QUIRMA_REMOVE_TEMPORARY_AT_STAT");
+  if (at == nullptr || !isTemporaryName(path)) return;
+  if (++looks == std::atoi(at)) ::unlink(path);
+}
+
 // Removes the path before its first look, as QUIRMA_REMOVE_AT_STAT says.
 void removeAtStat(const char* path) {
+  removeTemporaryAtStat(path);
   static bool removed = false;
   const char* setting = std::getenv("QUIRMA_REMOVE_AT_STAT");
   if (removed || setting == nullptr || std::strcmp(setting, path) != 0) return;

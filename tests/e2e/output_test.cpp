@@ -934,23 +934,33 @@ std::string upToRoot(const std::string& directory, int depth) {
 }
 
 // A backup name on another file system (by way of the extension) gets a copy
-// of what the new text replaced.
+// of what the new text replaced. Where that original, at its hidden name, is
+// removed by someone once it is copied whole, the copy holds it all the same
+// and becomes the backup.
 TEST_F(Outputs, ABackupOnAnotherFileSystemIsACopy) {
   if (!shmIsAnotherFileSystem(dir.path())) GTEST_SKIP() << "no other file system at /dev/shm";
-  write("A.java", kJava);
-  std::filesystem::create_directories(dir / "A.java.q");
-  // From A.java.q, up to the root, then to /dev/shm.
-  std::string up = upToRoot(dir.path(), 1);
-  std::string backup = "/dev/shm/" + dir.path().substr(dir.path().rfind('/') + 1);
-  Result r = copier({"-quiet", "-noenum", "-overwrite", "-outext=q/" + up + backup.substr(1),
-                     dir / "A.java"});
-  std::string copied = readFile(backup);
-  std::remove(backup.c_str());
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(read("A.java"), "[noenum]\n" + kJava);
-  EXPECT_EQ(copied, kJava);
-  EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "A.java.q/"}));
+  // The third look at a hidden name is the one after the copy: after what
+  // came out of the exchange was looked at, and before the copy was opened.
+  for (const std::vector<std::string>& failures :
+       {std::vector<std::string>{}, std::vector<std::string>{"QUIRMA_REMOVE_TEMPORARY_AT_STAT=3"}}) {
+    SCOPED_TRACE(failures.empty() ? "" : failures[0]);
+    write("A.java", kJava);
+    std::filesystem::create_directories(dir / "A.java.q");
+    // From A.java.q, up to the root, then to /dev/shm.
+    std::string up = upToRoot(dir.path(), 1);
+    std::string backup = "/dev/shm/" + dir.path().substr(dir.path().rfind('/') + 1);
+    Result r = runProgram(withFailures(
+        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite",
+                                "-outext=q/" + up + backup.substr(1), dir / "A.java"}),
+        failures));
+    std::string copied = exists(backup) ? readFile(backup) : "(none)";
+    std::remove(backup.c_str());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read("A.java"), "[noenum]\n" + kJava);
+    EXPECT_EQ(copied, kJava);
+    EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "A.java.q/"}));
+  }
 }
 
 // A kill while a backup is copied to another file system leaves the new
