@@ -973,8 +973,8 @@ int findUnidentified(const EntryName& entry, const FileStatus& found, bool* isIt
 // on that device, and two parts that may differ only as a file system folds
 // names are one unless their directory lists both. Only a name that holds a
 // file counts: a name the run gave a file, or left another's file at, and an
-// input's. Looks that fail leave the two as may-be-one.
-bool numbersMayNotTellAt(const EntryName& entry, String path);
+// input's. Looks that fail leave the two as may-be-one (`SpellingMatch`).
+// On other devices nothing is kept by spelling, and nothing is met.
 // A name that may be another in another spelling: that name as the run was
 // given it, and where a look or listing that would tell the two apart
 // failed, its errno value (0: they are one).

@@ -133,13 +133,16 @@ WrittenName writtenName(WrittenId id) {
 
 WrittenRecord& recordAt(WrittenId id) { return writtenRecords[static_cast<std::size_t>(id)]; }
 
+// A character that a folding or short-name scheme beyond ASCII case may map:
+// a byte beyond ASCII, or '~'.
+bool mayFoldBeyondAscii(char c) { return static_cast<unsigned char>(c) >= 0x80 || c == '~'; }
+
 // Names that one file system may take for one name: equal but for the case
-// of ASCII letters, or either holding what a folding or short-name scheme
-// may map (a byte beyond ASCII, or '~').
+// of ASCII letters, or either holding a character that another scheme may
+// map (`mayFoldBeyondAscii`).
 bool mayBeOneName(const std::string& a, const std::string& b) {
   auto unfolded = [](const std::string& name) {
-    return std::any_of(name.begin(), name.end(),
-                       [](char c) { return static_cast<unsigned char>(c) >= 0x80 || c == '~'; });
+    return std::any_of(name.begin(), name.end(), mayFoldBeyondAscii);
   };
   if (unfolded(a) || unfolded(b)) return true;
   return a.size() == b.size() &&
@@ -171,7 +174,7 @@ std::unordered_map<std::string, std::string> resolvedDirectories;
 std::string foldedKey(const std::string& last) {
   std::string key;
   for (char c : last) {
-    if (static_cast<unsigned char>(c) >= 0x80 || c == '~') return "";
+    if (mayFoldBeyondAscii(c)) return "";
     key += lowerAsciiChar(c);
   }
   return key;
@@ -573,10 +576,6 @@ int findUnidentified(const EntryName& entry, const FileStatus& found, bool* isIt
   }
   forgetIdentified();
   return failure;
-}
-
-bool numbersMayNotTellAt(const EntryName& entry, String path) {
-  return deviceMayNotTell(entry.directory.device, path);
 }
 
 bool writtenBySpelling(String path, const EntryName& entry, WrittenName* written,

@@ -22,12 +22,9 @@ FILE* errorStream = nullptr;
 // The file that `openDescriptorForReading` opened last by name.
 FileRead fileRead;
 
-// No ACL to read, nor one read; the descriptor kept for it is closed, where
-// its reader is done with it.
+// No ACL to read, nor one read (`releaseAclDescriptor`).
 void forgetAcl(FileRead& read) {
-  if (read.aclDescriptor >= 0 && read.readerClosed) ::close(read.aclDescriptor);
-  read.aclDescriptor = -1;
-  read.readerClosed = false;
+  releaseAclDescriptor(&read);
   read.aclRead = false;
 }
 
@@ -224,21 +221,17 @@ const AccessAcl* accessAclOf(FileRead* read) {
     }
     read->acl = readAccessAclOf(read->aclDescriptor, read->aclBytes);
     read->aclRead = true;
-    if (read->readerClosed) ::close(read->aclDescriptor);
-    read->aclDescriptor = -1;
+    releaseAclDescriptor(read);
   }
   return read->aclRead ? &read->acl : nullptr;
 }
 
 void releaseAclDescriptor(FileRead* read) {
-  if (read == nullptr || read->aclDescriptor < 0) return;
-  if (read->readerClosed) {
-    ::close(read->aclDescriptor);
-  } else {
-    // Its reader still holds it, and closes it as any other.
-    read->readerClosed = false;
-  }
+  if (read == nullptr) return;
+  // Where its reader still holds it, the reader closes it as any other.
+  if (read->aclDescriptor >= 0 && read->readerClosed) ::close(read->aclDescriptor);
   read->aclDescriptor = -1;
+  read->readerClosed = false;
 }
 
 const char* bytesKeptOf(const FileRead* read, std::uint64_t* length) {

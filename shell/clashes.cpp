@@ -107,7 +107,6 @@ bool reportNotToldApart(String name, String inputName, const base::SpellingMatch
 // taken as that.
 bool mayReplaceBySpelling(String name, const base::EntryName& entry, String inputName,
                           const base::EntryName& own) {
-  if (!base::numbersMayNotTellAt(entry, name)) return true;
   base::WrittenName written;
   base::SpellingMatch match;
   if (base::writtenBySpelling(name, entry, &written, &match)) {
@@ -182,7 +181,7 @@ bool mayReplaceName(String name, String target, bool targetFound, String inputNa
 // spelling showed before (exFAT's server keeps a size and cached bytes per
 // spelling), and the text read would be cut or stale.
 bool mayReadAgain(String inputName, const base::EntryName& own) {
-  if (!base::outputsReplaceInputs() || !base::numbersMayNotTellAt(own, inputName)) return true;
+  if (!base::outputsReplaceInputs()) return true;
   const base::FileRead* read = base::fileReadAs(inputName);
   if (read != nullptr && read->record != base::kNoRecord) return true;
   base::WrittenName written;
