@@ -1,5 +1,8 @@
-// Real file systems, mounted for a test, on which a file's device and inode
+// File systems mounted for a test, on which a file's device and inode
 // numbers do not tell whether two names are one file:
+//   FoldingMount  the test file system (tests/e2e/lowerfs.cpp), which folds
+//                 names to lower case over a backing directory, served with
+//                 the backing files' numbers or with a number per name.
 //   ExfatMount    exFAT served by its FUSE server (mount.exfat-fuse) from a
 //                 small image on a loop device. Names are one when they
 //                 differ in case only, yet each spelling shows an inode
@@ -35,6 +38,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/test_files.h"
 
@@ -289,5 +294,78 @@ struct OverlayMount {
   bool mounted_ = false;
   bool lowerMounted_ = false;
 };
+
+// A file system that folds names to lower case (tests/e2e/lowerfs.cpp),
+// mounted at dir/<name> ("ci" unless said) over dir/<backing> ("backing"):
+// Foo.java and foo.java are one name there. Served in the foreground by a
+// child of the test's own, which ends when the file system is unmounted.
+// With `inodePerName`, each name shows an inode number of its own, hard
+// links of one file included, as exFAT's FUSE server and sshfs show them.
+struct FoldingOptions {
+  bool inodePerName = false;
+  std::string name = "ci";          // the mount point, below the test's directory
+  std::string backing = "backing";  // the backing directory, the same
+};
+
+struct FoldingMount {
+  std::string at;
+  pid_t server = -1;
+  // Mounts it; "" once mounted, else why the test is skipped.
+  std::string start(const TempDir& dir, const FoldingOptions& options = {}) {
+    const std::string& name = options.name;
+    const std::string& backing = options.backing;
+    std::string lowerfs = QUIRMA_LOWERFS;
+    if (lowerfs.empty()) return "built without the FUSE library (libfuse3-dev)";
+    std::filesystem::create_directories(dir / backing);
+    std::filesystem::create_directories(dir / name);
+    at = dir / name;
+    std::vector<std::string> argv{lowerfs};
+    if (options.inodePerName) argv.push_back("--inode-per-name");
+    for (const std::string& arg : {dir / backing, at, std::string("-f")}) argv.push_back(arg);
+    server = ::fork();
+    if (server == 0) {
+      std::vector<char*> pointers;
+      for (std::string& arg : argv) pointers.push_back(arg.data());
+      pointers.push_back(nullptr);
+      ::execv(pointers[0], pointers.data());
+      ::_exit(127);
+    }
+    auto isMounted = [&] {
+      struct stat inner;
+      struct stat outer;
+      return ::stat(at.c_str(), &inner) == 0 && ::stat(dir.path().c_str(), &outer) == 0 &&
+             inner.st_dev != outer.st_dev;
+    };
+    for (int waited = 0; waited < 100 && !isMounted(); ++waited) {
+      if (::waitpid(server, nullptr, WNOHANG) == server) {
+        server = -1;
+        break;
+      }
+      ::usleep(50000);
+    }
+    return isMounted() ? "" : "no FUSE mount here (needs /dev/fuse and the right to mount)";
+  }
+  ~FoldingMount() {
+    if (server < 0) return;
+    if (::umount2(at.c_str(), MNT_DETACH) != 0) ::kill(server, SIGTERM);
+    ::waitpid(server, nullptr, 0);
+  }
+};
+
+// Runs a table's rows on the folding file system twice, as
+// `runRows(top, backing, numbersPerName)`: served with its backing files'
+// numbers at ci/ over backing/, then with a number per name at pn/ over
+// pn-backing/. The test is skipped where no FUSE mount can be made.
+template <typename RunRows>
+void onBothFoldingMounts(const TempDir& dir, RunRows runRows) {
+  FoldingMount numbered;
+  std::string skip = numbered.start(dir);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  runRows("ci/", "backing/", false);
+  FoldingMount perName;
+  skip = perName.start(dir, {true, "pn", "pn-backing"});
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  runRows("pn/", "pn-backing/", true);
+}
 
 }  // namespace quirma::testing

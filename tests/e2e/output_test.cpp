@@ -14,6 +14,7 @@
 #include <map>
 
 #include "tests/e2e/e2e.h"
+#include "tests/e2e/mounts.h"
 
 namespace quirma::testing {
 namespace {
@@ -294,71 +295,6 @@ std::multiset<std::string> temporaryTexts(const std::string& directory) {
     if (name.rfind(".quirma-", 0) == 0) texts.insert(readFile(directory + "/" + name));
   }
   return texts;
-}
-
-// A file system that folds names to lower case (tests/e2e/lowerfs.cpp),
-// mounted at dir/<name> ("ci" unless said) over dir/<backing> ("backing"):
-// Foo.java and foo.java are one name there. Served in the foreground by a
-// child of the test's own, which ends when the file system is unmounted.
-// With `inodePerName`, each name shows an inode number of its own, hard
-// links of one file included, as exFAT's FUSE server and sshfs show them.
-struct FoldingMount {
-  std::string at;
-  pid_t server = -1;
-  // Mounts it; "" once mounted, else why the test is skipped.
-  std::string start(const TempDir& dir, bool inodePerName = false,
-                    const std::string& name = "ci", const std::string& backing = "backing") {
-    std::string lowerfs = QUIRMA_LOWERFS;
-    if (lowerfs.empty()) return "built without the FUSE library (libfuse3-dev)";
-    std::filesystem::create_directories(dir / backing);
-    std::filesystem::create_directories(dir / name);
-    at = dir / name;
-    server = ::fork();
-    if (server == 0) {
-      if (inodePerName) {
-        ::execl(lowerfs.c_str(), "quirma_lowerfs", "--inode-per-name", (dir / backing).c_str(),
-                at.c_str(), "-f", static_cast<char*>(nullptr));
-      }
-      ::execl(lowerfs.c_str(), "quirma_lowerfs", (dir / backing).c_str(), at.c_str(), "-f",
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    auto isMounted = [&] {
-      struct stat inner;
-      struct stat outer;
-      return ::stat(at.c_str(), &inner) == 0 && ::stat(dir.path().c_str(), &outer) == 0 &&
-             inner.st_dev != outer.st_dev;
-    };
-    for (int waited = 0; waited < 100 && !isMounted(); ++waited) {
-      if (::waitpid(server, nullptr, WNOHANG) == server) {
-        server = -1;
-        break;
-      }
-      ::usleep(50000);
-    }
-    return isMounted() ? "" : "no FUSE mount here (needs /dev/fuse and the right to mount)";
-  }
-  ~FoldingMount() {
-    if (server < 0) return;
-    if (::umount2(at.c_str(), MNT_DETACH) != 0) ::kill(server, SIGTERM);
-    ::waitpid(server, nullptr, 0);
-  }
-};
-
-// Runs a table's rows on the folding file system twice, as
-// `runRows(top, backing, numbersPerName)`: served with its backing files'
-// numbers at ci/ over backing/, then with a number per name at pn/ over
-// pn-backing/. The test is skipped where no FUSE mount can be made.
-template <typename RunRows>
-void onBothFoldingMounts(const TempDir& dir, RunRows runRows) {
-  FoldingMount numbered;
-  std::string skip = numbered.start(dir);
-  if (!skip.empty()) GTEST_SKIP() << skip;
-  runRows("ci/", "backing/", false);
-  FoldingMount perName;
-  skip = perName.start(dir, true, "pn", "pn-backing");
-  if (!skip.empty()) GTEST_SKIP() << skip;
-  runRows("pn/", "pn-backing/", true);
 }
 
 // Killed at any step of writing over it, the input's name holds its old or
@@ -1955,7 +1891,7 @@ TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
   };
   runRows("");
   FoldingMount mount;
-  std::string skip = mount.start(dir, true);
+  std::string skip = mount.start(dir, {.inodePerName = true});
   if (!skip.empty()) GTEST_SKIP() << skip;
   runRows("ci/");
 }
@@ -3385,7 +3321,7 @@ TEST_F(Outputs, ABackupTakesItsNameOnlyWhereTheInputsNameStillShowsTheFileRead) 
     EXPECT_FALSE(copied);
   }
   FoldingMount mount;
-  std::string skip = mount.start(dir, true);
+  std::string skip = mount.start(dir, {.inodePerName = true});
   if (!skip.empty()) GTEST_SKIP() << skip;
   runRows("ci/", "backing/");
 }
