@@ -423,32 +423,34 @@ const FileStatus* inputStatus(String inputName) {
   return &inputsMet.emplace(key, *status).first->second;
 }
 
-int openCollectedInput(String name, String* refusal) {
+const char kChangedSinceCollected[] = "changed since it was collected";
+
+FileRead* openCollectedInput(String name, String* refusal) {
   *refusal = nullptr;
   FileStatus opened;
   int descriptor = openForReadingWithoutWaiting(name, &opened);
-  if (descriptor < 0) return -1;
+  if (descriptor < 0) return nullptr;
+  FileRead* read = newFileRead(name, descriptor, outputsReplaceInputs());
   if (!isRegularFileStat(&opened)) {
     *refusal = "not a regular file";
-  } else if (const FileStatus* collected = inputStatus(name);
-             collected != nullptr && !sameIdentity(identityOf(opened), identityOf(*collected))) {
-    // A text this run put in the input's place (a second pass under
-    // -overwrite, or a link to another input replaced) is read again; what
-    // it may replace is the output checks' question. A save that the run
-    // left at a backup's name is no text of the run's.
+  } else if (const FileStatus* collected = inputStatus(name); collected != nullptr) {
+    // The file collected, or where numbers may not tell, one that nothing
+    // rules out; a text this run put in the input's place (a second pass
+    // under -overwrite, or a link to another input replaced) is read again,
+    // what it may replace being the output checks' question. A save that
+    // the run left at a backup's name is no text of the run's.
+    FileSeen seen{collected, false, read->numbersTell};
+    int failure = 0;
+    Sameness verdict = judgeOpenFile(seen, Moment::kCollected, descriptor, &failure);
     WrittenName written;
-    if (!wroteFile(identityOf(opened), &written) || !written.ours) {
-      *refusal = "changed since it was collected";
-    }
+    bool ours = recordOf(read->record, &written) && written.ours;
+    if (verdict == Sameness::kAnother && !ours) *refusal = kChangedSinceCollected;
   }
   if (*refusal != nullptr) {
-    closeDescriptor(descriptor);
-    return -1;
+    releaseFileRead(read);
+    return nullptr;
   }
-  // Where its output replaces it, what comes out of its name then may be
-  // compared with the bytes read.
-  holdDescriptorFor(name, descriptor, outputsReplaceInputs());
-  return descriptor;
+  return read;
 }
 
 void noteInput(String inputName) {

@@ -18,7 +18,6 @@ PathInfo* outputDirectory = nullptr;
 bool outputOpened = false;
 bool overwriteInput = false;
 bool backupInput = true;
-Ident* beautifiedInputName = nullptr;
 
 // The file being written, and the input it is written for, which gets its
 // backup name before the text replaces it when `makesBackup` is set.
@@ -250,7 +249,7 @@ String outputPathFor(String inputName) {
   inputBeingWritten = inputName;
   // The backup that holds the original of the file read stays, where the
   // pass over it keeps it.
-  const FileRead* read = fileReadAs(inputName);
+  const FileRead* read = currentFileRead();
   makesBackup = keepsBackups() && (read == nullptr || read->keptBackup == kNoRecord);
   // The input's identity is taken before anything replaces its file.
   if (makesBackup || recordsOutputs()) inputStatus(inputName);
@@ -290,7 +289,7 @@ void openOutput(String inputName) {
   // A file replaced gives its own owner, group, permissions and ACL; the
   // input replaced gives them as it was read, where that is known, not as a
   // file that took its name since has them.
-  FileRead* read = fileReadAs(inputName);
+  FileRead* read = currentFileRead();
   NewFileMode newMode = isRegularFileStat(target) ? NewFileMode{} : newOutputMode(read);
   const FileStatus* replaced = target;
   const AccessAcl* replacedAcl = nullptr;
@@ -323,8 +322,11 @@ void openOutput(String inputName) {
     exitProgram(1);
   }
   // The output has the rights it takes from the file read, which is held
-  // open no longer.
-  releaseAclDescriptor(read);
+  // open no longer, but where it is to tell the input's file by its number
+  // as the new text replaces it.
+  if (read != nullptr && !(fileOutputsReplaceInputs() && read->numbersTell)) {
+    releaseFileRead(read);
+  }
   outputStream = outputFile.stream;
   outputOpened = true;
   outputBytes = 0;
@@ -378,7 +380,9 @@ void closeOutput() {
     outputFile = NewFile{};
     const char* written = keepsWrittenBytes ? writtenBytes : nullptr;
     forgetWrittenBytes();
-    joinReplacements(file, names, outputBytes, written);
+    FileRead* read = currentFileRead();
+    if (read != nullptr) read->waiting = true;
+    joinReplacements(file, names, read, outputBytes, written);
     return;
   }
   FileIdentity moved;
@@ -405,7 +409,5 @@ int lookAtOutputTarget(String inputName, String* path, bool* found) {
 
 String currentOutputPath() { return outputPath; }
 
-void setCurrentInputName(Ident* name) { beautifiedInputName = name; }
-Ident* currentInputName() { return beautifiedInputName; }
 
 }  // namespace quirma::base

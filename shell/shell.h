@@ -124,8 +124,15 @@ void noteInputsOfRun(StringList inputs);
 // '<input>': it was written for '<other input>' in this run." for an input
 // not read again by another spelling. Where the run wrote the name, the pass
 // decides too whether the input keeps the backup of the file read
-// (base::passOver), which it records on the file read.
-bool mayWriteOutputFor(String inputName);
+// (base::passOver), which it records on the file read (`read`, null for
+// none).
+bool mayWriteOutputFor(String inputName, base::FileRead* read);
+// Where an input that was not opened, since its file changed since it was
+// collected, may be, in another spelling, a name the run gave a new text
+// (see `mayWriteOutputFor`), says so as its refusal ("Cannot write
+// '<input>' for '<input>': it was written for '<other input>' in this
+// run."): true then.
+bool refusedAsWrittenBySpelling(String inputName);
 
 // ---------------------------------------------------------------------------
 // Banner, usage, notices and statistics (message stream)
