@@ -441,7 +441,7 @@ FileRead* openCollectedInput(String name, String* refusal) {
     // the run left at a backup's name is no text of the run's.
     FileSeen seen{collected, false, read->numbersTell};
     int failure = 0;
-    Sameness verdict = judgeOpenFile(seen, Moment::kCollected, descriptor, &failure);
+    Sameness verdict = judgeFile(seen, Moment::kCollected, opened, name, &failure);
     WrittenName written;
     bool ours = recordOf(read->record, &written) && written.ours;
     if (verdict == Sameness::kAnother && !ours) *refusal = kChangedSinceCollected;
