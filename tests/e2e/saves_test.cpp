@@ -3,7 +3,10 @@
 // modification time to the nanosecond (tar -x, rsync -t, cp -p then mv, a
 // save in place with the time set back), at each step of the replacement and
 // on each kind of file system; files that only the file system gave a new
-// number (a FUSE server after the kernel forgot its node).
+// number (a FUSE server after the kernel forgot its node); and the checks
+// around them: a backup copied to another file system, and a link of a save
+// left at a backup's name.
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <map>
@@ -59,6 +62,24 @@ Texts textsIn(const std::string& directory) {
   }
   return texts;
 }
+
+// A small tmpfs at `at`, which the test's process mounts as root; unmounted
+// when it goes.
+struct TmpfsMount {
+  std::string at;
+  // "" once mounted, else why the test is skipped.
+  std::string start(const std::string& path) {
+    std::filesystem::create_directories(path);
+    if (::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=1m,mode=755") != 0) {
+      return mounting::errorText("cannot mount a tmpfs (needs root)");
+    }
+    at = path;
+    return "";
+  }
+  ~TmpfsMount() {
+    if (!at.empty()) mounting::unmount(at);
+  }
+};
 
 // How a save keeping size and time is made (failcalls' HOW), and the step
 // just before which it is made, with what brings that step about.
@@ -264,6 +285,139 @@ TEST_F(Saves, AFileTheFileSystemRenumberedIsReadAndReplaced) {
       EXPECT_EQ(r.err, row.err);
       EXPECT_EQ(textsIn(place), row.after);
     }
+  }
+}
+
+// On an overlay without its index, a lower input with a second name gets new
+// numbers once it is saved in place, and is judged by its kind, size and
+// modification time: a save of as many bytes, which changes the time, and
+// one that grows it and sets the time back, are each told, before the
+// exchange and before the link.
+TEST_F(Saves, OnAnOverlayASaveInPlaceIsToldByItsSizeOrItsTime) {
+  struct Row {
+    const char* what;
+    std::string settings;  // "<p>" the row's directory
+    std::string saved;
+  } rows[] = {
+      {"as many bytes before the exchange", "QUIRMA_SAVE_BEFORE_EXCHANGE=<p>a.java:same", kSaved},
+      {"grown, its time set back, before the exchange",
+       "QUIRMA_SAVE_BEFORE_EXCHANGE=<p>a.java:resize", kOriginal + "\n"},
+      {"as many bytes before the link", "QUIRMA_SAVE_BEFORE_LINK=<p>a.java:same", kSaved},
+      {"grown, its time set back, before the link", "QUIRMA_SAVE_BEFORE_LINK=<p>a.java:resize",
+       kOriginal + "\n"},
+  };
+  TempDir layers;
+  OverlayMount mount;
+  std::string skip = mount.start(layers, [&](const std::string& lower) {
+    for (std::size_t n = 1; n <= std::size(rows); ++n) {
+      std::string at = lower + "/r" + std::to_string(n) + "/";
+      writeFile(at + "a.java", kOriginal);
+      ASSERT_EQ(::link((at + "a.java").c_str(), (at + "two.java").c_str()), 0);
+    }
+  });
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string place = mount.at + "/r" + std::to_string(++n) + "/";
+    std::vector<std::string> settings{placedIn(place, row.settings)};
+    if (row.settings.find("LINK") != std::string::npos) settings.push_back("QUIRMA_NO_EXCHANGE=1");
+    Result r = run({"-overwrite", place + "a.java"}, settings);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "Cannot write '" + place + "a.java': it changed while it was beautified.\n");
+    EXPECT_EQ(textsIn(place), (Texts{{"a.java", row.saved}, {"two.java", kOriginal}}));
+  }
+}
+
+// A backup name on another file system gets a copy of what came out of the
+// input's name, which takes the name only where what came out is still the
+// file read: where it cannot be looked at once copied, the copy goes, the
+// new text is put back, and the input is refused for that look's reason,
+// keeping its text; nothing else is left.
+TEST_F(Saves, ABackupCopyWhoseOriginalCannotBeLookedAtIsRefused) {
+  write("a.java", kOriginal);
+  TmpfsMount other;
+  std::string skip = other.start(dir / "a.java.d");
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  // The third look at a hidden name is the one at what came out once it was
+  // copied: after the look at it as it came out, and the one before the copy.
+  Result r = run({"-overwrite", "-outext=d/b", "a.java"}, {"QUIRMA_FAIL_STAT_TEMPORARY=3-3"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "Cannot write 'a.java': input/output error.\n");
+  EXPECT_EQ(textsIn(dir.path()), (Texts{{"a.java", kOriginal}, {"a.java.d/", ""}, {"ruz.cfg", ""}}));
+}
+
+// A link of a save left at a backup's name, which could not be looked at to
+// be removed (see ALinkLeftAtABackupsNameIsRefusedOnlyWhereItMayBeMet in
+// output_test.cpp), is looked for at a later output's name only where it may
+// be there: at that name in another spelling, or where the file found has
+// other names on its device. A later backup's name on another file system
+// whose file has other names, and one in another directory of a file with
+// no other name, are written as ever; one whose file has other names on that
+// device is refused only while the link cannot be looked at, and written
+// once a look shows it is not that file.
+TEST_F(Saves, ALinkLeftUnseenIsNotTakenForAnotherFile) {
+  TmpfsMount other;
+  std::string skip = other.start(dir / "t");
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  const std::string keptUnseen =
+      "Cannot write '<p>a.java': it changed while it was beautified.\n"
+      "Kept '<p>a.java.quirma', which holds what was at '<p>a.java': input/output error.\n";
+  struct Row {
+    const char* what;
+    std::string looks;  // the looks at the link left that fail
+    bool sameDeviceWritten;
+  } rows[] = {
+      {"every look at the link fails", "1", false},
+      {"only the look as it is made fails", "1-1", true},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string place = "r" + std::to_string(++n) + "/";
+    std::string elsewhere = "t/" + place;
+    write(place + "a.java", kOriginal);
+    // Other devices: a backup name whose file has a second name.
+    write(elsewhere + "e.java", "e\n");
+    write(elsewhere + "e.java.quirma", "older e\n");
+    ASSERT_EQ(::link((dir / elsewhere + "e.java.quirma").c_str(), (dir / elsewhere + "keep").c_str()),
+              0);
+    // Another directory: a backup name of the same last name, one name.
+    write(place + "sub/a.java", "sub\n");
+    write(place + "sub/a.java.quirma", "older sub\n");
+    // This device: a backup name whose file has a second name.
+    write(place + "two/g.java", "g\n");
+    write(place + "two/g.java.quirma", "older g\n");
+    ASSERT_EQ(::link((dir / place + "two/g.java.quirma").c_str(), (dir / place + "two/keep").c_str()),
+              0);
+    Result r = run({"-overwrite", place + "a.java", elsewhere + "e.java", place + "sub/a.java",
+                    place + "two/g.java"},
+                   {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_SAVE_AT_NAMING=" + dir / place + "a.java:append",
+                    "QUIRMA_FAIL_STAT=" + place + "a.java.quirma:" + row.looks,
+                    // Each text replaces its input at once, before the next
+                    // input's names are looked at.
+                    "QUIRMA_FILE_SYSTEM_TYPE=65735546"});
+    std::string err = keptUnseen;
+    if (!row.sameDeviceWritten) {
+      err += "Cannot write '<p>two/g.java.quirma' for '<p>two/g.java': it may be "
+             "'<p>a.java.quirma', which could not be looked at: input/output error.\n";
+    }
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, placedIn(place, err));
+    const std::string appended = kOriginal + "// appended\n";
+    Texts after{{"a.java", appended},          {"a.java.quirma", appended},
+                {"sub/", ""},                  {"sub/a.java", "[noenum]\nsub\n"},
+                {"sub/a.java.quirma", "sub\n"}, {"two/", ""},
+                {"two/g.java", "g\n"},         {"two/g.java.quirma", "older g\n"},
+                {"two/keep", "older g\n"}};
+    if (row.sameDeviceWritten) {
+      after["two/g.java"] = "[noenum]\ng\n";
+      after["two/g.java.quirma"] = "g\n";
+    }
+    EXPECT_EQ(textsIn(dir / place), after);
+    EXPECT_EQ(textsIn(dir / elsewhere), (Texts{{"e.java", "[noenum]\ne\n"},
+                                             {"e.java.quirma", "e\n"},
+                                             {"keep", "older e\n"}}));
   }
 }
 
