@@ -114,9 +114,12 @@
 //                            caches of names and inodes (2 written to
 //                            /proc/sys/vm/drop_caches, as root), as memory
 //                            pressure does, after which exFAT's FUSE server
-//                            shows each file under a new number. Where NAME
-//                            keeps its number all the same, or the server
-//                            fails, that is said on standard error
+//                            shows each file under a new number. While NAME
+//                            keeps its number, that is done again (ten times
+//                            at most, since the kernel may read a look-up
+//                            before its word that it forgot the node); where
+//                            NAME keeps it all the same, or the server fails,
+//                            that is said on standard error
 //                            ("QUIRMA_RENUMBER: ...");
 //   QUIRMA_RENUMBER_AT=CALL:N  that call: just before the Nth call of CALL,
 //                            where CALL is "open" (an open of NAME for
@@ -591,15 +594,20 @@ void renumberAt(const char* call, const char* path) {
   using Stat = int (*)(const char*, struct stat*);
   static auto look = real<Stat>("lstat");
   struct stat before;
-  struct stat after;
-  std::string failure;
-  if (look(name, &before) != 0) failure = std::strerror(errno);
-  if (failure.empty()) {
-    failure = std::strcmp(by, "drop-caches") == 0 ? dropCaches() : askToRenumber(by, name);
+  if (look(name, &before) != 0) {
+    std::fprintf(stderr, "QUIRMA_RENUMBER: '%s' %s\n", name, std::strerror(errno));
+    return;
   }
-  if (failure.empty() && look(name, &after) != 0) failure = std::strerror(errno);
-  if (failure.empty() && after.st_dev == before.st_dev && after.st_ino == before.st_ino) {
-    failure = "kept its number";
+  // The kernel may read a look-up before its word that it forgot the node,
+  // which then stays: the caches are dropped again.
+  std::string failure = "kept its number";
+  for (int attempt = 0; attempt < 10 && failure == "kept its number"; ++attempt) {
+    failure = std::strcmp(by, "drop-caches") == 0 ? dropCaches() : askToRenumber(by, name);
+    struct stat after;
+    if (failure.empty() && look(name, &after) != 0) failure = std::strerror(errno);
+    if (failure.empty() && after.st_dev == before.st_dev && after.st_ino == before.st_ino) {
+      failure = "kept its number";
+    }
   }
   if (!failure.empty()) std::fprintf(stderr, "QUIRMA_RENUMBER: '%s' %s\n", name, failure.c_str());
 }
