@@ -78,15 +78,16 @@
 //                            time set back to the nanosecond, as a save
 //                            within one second leaves it where times are
 //                            whole seconds, and as a save in place that
-//                            keeps size and time does anywhere (only its
-//                            change time and bytes tell); by a new file of
-//                            as many bytes, the first one changed to '#',
-//                            of NAME's permissions and with the modification
-//                            time NAME had, to the nanosecond, as ordinary
-//                            tools leave it: made at NAME once NAME is
-//                            removed (HOW "tar", as tar -x does), or made
-//                            beside it and renamed over it (HOW "replace",
-//                            as rsync -t, or cp -p then mv, do);
+//                            keeps size and time leaves it anywhere (only
+//                            its change time and bytes tell); HOW "tar" and
+//                            "replace" put a new file at NAME, of as many
+//                            bytes, the first one changed to '#', of NAME's
+//                            permissions and with the modification time NAME
+//                            had, to the nanosecond, as ordinary tools do:
+//                            "tar" makes it at NAME once NAME is removed (as
+//                            tar -x does), "replace" beside NAME and renames
+//                            it over NAME (as rsync -t, or cp -p then mv,
+//                            do);
 //   QUIRMA_SAVE_AT_EXCHANGE=NAME:HOW  the file NAME is saved again as HOW
 //                            says (see QUIRMA_SAVE_AT_NAMING) right after the
 //                            first exchange of two names (renameat2 with
