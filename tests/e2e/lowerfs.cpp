@@ -1,8 +1,9 @@
 // A file system for tests that ignores case, as some users' file systems do:
 // every name is passed through to a backing directory in lower case, so that
 // A.java and a.java are one file. Usage: quirma_lowerfs [--inode-per-name]
-// BACKING MOUNTPOINT [FUSE options]; it mounts, then serves until unmounted:
-// in the background, or in the foreground with -f (as the tests run it).
+// [--control=SOCKET] BACKING MOUNTPOINT [FUSE options]; it mounts, then
+// serves until unmounted: in the background, or in the foreground with -f
+// (as the tests run it).
 // Inode numbers are the backing files' own, or with --inode-per-name, FUSE's
 // own number for each name, as a FUSE file system served without use_ino
 // (or CIFS with noserverino) shows them: two hard links of one file then
@@ -10,13 +11,26 @@
 // directory as it is. Two names can be exchanged
 // in one step, as on ext4 with casefold directories; unnamed files are not
 // offered.
+//
+// With --control, a file is shown under a new number on demand, as a server
+// without numbers of its own shows it once the kernel forgot its node (under
+// memory pressure): a client connects to the Unix socket SOCKET and writes
+// the file's absolute path below the mount point and a newline; the answer,
+// once the file has its new number, is "ok\n", or why it has none. With
+// --inode-per-name the kernel is told that the name was deleted, which makes
+// it forget the node where nothing holds the file, and the next look gets a
+// new node and number. Otherwise the file's backing inode is shown under a
+// number of its own from then on, which the file keeps through renames.
 #define FUSE_USE_VERSION 31
 #include <fuse3/fuse.h>
+#include <fuse3/fuse_lowlevel.h>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -24,7 +38,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -39,17 +56,113 @@ std::string real(const char* path) {
 
 int result(int status) { return status < 0 ? -errno : status; }
 
+// Renumbering on demand (--control): the mount point as resolved, the
+// listening socket, and the numbers given to backing inodes.
+std::string mountPoint;
+int controlSocket = -1;
+std::mutex numbersLock;
+std::map<ino_t, ino_t> newNumbers;
+ino_t nextNumber = ino_t{1} << 40;
+
+// Tells the kernel that the name `path` (absolute, below the mount point)
+// was deleted, so that it forgets the node, *file as it was: "", else why
+// not. The name is held meanwhile: the kernel drops a name that nothing
+// holds once its look-up expires (at once here), and would find none to
+// delete. Let go, the node has no name and no links, and is forgotten.
+std::string forgetNode(const std::string& path, fuse_session* session, struct stat* file) {
+  std::size_t slash = path.rfind('/');
+  int held = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  struct stat parent;
+  std::string failure;
+  if (held < 0 || ::fstat(held, file) != 0 ||
+      ::stat(path.substr(0, slash + 1).c_str(), &parent) != 0) {
+    failure = std::strerror(errno);
+  }
+  std::string name = path.substr(slash + 1);
+  if (failure.empty()) {
+    int notified =
+        fuse_lowlevel_notify_delete(session, parent.st_ino, file->st_ino, name.c_str(), name.size());
+    if (notified != 0) failure = std::strerror(-notified);
+  }
+  if (held >= 0) ::close(held);
+  return failure;
+}
+
+// Shows the file at `path` (absolute, below the mount point) under a new
+// number: "" once it has it, else why not.
+std::string renumber(const std::string& path, fuse_session* session) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return "not an absolute path: " + path;
+  char* directory = ::realpath(path.substr(0, slash).c_str(), nullptr);
+  if (directory == nullptr) return "cannot resolve " + path + ": " + std::strerror(errno);
+  std::string inner = directory;
+  std::free(directory);
+  if (inner.compare(0, mountPoint.size(), mountPoint) != 0) return "not on this mount: " + path;
+  inner = inner.substr(mountPoint.size()) + path.substr(slash);
+  struct stat file;
+  if (!inodePerName) {
+    if (::lstat(real(inner.c_str()).c_str(), &file) != 0) return std::strerror(errno);
+    std::lock_guard<std::mutex> lock(numbersLock);
+    newNumbers[file.st_ino] = nextNumber++;
+    return "";
+  }
+  // Looked at through the mount, where each number is the kernel's node id.
+  // The kernel may read a later look-up before its word that it forgot the
+  // node, which then stays: it is told again until a look shows a new one.
+  struct stat now;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string failure = forgetNode(path, session, &file);
+    if (!failure.empty()) return failure;
+    if (::lstat(path.c_str(), &now) != 0) return std::strerror(errno);
+    if (now.st_ino != file.st_ino) return "";
+  }
+  return "kept its number";
+}
+
+// Answers the control socket's clients, one request each, for as long as
+// the file system is served.
+void serveControl(fuse_session* session) {
+  for (;;) {
+    int client = ::accept(controlSocket, nullptr, nullptr);
+    if (client < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    std::string path;
+    char c;
+    while (::read(client, &c, 1) == 1 && c != '\n') path += c;
+    std::string failure = renumber(path, session);
+    std::string answer = failure.empty() ? "ok\n" : failure + "\n";
+    if (::write(client, answer.data(), answer.size()) < 0) std::perror("control");
+    ::close(client);
+  }
+}
+
 void* doInit(fuse_conn_info*, fuse_config* config) {
   config->use_ino = inodePerName ? 0 : 1;
   config->direct_io = 1;
   config->entry_timeout = 0;
   config->attr_timeout = 0;
   config->negative_timeout = 0;
+  if (controlSocket >= 0) {
+    std::thread(serveControl, fuse_get_session(fuse_get_context()->fuse)).detach();
+  }
   return nullptr;
 }
 
+// The backing file's number, or the one it was given since.
+int numbered(int status, struct stat* st) {
+  if (status != 0 || controlSocket < 0) return status;
+  std::lock_guard<std::mutex> lock(numbersLock);
+  auto renumbered = newNumbers.find(st->st_ino);
+  if (renumbered != newNumbers.end()) st->st_ino = renumbered->second;
+  return status;
+}
+
 int doGetattr(const char* path, struct stat* st, fuse_file_info* fi) {
-  return result(fi != nullptr ? ::fstat(static_cast<int>(fi->fh), st) : ::lstat(real(path).c_str(), st));
+  return result(numbered(
+      fi != nullptr ? ::fstat(static_cast<int>(fi->fh), st) : ::lstat(real(path).c_str(), st),
+      st));
 }
 
 int doReaddir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*,
@@ -125,27 +238,65 @@ int doUtimens(const char* path, const timespec times[2], fuse_file_info* fi) {
 
 int doStatfs(const char* path, struct statvfs* st) { return result(::statvfs(real(path).c_str(), st)); }
 
+// Listens at the Unix socket `path`; false, said, where it cannot.
+bool listenAt(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) {
+    std::fprintf(stderr, "%s: too long for a socket\n", path.c_str());
+    return false;
+  }
+  std::memcpy(address.sun_path, path.c_str(), path.size());
+  ::unlink(path.c_str());
+  controlSocket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (controlSocket < 0 ||
+      ::bind(controlSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(controlSocket, 4) != 0) {
+    std::perror(path.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The resolved path, or "" where it cannot be resolved, which is said.
+std::string resolved(const char* path) {
+  char* resolved = ::realpath(path, nullptr);
+  if (resolved == nullptr) {
+    std::perror(path);
+    return "";
+  }
+  std::string text = resolved;
+  std::free(resolved);
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--inode-per-name") == 0) {
-    inodePerName = true;
+  std::string control;
+  while (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
+    if (std::strcmp(argv[1], "--inode-per-name") == 0) {
+      inodePerName = true;
+    } else if (std::strncmp(argv[1], "--control=", 10) == 0) {
+      control = argv[1] + 10;
+    } else {
+      break;
+    }
     argv[1] = argv[0];
     --argc;
     ++argv;
   }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s [--inode-per-name] BACKING MOUNTPOINT [FUSE options]\n",
+    std::fprintf(stderr,
+                 "usage: %s [--inode-per-name] [--control=SOCKET] BACKING MOUNTPOINT [FUSE "
+                 "options]\n",
                  argv[0]);
     return 2;
   }
-  char* resolved = ::realpath(argv[1], nullptr);
-  if (resolved == nullptr) {
-    std::perror(argv[1]);
-    return 2;
-  }
-  backing = resolved;
-  std::free(resolved);
+  backing = resolved(argv[1]);
+  mountPoint = resolved(argv[2]);
+  if (backing.empty() || mountPoint.empty()) return 2;
+  if (!control.empty() && !listenAt(control)) return 2;
   fuse_operations operations{};
   operations.init = doInit;
   operations.getattr = doGetattr;

@@ -301,14 +301,19 @@ struct OverlayMount {
 // child of the test's own, which ends when the file system is unmounted.
 // With `inodePerName`, each name shows an inode number of its own, hard
 // links of one file included, as exFAT's FUSE server and sshfs show them.
+// With `renumbers`, it shows a file under a new number on demand, through
+// its control socket dir/<name>.control (see QUIRMA_RENUMBER in
+// tests/e2e/failcalls.cpp).
 struct FoldingOptions {
   bool inodePerName = false;
   std::string name = "ci";          // the mount point, below the test's directory
   std::string backing = "backing";  // the backing directory, the same
+  bool renumbers = false;
 };
 
 struct FoldingMount {
   std::string at;
+  std::string control;  // the control socket, where it renumbers
   pid_t server = -1;
   // Mounts it; "" once mounted, else why the test is skipped.
   std::string start(const TempDir& dir, const FoldingOptions& options = {}) {
@@ -321,6 +326,8 @@ struct FoldingMount {
     at = dir / name;
     std::vector<std::string> argv{lowerfs};
     if (options.inodePerName) argv.push_back("--inode-per-name");
+    if (options.renumbers) control = dir / (name + ".control");
+    if (options.renumbers) argv.push_back("--control=" + control);
     for (const std::string& arg : {dir / backing, at, std::string("-f")}) argv.push_back(arg);
     server = ::fork();
     if (server == 0) {
