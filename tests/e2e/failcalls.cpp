@@ -145,8 +145,11 @@
 //                            an input while the program beautifies it;
 //   QUIRMA_APPEND_AT_FSYNC=NAME  the same before the first call of fsync;
 //   QUIRMA_KERNEL_RELEASE=R  uname gives R as the kernel's release;
-//   QUIRMA_FILE_SYSTEM_TYPE=HEX  fstatfs gives the magic number HEX as the
-//                            file system's type (FUSE: 65735546);
+//   QUIRMA_FILE_SYSTEM_TYPE=HEX  fstatfs of a file open for writing gives the
+//                            magic number HEX as the file system's type
+//                            (FUSE: 65735546), so that each new text is
+//                            flushed by itself; an input's file system is
+//                            shown as it is;
 //   QUIRMA_STALE_TEMPORARIES=N  the first N temporary names (.quirma-...)
 //                            that the program tries to make, by open or
 //                            linkat, are taken just before, each by a file
@@ -901,7 +904,9 @@ int fstatfs(int fd, struct statfs* fileSystem) {
   static auto next = real<Fstatfs>("fstatfs");
   int result = next(fd, fileSystem);
   const char* type = std::getenv("QUIRMA_FILE_SYSTEM_TYPE");
-  if (result == 0 && type != nullptr) fileSystem->f_type = std::strtol(type, nullptr, 16);
+  if (result == 0 && type != nullptr && (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY) {
+    fileSystem->f_type = std::strtol(type, nullptr, 16);
+  }
   return result;
 }
 
