@@ -975,23 +975,23 @@ int findUnidentified(const EntryName& entry, const FileStatus& found, bool* isIt
 // file counts: a name the run gave a file, or left another's file at, and an
 // input's. Looks that fail leave the two as may-be-one (`SpellingMatch`).
 // On other devices nothing is kept by spelling, and nothing is met.
+// What a search by spelling meets: a name the run wrote (its latest record),
+// an input's name, or a new text that the run put at an input's own name,
+// spelled otherwise than the name searched for.
+enum class SpellingMeets { kWritten, kInput, kNewTextOfInput };
 // A name that may be another in another spelling: that name as the run was
-// given it, and where a look or listing that would tell the two apart
-// failed, its errno value (0: they are one).
+// given it; where a look or listing that would tell the two apart failed,
+// its errno value (0: they are one); and the record met, where it is one of
+// the run's.
 struct SpellingMatch {
   String other = nullptr;
   int unknown = 0;
+  WrittenName written{};
 };
-// What the run wrote at a name that may be `path` (in the directory of
-// `entry`) in another spelling: its latest record in *written.
-bool writtenBySpelling(String path, const EntryName& entry, WrittenName* written,
-                       SpellingMatch* match);
-// Whether an input's name may be `path` in another spelling.
-bool inputBySpelling(String path, const EntryName& entry, SpellingMatch* match);
-// A new text the run put at an input's own name that may be `inputName` in
-// another spelling, not this one: its record in *written.
-bool newTextBySpelling(String inputName, const EntryName& own, WrittenName* written,
-                       SpellingMatch* match);
+// Whether a name of the kind `meets` may be `path` (in the directory of
+// `entry`) in another spelling; *match tells the latest such name.
+bool meetsBySpelling(String path, const EntryName& entry, SpellingMeets meets,
+                     SpellingMatch* match);
 
 // ---------------------------------------------------------------------------
 // The file read

@@ -578,44 +578,31 @@ int findUnidentified(const EntryName& entry, const FileStatus& found, bool* isIt
   return failure;
 }
 
-bool writtenBySpelling(String path, const EntryName& entry, WrittenName* written,
-                       SpellingMatch* match) {
-  SpelledName found;
-  int unknown = 0;
-  auto isWritten = [](const SpelledName&, const SpelledName& name) {
-    return name.record != kNoRecord;
-  };
-  if (!findSpelling(path, entry, isWritten, &found, &unknown)) return false;
-  *written = writtenName(found.record);
-  *match = matchOf(found, unknown);
-  return true;
+namespace {
+
+// Which kept names each kind of search by spelling takes.
+bool isWritten(const SpelledName&, const SpelledName& name) { return name.record != kNoRecord; }
+bool isInput(const SpelledName&, const SpelledName& name) { return name.record == kNoRecord; }
+// A text the run put at an input's own name, spelled otherwise than this.
+bool isNewTextOfInput(const SpelledName& probe, const SpelledName& name) {
+  if (name.record == kNoRecord) return false;
+  const WrittenRecord& record = recordAt(name.record);
+  return record.holds == Holding::kOurs && record.path == record.inputName &&
+         (name.directory != probe.directory || name.last != probe.last);
 }
 
-bool inputBySpelling(String path, const EntryName& entry, SpellingMatch* match) {
-  SpelledName found;
-  int unknown = 0;
-  auto isInput = [](const SpelledName&, const SpelledName& name) {
-    return name.record == kNoRecord;
-  };
-  if (!findSpelling(path, entry, isInput, &found, &unknown)) return false;
-  *match = matchOf(found, unknown);
-  return true;
-}
+}  // namespace
 
-bool newTextBySpelling(String inputName, const EntryName& own, WrittenName* written,
-                       SpellingMatch* match) {
+bool meetsBySpelling(String path, const EntryName& entry, SpellingMeets meets,
+                     SpellingMatch* match) {
+  auto wanted = meets == SpellingMeets::kWritten ? isWritten
+                : meets == SpellingMeets::kInput ? isInput
+                                                 : isNewTextOfInput;
   SpelledName found;
   int unknown = 0;
-  // A text the run put at an input's own name, spelled otherwise than this.
-  auto isNewText = [](const SpelledName& probe, const SpelledName& name) {
-    if (name.record == kNoRecord) return false;
-    const WrittenRecord& record = recordAt(name.record);
-    return record.holds == Holding::kOurs && record.path == record.inputName &&
-           (name.directory != probe.directory || name.last != probe.last);
-  };
-  if (!findSpelling(inputName, own, isNewText, &found, &unknown)) return false;
-  *written = writtenName(found.record);
+  if (!findSpelling(path, entry, wanted, &found, &unknown)) return false;
   *match = matchOf(found, unknown);
+  if (found.record != kNoRecord) match->written = writtenName(found.record);
   return true;
 }
 
