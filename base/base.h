@@ -535,10 +535,6 @@ String resolvedPath(String name);
 bool numbersMayNotTell(String path);
 // The same for the file system of an open file.
 bool numbersMayNotTellOn(int descriptor);
-// Whether the directory lists both names, spelled exactly so (*both): two
-// entries then, whatever the file system folds. 0, or the errno value of a
-// listing that failed.
-int listsBoth(String directory, String a, String b, bool* both);
 
 // Gives the entry at `source` (the input's name, or where it came out to)
 // the name `target` as well, replacing the entry there in one step: a hard
@@ -793,6 +789,9 @@ DirectoryListing* openDirectory(String path);
 DirectoryEntry* readDirectory(DirectoryListing* listing);  // null at the end
 String entryName(const DirectoryEntry* entry);              // a new text
 void closeDirectory(DirectoryListing* listing);
+// Whether the listing holds an entry spelled exactly as the `length` bytes at
+// `name`, whatever its file system folds.
+bool listsName(const DirectoryListing* listing, const char* name, int length);
 
 // ---------------------------------------------------------------------------
 // File: path records, canonical paths and directory walks
@@ -1003,28 +1002,45 @@ int findUnidentified(const EntryName& entry, const FileStatus& found, bool* isIt
 // directory, show two), a name that no entry or file matched may still be
 // one the run wrote, or an input's, in another spelling: each such name,
 // its directory resolved, is compared part by part with those the run kept
-// on that device, and two parts that may differ only as a file system folds
-// names are one unless their directory lists both. Only a name that holds a
-// file counts: a name the run gave a file, or left another's file at, and an
+// on that device that it may be (`mayBeOneName`), and two parts that differ
+// are one unless their directory lists both. Only a name that holds a file
+// counts: a name the run gave a file, or left another's file at, and an
 // input's. Looks that fail leave the two as may-be-one (`SpellingMatch`).
 // On other devices nothing is kept by spelling, and nothing is met.
+
+// A last part of a name as a file system that ignores case compares it (a
+// new text): decoded as UTF-8, each code point of the Basic Multilingual
+// Plane mapped by Unicode's simple uppercase mapping, which exFAT's up-case
+// table and NTFS's $UpCase hold, then ASCII letters put in lower case; code
+// points beyond the BMP stay. A name that is no UTF-8, which such file
+// systems cannot hold, has its ASCII letters folded alone.
+String foldedName(String name);
+// Whether two last parts may be one name: they fold alike (`foldedName`), or
+// one, in the form of a short (8.3) name (a stem, '~' and digits, 8
+// characters at most, then up to 3 after the only '.'), may be the one
+// Windows makes for the other: its extension is the first characters of the
+// other's, up to 3, and its stem the first of the other's base, spaces and
+// dots left out, or, where the stem ends in 4 hexadecimal digits (a hash),
+// the one or two characters before them are; '_' stands for any character.
+bool mayBeOneName(String a, String b);
+
+// What a search by spelling meets: a name the run wrote (its latest record),
+// an input's name, or a new text that the run put at an input's own name,
+// spelled otherwise than the name searched for.
+enum class SpellingMeets { kWritten, kInput, kNewTextOfInput };
 // A name that may be another in another spelling: that name as the run was
-// given it, and where a look or listing that would tell the two apart
-// failed, its errno value (0: they are one).
+// given it; where a look or listing that would tell the two apart failed,
+// its errno value (0: they are one); and the record met, where it is one of
+// the run's.
 struct SpellingMatch {
   String other = nullptr;
   int unknown = 0;
+  WrittenName written{};
 };
-// What the run wrote at a name that may be `path` (in the directory of
-// `entry`) in another spelling: its latest record in *written.
-bool writtenBySpelling(String path, const EntryName& entry, WrittenName* written,
-                       SpellingMatch* match);
-// Whether an input's name may be `path` in another spelling.
-bool inputBySpelling(String path, const EntryName& entry, SpellingMatch* match);
-// A new text the run put at an input's own name that may be `inputName` in
-// another spelling, not this one: its record in *written.
-bool newTextBySpelling(String inputName, const EntryName& own, WrittenName* written,
-                       SpellingMatch* match);
+// Whether a name of the kind `meets` may be `path` (in the directory of
+// `entry`) in another spelling; *match tells the latest such name.
+bool meetsBySpelling(String path, const EntryName& entry, SpellingMeets meets,
+                     SpellingMatch* match);
 
 // ---------------------------------------------------------------------------
 // The file read

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quirma::base {
@@ -494,20 +495,6 @@ bool numbersMayNotTell(String path) {
 bool numbersMayNotTellOn(int descriptor) {
   struct statfs fileSystem;
   return ::fstatfs(descriptor, &fileSystem) == 0 && numbersMayNotTellOf(fileSystem);
-}
-
-int listsBoth(String directory, String a, String b, bool* both) {
-  *both = false;
-  DirectoryListing* listing = openDirectory(directory);
-  if (listing == nullptr) return errno;
-  auto listed = [&](String name) {
-    return std::binary_search(
-        listing->entries.begin(), listing->entries.end(), DirectoryEntry{name},
-        [](const DirectoryEntry& x, const DirectoryEntry& y) { return x.name < y.name; });
-  };
-  *both = listed(a) && listed(b);
-  closeDirectory(listing);
-  return 0;
 }
 
 int exchangeNames(String a, String b) {
@@ -1061,5 +1048,13 @@ String entryName(const DirectoryEntry* entry) {
 }
 
 void closeDirectory(DirectoryListing* listing) { delete listing; }
+
+bool listsName(const DirectoryListing* listing, const char* name, int length) {
+  std::string_view wanted(name, static_cast<std::size_t>(length));
+  auto at = std::lower_bound(
+      listing->entries.begin(), listing->entries.end(), wanted,
+      [](const DirectoryEntry& entry, std::string_view text) { return entry.name < text; });
+  return at != listing->entries.end() && at->name == wanted;
+}
 
 }  // namespace quirma::base

@@ -102,17 +102,17 @@ bool reportNotToldApart(String name, String inputName, const base::SpellingMatch
 
 // Where the name's file system may not tell files by their numbers, a name
 // that met nothing the run wrote or reads, by its entry or its file, may be
-// one of them in another spelling (`base::writtenBySpelling`), which is then
+// one of them in another spelling (`base::meetsBySpelling`), which is then
 // taken as that.
 bool mayReplaceBySpelling(String name, const base::EntryName& entry, String inputName,
                           base::FileRead* read, const base::EntryName& own) {
-  base::WrittenName written;
   base::SpellingMatch match;
-  if (base::writtenBySpelling(name, entry, &written, &match)) {
+  if (base::meetsBySpelling(name, entry, base::SpellingMeets::kWritten, &match)) {
     if (match.unknown != 0) return reportNotToldApart(name, inputName, match);
-    return mayReplaceWritten(name, inputName, read, own, written);
+    return mayReplaceWritten(name, inputName, read, own, match.written);
   }
-  if (checkingInputs && base::inputBySpelling(name, entry, &match)) {
+  if (checkingInputs &&
+      base::meetsBySpelling(name, entry, base::SpellingMeets::kInput, &match)) {
     if (match.unknown != 0) return reportNotToldApart(name, inputName, match);
     reportInput(name, inputName);
     return false;
@@ -183,11 +183,12 @@ bool mayReplaceName(String name, String target, bool targetFound, String inputNa
 bool mayReadAgain(String inputName, const base::FileRead* read, const base::EntryName& own) {
   if (!base::outputsReplaceInputs()) return true;
   if (read != nullptr && read->record != base::kNoRecord) return true;
-  base::WrittenName written;
   base::SpellingMatch match;
-  if (!base::newTextBySpelling(inputName, own, &written, &match)) return true;
+  if (!base::meetsBySpelling(inputName, own, base::SpellingMeets::kNewTextOfInput, &match)) {
+    return true;
+  }
   if (match.unknown != 0) return reportNotToldApart(inputName, inputName, match);
-  reportCannotWrite(inputName, inputName, "': it was written for '", written.inputName,
+  reportCannotWrite(inputName, inputName, "': it was written for '", match.written.inputName,
                     "' in this run.\n");
   return false;
 }

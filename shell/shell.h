@@ -109,7 +109,7 @@ bool isStandardInputName(String name);
 // another input. A name that cannot be looked at is not written. Where a
 // file system may not tell files by their numbers (exFAT through FUSE,
 // sshfs), a name that met nothing by its entry or file is compared by its
-// spelling too (base::writtenBySpelling), and under -overwrite an input is
+// spelling too (base::meetsBySpelling), and under -overwrite an input is
 // not read again by a second spelling of a name the run gave a new text.
 
 // Takes the inputs of the run once collected. Where outputs beside their

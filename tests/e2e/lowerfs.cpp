@@ -1,9 +1,23 @@
 // A file system for tests that ignores case, as some users' file systems do:
-// every name is passed through to a backing directory in lower case, so that
-// A.java and a.java are one file. Usage: quirma_lowerfs [--inode-per-name]
-// [--control=SOCKET] BACKING MOUNTPOINT [FUSE options]; it mounts, then
-// serves until unmounted: in the background, or in the foreground with -f
-// (as the tests run it).
+// every name is passed through to a backing directory folded, as exFAT and
+// NTFS compare names, so that A.java and a.java, or É.java and é.java, are
+// one file. Usage: quirma_lowerfs [--inode-per-name] [--keep-case]
+// [--short-names] [--control=SOCKET] BACKING MOUNTPOINT [FUSE options]; it
+// mounts, then serves until unmounted: in the background, or in the
+// foreground with -f (as the tests run it).
+// Each part of a name is folded by itself: decoded as UTF-8, each code point
+// of the Basic Multilingual Plane is mapped by Unicode's simple uppercase
+// mapping (the table the build makes of base/upcase.txt), then ASCII letters
+// are put in lower case, so that ASCII names stand in lower case in the
+// backing directory; a part that is no UTF-8 has its ASCII letters folded
+// alone. With --keep-case, names are passed as they are, as on a file system
+// that tells case apart.
+// With --short-names, a part in the form of a short (8.3) name, STEM~N or
+// STEM~N.EXT, that names nothing stands, as on CIFS, for the N-th name of its
+// directory (in byte order) that is no such form and whose base, spaces and
+// dots left out, begins with STEM and whose extension begins with EXT, or has
+// none where EXT is missing, both compared folded; listings do not show
+// short names. Windows's hashed short names are not served.
 // Inode numbers are the backing files' own, or with --inode-per-name, FUSE's
 // own number for each name, as a FUSE file system served without use_ino
 // (or CIFS with noserverino) shows them: two hard links of one file then
@@ -33,7 +47,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <cctype>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -42,16 +56,159 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
 std::string backing;
 bool inodePerName = false;
+bool keepCase = false;
+bool shortNames = false;
 
+// Runs of the simple uppercase mapping: every `step`-th code point from
+// `first` to `last` maps to itself plus `delta`.
+struct UpcaseRun {
+  char32_t first;
+  char32_t last;
+  int delta;
+  char32_t step;
+};
+constexpr UpcaseRun kUpcase[] = {
+#include "base/upcase_table.inc"
+};
+
+char32_t upcase(char32_t c) {
+  for (const UpcaseRun& run : kUpcase) {
+    if (c < run.first) break;
+    if (c <= run.last && (c - run.first) % run.step == 0) return c + run.delta;
+  }
+  return c;
+}
+
+// The code points of a name, or false where it is no UTF-8.
+bool decode(const std::string& name, std::u32string* points) {
+  for (std::size_t at = 0; at < name.size();) {
+    auto lead = static_cast<unsigned char>(name[at]);
+    int length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+    if (length == 0 || at + length > name.size()) return false;
+    char32_t c = length == 1 ? lead : lead & (0xFF >> (length + 1));
+    for (int i = 1; i < length; ++i) {
+      auto next = static_cast<unsigned char>(name[at + i]);
+      if ((next & 0xC0) != 0x80) return false;
+      c = c << 6 | (next & 0x3F);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < least[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    points->push_back(c);
+    at += length;
+  }
+  return true;
+}
+
+std::string encode(const std::u32string& points) {
+  std::string name;
+  for (char32_t c : points) {
+    if (c < 0x80) {
+      name += static_cast<char>(c);
+    } else if (c < 0x800) {
+      name += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+    } else if (c < 0x10000) {
+      name += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
+               static_cast<char>(0x80 | (c & 0x3F))};
+    } else {
+      name += {static_cast<char>(0xF0 | c >> 18), static_cast<char>(0x80 | (c >> 12 & 0x3F)),
+               static_cast<char>(0x80 | (c >> 6 & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+    }
+  }
+  return name;
+}
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string folded(const std::string& part) {
+  std::u32string points;
+  if (!decode(part, &points)) {
+    std::string lowered(part);
+    for (char& c : lowered) c = lowerAscii(c);
+    return lowered;
+  }
+  for (char32_t& c : points) {
+    if (c <= 0xFFFF) c = upcase(c);
+    if (c < 0x80) c = static_cast<unsigned char>(lowerAscii(static_cast<char>(c)));
+  }
+  return encode(points);
+}
+
+// A part in the form of a short name: its stem, number and extension.
+bool shortForm(const std::string& part, std::string* stem, int* number, std::string* extension) {
+  std::size_t dot = part.find('.');
+  std::string base = part.substr(0, dot);
+  *extension = dot == std::string::npos ? "" : part.substr(dot + 1);
+  std::size_t tilde = base.rfind('~');
+  if (base.size() > 8 || extension->size() > 3 || extension->find('.') != std::string::npos ||
+      tilde == std::string::npos || tilde == 0 || tilde + 1 == base.size() ||
+      base.find_first_not_of("0123456789", tilde + 1) != std::string::npos) {
+    return false;
+  }
+  *stem = base.substr(0, tilde);
+  *number = std::atoi(base.c_str() + tilde + 1);
+  return true;
+}
+
+// Whether the entry `name` (no short form) may be given the short name.
+bool shortens(const std::string& name, const std::string& stem, const std::string& extension) {
+  std::size_t dot = name.rfind('.');
+  std::string base;
+  for (char c : name.substr(0, dot)) {
+    if (c != ' ' && c != '.') base += c;
+  }
+  std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+  if (extension.empty() != ext.empty()) return false;
+  return folded(base).compare(0, stem.size(), folded(stem)) == 0 &&
+         folded(ext).compare(0, extension.size(), folded(extension)) == 0;
+}
+
+// The part, in the backing directory `directory`, with a short name that
+// names nothing there put as the name it stands for.
+std::string longName(const std::string& directory, const std::string& part) {
+  std::string stem;
+  std::string extension;
+  int number = 0;
+  struct stat st;
+  if (!shortForm(part, &stem, &number, &extension) || ::lstat((directory + part).c_str(), &st) == 0) {
+    return part;
+  }
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(directory.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    std::string s;
+    std::string e;
+    int n = 0;
+    if (name != "." && name != ".." && !shortForm(name, &s, &n, &e) && shortens(name, stem, extension) &&
+        --number == 0) {
+      return name;
+    }
+  }
+  return part;
+}
+
+// The backing name of a name of the file system ("/" and its parts).
 std::string real(const char* path) {
-  std::string lowered(path);
-  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return backing + lowered;
+  std::string name = backing;
+  for (const char* at = path; *at != '\0';) {
+    const char* end = std::strchr(at + 1, '/');
+    if (end == nullptr) end = at + std::strlen(at);
+    std::string part(at + 1, end);
+    if (!keepCase) part = folded(part);
+    if (shortNames) part = longName(name + "/", part);
+    name += "/" + part;
+    at = end;
+  }
+  return name;
 }
 
 int result(int status) { return status < 0 ? -errno : status; }
@@ -274,10 +431,15 @@ std::string resolved(const char* path) {
 
 int main(int argc, char** argv) {
   std::string control;
-  while (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
-    if (std::strcmp(argv[1], "--inode-per-name") == 0) {
-      inodePerName = true;
-    } else if (std::strncmp(argv[1], "--control=", 10) == 0) {
+  for (;;) {
+    bool* option = argc < 2                                          ? nullptr
+                   : std::strcmp(argv[1], "--inode-per-name") == 0 ? &inodePerName
+                   : std::strcmp(argv[1], "--keep-case") == 0      ? &keepCase
+                   : std::strcmp(argv[1], "--short-names") == 0    ? &shortNames
+                                                                   : nullptr;
+    if (option != nullptr) {
+      *option = true;
+    } else if (argc >= 2 && std::strncmp(argv[1], "--control=", 10) == 0) {
       control = argv[1] + 10;
     } else {
       break;
@@ -288,8 +450,8 @@ int main(int argc, char** argv) {
   }
   if (argc < 3) {
     std::fprintf(stderr,
-                 "usage: %s [--inode-per-name] [--control=SOCKET] BACKING MOUNTPOINT [FUSE "
-                 "options]\n",
+                 "usage: %s [--inode-per-name] [--keep-case] [--short-names] [--control=SOCKET] "
+                 "BACKING MOUNTPOINT [FUSE options]\n",
                  argv[0]);
     return 2;
   }

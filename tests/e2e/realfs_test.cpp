@@ -77,6 +77,11 @@ TEST_F(RealFileSystems, OnExfatNoSpellingOfANameTheRunWroteOrReadsIsReplaced) {
        "Cannot write 'foo.java.quirma' for 'foo.java': it was written for 'Foo.java' in this "
        "run.\n",
        {{"Foo.java", laidOut}, {"Foo.java.quirma", a}}},
+      {"one input in two spellings beyond ASCII", true, "",
+       {"-overwrite", "\u00c9.java", "\u00e9.java"}, {{"\u00e9.java", a}}, 2,
+       "Cannot write '\u00e9.java.quirma' for '\u00e9.java': it was written for '\u00c9.java' in "
+       "this run.\n",
+       {{"\u00c9.java", laidOut}, {"\u00c9.java.quirma", a}}},
       {"the same, -nobackup", true, "", {"-overwrite", "-nobackup", "Foo.java", "foo.java"},
        {{"foo.java", a}}, 2,
        "Cannot write 'foo.java' for 'foo.java': it was written for 'Foo.java' in this run.\n",

@@ -270,7 +270,8 @@ TEST_F(Saves, AFileTheFileSystemRenumberedIsReadAndReplaced) {
   for (bool perName : {false, true}) {
     FoldingMount mount;
     std::string name = perName ? "pn" : "ci";
-    std::string skip = mount.start(dir, {perName, name, name + "-backing", true});
+    std::string skip = mount.start(
+        dir, {.inodePerName = perName, .name = name, .backing = name + "-backing", .renumbers = true});
     if (!skip.empty()) GTEST_SKIP() << skip;
     int n = 0;
     for (const Row& row : rows) {
