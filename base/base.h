@@ -608,17 +608,25 @@ struct LeftBehind {
   Why why = Why::kRemovalFailed;
   char name[kTemporaryNameBytes];
 };
+// How a name the run left is known as its own beyond the identity of the
+// file it put there: as the file `seen` (`judgeFile` at `moment`), which
+// rules it in where numbers may not tell and the file was shown under
+// another; and whether the name is the source of a rename that may have
+// left it (`renamedFrom`), where a look that fails cannot tell whether it
+// is still there.
+struct OwnedAs {
+  const FileSeen* seen = nullptr;
+  Moment moment = Moment::kMoved;
+  bool renamedFrom = false;
+};
 // Removes what the run left at the temporary name `name`: the file `file`
-// that the run put there (by its identity), or where that is null, nothing,
-// since the file could not be looked at, for the reason `unknown`. Where
-// `read` is given, the name is the source of a rename that may have left it,
-// a name of the file read (a link of it, made by the run): it is removed
-// where it is still `file`, or the file read (`judgeFile`), and a look that
-// fails leaves it as one that may stay (`kMayStay`). Names it in *left where
-// it stays: a look or removal that failed, not another file there, which is
-// not the run's to name. Allocates nothing.
+// that the run put there (by its identity, or as `owned` says), or where
+// that is null, nothing, since the file could not be looked at, for the
+// reason `unknown`. Names it in *left where it stays: a look or removal that
+// failed (after a rename, one that may stay: `kMayStay`), not another file
+// there, which is not the run's to name. Allocates nothing.
 void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBehind* left,
-                      const FileSeen* read = nullptr);
+                      const OwnedAs& owned = {});
 
 // A file being made to take the place of the entry at a name. It is written
 // under no name where the file system offers that (O_TMPFILE), so that a run

@@ -58,23 +58,31 @@ bool ruledOutByStatus(const FileSeen& seen, Moment moment, const FileStatus& now
 }
 
 // Whether the file open at `descriptor` holds exactly the bytes seen, read
-// from its start; 0 with *same set, or the errno value of a read that failed.
+// from its start; 0 with *same set, or the errno value of a read that
+// failed. Its offset is left at its start.
 int holdsBytesSeen(const FileSeen& seen, int descriptor, bool* same) {
   *same = false;
+  if (::lseek(descriptor, 0, SEEK_SET) != 0) return errno;
   char buffer[1 << 16];
   std::uint64_t at = 0;
+  int failure = 0;
   for (;;) {
-    ssize_t n = ::pread(descriptor, buffer, sizeof buffer, static_cast<off_t>(at));
+    ssize_t n = ::read(descriptor, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
+    if (n < 0) {
+      failure = errno;
+      break;
+    }
     auto count = static_cast<std::uint64_t>(n);
     if (count == 0) {
       *same = at == seen.length;
-      return 0;
+      break;
     }
-    if (count > seen.length - at || std::memcmp(buffer, seen.bytes + at, count) != 0) return 0;
+    if (count > seen.length - at || std::memcmp(buffer, seen.bytes + at, count) != 0) break;
     at += count;
   }
+  if (::lseek(descriptor, 0, SEEK_SET) != 0 && failure == 0) failure = errno;
+  return failure;
 }
 
 // What the status `now` shows of the file seen, by itself: kSame or

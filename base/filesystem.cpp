@@ -399,18 +399,18 @@ bool removeFile(String path) { return std::remove(path) == 0; }
 namespace {
 
 // Whether the entry `there`, at `name`, is the file `file` the run put
-// there, or where `read` is given, a name of the file read.
-bool isOwnFile(String name, const FileStatus& there, FileIdentity file, const FileSeen* read) {
+// there, or the file `owned` says it is.
+bool isOwnFile(String name, const FileStatus& there, FileIdentity file, const OwnedAs& owned) {
   if (sameIdentity(identityOf(there), file)) return true;
   int failure = 0;
-  return read != nullptr && !S_ISLNK(there.mode) &&
-         judgeFile(*read, Moment::kLinked, there, name, &failure) == Sameness::kSame;
+  return owned.seen != nullptr && !S_ISLNK(there.mode) &&
+         judgeFile(*owned.seen, owned.moment, there, name, &failure) == Sameness::kSame;
 }
 
 }  // namespace
 
 void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBehind* left,
-                      const FileSeen* read) {
+                      const OwnedAs& owned) {
   bool removing = false;
   int failure = unknown;
   if (file != nullptr) {
@@ -418,7 +418,7 @@ void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBe
     FileStatus there;
     if (!statEntryInto(name, &there)) {
       if (!meansNothingThere(errno)) failure = errno;
-    } else if (isOwnFile(name, there, *file, read)) {
+    } else if (isOwnFile(name, there, *file, owned)) {
       removing = true;
       if (!removeFile(name) && errno != ENOENT) failure = errno;
     }
@@ -426,9 +426,9 @@ void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBe
   if (failure == 0) return;
   left->failure = failure;
   // After a rename, a look that fails cannot tell whether the rename left it.
-  left->why = removing            ? LeftBehind::Why::kRemovalFailed
-              : read != nullptr ? LeftBehind::Why::kMayStay
-                                : LeftBehind::Why::kNotLookedAt;
+  left->why = removing             ? LeftBehind::Why::kRemovalFailed
+              : owned.renamedFrom ? LeftBehind::Why::kMayStay
+                                  : LeftBehind::Why::kNotLookedAt;
   copyStringBounded(name, left->name, kTemporaryNameBytes - 1);
 }
 
@@ -466,7 +466,7 @@ int renameOnto(String source, const FileStatus& file, const FileSeen& read, bool
   // or, once the rename freed it, the name is another process's now. Only a
   // name of the file moved is removed.
   FileIdentity moved = identityOf(file);
-  removeLeftBehind(source, &moved, 0, left, &read);
+  removeLeftBehind(source, &moved, 0, left, {&read, Moment::kLinked, true});
   return 0;
 }
 

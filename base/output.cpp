@@ -27,9 +27,10 @@ bool makesBackup = false;
 std::uint64_t outputBytes = 0;
 
 // The bytes written to a text that replaces its input where its times are
-// whole seconds: were the input's name given back, a save into the new text
-// within the same second would leave its status as it was, and only its
-// bytes tell it from the text as written. Pointer-free collector memory,
+// whole seconds, or its file system's numbers may not tell: were the input's
+// name given back, a save into the new text within the same second would
+// leave its status as it was, and a new number may not be a new file, so
+// only its bytes tell it from the text as written. Pointer-free collector memory,
 // which the group of replacements holds until the text is in place.
 char* writtenBytes = nullptr;
 std::uint64_t writtenRoom = 0;
@@ -331,7 +332,10 @@ void openOutput(String inputName) {
   outputOpened = true;
   outputBytes = 0;
   forgetWrittenBytes();
-  if (fileOutputsReplaceInputs() && outputFile.wholeSecondTimes) {
+  // Where its status cannot tell it from a save (times of whole seconds, or
+  // numbers that may not tell), the new text is told by the bytes written.
+  if (fileOutputsReplaceInputs() &&
+      (outputFile.wholeSecondTimes || (read != nullptr && !read->numbersTell))) {
     keepWrittenBytes(read != nullptr && read->statusFailure == 0 ? read->status.size : 0);
   }
 }

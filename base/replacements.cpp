@@ -160,34 +160,56 @@ void noteCompleted(const Replacement& r, const FileStatus& newText, const FileId
   if (r.textRecord != kNoRecord) notePlaced(r.textRecord, identityOf(newText), backupRecord);
 }
 
+// The new text as it was closed (`newText`), as `judgeFile` sees it. Where
+// its device's numbers tell, its number, size and modification time tell it,
+// as no save copies the time at which the run wrote it, and where its times
+// are whole seconds, so do the bytes written; where they may not tell (a
+// name forgotten by the kernel shows a new number on a FUSE mount), only
+// the bytes written, which are kept there, rule it in.
+FileSeen newTextSeen(const Replacement& r, const FileStatus& newText) {
+  FileSeen seen;
+  seen.status = &newText;
+  seen.numbersTell = r.read == nullptr || r.read->numbersTell;
+  seen.held = seen.numbersTell;
+  seen.bytes = r.bytesWritten;
+  seen.length = r.bytesWrittenLength;
+  return seen;
+}
+
+// What the file at `path` is of the new text as it was closed (`newText`):
+// kSame, kGone where nothing is there, kNotSeen where a look failed
+// (*failure), else another file.
+Sameness judgeNewText(const Replacement& r, const char* path, const FileStatus& newText,
+                      int* failure) {
+  *failure = 0;
+  FileStatus now;
+  if (!statEntryInto(path, &now)) {
+    if (errno == ENOENT) return Sameness::kGone;
+    *failure = errno;
+    return Sameness::kNotSeen;
+  }
+  return judgeFile(newTextSeen(r, newText), Moment::kMoved, now, path, failure);
+}
+
 // Whether the input's name holds the new text as it was closed (`newText`):
 // 0 with *holds set (false where nothing is there), or the errno value of a
 // look that failed.
 int holdsNewText(const Replacement& r, const FileStatus& newText, bool* holds) {
-  *holds = false;
-  FileStatus now;
-  if (!statEntryInto(r.target, &now)) return errno == ENOENT ? 0 : errno;
-  *holds = sameFileByStatus(now, newText);
-  return 0;
+  int failure = 0;
+  *holds = judgeNewText(r, r.target, newText, &failure) == Sameness::kSame;
+  return failure;
 }
 
 // Whether what the exchange back brought out to `temporary` holds a save:
 // it is not the new text as it was closed (`newText`) by its file, size or
 // modification time, or where its bytes were kept, by its bytes. 0 with
-// *save set (false where nothing is there, or nothing is left to compare),
-// or the errno value of a look that failed.
+// *save set (false where nothing is there), or the errno value of a look
+// that failed.
 int lookAtWhatCameBack(const Replacement& r, const char* temporary, const FileStatus& newText,
                        bool* save) {
-  *save = false;
-  FileStatus now;
-  if (!statEntryInto(temporary, &now)) return errno == ENOENT ? 0 : errno;
-  *save = !sameFileByStatus(now, newText);
-  if (*save || r.bytesWritten == nullptr) return 0;
-  bool same = false;
-  int failure = compareFileBytes(temporary, identityOf(newText), r.bytesWritten,
-                                 r.bytesWrittenLength, &same);
-  if (failure == ENOENT) return 0;
-  *save = failure == 0 && !same;
+  int failure = 0;
+  Sameness verdict = judgeNewText(r, temporary, newText, &failure);
+  *save = verdict == Sameness::kAnother || verdict == Sameness::kMayBe;
   return failure;
 }
 
@@ -203,10 +225,19 @@ enum class PutBack {
 // `unknown`; what stays there is said as holding `held` of the input. True
 // when nothing stays.
 bool removeOrSay(const Replacement& r, const char* name, const FileIdentity* file, Held held,
-                 int unknown = 0) {
+                 int unknown = 0, const OwnedAs& owned = {}) {
   LeftBehind left;
-  removeLeftBehind(name, file, unknown, &left);
+  removeLeftBehind(name, file, unknown, &left, owned);
   return reportLeftBehind(left, held, r.target);
+}
+
+// Removes the new text `newText` the run left at the hidden name `name`, by
+// its identity or, where numbers may not tell, by its bytes; what stays is
+// said.
+bool removeNewText(const Replacement& r, const char* name, const FileStatus& newText) {
+  FileIdentity file = identityOf(newText);
+  FileSeen seen = newTextSeen(r, newText);
+  return removeOrSay(r, name, &file, Held::kNewText, 0, {&seen, Moment::kMoved, false});
 }
 
 // Exchanges the two names again; false after a failure, which is reported.
@@ -250,8 +281,7 @@ PutBack putBack(const Replacement& r, const char* temporary, const FileStatus& n
 bool removeWhatCameBack(const Replacement& r, const char* temporary, const FileStatus& newText,
                         int lookFailure) {
   if (lookFailure != 0) return removeOrSay(r, temporary, nullptr, Held::kCameBack, lookFailure);
-  FileIdentity file = identityOf(newText);
-  return removeOrSay(r, temporary, &file, Held::kNewText);
+  return removeNewText(r, temporary, newText);
 }
 
 // What the input's name held, a save, is at `temporary`.
@@ -402,7 +432,9 @@ bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& 
     // unless the run wrote the file read (a pass over a name it replaced).
     noteCompleted(r, newText, nullptr);
     FileIdentity entry = identityOf(out.entryStatus);
-    return removeOrSay(r, temporary, &entry, r.readWritten ? Held::kCameOut : Held::kOriginal);
+    FileSeen read = seenAsRead(r);
+    return removeOrSay(r, temporary, &entry, r.readWritten ? Held::kCameOut : Held::kOriginal, 0,
+                       {&read, Moment::kMoved, false});
   }
   LeftBehind backupLeft;
   SecondName backup;
@@ -448,7 +480,7 @@ void sayKeptUnseen(const Replacement& r, int failure) {
 // refused as changed (or for that look's reason) and keeps what it holds;
 // the backup's name keeps what it held, but a link made there that could not
 // be looked at, which is said and never replaced by the run after this.
-bool refuseAfterBackupStep(Replacement& r, const char* temporary, FileIdentity newFile,
+bool refuseAfterBackupStep(Replacement& r, const char* temporary, const FileStatus& newText,
                            const SecondName& given, const LeftBehind& left) {
   using Verdict = SecondName::Verdict;
   refuse(r, given.verdict == Verdict::kNotSeen ? given.lookFailure : 0,
@@ -459,7 +491,7 @@ bool refuseAfterBackupStep(Replacement& r, const char* temporary, FileIdentity n
     sayKeptUnseen(r, given.leftLookFailure);
     if (!runEnding) noteLeftThere(r.backupRecord, given.leftLinkSeen ? &given.file : nullptr);
   }
-  return removeOrSay(r, temporary, &newFile, Held::kNewText) && nothingLeft;
+  return removeNewText(r, temporary, newText) && nothingLeft;
 }
 
 // Where no exchange is offered: the backup is made of the input's name, the
@@ -468,11 +500,10 @@ bool refuseAfterBackupStep(Replacement& r, const char* temporary, FileIdentity n
 // compared now, as late as can be before the input's name is touched.
 bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus& newText,
                         FileIdentity inputEntry, Sameness asRead) {
-  FileIdentity newFile = identityOf(newText);
   if (int failure = 0; asRead != Sameness::kSame &&
                        lookAtInput(r, true, &inputEntry, &failure) != Sameness::kSame) {
     refuse(r, failure);
-    return removeOrSay(r, temporary, &newFile, Held::kNewText);
+    return removeNewText(r, temporary, newText);
   }
   // A second name made for the backup may stay under a hidden name where the
   // backup's name was one of the input's file already.
@@ -484,17 +515,17 @@ bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus&
         failure != 0) {
       reportBackupFailure(r, failure);
       reportLeftBehind(left, Held::kOriginal, r.target);
-      removeOrSay(r, temporary, &newFile, Held::kNewText);
+      removeNewText(r, temporary, newText);
       return false;
     }
     if (backup.verdict != SecondName::Verdict::kOfFileRead) {
-      return refuseAfterBackupStep(r, temporary, newFile, backup, left);
+      return refuseAfterBackupStep(r, temporary, newText, backup, left);
     }
   }
   if (int failure = renameFileReason(temporary, r.target); failure != 0) {
     reportFailure("Failed to rename the new text to '", r.target, failure);
     reportLeftBehind(left, Held::kOriginal, r.target);
-    removeOrSay(r, temporary, &newFile, Held::kNewText);
+    removeNewText(r, temporary, newText);
     return false;
   }
   noteCompleted(r, newText, r.backupName != nullptr ? &backup.file : nullptr);
@@ -528,14 +559,13 @@ bool completeReplacement(Replacement& r) {
   if (isExchangeUnsupported(failure)) {
     return completeByRenaming(r, temporary, newText, inputEntry, asRead);
   }
-  FileIdentity newFile = identityOf(newText);
   // Nothing at the input's name any more: it changed.
   if (failure == ENOENT) {
     refuse(r, 0);
-    return removeOrSay(r, temporary, &newFile, Held::kNewText);
+    return removeNewText(r, temporary, newText);
   }
   reportFailure("Failed to rename the new text to '", r.target, failure);
-  removeOrSay(r, temporary, &newFile, Held::kNewText);
+  removeNewText(r, temporary, newText);
   return false;
 }
 

@@ -104,8 +104,11 @@
 //                            NAME (spelled so) for reading after a link of it
 //                            failed, as a copy made in place of the link
 //                            opens it;
-//   QUIRMA_RENUMBER=NAME     the file NAME, spelled as the program spells it,
-//                            is shown under a new device or inode number at
+//   QUIRMA_RENUMBER=NAME     the file NAME, spelled as the program spells it
+//                            ("<tmp>": the first temporary name the program
+//                            made, at any call of CALL; in a run over one
+//                            input where no unnamed files are offered, its
+//                            new text's), is shown under a new device or inode number at
 //                            the call that QUIRMA_RENUMBER_AT names, as a
 //                            FUSE server without numbers of its own shows a
 //                            file once the kernel forgot its node: by the
@@ -340,9 +343,16 @@ void takeName(const char* path, const char* text) {
   ::close(fd);
 }
 
+// The first temporary name the program made (QUIRMA_RENUMBER's "<tmp>").
+std::string& firstTemporary() {
+  static std::string name;
+  return name;
+}
+
 // Takes the temporary name `path` with a stale file, as QUIRMA_STALE_TEMPORARIES
-// asks, before the program makes it.
+// asks, before the program makes it; notes the first.
 void takeIfStale(const char* path) {
+  if (isTemporaryName(path) && firstTemporary().empty()) firstTemporary() = path;
   static int taken = 0;
   const char* count = std::getenv("QUIRMA_STALE_TEMPORARIES");
   if (count == nullptr || taken >= std::atoi(count) || !isTemporaryName(path)) return;
@@ -590,11 +600,13 @@ void renumberAt(const char* call, const char* path) {
   const char* by = std::getenv("QUIRMA_RENUMBER_BY");
   std::string at;
   std::string n;
+  bool temporary = name != nullptr && std::strcmp(name, "<tmp>") == 0;
   if (name == nullptr || by == nullptr || !pathSetting("QUIRMA_RENUMBER_AT", &at, &n) ||
-      at != call || (path != nullptr && std::strcmp(path, name) != 0) ||
+      at != call || (!temporary && path != nullptr && std::strcmp(path, name) != 0) ||
       ++calls != std::atoi(n.c_str())) {
     return;
   }
+  if (temporary) name = firstTemporary().c_str();
   using Stat = int (*)(const char*, struct stat*);
   static auto look = real<Stat>("lstat");
   struct stat before;

@@ -231,6 +231,7 @@ TEST_F(Saves, AFileTheFileSystemRenumberedIsReadAndReplaced) {
     int status = 0;
     std::string err = "";
     Texts after = {{"a.java", kNext}, {"a.java.quirma", kOriginal}};
+    std::string renumbered = "a.java";  // QUIRMA_RENUMBER
   } rows[] = {
       {"at the open, beside it", {"a.java"}, "open:1", {}, 0, "",
        {{"a.java", kOriginal}, {"a.java.quirma", kNext}}},
@@ -266,6 +267,15 @@ TEST_F(Saves, AFileTheFileSystemRenumberedIsReadAndReplaced) {
       {"at the link, and grown with its time set back", {"-overwrite", "a.java"}, "linkat:1",
        {noExchange, "QUIRMA_SAVE_BEFORE_LINK=a.java:resize"}, 2, refused,
        {{"a.java", kOriginal + "\n"}}},
+      // The run's own new text renumbered: it is still told by its bytes,
+      // removed from its hidden name where its input is refused, and taken
+      // back from the input's name where what came out was a save.
+      {"the new text, as a save refuses its input at the link", {"-overwrite", "a.java"},
+       "linkat:1", {noExchange, "QUIRMA_SAVE_BEFORE_LINK=a.java:replace"}, 2, refused,
+       {{"a.java", kSaved}}, "<tmp>"},
+      {"the new text, before an exchange that brings out a save", {"-overwrite", "a.java"},
+       "renameat2:1", {"QUIRMA_SAVE_BEFORE_EXCHANGE=a.java:append"}, 2, refused,
+       {{"a.java", kOriginal + "// appended\n"}}, "<tmp>"},
   };
   for (bool perName : {false, true}) {
     FoldingMount mount;
@@ -278,7 +288,8 @@ TEST_F(Saves, AFileTheFileSystemRenumberedIsReadAndReplaced) {
       SCOPED_TRACE(name + ": " + row.what);
       std::string place = dir / name + "/r" + std::to_string(++n);
       writeFile(place + "/a.java", kOriginal);
-      std::vector<std::string> settings{"QUIRMA_RENUMBER=a.java", "QUIRMA_RENUMBER_AT=" + row.at,
+      std::vector<std::string> settings{"QUIRMA_RENUMBER=" + row.renumbered,
+                                        "QUIRMA_RENUMBER_AT=" + row.at,
                                         "QUIRMA_RENUMBER_BY=" + mount.control};
       settings.insert(settings.end(), row.settings.begin(), row.settings.end());
       Result r = runIn(place, row.args, settings);
