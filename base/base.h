@@ -419,12 +419,6 @@ bool sameFileByStatus(const FileStatus& now, const FileStatus& before);
 // keeps whole seconds (ext4 with small inodes, FAT, some network file
 // systems): there a change within one second leaves them as they were.
 bool hasWholeSecondTimes(const FileStatus& status);
-// Whether the file at `path` (links followed) is the file `file` and holds
-// exactly the `length` bytes at `bytes` (null: none known, which no file
-// holds): 0 with *same set, or the errno value of an open or read that
-// failed (ENOENT: nothing is at the name). Allocates nothing.
-int compareFileBytes(String path, FileIdentity file, const char* bytes, std::uint64_t length,
-                     bool* same);
 
 // Whether a file is one the run saw before. A save can copy a file's size
 // and modification time (`tar -x`, `rsync -t`, `cp -p`, `touch -r`), and
@@ -476,6 +470,8 @@ Sameness judgeFile(const FileSeen& seen, Moment moment, const FileStatus& now, S
 Sameness judgeOpenFile(const FileSeen& seen, Moment moment, int descriptor, int* failure);
 // The status of an open file (fstat); null when it cannot be read.
 FileStatus* statOpenDescriptor(int descriptor);
+// The same into *status, allocating nothing; false when there is none.
+bool statOpenDescriptorInto(int descriptor, FileStatus* status);
 // The status of the entry at the path itself: a symbolic link there is not
 // followed (lstat). Null when it cannot be looked at, with errno telling why
 // (ENOENT when there is no such entry).

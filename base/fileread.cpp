@@ -129,22 +129,10 @@ bool numbersTellOn(int descriptor, const FileStatus* status) {
 Sameness judgeOpenFile(const FileSeen& seen, Moment moment, int descriptor, int* failure) {
   *failure = 0;
   FileStatus now;
-  struct stat st;
-  if (::fstat(descriptor, &st) != 0) {
+  if (!statOpenDescriptorInto(descriptor, &now)) {
     *failure = errno;
     return Sameness::kNotSeen;
   }
-  now.mode = static_cast<unsigned>(st.st_mode);
-  now.device = static_cast<std::uint64_t>(st.st_dev);
-  now.inode = static_cast<std::uint64_t>(st.st_ino);
-  now.size = static_cast<std::uint64_t>(st.st_size);
-  now.links = static_cast<std::uint64_t>(st.st_nlink);
-  now.owner = static_cast<unsigned>(st.st_uid);
-  now.group = static_cast<unsigned>(st.st_gid);
-  now.changeSeconds = static_cast<std::int64_t>(st.st_ctim.tv_sec);
-  now.changeNanoseconds = static_cast<std::int64_t>(st.st_ctim.tv_nsec);
-  now.modifySeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
-  now.modifyNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
   Sameness verdict = judgeByStatus(seen, moment, now);
   if (verdict != Sameness::kMayBe || seen.bytes == nullptr || moment == Moment::kCollected) {
     return verdict;

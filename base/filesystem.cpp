@@ -287,41 +287,17 @@ bool hasWholeSecondTimes(const FileStatus& status) {
   return status.modifyNanoseconds == 0 && status.changeNanoseconds == 0;
 }
 
-int compareFileBytes(String path, FileIdentity file, const char* bytes, std::uint64_t length,
-                     bool* same) {
-  *same = false;
-  int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno;
-  struct stat st;
-  int failure = ::fstat(fd, &st) == 0 ? 0 : errno;
-  if (failure == 0 && bytes != nullptr && sameIdentity(identityOfStat(st), file) &&
-      static_cast<std::uint64_t>(st.st_size) == length) {
-    char buffer[1 << 16];
-    std::uint64_t at = 0;
-    for (;;) {
-      ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        failure = errno;
-        break;
-      }
-      auto count = static_cast<std::uint64_t>(n);
-      if (count == 0) {
-        *same = at == length;
-        break;
-      }
-      if (count > length - at || std::memcmp(buffer, bytes + at, count) != 0) break;
-      at += count;
-    }
-  }
-  ::close(fd);
-  return failure;
-}
-
 FileStatus* statOpenDescriptor(int descriptor) {
   struct stat st;
   if (::fstat(descriptor, &st) != 0) return nullptr;
   return newStatus(st);
+}
+
+bool statOpenDescriptorInto(int descriptor, FileStatus* status) {
+  struct stat st;
+  if (::fstat(descriptor, &st) != 0) return false;
+  fillStatus(st, status);
+  return true;
 }
 
 FileStatus* statEntry(String path) {
