@@ -44,6 +44,17 @@ Texts textsIn(const std::string& directory) {
   return texts;
 }
 
+// Each name below `at` holds what `after` says. A call the server could not
+// serve ends it (a rename of a file over itself in another spelling does):
+// that fails the test, and the image, mounted again, shows what is left.
+void expectLeft(ExfatMount& mount, const std::string& at, const Texts& after) {
+  if (!mount.serving()) {
+    ADD_FAILURE() << "the exFAT server stopped";
+    ASSERT_EQ(mount.remount(), "");
+  }
+  EXPECT_EQ(textsIn(at), after);
+}
+
 // On exFAT a second spelling of a name that the run gave a new text, or of
 // another input, is refused before it is read, and nothing is written
 // through it. Read through that spelling, the file may show the size it had
@@ -139,13 +150,7 @@ TEST_F(RealFileSystems, OnExfatNoSpellingOfANameTheRunWroteOrReadsIsReplaced) {
     Result r = runIn(row.in.empty() ? at : at + "/" + row.in, row.real, args);
     EXPECT_EQ(r.status, row.status);
     EXPECT_EQ(r.err, row.err);
-    // A call the server could not serve ends it (a rename of a file over
-    // itself in another spelling does); the image shows what is left.
-    if (!mount.serving()) {
-      ADD_FAILURE() << "the exFAT server stopped";
-      ASSERT_EQ(mount.remount(), "");
-    }
-    EXPECT_EQ(textsIn(at), row.after);
+    expectLeft(mount, at, row.after);
   }
 }
 
@@ -222,11 +227,7 @@ TEST_F(RealFileSystems, OnExfatASaveIsToldAndARenumberedFileIsWritten) {
     }
     EXPECT_EQ(r.status, row.status);
     EXPECT_EQ(r.err, row.err);
-    if (!mount.serving()) {
-      ADD_FAILURE() << "the exFAT server stopped";
-      ASSERT_EQ(mount.remount(), "");
-    }
-    EXPECT_EQ(textsIn(at), row.after);
+    expectLeft(mount, at, row.after);
   }
 }
 
