@@ -316,13 +316,12 @@ void closeFile(FILE* file);
 std::size_t readBlock(void* buffer, std::size_t size, std::size_t count, FILE* file);
 // Java inputs are read by descriptor, a window at a time, with no stream
 // buffer in between.
-// -1 when it cannot be opened (errno: why). The current input's own
-// descriptor (`setCurrentInput`) is lent for its name, so that the file read
-// is the one checked when it was opened, rather than opening the path again.
+// -1 when it cannot be opened (errno: why). For the current input's name
+// (`setCurrentInput`), the first open gives a descriptor of the file read
+// itself, so that the file read is the one checked when it was opened,
+// rather than opening the path again.
 int openDescriptorForReading(String path);
 int standardInputDescriptor();
-// Closes a descriptor; the current input's, lent to its reader, stays open
-// for as long as the file read holds it (`releaseFileRead`).
 void closeDescriptor(int descriptor);
 // Reads until `size` bytes are in or the input ends: a pipe or terminal that
 // delivers fewer bytes at a time is read again, an interrupted read is
@@ -1058,7 +1057,8 @@ bool meetsBySpelling(String path, const EntryName& entry, SpellingMeets meets,
 // record of it where the run wrote it, and what the pass over it keeps
 // (`passOver`).
 //
-// It holds the descriptor it was opened by, which its reader borrows. Where
+// It holds the descriptor it was opened by, of which its reader gets one of
+// its own (`openDescriptorForReading`). Where
 // its device's numbers tell files apart, that descriptor stays open until
 // the file's replacement is complete, so that no other file can take its
 // inode number meanwhile, and its number then tells it from any other
@@ -1068,11 +1068,10 @@ bool meetsBySpelling(String path, const EntryName& entry, SpellingMeets meets,
 // where its times are whole seconds.
 struct FileRead {
   String name = nullptr;  // as it was opened
-  int descriptor = -1;    // open until it is let go (`releaseFileRead`) and its reader is done
-  bool lent = false;         // its reader has the descriptor
-  bool readerDone = false;   // ... and closed it
-  bool released = false;     // let go: closed once its reader is done
-  bool waiting = false;      // handed on to the replacement of its input, which lets it go
+  int descriptor = -1;    // open until it is let go (`releaseFileRead`)
+  bool lent = false;      // a descriptor of it was lent to its reader ...
+  int readerDescriptor = -1;  // ... which is that one until the reader closes it
+  bool waiting = false;   // handed on to the replacement of its input, which lets it go
   bool numbersTell = true;   // its device's numbers tell files apart
   int statusFailure = 0;  // 0: `status` is as it was opened; else the errno value of that look
   FileStatus status{};
@@ -1106,8 +1105,7 @@ FileSeen seenAsRead(const FileRead& read, bool withBytes = true);
 // Its access ACL as it was read (`failure` set where it could not be), read
 // at the first call; null where `read` is null or its status is not known.
 const AccessAcl* accessAclOf(FileRead* read);
-// Lets its descriptor go: closed now, or where its reader still has it, as
-// the reader closes it. Allocates nothing.
+// Lets its descriptor go (closed). Allocates nothing.
 void releaseFileRead(FileRead* read);
 
 // What a pass over an input does with the name its output replaces: the

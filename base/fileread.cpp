@@ -16,14 +16,6 @@ namespace {
 Ident* inputName = nullptr;
 FileRead* inputRead = nullptr;
 
-// Closes the descriptor where both its reader and the file read are done
-// with it.
-void closeWhereDone(FileRead* read) {
-  if (read->descriptor < 0 || !read->released || (read->lent && !read->readerDone)) return;
-  ::close(read->descriptor);
-  read->descriptor = -1;
-}
-
 // Whether the times of the status carry no part of a second, or its device's
 // numbers may not tell: there the bytes read tell the file read from a save.
 bool bytesTell(const FileRead& read) {
@@ -195,9 +187,9 @@ const AccessAcl* accessAclOf(FileRead* read) {
 }
 
 void releaseFileRead(FileRead* read) {
-  if (read == nullptr) return;
-  read->released = true;
-  closeWhereDone(read);
+  if (read == nullptr || read->descriptor < 0) return;
+  ::close(read->descriptor);
+  read->descriptor = -1;
 }
 
 FileRead* newFileRead(String name, int descriptor, bool keepBytes) {
@@ -226,24 +218,24 @@ int lendInputDescriptor(String path) {
   if (read == nullptr || read->lent || read->descriptor < 0 || !sameString(read->name, path)) {
     return -1;
   }
+  // A descriptor of its own, on the file opened, which the reader closes as
+  // any other: the file read keeps its own open for as long as it needs it.
+  int lent = ::fcntl(read->descriptor, F_DUPFD_CLOEXEC, 0);
+  if (lent < 0) return -1;
   read->lent = true;
-  return read->descriptor;
+  read->readerDescriptor = lent;
+  return lent;
 }
 
-bool closedByReader(int descriptor) {
+void closedByReader(int descriptor) {
   FileRead* read = inputRead;
-  if (read == nullptr || !read->lent || read->readerDone || descriptor != read->descriptor) {
-    return false;
-  }
-  read->readerDone = true;
-  closeWhereDone(read);
-  return true;
+  if (read != nullptr && descriptor == read->readerDescriptor) read->readerDescriptor = -1;
 }
 
 void keepBytesRead(int descriptor, const char* bytes, int n, bool atEnd) {
   FileRead* read = inputRead;
-  if (read == nullptr || !read->keepsBytes || read->bytes == nullptr || !read->lent ||
-      read->readerDone || descriptor != read->descriptor) {
+  if (read == nullptr || !read->keepsBytes || read->bytes == nullptr ||
+      descriptor != read->readerDescriptor) {
     return;
   }
   auto count = static_cast<std::uint64_t>(n);

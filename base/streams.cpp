@@ -111,7 +111,8 @@ int openDescriptorForReading(String path) {
 int standardInputDescriptor() { return ::fileno(standardInput()); }
 
 void closeDescriptor(int descriptor) {
-  if (!closedByReader(descriptor)) ::close(descriptor);
+  closedByReader(descriptor);
+  ::close(descriptor);
 }
 
 namespace {
