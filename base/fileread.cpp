@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -49,31 +50,33 @@ bool ruledOutByStatus(const FileSeen& seen, Moment moment, const FileStatus& now
   return false;
 }
 
-// Whether the file open at `descriptor` holds exactly the bytes seen, read
-// from its start; 0 with *same set, or the errno value of a read that
-// failed. Its offset is left at its start.
-int holdsBytesSeen(const FileSeen& seen, int descriptor, bool* same) {
+// Whether the file open at `descriptor`, whose size its status showed to be
+// that of the bytes seen, holds exactly those bytes, read from its start (a
+// descriptor just opened, `fresh`, is there already); 0 with *same set, or
+// the errno value of a read that failed. Reads no further than those bytes,
+// and leaves the offset at the start of the file.
+int holdsBytesSeen(const FileSeen& seen, int descriptor, bool fresh, bool* same) {
   *same = false;
-  if (::lseek(descriptor, 0, SEEK_SET) != 0) return errno;
+  if (!fresh && ::lseek(descriptor, 0, SEEK_SET) != 0) return errno;
   char buffer[1 << 16];
   std::uint64_t at = 0;
   int failure = 0;
-  for (;;) {
-    ssize_t n = ::read(descriptor, buffer, sizeof buffer);
+  while (at < seen.length) {
+    std::uint64_t wanted = std::min<std::uint64_t>(sizeof buffer, seen.length - at);
+    ssize_t n = ::read(descriptor, buffer, static_cast<std::size_t>(wanted));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       failure = errno;
       break;
     }
+    // Shorter than its status said: cut since.
+    if (n == 0) break;
     auto count = static_cast<std::uint64_t>(n);
-    if (count == 0) {
-      *same = at == seen.length;
-      break;
-    }
-    if (count > seen.length - at || std::memcmp(buffer, seen.bytes + at, count) != 0) break;
+    if (std::memcmp(buffer, seen.bytes + at, count) != 0) break;
     at += count;
   }
-  if (::lseek(descriptor, 0, SEEK_SET) != 0 && failure == 0) failure = errno;
+  *same = failure == 0 && at == seen.length;
+  if (!fresh && ::lseek(descriptor, 0, SEEK_SET) != 0 && failure == 0) failure = errno;
   return failure;
 }
 
@@ -116,9 +119,10 @@ bool numbersTellOn(int descriptor, const FileStatus* status) {
   return answer;
 }
 
-}  // namespace
-
-Sameness judgeOpenFile(const FileSeen& seen, Moment moment, int descriptor, int* failure) {
+// `judgeOpenFile` for a descriptor that was just opened (`fresh`), or one
+// whose offset is to be kept at the start of the file.
+Sameness judgeOpened(const FileSeen& seen, Moment moment, int descriptor, bool fresh,
+                     int* failure) {
   *failure = 0;
   FileStatus now;
   if (!statOpenDescriptorInto(descriptor, &now)) {
@@ -130,9 +134,15 @@ Sameness judgeOpenFile(const FileSeen& seen, Moment moment, int descriptor, int*
     return verdict;
   }
   bool same = false;
-  *failure = holdsBytesSeen(seen, descriptor, &same);
+  *failure = holdsBytesSeen(seen, descriptor, fresh, &same);
   if (*failure != 0) return Sameness::kNotSeen;
   return same ? Sameness::kSame : Sameness::kAnother;
+}
+
+}  // namespace
+
+Sameness judgeOpenFile(const FileSeen& seen, Moment moment, int descriptor, int* failure) {
+  return judgeOpened(seen, moment, descriptor, false, failure);
 }
 
 Sameness judgeFile(const FileSeen& seen, Moment moment, const FileStatus& now, String path,
@@ -150,7 +160,7 @@ Sameness judgeFile(const FileSeen& seen, Moment moment, const FileStatus& now, S
     *failure = errno;
     return Sameness::kNotSeen;
   }
-  verdict = judgeOpenFile(seen, moment, descriptor, failure);
+  verdict = judgeOpened(seen, moment, descriptor, true, failure);
   ::close(descriptor);
   return verdict;
 }
