@@ -316,24 +316,19 @@ void closeFile(FILE* file);
 std::size_t readBlock(void* buffer, std::size_t size, std::size_t count, FILE* file);
 // Java inputs are read by descriptor, a window at a time, with no stream
 // buffer in between.
-// -1 when it cannot be opened (errno: why). A descriptor held for the path
-// (`holdDescriptorFor`) is handed over instead of opening the path again.
-// What the open saw of the file is the file read (`fileReadAs`) until the
-// next file is opened.
+// -1 when it cannot be opened (errno: why). For the current input's name
+// (`setCurrentInput`), the first open gives a descriptor of the file read
+// itself, so that the file read is the one checked when it was opened,
+// rather than opening the path again.
 int openDescriptorForReading(String path);
-// Keeps an open descriptor for the next `openDescriptorForReading` of the
-// path, so that the file read is the one checked when it was opened; a
-// descriptor held before and not taken is closed. With `keepBytes`, the bytes
-// then read through it are kept for what replaces the file
-// (`bytesKeptOf`); no other open keeps any.
-void holdDescriptorFor(String path, int descriptor, bool keepBytes);
 int standardInputDescriptor();
 void closeDescriptor(int descriptor);
 // Reads until `size` bytes are in or the input ends: a pipe or terminal that
 // delivers fewer bytes at a time is read again, an interrupted read is
 // retried, and a non-blocking descriptor with nothing to read yet is waited
 // for. The bytes read; -1 after a read error, with errno telling which. The
-// bytes of a file whose bytes are kept are kept (`bytesKeptOf`).
+// bytes read through the current input's descriptor are kept where the file
+// read keeps them (`FileRead::keepsBytes`).
 int readUntilFull(int descriptor, void* buffer, int size);
 // Everything up to the end of the input, and its length; null after a read
 // error, with errno telling which. Files of lines are read whole so that one
@@ -413,29 +408,69 @@ inline std::size_t hashIdentity(FileIdentity id) {
 FileStatus* statPath(String path);  // null when the path has no status (errno: why)
 // The same into *status, allocating nothing; false when there is none.
 bool statPathInto(String path, FileStatus* status);
-// The file's bytes, attributes, place or number of names are not what they
-// were when `before` was taken.
-bool changedSince(const FileStatus& now, const FileStatus& before);
-// The same for a file that was renamed since, which sets its change time:
-// its bytes are told by its size and modification time.
-bool changedSinceRenamed(const FileStatus& now, const FileStatus& before);
 // Whether the status `now` shows the file of `before` with the bytes it had,
 // as far as a status tells: the same file, as many bytes, modified no later.
 // A rename, a link or a copy made of it leave these as they were; its change
-// time and count of names are not asked.
+// time and count of names are not asked. For the run's own new texts; the
+// file read is judged by `judgeFile`.
 bool sameFileByStatus(const FileStatus& now, const FileStatus& before);
 // The status's times carry no part of a second, as where the file system
 // keeps whole seconds (ext4 with small inodes, FAT, some network file
 // systems): there a change within one second leaves them as they were.
 bool hasWholeSecondTimes(const FileStatus& status);
-// Whether the file at `path` (links followed) is the file `file` and holds
-// exactly the `length` bytes at `bytes` (null: none known, which no file
-// holds): 0 with *same set, or the errno value of an open or read that
-// failed (ENOENT: nothing is at the name). Allocates nothing.
-int compareFileBytes(String path, FileIdentity file, const char* bytes, std::uint64_t length,
-                     bool* same);
+
+// Whether a file is one the run saw before. A save can copy a file's size
+// and modification time (`tar -x`, `rsync -t`, `cp -p`, `touch -r`), and
+// where the file seen was let go, its inode number may go to the file that
+// replaces it: so neither rules a file in. A file is the one seen by its
+// identity only while the run holds that file open (`held`), which keeps its
+// number from any other; elsewhere, and where numbers may not tell files
+// apart (`numbersTell` false: see `numbersMayNotTell`), only the bytes read
+// rule it in. Kind, size and modification time rule a file out everywhere,
+// and so, before any step of the run's on the file, do its change time,
+// which no one but the system can set, and its number of names.
+//
+// A view of the file seen: its status, whether the run holds it open, its
+// device's numbers, and the bytes read where they are kept (null: none to
+// compare, as where they will be compared at a later step).
+struct FileSeen {
+  const FileStatus* status = nullptr;
+  bool held = false;
+  bool numbersTell = true;
+  const char* bytes = nullptr;
+  std::uint64_t length = 0;
+};
+// What the run did to the file since it was seen, which tells what its
+// status may show of a save.
+enum class Moment {
+  kCollected,  // seen by the walk, not read yet: only which file it is is asked
+  kUntouched,  // read; nothing of the run's since: its change time and names tell
+  kMoved,      // renamed, or exchanged with another name: its names tell
+  kLinked,     // given another name: neither
+};
+// The verdict.
+enum class Sameness {
+  kSame,     // the file seen, with the bytes it had
+  kMayBe,    // nothing rules it out, but nothing rules it in: its numbers differ
+             // where they may not tell, or its bytes are to be compared, and are
+             // not at hand
+  kAnother,  // another file, or the file seen changed
+  kGone,     // nothing is there
+  kNotSeen,  // a look or read failed (*failure)
+};
+// Judges the file whose status `now` was looked at, at `path` (links
+// followed), which is opened to compare its bytes where they rule it in;
+// *failure is the errno value of a look that failed (kNotSeen). Allocates
+// nothing.
+Sameness judgeFile(const FileSeen& seen, Moment moment, const FileStatus& now, String path,
+                   int* failure);
+// The same for the file open at `descriptor`, whose bytes are read from its
+// start; its offset is left at its start.
+Sameness judgeOpenFile(const FileSeen& seen, Moment moment, int descriptor, int* failure);
 // The status of an open file (fstat); null when it cannot be read.
 FileStatus* statOpenDescriptor(int descriptor);
+// The same into *status, allocating nothing; false when there is none.
+bool statOpenDescriptorInto(int descriptor, FileStatus* status);
 // The status of the entry at the path itself: a symbolic link there is not
 // followed (lstat). Null when it cannot be looked at, with errno telling why
 // (ENOENT when there is no such entry).
@@ -460,31 +495,21 @@ String readSymbolicLink(String path);
 // name already exists; false with errno telling why otherwise.
 bool makeDirectory(String path);
 bool removeFile(String path);
-// Removes the entry at `name` (a temporary name of the run) only while it is
-// the file `file`, which the run put there, so that a file another process
-// put at that name since is never removed. 0 when the file is no longer at
-// the name (removed now, or gone already), `kAnotherFileThere` when another
-// entry is there, which is left as it is, else the errno value of the look
-// or the removal that failed, *removing telling which (true: the removal).
-// Allocates nothing.
-constexpr int kAnotherFileThere = -1;
-int removeOwnFile(String name, FileIdentity file, bool* removing);
 bool renameFile(String source, String target);
 // The same; 0, or the errno value of the failure.
 int renameFileReason(String source, String target);
-// The same for the entry `file` (as looked at) at `source`, where the two may
-// be names of one file, which a rename leaves as they are. They may be only
-// where the file has another name than the source, or that is not known
-// (`otherNames`): then `target` is looked at before the rename, and only
-// where it is a name of `file` (by its identity, or where numbers may not
-// tell, by its size and modification time: `mayBeFileByOtherNumbers`), or
-// cannot be looked at, is the source looked at after it, and removed while
-// it still is `file`, told alike. Where it stays
-// (its removal failed) or may stay (the look failed), *left names it.
-// Allocates nothing.
+// The same for the entry `file` (as looked at) at `source`, a name of the
+// file read (`read`), where the two may be names of one file, which a rename
+// leaves as they are. They may be only where the file has another name than
+// the source, or that is not known (`otherNames`): then `target` is looked
+// at before the rename, and only where it is `file` by its identity, or may
+// be a name of the file read (`judgeFile`), or cannot be looked at, is the
+// source looked at after it, and removed while it still is one of these
+// (`removeLeftBehind`). Where it stays (its removal failed) or may stay (the
+// look failed), *left names it. Allocates nothing.
 struct LeftBehind;
-int renameOnto(String source, const FileStatus& file, bool otherNames, String target,
-               LeftBehind* left);
+int renameOnto(String source, const FileStatus& file, const FileSeen& read, bool otherNames,
+               String target, LeftBehind* left);
 // Exchanges the entries at two names in one step; both must exist. 0, or
 // the errno value of the failure. Allocates nothing.
 int exchangeNames(String a, String b);
@@ -503,16 +528,8 @@ String resolvedPath(String name);
 // of these serve numbers that hold all the same. False where it cannot be
 // looked at.
 bool numbersMayNotTell(String path);
-// Whether `now`, at `name`, may be the file of `before` shown by other
-// numbers: a file of its kind, size and modification time, which hold where
-// numbers do not, on a file system whose numbers may not tell
-// (`numbersMayNotTell`, asked only where the rest holds). Where times are
-// whole seconds, the caller compares bytes too.
-bool mayBeFileByOtherNumbers(const FileStatus& now, const FileStatus& before, String name);
-// Whether the directory lists both names, spelled exactly so (*both): two
-// entries then, whatever the file system folds. 0, or the errno value of a
-// listing that failed.
-int listsBoth(String directory, String a, String b, bool* both);
+// The same for the file system of an open file.
+bool numbersMayNotTellOn(int descriptor);
 
 // Gives the entry at `source` (the input's name, or where it came out to)
 // the name `target` as well, replacing the entry there in one step: a hard
@@ -526,12 +543,11 @@ int listsBoth(String directory, String a, String b, bool* both);
 // linked or copied itself, not followed.
 // What it gives is the file read only where the source still leads to it:
 // `sourceEntry`, the entry the caller found at the source, and `read`, the
-// status of the file read. A save may take the source's name, or change the
-// file in place, at any moment, and a link's own identity may be a name's
-// rather than its file's (some FUSE and CIFS mounts), so the source is
-// looked at once the link or copy is made (a copy also as it is opened), by
-// its entry and its file's identity, size and modification time (which a
-// link or copy leaves as they were), and the target takes it only where that
+// file read. A save may take the source's name, or change the file in place,
+// at any moment, and a link's own identity may be a name's rather than its
+// file's (some FUSE and CIFS mounts), so the source is looked at once the
+// link or copy is made (a copy also as it is opened), by its entry and by the
+// file it leads to (`judgeFile`), and the target takes it only where that
 // shows the file read (`kOfFileRead`). Otherwise the older entry at `target`
 // stays: what was made goes again, but a link made at the target itself that
 // could not be looked at, as made or as it was to be removed (`leftLookFailure`,
@@ -562,7 +578,7 @@ struct SecondName {
   int leftLookFailure;     // a link left at the target unseen: the errno value of the look
   bool leftLinkSeen;      // ... which the first look saw, as `file`
 };
-int giveSecondName(String source, FileIdentity sourceEntry, const FileStatus& read, bool hidden,
+int giveSecondName(String source, FileIdentity sourceEntry, const FileSeen& read, bool hidden,
                    String target, SecondName* given, LeftBehind* left);
 
 // Temporary files of the run: "<directory of target>/.quirma-<process
@@ -587,12 +603,25 @@ struct LeftBehind {
   Why why = Why::kRemovalFailed;
   char name[kTemporaryNameBytes];
 };
-// Removes what a failure left at the temporary name `name`: the file `file`
-// that the run put there (`removeOwnFile`), or where that is null, nothing,
-// since the file could not be looked at, for the reason `unknown`. Names it
-// in *left where it stays: a look or removal that failed, not another file
+// How a name the run left is known as its own beyond the identity of the
+// file it put there: as the file `seen` (`judgeFile` at `moment`), which
+// rules it in where numbers may not tell and the file was shown under
+// another; and whether the name is the source of a rename that may have
+// left it (`renamedFrom`), where a look that fails cannot tell whether it
+// is still there.
+struct OwnedAs {
+  const FileSeen* seen = nullptr;
+  Moment moment = Moment::kMoved;
+  bool renamedFrom = false;
+};
+// Removes what the run left at the temporary name `name`: the file `file`
+// that the run put there (by its identity, or as `owned` says), or where
+// that is null, nothing, since the file could not be looked at, for the
+// reason `unknown`. Names it in *left where it stays: a look or removal that
+// failed (after a rename, one that may stay: `kMayStay`), not another file
 // there, which is not the run's to name. Allocates nothing.
-void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBehind* left);
+void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBehind* left,
+                      const OwnedAs& owned = {});
 
 // A file being made to take the place of the entry at a name. It is written
 // under no name where the file system offers that (O_TMPFILE), so that a run
@@ -763,6 +792,9 @@ DirectoryListing* openDirectory(String path);
 DirectoryEntry* readDirectory(DirectoryListing* listing);  // null at the end
 String entryName(const DirectoryEntry* entry);              // a new text
 void closeDirectory(DirectoryListing* listing);
+// Whether the listing holds an entry spelled exactly as the `length` bytes at
+// `name`, whatever its file system folds.
+bool listsName(const DirectoryListing* listing, const char* name, int length);
 
 // ---------------------------------------------------------------------------
 // File: path records, canonical paths and directory walks
@@ -882,14 +914,17 @@ void forgetMissingDirectories();
 // gives the same identity. Null when the input has no status.
 const FileStatus* inputStatus(String inputName);
 
-// Opens a collected input for reading (`openForReadingWithoutWaiting`) and
-// holds the descriptor for the scanner's open (`holdDescriptorFor`, its bytes
-// kept where outputs replace their inputs) when it is still the regular file
-// that was collected, or a text this run wrote (a second pass under
-// -overwrite). Otherwise -1, with *refusal telling why it is not read ("not
-// a regular file", "changed since it was collected"), or with *refusal null
-// and errno telling why it could not be opened.
-int openCollectedInput(String name, String* refusal);
+// Opens a collected input for reading (`openForReadingWithoutWaiting`): the
+// file read, which holds the descriptor (see FileRead), when it is still the
+// regular file that was collected (`judgeFile`, as collected: where numbers
+// may not tell, one shown by other numbers with the kind, size and
+// modification time collected goes on), or a text this run wrote (a second
+// pass under -overwrite). Otherwise null, with *refusal telling why it is not
+// read ("not a regular file", `kChangedSinceCollected`), or with *refusal
+// null and errno telling why it could not be opened.
+struct FileRead;
+extern const char kChangedSinceCollected[];
+FileRead* openCollectedInput(String name, String* refusal);
 
 // The inputs of the run, as far as outputs are checked against them: each
 // input's entry, its file, and every name along its chain of symbolic links
@@ -970,83 +1005,108 @@ int findUnidentified(const EntryName& entry, const FileStatus& found, bool* isIt
 // directory, show two), a name that no entry or file matched may still be
 // one the run wrote, or an input's, in another spelling: each such name,
 // its directory resolved, is compared part by part with those the run kept
-// on that device, and two parts that may differ only as a file system folds
-// names are one unless their directory lists both. Only a name that holds a
-// file counts: a name the run gave a file, or left another's file at, and an
+// on that device that it may be (`mayBeOneName`), and two parts that differ
+// are one unless their directory lists both. Only a name that holds a file
+// counts: a name the run gave a file, or left another's file at, and an
 // input's. Looks that fail leave the two as may-be-one (`SpellingMatch`).
 // On other devices nothing is kept by spelling, and nothing is met.
+
+// A last part of a name as a file system that ignores case compares it (a
+// new text): decoded as UTF-8, each code point of the Basic Multilingual
+// Plane mapped by Unicode's simple uppercase mapping, which exFAT's up-case
+// table and NTFS's $UpCase hold, then ASCII letters put in lower case; code
+// points beyond the BMP stay. A name that is no UTF-8, which such file
+// systems cannot hold, has its ASCII letters folded alone.
+String foldedName(String name);
+// Whether two last parts may be one name: they fold alike (`foldedName`), or
+// one, in the form of a short (8.3) name (a stem, '~' and digits, 8
+// characters at most, then up to 3 after the only '.'), may be the one
+// Windows makes for the other: its extension is the first characters of the
+// other's, up to 3, and its stem the first of the other's base, spaces and
+// dots left out, or, where the stem ends in 4 hexadecimal digits (a hash),
+// the one or two characters before them are; '_' stands for any character.
+bool mayBeOneName(String a, String b);
+
+// What a search by spelling meets: a name the run wrote (its latest record),
+// an input's name, or a new text that the run put at an input's own name,
+// spelled otherwise than the name searched for.
+enum class SpellingMeets { kWritten, kInput, kNewTextOfInput };
 // A name that may be another in another spelling: that name as the run was
-// given it, and where a look or listing that would tell the two apart
-// failed, its errno value (0: they are one).
+// given it; where a look or listing that would tell the two apart failed,
+// its errno value (0: they are one); and the record met, where it is one of
+// the run's.
 struct SpellingMatch {
   String other = nullptr;
   int unknown = 0;
+  WrittenName written{};
 };
-// What the run wrote at a name that may be `path` (in the directory of
-// `entry`) in another spelling: its latest record in *written.
-bool writtenBySpelling(String path, const EntryName& entry, WrittenName* written,
-                       SpellingMatch* match);
-// Whether an input's name may be `path` in another spelling.
-bool inputBySpelling(String path, const EntryName& entry, SpellingMatch* match);
-// A new text the run put at an input's own name that may be `inputName` in
-// another spelling, not this one: its record in *written.
-bool newTextBySpelling(String inputName, const EntryName& own, WrittenName* written,
-                       SpellingMatch* match);
+// Whether a name of the kind `meets` may be `path` (in the directory of
+// `entry`) in another spelling; *match tells the latest such name.
+bool meetsBySpelling(String path, const EntryName& entry, SpellingMeets meets,
+                     SpellingMatch* match);
 
 // ---------------------------------------------------------------------------
 // The file read
 //
-// What the run saw of the file it opened last by name for reading
-// (`openDescriptorForReading`), as one value, until the next file is opened:
-// what an output made from it takes (its status and access ACL as it was
-// opened, never what its name shows later), what its replacement compares
-// with the input's name then (that status, and where its times are whole
-// seconds, the bytes read), the run's record of it where the run wrote it,
-// and what the pass over it keeps (`passOver`). Where an interface passes
-// only the input's name, the value is reached by it (`fileReadAs`).
+// What the run saw of an input it opened for reading (`openCollectedInput`),
+// as one value that the pass over the input hands on from the open to the
+// reader, the output and, where the output replaces the input, the
+// replacement: what an output made from it takes (its status and access ACL
+// as it was opened, never what its name shows later), what the replacement
+// compares with the input's name then (`seenAsRead`, `judgeFile`), the run's
+// record of it where the run wrote it, and what the pass over it keeps
+// (`passOver`).
+//
+// It holds the descriptor it was opened by, of which its reader gets one of
+// its own (`openDescriptorForReading`). Where
+// its device's numbers tell files apart, that descriptor stays open until
+// the file's replacement is complete, so that no other file can take its
+// inode number meanwhile, and its number then tells it from any other
+// (`FileSeen::held`). Where they may not tell, it is let go once the output
+// is made (exFAT's FUSE server dies of a rename over a file held open under
+// another spelling of its name), and its bytes are kept instead, as they are
+// where its times are whole seconds.
 struct FileRead {
-  String name = nullptr;  // as it was opened; null: none
+  String name = nullptr;  // as it was opened
+  int descriptor = -1;    // open until it is let go (`releaseFileRead`)
+  bool lent = false;      // a descriptor of it was lent to its reader ...
+  int readerDescriptor = -1;  // ... which is that one until the reader closes it
+  bool waiting = false;   // handed on to the replacement of its input, which lets it go
+  bool numbersTell = true;   // its device's numbers tell files apart
   int statusFailure = 0;  // 0: `status` is as it was opened; else the errno value of that look
   FileStatus status{};
   WrittenId record = kNoRecord;      // where the run wrote the file: its record (`wroteFile`)
   WrittenId keptBackup = kNoRecord;  // the backup of its original that its pass keeps
-  // Its access ACL, read through the descriptor the file was read by when an
-  // output first asks for it (`accessAclOf`): that descriptor stays open for
-  // it, where the output may take the ACL (`outputTakesInputAcl`), until then
-  // or until the next file is opened, though its reader closed it.
-  int aclDescriptor = -1;
-  bool readerClosed = false;
+  // Its access ACL, read through its descriptor when an output first asks
+  // for it (`accessAclOf`).
   bool aclRead = false;
   AccessAcl acl{};
   char* aclBytes = nullptr;  // pointer-free collector memory, kMostAclBytes
-  // The bytes read through `keptDescriptor` until it is closed, up to the
-  // size the file had when it was opened, where they are kept
-  // (`holdDescriptorFor`): pointer-free collector memory, which the group of
-  // replacements holds on to as long as it needs them.
-  int keptDescriptor = -1;
-  char* keptBytes = nullptr;
-  std::uint64_t keptLength = 0;
-  std::uint64_t keptRoom = 0;
-  bool keptToEnd = false;
+  // The bytes read through its descriptor, up to the size the file had when
+  // it was opened, where they are kept: pointer-free collector memory, which
+  // the group of replacements holds on to as long as it needs them.
+  bool keepsBytes = false;
+  char* bytes = nullptr;
+  std::uint64_t length = 0;
+  std::uint64_t room = 0;
+  bool bytesToEnd = false;  // every byte was read, and no more than the file held
 };
-// The file read, where the file opened last was opened by this name; else
-// null.
-FileRead* fileReadAs(String name);
+// The input being beautified (its name, "<stdin>" for standard input) and
+// its file read (null for standard input), set by the pass over it; the
+// printer opens the output for it. A file read that the pass did not hand on
+// to a replacement is let go when the next input is set.
+void setCurrentInput(Ident* name, FileRead* read);
+Ident* currentInputName();
+FileRead* currentFileRead();
+// The file read as `judgeFile` sees it: held while its descriptor is open,
+// with the bytes read where they were all kept (`withBytes`; without them,
+// a verdict that needs them is kMayBe).
+FileSeen seenAsRead(const FileRead& read, bool withBytes = true);
 // Its access ACL as it was read (`failure` set where it could not be), read
-// at the first call; null where its output takes none, or `read` is null.
+// at the first call; null where `read` is null or its status is not known.
 const AccessAcl* accessAclOf(FileRead* read);
-// Gives up the descriptor kept for its ACL, unread, once the output is made
-// without it: where its reader closed it, it is closed now, so that no
-// rename lands on a file the run still holds open (exFAT's FUSE server dies
-// of a rename over a file held open under another spelling of its name).
-void releaseAclDescriptor(FileRead* read);
-// The bytes read from it, where they were kept, and all of them were read:
-// a regular file whose times carry no part of a second
-// (`hasWholeSecondTimes`), held to be opened with its bytes kept. What
-// replaces it compares them with its bytes then, since its status cannot
-// show a save within the same second. Null otherwise, and where the file
-// held more bytes than its status said when it was opened.
-const char* bytesKeptOf(const FileRead* read, std::uint64_t* length);
+// Lets its descriptor go (closed). Allocates nothing.
+void releaseFileRead(FileRead* read);
 
 // What a pass over an input does with the name its output replaces: the
 // backup's name under -overwrite with backups, else the output's own (see
@@ -1200,9 +1260,5 @@ bool keepsBackups();
 // output does not go to standard output.
 bool outputsReplaceInputs();
 
-// The name of the input being beautified ("<stdin>" for standard input); the
-// printer opens the output for it.
-void setCurrentInputName(Ident* name);
-Ident* currentInputName();
 
 }  // namespace quirma::base

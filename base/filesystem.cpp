@@ -19,6 +19,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quirma::base {
@@ -276,16 +277,6 @@ bool statPathInto(String path, FileStatus* status) {
   return true;
 }
 
-bool changedSince(const FileStatus& now, const FileStatus& before) {
-  return now.device != before.device || now.inode != before.inode || now.size != before.size ||
-         now.links != before.links || now.changeSeconds != before.changeSeconds ||
-         now.changeNanoseconds != before.changeNanoseconds;
-}
-
-bool changedSinceRenamed(const FileStatus& now, const FileStatus& before) {
-  return now.links != before.links || !sameFileByStatus(now, before);
-}
-
 bool sameFileByStatus(const FileStatus& now, const FileStatus& before) {
   return sameIdentity(identityOf(now), identityOf(before)) && now.size == before.size &&
          now.modifySeconds == before.modifySeconds &&
@@ -296,41 +287,17 @@ bool hasWholeSecondTimes(const FileStatus& status) {
   return status.modifyNanoseconds == 0 && status.changeNanoseconds == 0;
 }
 
-int compareFileBytes(String path, FileIdentity file, const char* bytes, std::uint64_t length,
-                     bool* same) {
-  *same = false;
-  int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno;
-  struct stat st;
-  int failure = ::fstat(fd, &st) == 0 ? 0 : errno;
-  if (failure == 0 && bytes != nullptr && sameIdentity(identityOfStat(st), file) &&
-      static_cast<std::uint64_t>(st.st_size) == length) {
-    char buffer[1 << 16];
-    std::uint64_t at = 0;
-    for (;;) {
-      ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        failure = errno;
-        break;
-      }
-      auto count = static_cast<std::uint64_t>(n);
-      if (count == 0) {
-        *same = at == length;
-        break;
-      }
-      if (count > length - at || std::memcmp(buffer, bytes + at, count) != 0) break;
-      at += count;
-    }
-  }
-  ::close(fd);
-  return failure;
-}
-
 FileStatus* statOpenDescriptor(int descriptor) {
   struct stat st;
   if (::fstat(descriptor, &st) != 0) return nullptr;
   return newStatus(st);
+}
+
+bool statOpenDescriptorInto(int descriptor, FileStatus* status) {
+  struct stat st;
+  if (::fstat(descriptor, &st) != 0) return false;
+  fillStatus(st, status);
+  return true;
 }
 
 FileStatus* statEntry(String path) {
@@ -404,22 +371,40 @@ bool makeDirectory(String path) {
 
 bool removeFile(String path) { return std::remove(path) == 0; }
 
-int removeOwnFile(String name, FileIdentity file, bool* removing) {
-  *removing = false;
-  FileStatus there;
-  if (!statEntryInto(name, &there)) return errno == ENOENT ? 0 : errno;
-  if (!sameIdentity(identityOf(there), file)) return kAnotherFileThere;
-  *removing = true;
-  if (removeFile(name) || errno == ENOENT) return 0;
-  return errno;
+
+namespace {
+
+// Whether the entry `there`, at `name`, is the file `file` the run put
+// there, or the file `owned` says it is.
+bool isOwnFile(String name, const FileStatus& there, FileIdentity file, const OwnedAs& owned) {
+  if (sameIdentity(identityOf(there), file)) return true;
+  int failure = 0;
+  return owned.seen != nullptr && !S_ISLNK(there.mode) &&
+         judgeFile(*owned.seen, owned.moment, there, name, &failure) == Sameness::kSame;
 }
 
-void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBehind* left) {
+}  // namespace
+
+void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBehind* left,
+                      const OwnedAs& owned) {
   bool removing = false;
-  int failure = file != nullptr ? removeOwnFile(name, *file, &removing) : unknown;
-  if (failure == 0 || failure == kAnotherFileThere) return;
+  int failure = unknown;
+  if (file != nullptr) {
+    failure = 0;
+    FileStatus there;
+    if (!statEntryInto(name, &there)) {
+      if (!meansNothingThere(errno)) failure = errno;
+    } else if (isOwnFile(name, there, *file, owned)) {
+      removing = true;
+      if (!removeFile(name) && errno != ENOENT) failure = errno;
+    }
+  }
+  if (failure == 0) return;
   left->failure = failure;
-  left->why = removing ? LeftBehind::Why::kRemovalFailed : LeftBehind::Why::kNotLookedAt;
+  // After a rename, a look that fails cannot tell whether the rename left it.
+  left->why = removing             ? LeftBehind::Why::kRemovalFailed
+              : owned.renamedFrom ? LeftBehind::Why::kMayStay
+                                  : LeftBehind::Why::kNotLookedAt;
   copyStringBounded(name, left->name, kTemporaryNameBytes - 1);
 }
 
@@ -431,46 +416,24 @@ bool renameFile(String source, String target) { return renameFileReason(source, 
 
 namespace {
 
-// Whether the entry at `name` may be a name of the file `file`: it is, by its
-// identity or by other numbers (`mayBeFileByOtherNumbers`), or it cannot be
-// looked at (a failed look tells nothing).
-bool mayBeNameOf(String name, const FileStatus& file) {
+// Whether the entry at `name` may be a name of the file `file`, as looked
+// at: it is, by its identity, or may be a name of the file read (`read`), or
+// it cannot be looked at (a failed look tells nothing).
+bool mayBeNameOf(String name, const FileStatus& file, const FileSeen& read) {
   FileStatus there;
-  if (statEntryInto(name, &there)) {
-    return sameIdentity(identityOf(there), identityOf(file)) ||
-           mayBeFileByOtherNumbers(there, file, name);
-  }
-  return errno != ENOENT && errno != ENOTDIR;
-}
-
-// Removes the source of a rename that succeeded where it is still the file
-// `moved`, by its identity or by other numbers (`mayBeFileByOtherNumbers`):
-// both names were one file, which the rename left
-// as it was. Else it is another process's now, and stays. What stays where
-// a look or the removal failed is named in *left.
-void removeIfLeft(String source, const FileStatus& moved, LeftBehind* left) {
-  FileStatus there;
-  bool removing = false;
+  if (!statEntryInto(name, &there)) return !meansNothingThere(errno);
+  if (sameIdentity(identityOf(there), identityOf(file))) return true;
   int failure = 0;
-  if (!statEntryInto(source, &there)) {
-    if (!meansNothingThere(errno)) failure = errno;
-  } else if (sameIdentity(identityOf(there), identityOf(moved)) ||
-             mayBeFileByOtherNumbers(there, moved, source)) {
-    removing = true;
-    if (!removeFile(source) && errno != ENOENT) failure = errno;
-  }
-  if (failure == 0) return;
-  left->failure = failure;
-  // A look that fails cannot tell whether the rename left it.
-  left->why = removing ? LeftBehind::Why::kRemovalFailed : LeftBehind::Why::kMayStay;
-  copyStringBounded(source, left->name, kTemporaryNameBytes - 1);
+  Sameness verdict = S_ISLNK(there.mode) ? Sameness::kAnother
+                                         : judgeFile(read, Moment::kLinked, there, name, &failure);
+  return verdict != Sameness::kAnother && verdict != Sameness::kGone;
 }
 
 }  // namespace
 
-int renameOnto(String source, const FileStatus& file, bool otherNames, String target,
-               LeftBehind* left) {
-  bool mayBeOneFile = otherNames && mayBeNameOf(target, file);
+int renameOnto(String source, const FileStatus& file, const FileSeen& read, bool otherNames,
+               String target, LeftBehind* left) {
+  bool mayBeOneFile = otherNames && mayBeNameOf(target, file, read);
   int failure = renameFileReason(source, target);
   // A file with no other name than the source: the rename moved it, and
   // whatever is at the source now is another process's.
@@ -478,19 +441,14 @@ int renameOnto(String source, const FileStatus& file, bool otherNames, String ta
   // Still there: both were names of one file, which a rename leaves alone,
   // or, once the rename freed it, the name is another process's now. Only a
   // name of the file moved is removed.
-  removeIfLeft(source, file, left);
+  FileIdentity moved = identityOf(file);
+  removeLeftBehind(source, &moved, 0, left, {&read, Moment::kLinked, true});
   return 0;
 }
 
-bool mayBeFileByOtherNumbers(const FileStatus& now, const FileStatus& before, String name) {
-  return (now.mode & S_IFMT) == (before.mode & S_IFMT) && now.size == before.size &&
-         now.modifySeconds == before.modifySeconds &&
-         now.modifyNanoseconds == before.modifyNanoseconds && numbersMayNotTell(name);
-}
+namespace {
 
-bool numbersMayNotTell(String path) {
-  struct statfs fileSystem;
-  if (::statfs(path, &fileSystem) != 0) return false;
+bool numbersMayNotTellOf(const struct statfs& fileSystem) {
   switch (fileSystem.f_type) {
     case FUSE_SUPER_MAGIC:  // served without its own numbers: one per name
     case CIFS_SUPER_MAGIC:  // with noserverino: one per name
@@ -503,18 +461,16 @@ bool numbersMayNotTell(String path) {
   }
 }
 
-int listsBoth(String directory, String a, String b, bool* both) {
-  *both = false;
-  DirectoryListing* listing = openDirectory(directory);
-  if (listing == nullptr) return errno;
-  auto listed = [&](String name) {
-    return std::binary_search(
-        listing->entries.begin(), listing->entries.end(), DirectoryEntry{name},
-        [](const DirectoryEntry& x, const DirectoryEntry& y) { return x.name < y.name; });
-  };
-  *both = listed(a) && listed(b);
-  closeDirectory(listing);
-  return 0;
+}  // namespace
+
+bool numbersMayNotTell(String path) {
+  struct statfs fileSystem;
+  return ::statfs(path, &fileSystem) == 0 && numbersMayNotTellOf(fileSystem);
+}
+
+bool numbersMayNotTellOn(int descriptor) {
+  struct statfs fileSystem;
+  return ::fstatfs(descriptor, &fileSystem) == 0 && numbersMayNotTellOf(fileSystem);
 }
 
 int exchangeNames(String a, String b) {
@@ -537,32 +493,40 @@ namespace {
 
 using Verdict = SecondName::Verdict;
 
-// Whether `source` still leads to the file read: the entry there is
-// `sourceEntry`, and the file it is or leads to holds the bytes read; or,
-// where its file system may show it by other numbers now, the file there is
-// of the size and modification time read (`mayBeFileByOtherNumbers`). A name
-// that is gone leads to none (`kSourceGone`); *lookFailure is the errno value
-// of a look that failed otherwise. Allocates nothing but where numbers differ.
-Verdict judgeSource(String source, FileIdentity sourceEntry, const FileStatus& read,
+// Whether `source` still leads to the file read (`read`), where the run
+// did `moment` to it since it was seen: the entry there is `sourceEntry`
+// where it is a symbolic link, and the file it is or leads to is the file
+// read (`judgeFile`: a save that took the name, or one in place, is
+// another; a lower file of an overlay without its index, which a link
+// copies up under a new number, is the file read by its bytes alone). A
+// name that is gone leads to none (`kSourceGone`); *lookFailure is the
+// errno value of a look that failed otherwise. Allocates nothing.
+Verdict judgeSource(String source, FileIdentity sourceEntry, const FileSeen& read, Moment moment,
                     int* lookFailure) {
   *lookFailure = 0;
   FileStatus now;
   bool looked = statEntryInto(source, &now);
-  bool sameEntry = looked && sameIdentity(identityOf(now), sourceEntry);
   if (looked && S_ISLNK(now.mode)) {
-    if (!sameEntry) return Verdict::kAnotherFile;
+    if (!sameIdentity(identityOf(now), sourceEntry)) return Verdict::kAnotherFile;
     looked = statPathInto(source, &now);
   }
-  if (looked) {
-    if (sameEntry && sameFileByStatus(now, read)) return Verdict::kOfFileRead;
-    // Made a link of, a lower file of an overlay without its index is copied
-    // up, which gives it a number of its own.
-    return mayBeFileByOtherNumbers(now, read, source) ? Verdict::kOfFileRead
-                                                      : Verdict::kAnotherFile;
+  if (!looked) {
+    if (meansNothingThere(errno)) return Verdict::kSourceGone;
+    *lookFailure = errno;
+    return Verdict::kNotSeen;
   }
-  if (errno == ENOENT || errno == ENOTDIR) return Verdict::kSourceGone;
-  *lookFailure = errno;
-  return Verdict::kNotSeen;
+  switch (judgeFile(read, moment, now, source, lookFailure)) {
+    case Sameness::kSame:
+      return Verdict::kOfFileRead;
+    case Sameness::kGone:
+      return Verdict::kSourceGone;
+    case Sameness::kNotSeen:
+      return Verdict::kNotSeen;
+    case Sameness::kMayBe:
+    case Sameness::kAnother:
+      break;
+  }
+  return Verdict::kAnotherFile;
 }
 
 // A second name just made at `name` (a link of the source, or a symbolic
@@ -571,8 +535,7 @@ Verdict judgeSource(String source, FileIdentity sourceEntry, const FileStatus& r
 struct Made {
   bool looked;
   int lookFailure;
-  FileIdentity identity;
-  FileStatus status;  // as looked at; where the look failed, the file read's
+  FileStatus status;  // as looked at; where the look failed, the file read's at the source's entry
 };
 
 // Looks at what was just made at `name`, so that only it is moved or
@@ -582,24 +545,23 @@ struct Made {
 // went before the look is no second name of the file read, whatever the
 // source shows (`kMadeGone`). *given is the verdict, with the identity
 // found. Allocates nothing.
-Made lookAtMade(String name, String source, FileIdentity sourceEntry, const FileStatus& read,
+Made lookAtMade(String name, String source, FileIdentity sourceEntry, const FileSeen& read,
                 SecondName* given) {
   Made made{};
   made.looked = statEntryInto(name, &made.status);
-  made.identity = made.looked ? identityOf(made.status) : sourceEntry;
   if (!made.looked) {
     made.lookFailure = errno;
     // A link not seen stands for the file read, at the source's entry.
-    made.status = read;
+    made.status = *read.status;
     made.status.device = sourceEntry.device;
     made.status.inode = sourceEntry.inode;
   }
   int lookFailure = 0;
-  Verdict verdict = judgeSource(source, sourceEntry, read, &lookFailure);
+  Verdict verdict = judgeSource(source, sourceEntry, read, Moment::kLinked, &lookFailure);
   if (verdict == Verdict::kOfFileRead && !made.looked && meansNothingThere(made.lookFailure)) {
     verdict = Verdict::kMadeGone;
   }
-  *given = {verdict, lookFailure, made.identity, false, 0, false};
+  *given = {verdict, lookFailure, identityOf(made.status), false, 0, false};
   return made;
 }
 
@@ -610,7 +572,7 @@ Made lookAtMade(String name, String source, FileIdentity sourceEntry, const File
 // with *given, or the errno value of the failure with nothing left behind
 // but what *left names; *made is false when `make` failed.
 template <typename Make>
-int makeThenRename(String source, FileIdentity sourceEntry, const FileStatus& read, String target,
+int makeThenRename(String source, FileIdentity sourceEntry, const FileSeen& read, String target,
                    bool isCopy, Make make, bool* made, SecondName* given, LeftBehind* left) {
   *made = false;
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -621,9 +583,10 @@ int makeThenRename(String source, FileIdentity sourceEntry, const FileStatus& re
     if (failure != 0) return failure;
     *made = true;
     Made second = lookAtMade(candidate, source, sourceEntry, read, given);
+    FileIdentity identity = identityOf(second.status);
     // A symbolic link's copy is of what the source held as it was made, as
     // a link is, and is known only by the look at it.
-    const FileIdentity* known = second.looked || !isCopy ? &second.identity : nullptr;
+    const FileIdentity* known = second.looked || !isCopy ? &identity : nullptr;
     if (given->verdict == Verdict::kMadeGone) return ENOENT;
     if (given->verdict != Verdict::kOfFileRead) {
       removeLeftBehind(candidate, known, second.lookFailure, left);
@@ -640,9 +603,9 @@ int makeThenRename(String source, FileIdentity sourceEntry, const FileStatus& re
     // do not tell (sshfs shows one for each).
     std::uint64_t links = second.status.links;
     bool otherNames = !second.looked || (isCopy ? links > 1 : links != 2);
-    failure = renameOnto(candidate, second.status, otherNames, target, left);
+    failure = renameOnto(candidate, second.status, read, otherNames, target, left);
     if (failure != 0) {
-      removeLeftBehind(candidate, &second.identity, 0, left);
+      removeLeftBehind(candidate, &identity, 0, left);
       return failure;
     }
     return 0;
@@ -665,7 +628,8 @@ void undoLinkAtTarget(String target, const Made& made, SecondName* given, LeftBe
     if (!meansNothingThere(made.lookFailure)) given->leftLookFailure = made.lookFailure;
     return;
   }
-  removeLeftBehind(target, &made.identity, 0, left);
+  FileIdentity identity = identityOf(made.status);
+  removeLeftBehind(target, &identity, 0, left);
   if (left->failure != 0 && left->why == LeftBehind::Why::kNotLookedAt) {
     given->leftLookFailure = left->failure;
     given->leftLinkSeen = true;
@@ -680,10 +644,14 @@ void undoLinkAtTarget(String target, const Made& made, SecondName* given, LeftBe
 // opened gives no copy (`kSourceGone`); where the source is a hidden name of
 // the run's (`hidden`), which no save reaches by its name, a copy whose
 // source went once it was opened holds the file read all the same, where its
-// descriptor still shows it. *given is the copy, as it was closed.
-int copyOver(String source, FileIdentity sourceEntry, const FileStatus& read, bool hidden,
+// descriptor still shows it. The copy is no step on the input's name: a
+// save in place before it is told as before the first step (`kUntouched`);
+// what came out of the exchange was moved (`kMoved`). *given is the copy, as
+// it was closed.
+int copyOver(String source, FileIdentity sourceEntry, const FileSeen& read, bool hidden,
              String target, SecondName* given, LeftBehind* left) {
   *given = {Verdict::kAnotherFile, 0, {}, true, 0, false};
+  Moment moment = hidden ? Moment::kMoved : Moment::kUntouched;
   int from = ::open(source, O_RDONLY | O_CLOEXEC);
   if (from < 0) {
     if (!meansNothingThere(errno)) return errno;
@@ -692,9 +660,11 @@ int copyOver(String source, FileIdentity sourceEntry, const FileStatus& read, bo
   }
   struct stat st;
   int failure = ::fstat(from, &st) == 0 ? 0 : errno;
-  FileStatus opened;
-  if (failure == 0) fillStatus(st, &opened);
-  if (failure != 0 || !sameFileByStatus(opened, read)) {
+  if (failure == 0 && judgeOpenFile(read, moment, from, &failure) != Sameness::kSame) {
+    ::close(from);
+    return failure;
+  }
+  if (failure != 0) {
     ::close(from);
     return failure;
   }
@@ -708,11 +678,9 @@ int copyOver(String source, FileIdentity sourceEntry, const FileStatus& read, bo
     if (failure == 0) failure = flushNewFile(copy);
     if (failure != 0) discardNewFile(&copy, left);
   }
-  bool unchanged = failure == 0 && ::fstat(from, &st) == 0;
-  if (unchanged) {
-    fillStatus(st, &opened);
-    unchanged = sameFileByStatus(opened, read);
-  }
+  int lookFailure = 0;
+  bool unchanged =
+      failure == 0 && judgeOpenFile(read, moment, from, &lookFailure) == Sameness::kSame;
   ::close(from);
   if (failure != 0) return failure;
   char name[kTemporaryNameBytes];
@@ -721,7 +689,7 @@ int copyOver(String source, FileIdentity sourceEntry, const FileStatus& read, bo
   failure = closeNewFile(&copy, target, name, &closed, &step, left);
   if (failure != 0) return failure;
   given->file = identityOf(closed);
-  given->verdict = judgeSource(source, sourceEntry, read, &given->lookFailure);
+  given->verdict = judgeSource(source, sourceEntry, read, moment, &given->lookFailure);
   if (hidden && unchanged && given->verdict == Verdict::kSourceGone) {
     given->verdict = Verdict::kOfFileRead;
   }
@@ -734,7 +702,7 @@ int copyOver(String source, FileIdentity sourceEntry, const FileStatus& read, bo
 
 }  // namespace
 
-int giveSecondName(String source, FileIdentity sourceEntry, const FileStatus& read, bool hidden,
+int giveSecondName(String source, FileIdentity sourceEntry, const FileSeen& read, bool hidden,
                    String target, SecondName* given, LeftBehind* left) {
   // At the name itself when nothing is there: one step, and no other name.
   int failure = linkNamed(source, target);
@@ -1056,5 +1024,13 @@ String entryName(const DirectoryEntry* entry) {
 }
 
 void closeDirectory(DirectoryListing* listing) { delete listing; }
+
+bool listsName(const DirectoryListing* listing, const char* name, int length) {
+  std::string_view wanted(name, static_cast<std::size_t>(length));
+  auto at = std::lower_bound(
+      listing->entries.begin(), listing->entries.end(), wanted,
+      [](const DirectoryEntry& entry, std::string_view text) { return entry.name < text; });
+  return at != listing->entries.end() && at->name == wanted;
+}
 
 }  // namespace quirma::base

@@ -1,4 +1,5 @@
 #include "base/replacements.h"
+#include "base/spelling.h"
 
 #include <sys/stat.h>
 
@@ -133,186 +134,21 @@ WrittenName writtenName(WrittenId id) {
 
 WrittenRecord& recordAt(WrittenId id) { return writtenRecords[static_cast<std::size_t>(id)]; }
 
-// A character that a folding or short-name scheme beyond ASCII case may map:
-// a byte beyond ASCII, or '~'.
-bool mayFoldBeyondAscii(char c) { return static_cast<unsigned char>(c) >= 0x80 || c == '~'; }
-
-// Names that one file system may take for one name: equal but for the case
-// of ASCII letters, or either holding a character that another scheme may
-// map (`mayFoldBeyondAscii`).
-bool mayBeOneName(const std::string& a, const std::string& b) {
-  auto unfolded = [](const std::string& name) {
-    return std::any_of(name.begin(), name.end(), mayFoldBeyondAscii);
+// Whether a file system of any kind may take the two last parts for one
+// name: equal but for the case of ASCII letters, or either holding a byte
+// beyond ASCII or a '~', which schemes of folding, normalising or short
+// names beyond ASCII case may map.
+bool mayBeOneNameAnywhere(const std::string& a, const std::string& b) {
+  auto beyondAscii = [](const std::string& name) {
+    return std::any_of(name.begin(), name.end(), [](char c) {
+      return static_cast<unsigned char>(c) >= 0x80 || c == '~';
+    });
   };
-  if (unfolded(a) || unfolded(b)) return true;
+  if (beyondAscii(a) || beyondAscii(b)) return true;
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return lowerAsciiChar(x) == lowerAsciiChar(y);
          });
-}
-
-// Names by their spelling, on devices whose numbers may not tell one file
-// from another (`numbersMayNotTell`): there, a name that no entry or file of
-// the run matched may be one of the run's in another spelling, which only
-// the names tell. Each is kept as its directory resolved (every link, "."
-// and ".." gone) and its last part, by device and by the last part folded to
-// lower case; a last part that a folding scheme beyond ASCII may map (a byte
-// beyond ASCII, or '~') is kept apart and met by every name.
-struct SpelledName {
-  std::string directory;
-  std::string last;
-  std::string spelled;  // the name as the run was given it
-  WrittenId record;     // kNoRecord: an input's name
-};
-using SpellingBuckets = std::unordered_map<std::string, std::vector<SpelledName>>;
-std::unordered_map<std::uint64_t, SpellingBuckets> spelledNames;
-std::unordered_map<std::uint64_t, bool> devicesWithoutTellingNumbers;
-std::unordered_map<std::string, std::string> resolvedDirectories;
-
-// The bucket of a last part: lower case, or "" where a folding scheme beyond
-// ASCII may map it.
-std::string foldedKey(const std::string& last) {
-  std::string key;
-  for (char c : last) {
-    if (mayFoldBeyondAscii(c)) return "";
-    key += lowerAsciiChar(c);
-  }
-  return key;
-}
-
-// Whether the device of the name `path` (that of its directory) may not
-// tell files by their numbers; asked once per device.
-bool deviceMayNotTell(std::uint64_t device, String path) {
-  auto known = devicesWithoutTellingNumbers.find(device);
-  if (known != devicesWithoutTellingNumbers.end()) return known->second;
-  bool answer = numbersMayNotTell(directoryToLook(path));
-  devicesWithoutTellingNumbers.emplace(device, answer);
-  return answer;
-}
-
-// The name `path` as its directory resolved and its last part; false where
-// the directory cannot be resolved.
-bool spellingOf(String path, SpelledName* name) {
-  std::string spelling(directoryToLook(path));
-  auto known = resolvedDirectories.find(spelling);
-  if (known == resolvedDirectories.end()) {
-    String resolved = resolvedPath(spelling.c_str());
-    if (resolved == nullptr) return false;
-    known = resolvedDirectories.emplace(spelling, resolved).first;
-  }
-  name->directory = known->second;
-  name->last = path + findCharBackward(path, pathSeparator, 0, stringLength(path) - 1) + 1;
-  name->spelled = path;
-  return true;
-}
-
-// Keeps the name `path`, in the directory of `entry`, by its spelling where
-// its device may not tell files by their numbers.
-void keepSpelling(String path, const EntryName& entry, WrittenId record) {
-  if (!deviceMayNotTell(entry.directory.device, path)) return;
-  SpelledName name;
-  if (!spellingOf(path, &name)) return;
-  name.record = record;
-  std::string key = foldedKey(name.last);
-  spelledNames[entry.directory.device][key].push_back(std::move(name));
-}
-
-// The full name: the resolved directory and the last part.
-std::string fullName(const SpelledName& name) {
-  return name.directory.back() == pathSeparator ? name.directory + name.last
-                                                : name.directory + pathSeparator + name.last;
-}
-
-// Whether the two names may be one entry: each part of the one, from the
-// root on, is the other's, or differs only as a file system may fold it and
-// is not listed beside it as an entry of its own; the last parts both exist.
-// Where a look or a listing that would tell fails, they may be one, and
-// *unknown is the errno value of that failure (0 otherwise).
-bool mayBeOneEntry(const SpelledName& a, const SpelledName& b, int* unknown) {
-  *unknown = 0;
-  std::string left = fullName(a);
-  std::string right = fullName(b);
-  if (left == right) return true;
-  // The parts that differ, each as its directory and the two spellings.
-  struct Differing {
-    std::string directory;
-    std::string x;
-    std::string y;
-  };
-  std::vector<Differing> differing;
-  std::size_t i = 0;
-  std::size_t j = 0;
-  while (i < left.size() && j < right.size()) {
-    std::size_t endLeft = std::min(left.find(pathSeparator, i), left.size());
-    std::size_t endRight = std::min(right.find(pathSeparator, j), right.size());
-    std::string x = left.substr(i, endLeft - i);
-    std::string y = right.substr(j, endRight - j);
-    if (x != y) {
-      if (!mayBeOneName(x, y)) return false;
-      differing.push_back({i > 1 ? left.substr(0, i - 1) : "/", x, y});
-    }
-    i = endLeft + 1;
-    j = endRight + 1;
-  }
-  if (i < left.size() || j < right.size()) return false;
-  // On a file system that folds names, where one spelling leads to an entry
-  // the other does too.
-  for (const std::string* name : {&left, &right}) {
-    FileStatus status;
-    if (statEntryInto(name->c_str(), &status)) continue;
-    if (meansNothingThere(errno)) return false;
-    *unknown = errno;
-  }
-  for (const Differing& part : differing) {
-    bool both = false;
-    if (int failure = listsBoth(part.directory.c_str(), part.x.c_str(), part.y.c_str(), &both);
-        failure != 0) {
-      *unknown = failure;
-    } else if (both) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// The latest name kept by spelling that `wanted` takes and that may be one
-// entry with `path`, in the directory of `entry`, into *found, with *unknown
-// the errno value of a look that could not tell them apart (0: they are
-// one); false where there is none, or the device is not one whose numbers
-// may not tell.
-template <typename Wanted>
-bool findSpelling(String path, const EntryName& entry, Wanted wanted, SpelledName* found,
-                  int* unknown) {
-  auto device = spelledNames.find(entry.directory.device);
-  if (device == spelledNames.end()) return false;
-  SpelledName probe;
-  if (!spellingOf(path, &probe)) return false;
-  auto meets = [&](const std::vector<SpelledName>& names) {
-    for (auto name = names.rbegin(); name != names.rend(); ++name) {
-      if (mayBeOneName(name->last, probe.last) && wanted(probe, *name) &&
-          mayBeOneEntry(probe, *name, unknown)) {
-        *found = *name;
-        return true;
-      }
-    }
-    return false;
-  };
-  std::string key = foldedKey(probe.last);
-  if (key.empty()) {
-    for (const auto& [bucket, names] : device->second) {
-      if (meets(names)) return true;
-    }
-    return false;
-  }
-  auto same = device->second.find(key);
-  if (same != device->second.end() && meets(same->second)) return true;
-  auto wild = device->second.find("");
-  return wild != device->second.end() && meets(wild->second);
-}
-
-// What was met by spelling, for the caller.
-SpellingMatch matchOf(const SpelledName& found, int unknown) {
-  return {copyBytes(found.spelled.data(), static_cast<int>(found.spelled.size())), unknown};
 }
 
 // Keeps a record by its spelling too, once its name holds a file (or
@@ -321,8 +157,7 @@ void keepRecordSpelling(WrittenId id) {
   WrittenRecord& record = recordAt(id);
   if (record.spelled || !record.entry || record.holds == Holding::kPending) return;
   record.spelled = true;
-  EntryName entry{record.entry->directory, nullptr};
-  keepSpelling(record.path.c_str(), entry, id);
+  keepSpelling(record.path.c_str(), record.entry->directory.device, id);
 }
 
 // Whether the record is one the run could not identify.
@@ -362,14 +197,14 @@ void forgetIdentified() {
 bool mayBeLeftThere(const WrittenRecord& record, const EntryName& entry, const FileStatus& found) {
   const EntryKey& left = *record.entry;
   if (found.links > 1 && found.device == left.directory.device) return true;
-  return sameIdentity(entry.directory, left.directory) && mayBeOneName(left.last, entry.last);
+  return sameIdentity(entry.directory, left.directory) && mayBeOneNameAnywhere(left.last, entry.last);
 }
 
 // Records a name as an input's; false when its directory cannot be looked at.
 bool noteInputEntry(String name) {
   EntryName entry;
   if (entryNameOf(name, &entry) != 0) return false;
-  if (inputEntries.emplace(keyOf(entry), true).second) keepSpelling(name, entry, kNoRecord);
+  if (inputEntries.emplace(keyOf(entry), true).second) keepSpelling(name, entry.directory.device, kNoRecord);
   inputDirectories.insert(entry.directory);
   return true;
 }
@@ -423,32 +258,34 @@ const FileStatus* inputStatus(String inputName) {
   return &inputsMet.emplace(key, *status).first->second;
 }
 
-int openCollectedInput(String name, String* refusal) {
+const char kChangedSinceCollected[] = "changed since it was collected";
+
+FileRead* openCollectedInput(String name, String* refusal) {
   *refusal = nullptr;
   FileStatus opened;
   int descriptor = openForReadingWithoutWaiting(name, &opened);
-  if (descriptor < 0) return -1;
+  if (descriptor < 0) return nullptr;
+  FileRead* read = newFileRead(name, descriptor, outputsReplaceInputs());
   if (!isRegularFileStat(&opened)) {
     *refusal = "not a regular file";
-  } else if (const FileStatus* collected = inputStatus(name);
-             collected != nullptr && !sameIdentity(identityOf(opened), identityOf(*collected))) {
-    // A text this run put in the input's place (a second pass under
-    // -overwrite, or a link to another input replaced) is read again; what
-    // it may replace is the output checks' question. A save that the run
-    // left at a backup's name is no text of the run's.
+  } else if (const FileStatus* collected = inputStatus(name); collected != nullptr) {
+    // The file collected, or where numbers may not tell, one that nothing
+    // rules out; a text this run put in the input's place (a second pass
+    // under -overwrite, or a link to another input replaced) is read again,
+    // what it may replace being the output checks' question. A save that
+    // the run left at a backup's name is no text of the run's.
+    FileSeen seen{collected, false, read->numbersTell};
+    int failure = 0;
+    Sameness verdict = judgeFile(seen, Moment::kCollected, opened, name, &failure);
     WrittenName written;
-    if (!wroteFile(identityOf(opened), &written) || !written.ours) {
-      *refusal = "changed since it was collected";
-    }
+    bool ours = recordOf(read->record, &written) && written.ours;
+    if (verdict == Sameness::kAnother && !ours) *refusal = kChangedSinceCollected;
   }
   if (*refusal != nullptr) {
-    closeDescriptor(descriptor);
-    return -1;
+    releaseFileRead(read);
+    return nullptr;
   }
-  // Where its output replaces it, what comes out of its name then may be
-  // compared with the bytes read.
-  holdDescriptorFor(name, descriptor, outputsReplaceInputs());
-  return descriptor;
+  return read;
 }
 
 void noteInput(String inputName) {
@@ -578,44 +415,30 @@ int findUnidentified(const EntryName& entry, const FileStatus& found, bool* isIt
   return failure;
 }
 
-bool writtenBySpelling(String path, const EntryName& entry, WrittenName* written,
-                       SpellingMatch* match) {
-  SpelledName found;
-  int unknown = 0;
-  auto isWritten = [](const SpelledName&, const SpelledName& name) {
-    return name.record != kNoRecord;
-  };
-  if (!findSpelling(path, entry, isWritten, &found, &unknown)) return false;
-  *written = writtenName(found.record);
-  *match = matchOf(found, unknown);
-  return true;
+namespace {
+
+// Which kept names each kind of search by spelling takes.
+bool isWritten(WrittenId record, bool) { return record != kNoRecord; }
+bool isInput(WrittenId record, bool) { return record == kNoRecord; }
+// A text the run put at an input's own name, spelled otherwise than this.
+bool isNewTextOfInput(WrittenId record, bool sameSpelling) {
+  if (record == kNoRecord || sameSpelling) return false;
+  const WrittenRecord& written = recordAt(record);
+  return written.holds == Holding::kOurs && written.path == written.inputName;
 }
 
-bool inputBySpelling(String path, const EntryName& entry, SpellingMatch* match) {
-  SpelledName found;
-  int unknown = 0;
-  auto isInput = [](const SpelledName&, const SpelledName& name) {
-    return name.record == kNoRecord;
-  };
-  if (!findSpelling(path, entry, isInput, &found, &unknown)) return false;
-  *match = matchOf(found, unknown);
-  return true;
-}
+}  // namespace
 
-bool newTextBySpelling(String inputName, const EntryName& own, WrittenName* written,
-                       SpellingMatch* match) {
-  SpelledName found;
-  int unknown = 0;
-  // A text the run put at an input's own name, spelled otherwise than this.
-  auto isNewText = [](const SpelledName& probe, const SpelledName& name) {
-    if (name.record == kNoRecord) return false;
-    const WrittenRecord& record = recordAt(name.record);
-    return record.holds == Holding::kOurs && record.path == record.inputName &&
-           (name.directory != probe.directory || name.last != probe.last);
-  };
-  if (!findSpelling(inputName, own, isNewText, &found, &unknown)) return false;
-  *written = writtenName(found.record);
-  *match = matchOf(found, unknown);
+bool meetsBySpelling(String path, const EntryName& entry, SpellingMeets meets,
+                     SpellingMatch* match) {
+  SpellingWanted wanted = meets == SpellingMeets::kWritten ? isWritten
+                          : meets == SpellingMeets::kInput ? isInput
+                                                           : isNewTextOfInput;
+  SpellingFound found;
+  if (!findSpelling(path, entry.directory.device, wanted, &found)) return false;
+  match->other = found.spelled;
+  match->unknown = found.unknown;
+  if (found.record != kNoRecord) match->written = writtenName(found.record);
   return true;
 }
 

@@ -18,7 +18,6 @@ PathInfo* outputDirectory = nullptr;
 bool outputOpened = false;
 bool overwriteInput = false;
 bool backupInput = true;
-Ident* beautifiedInputName = nullptr;
 
 // The file being written, and the input it is written for, which gets its
 // backup name before the text replaces it when `makesBackup` is set.
@@ -28,9 +27,10 @@ bool makesBackup = false;
 std::uint64_t outputBytes = 0;
 
 // The bytes written to a text that replaces its input where its times are
-// whole seconds: were the input's name given back, a save into the new text
-// within the same second would leave its status as it was, and only its
-// bytes tell it from the text as written. Pointer-free collector memory,
+// whole seconds, or its file system's numbers may not tell: were the input's
+// name given back, a save into the new text within the same second would
+// leave its status as it was, and a new number may not be a new file, so
+// only its bytes tell it from the text as written. Pointer-free collector memory,
 // which the group of replacements holds until the text is in place.
 char* writtenBytes = nullptr;
 std::uint64_t writtenRoom = 0;
@@ -250,7 +250,7 @@ String outputPathFor(String inputName) {
   inputBeingWritten = inputName;
   // The backup that holds the original of the file read stays, where the
   // pass over it keeps it.
-  const FileRead* read = fileReadAs(inputName);
+  const FileRead* read = currentFileRead();
   makesBackup = keepsBackups() && (read == nullptr || read->keptBackup == kNoRecord);
   // The input's identity is taken before anything replaces its file.
   if (makesBackup || recordsOutputs()) inputStatus(inputName);
@@ -290,7 +290,7 @@ void openOutput(String inputName) {
   // A file replaced gives its own owner, group, permissions and ACL; the
   // input replaced gives them as it was read, where that is known, not as a
   // file that took its name since has them.
-  FileRead* read = fileReadAs(inputName);
+  FileRead* read = currentFileRead();
   NewFileMode newMode = isRegularFileStat(target) ? NewFileMode{} : newOutputMode(read);
   const FileStatus* replaced = target;
   const AccessAcl* replacedAcl = nullptr;
@@ -323,13 +323,19 @@ void openOutput(String inputName) {
     exitProgram(1);
   }
   // The output has the rights it takes from the file read, which is held
-  // open no longer.
-  releaseAclDescriptor(read);
+  // open no longer, but where it is to tell the input's file by its number
+  // as the new text replaces it.
+  if (read != nullptr && !(fileOutputsReplaceInputs() && read->numbersTell)) {
+    releaseFileRead(read);
+  }
   outputStream = outputFile.stream;
   outputOpened = true;
   outputBytes = 0;
   forgetWrittenBytes();
-  if (fileOutputsReplaceInputs() && outputFile.wholeSecondTimes) {
+  // Where its status cannot tell it from a save (times of whole seconds, or
+  // numbers that may not tell), the new text is told by the bytes written.
+  if (fileOutputsReplaceInputs() &&
+      (outputFile.wholeSecondTimes || (read != nullptr && !read->numbersTell))) {
     keepWrittenBytes(read != nullptr && read->statusFailure == 0 ? read->status.size : 0);
   }
 }
@@ -378,7 +384,9 @@ void closeOutput() {
     outputFile = NewFile{};
     const char* written = keepsWrittenBytes ? writtenBytes : nullptr;
     forgetWrittenBytes();
-    joinReplacements(file, names, outputBytes, written);
+    FileRead* read = currentFileRead();
+    if (read != nullptr) read->waiting = true;
+    joinReplacements(file, names, read, outputBytes, written);
     return;
   }
   FileIdentity moved;
@@ -405,7 +413,5 @@ int lookAtOutputTarget(String inputName, String* path, bool* found) {
 
 String currentOutputPath() { return outputPath; }
 
-void setCurrentInputName(Ident* name) { beautifiedInputName = name; }
-Ident* currentInputName() { return beautifiedInputName; }
 
 }  // namespace quirma::base

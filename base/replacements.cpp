@@ -35,20 +35,22 @@ struct Replacement {
   EntryName backupEntry;
   bool hasInput;
   FileIdentity input;        // of the input's file as the run first met it
-  bool hasStatusRead;
-  FileStatus statusRead;     // of the input's file as it was opened for reading
-  int statusFailure;         // why there is none
-  // Where the times of the file read are whole seconds, its bytes are
-  // compared too: those read (null when they were not all kept).
-  bool comparesBytes;
-  const char* bytesRead;
-  std::uint64_t bytesReadLength;
+  // The input's file as it was opened for reading, which the group lets go
+  // once the text is in place; null, or its status not known
+  // (`statusFailure`), where it is not to be replaced.
+  FileRead* read;
+  int statusFailure;
   // Where the new text's times are whole seconds, the bytes written to it
   // (null otherwise).
   const char* bytesWritten;
   std::uint64_t bytesWrittenLength;
   bool flushedAlone;         // by itself rather than by its file system's flush
 };
+
+// The file read, as what replaces it judges what its name shows.
+FileSeen seenAsRead(const Replacement& r, bool withBytes = true) {
+  return seenAsRead(*r.read, withBytes);
+}
 
 // The device of the directory the new text is in; 0 when it is not known.
 std::uint64_t deviceOf(const Replacement& r) {
@@ -109,32 +111,22 @@ int flushGroup(int* failed) {
   return 0;
 }
 
-// The input as it is now is the file that was read, unchanged, *entry the
-// entry at its name (a symbolic link, where the name is one); else false,
-// with *failure the errno value of a look that failed (0: it changed, or is
-// gone).
-bool isAsRead(const Replacement& r, FileIdentity* entry, int* failure) {
+// What the input's name shows of the file read, before anything of the
+// run's touched it: *entry the entry at the name (a symbolic link, where the
+// name is one), and *failure the errno value of a look that failed (0: it
+// changed, or is gone). `withBytes`: compared, where they tell; without
+// them, a verdict that needs them is kMayBe.
+Sameness lookAtInput(const Replacement& r, bool withBytes, FileIdentity* entry, int* failure) {
   FileStatus now;
   *failure = 0;
   bool looked = statEntryInto(r.target, &now);
   if (looked) *entry = identityOf(now);
   if (looked && S_ISLNK(now.mode)) looked = statPathInto(r.target, &now);
-  if (looked) return !changedSince(now, r.statusRead);
-  if (errno != ENOENT) *failure = errno;
-  return false;
-}
-
-// The file at `path`, the file `file`, still holds the bytes that were read,
-// where those are compared; else false, with *failure the errno value of a
-// look that failed (0: it changed).
-bool holdsBytesRead(const Replacement& r, const char* path, FileIdentity file, int* failure) {
-  bool same = true;
-  if (r.comparesBytes) {
-    *failure = compareFileBytes(path, file, r.bytesRead, r.bytesReadLength, &same);
-    // Nothing there: it changed.
-    if (*failure == ENOENT) *failure = 0;
+  if (looked) {
+    return judgeFile(seenAsRead(r, withBytes), Moment::kUntouched, now, r.target, failure);
   }
-  return same && *failure == 0;
+  if (errno != ENOENT) *failure = errno;
+  return *failure != 0 ? Sameness::kNotSeen : Sameness::kGone;
 }
 
 // The input is left as it is, for the reason `failure` (0: it changed since
@@ -168,34 +160,56 @@ void noteCompleted(const Replacement& r, const FileStatus& newText, const FileId
   if (r.textRecord != kNoRecord) notePlaced(r.textRecord, identityOf(newText), backupRecord);
 }
 
+// The new text as it was closed (`newText`), as `judgeFile` sees it. Where
+// its device's numbers tell, its number, size and modification time tell it,
+// as no save copies the time at which the run wrote it, and where its times
+// are whole seconds, so do the bytes written; where they may not tell (a
+// name forgotten by the kernel shows a new number on a FUSE mount), only
+// the bytes written, which are kept there, rule it in.
+FileSeen newTextSeen(const Replacement& r, const FileStatus& newText) {
+  FileSeen seen;
+  seen.status = &newText;
+  seen.numbersTell = r.read == nullptr || r.read->numbersTell;
+  seen.held = seen.numbersTell;
+  seen.bytes = r.bytesWritten;
+  seen.length = r.bytesWrittenLength;
+  return seen;
+}
+
+// What the file at `path` is of the new text as it was closed (`newText`):
+// kSame, kGone where nothing is there, kNotSeen where a look failed
+// (*failure), else another file.
+Sameness judgeNewText(const Replacement& r, const char* path, const FileStatus& newText,
+                      int* failure) {
+  *failure = 0;
+  FileStatus now;
+  if (!statEntryInto(path, &now)) {
+    if (errno == ENOENT) return Sameness::kGone;
+    *failure = errno;
+    return Sameness::kNotSeen;
+  }
+  return judgeFile(newTextSeen(r, newText), Moment::kMoved, now, path, failure);
+}
+
 // Whether the input's name holds the new text as it was closed (`newText`):
 // 0 with *holds set (false where nothing is there), or the errno value of a
 // look that failed.
 int holdsNewText(const Replacement& r, const FileStatus& newText, bool* holds) {
-  *holds = false;
-  FileStatus now;
-  if (!statEntryInto(r.target, &now)) return errno == ENOENT ? 0 : errno;
-  *holds = sameFileByStatus(now, newText);
-  return 0;
+  int failure = 0;
+  *holds = judgeNewText(r, r.target, newText, &failure) == Sameness::kSame;
+  return failure;
 }
 
 // Whether what the exchange back brought out to `temporary` holds a save:
 // it is not the new text as it was closed (`newText`) by its file, size or
 // modification time, or where its bytes were kept, by its bytes. 0 with
-// *save set (false where nothing is there, or nothing is left to compare),
-// or the errno value of a look that failed.
+// *save set (false where nothing is there), or the errno value of a look
+// that failed.
 int lookAtWhatCameBack(const Replacement& r, const char* temporary, const FileStatus& newText,
                        bool* save) {
-  *save = false;
-  FileStatus now;
-  if (!statEntryInto(temporary, &now)) return errno == ENOENT ? 0 : errno;
-  *save = !sameFileByStatus(now, newText);
-  if (*save || r.bytesWritten == nullptr) return 0;
-  bool same = false;
-  int failure = compareFileBytes(temporary, identityOf(newText), r.bytesWritten,
-                                 r.bytesWrittenLength, &same);
-  if (failure == ENOENT) return 0;
-  *save = failure == 0 && !same;
+  int failure = 0;
+  Sameness verdict = judgeNewText(r, temporary, newText, &failure);
+  *save = verdict == Sameness::kAnother || verdict == Sameness::kMayBe;
   return failure;
 }
 
@@ -211,10 +225,19 @@ enum class PutBack {
 // `unknown`; what stays there is said as holding `held` of the input. True
 // when nothing stays.
 bool removeOrSay(const Replacement& r, const char* name, const FileIdentity* file, Held held,
-                 int unknown = 0) {
+                 int unknown = 0, const OwnedAs& owned = {}) {
   LeftBehind left;
-  removeLeftBehind(name, file, unknown, &left);
+  removeLeftBehind(name, file, unknown, &left, owned);
   return reportLeftBehind(left, held, r.target);
+}
+
+// Removes the new text `newText` the run left at the hidden name `name`, by
+// its identity or, where numbers may not tell, by its bytes; what stays is
+// said.
+bool removeNewText(const Replacement& r, const char* name, const FileStatus& newText) {
+  FileIdentity file = identityOf(newText);
+  FileSeen seen = newTextSeen(r, newText);
+  return removeOrSay(r, name, &file, Held::kNewText, 0, {&seen, Moment::kMoved, false});
 }
 
 // Exchanges the two names again; false after a failure, which is reported.
@@ -258,8 +281,7 @@ PutBack putBack(const Replacement& r, const char* temporary, const FileStatus& n
 bool removeWhatCameBack(const Replacement& r, const char* temporary, const FileStatus& newText,
                         int lookFailure) {
   if (lookFailure != 0) return removeOrSay(r, temporary, nullptr, Held::kCameBack, lookFailure);
-  FileIdentity file = identityOf(newText);
-  return removeOrSay(r, temporary, &file, Held::kNewText);
+  return removeNewText(r, temporary, newText);
 }
 
 // What the input's name held, a save, is at `temporary`.
@@ -282,7 +304,6 @@ void refuseLeaving(Replacement& r, const char* temporary) {
 // the entry there (a symbolic link, where the input's name was one), how
 // many names it has, and the file it is or leads to.
 struct CameOut {
-  FileIdentity entry;
   FileStatus entryStatus;
   FileStatus file;
 };
@@ -291,7 +312,6 @@ struct CameOut {
 // why.
 bool lookAtWhatCameOut(const char* temporary, CameOut* out) {
   if (!statEntryInto(temporary, &out->entryStatus)) return false;
-  out->entry = identityOf(out->entryStatus);
   out->file = out->entryStatus;
   return !S_ISLNK(out->file.mode) || statPathInto(temporary, &out->file);
 }
@@ -305,13 +325,15 @@ bool lookAtWhatCameOut(const char* temporary, CameOut* out) {
 // of what came out only where that has another name than its temporary one.
 int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out,
                  SecondName* backup, LeftBehind* left) {
-  *backup = {SecondName::Verdict::kOfFileRead, 0, out.entry, false, 0, false};
+  FileIdentity entry = identityOf(out.entryStatus);
+  *backup = {SecondName::Verdict::kOfFileRead, 0, entry, false, 0, false};
   bool otherNames = out.entryStatus.links > 1;
-  int failure = renameOnto(temporary, out.entryStatus, otherNames, r.backupName, left);
+  int failure =
+      renameOnto(temporary, out.entryStatus, seenAsRead(r), otherNames, r.backupName, left);
   if (failure != EXDEV) return failure;
-  failure = giveSecondName(temporary, out.entry, r.statusRead, true, r.backupName, backup, left);
+  failure = giveSecondName(temporary, entry, seenAsRead(r), true, r.backupName, backup, left);
   if (failure != 0 || backup->verdict != SecondName::Verdict::kOfFileRead) return failure;
-  removeLeftBehind(temporary, &out.entry, 0, left);
+  removeLeftBehind(temporary, &entry, 0, left);
   return 0;
 }
 
@@ -389,16 +411,6 @@ void sayOriginalRemoved(const Replacement& r, const char* temporary) {
   writeStringToMessages("' before it could be backed up; aborted.\n");
 }
 
-// Whether what came out of the input's name, `file` at `temporary`, changed
-// since it was read: by its status, or where its file system may show it by
-// other numbers now (a lower file of an overlay without its index, copied up
-// by the exchange, which leaves its other names behind), by its size and
-// modification time (`mayBeFileByOtherNumbers`).
-bool changedSinceExchanged(const Replacement& r, const char* temporary, const FileStatus& file) {
-  return changedSinceRenamed(file, r.statusRead) &&
-         !mayBeFileByOtherNumbers(file, r.statusRead, temporary);
-}
-
 // The new text `newText` and what was at the input's name were exchanged:
 // what came out, at `temporary`, is compared with the file that was read.
 // Unchanged, it becomes the backup (or goes); else it is put back, and the
@@ -407,17 +419,22 @@ bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& 
   CameOut out;
   bool looked = lookAtWhatCameOut(temporary, &out);
   int failure = looked || errno == ENOENT ? 0 : errno;
-  // What came out is out of reach of a save by its name: its bytes are
-  // compared now, so that a save up to the exchange is seen.
-  if (!looked || changedSinceExchanged(r, temporary, out.file) ||
-      !holdsBytesRead(r, temporary, identityOf(out.file), &failure)) {
+  // What came out is out of reach of a save by its name: it is judged now,
+  // its bytes too where they tell, so that a save up to the exchange is seen
+  // (a lower file of an overlay without its index, copied up by the
+  // exchange, shows other numbers, and its bytes tell).
+  if (!looked ||
+      judgeFile(seenAsRead(r), Moment::kMoved, out.file, temporary, &failure) != Sameness::kSame) {
     return giveNameBack(r, temporary, newText, failure, 0, LeftBehind{});
   }
   if (r.backupName == nullptr) {
     // The new text is in place either way. What came out is the original,
     // unless the run wrote the file read (a pass over a name it replaced).
     noteCompleted(r, newText, nullptr);
-    return removeOrSay(r, temporary, &out.entry, r.readWritten ? Held::kCameOut : Held::kOriginal);
+    FileIdentity entry = identityOf(out.entryStatus);
+    FileSeen read = seenAsRead(r);
+    return removeOrSay(r, temporary, &entry, r.readWritten ? Held::kCameOut : Held::kOriginal, 0,
+                       {&read, Moment::kMoved, false});
   }
   LeftBehind backupLeft;
   SecondName backup;
@@ -463,7 +480,7 @@ void sayKeptUnseen(const Replacement& r, int failure) {
 // refused as changed (or for that look's reason) and keeps what it holds;
 // the backup's name keeps what it held, but a link made there that could not
 // be looked at, which is said and never replaced by the run after this.
-bool refuseAfterBackupStep(Replacement& r, const char* temporary, FileIdentity newFile,
+bool refuseAfterBackupStep(Replacement& r, const char* temporary, const FileStatus& newText,
                            const SecondName& given, const LeftBehind& left) {
   using Verdict = SecondName::Verdict;
   refuse(r, given.verdict == Verdict::kNotSeen ? given.lookFailure : 0,
@@ -474,41 +491,41 @@ bool refuseAfterBackupStep(Replacement& r, const char* temporary, FileIdentity n
     sayKeptUnseen(r, given.leftLookFailure);
     if (!runEnding) noteLeftThere(r.backupRecord, given.leftLinkSeen ? &given.file : nullptr);
   }
-  return removeOrSay(r, temporary, &newFile, Held::kNewText) && nothingLeft;
+  return removeNewText(r, temporary, newText) && nothingLeft;
 }
 
 // Where no exchange is offered: the backup is made of the input's name, the
 // entry `inputEntry` there, then the new text `newText` renamed over it.
-// Bytes to compare are compared first, as late as can be before the input's
-// name is touched.
+// Where the look before left bytes to compare (`asRead` kMayBe), they are
+// compared now, as late as can be before the input's name is touched.
 bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus& newText,
-                        FileIdentity inputEntry) {
-  FileIdentity newFile = identityOf(newText);
-  if (int failure = 0; !holdsBytesRead(r, r.target, identityOf(r.statusRead), &failure)) {
+                        FileIdentity inputEntry, Sameness asRead) {
+  if (int failure = 0; asRead != Sameness::kSame &&
+                       lookAtInput(r, true, &inputEntry, &failure) != Sameness::kSame) {
     refuse(r, failure);
-    return removeOrSay(r, temporary, &newFile, Held::kNewText);
+    return removeNewText(r, temporary, newText);
   }
   // A second name made for the backup may stay under a hidden name where the
   // backup's name was one of the input's file already.
   LeftBehind left;
   SecondName backup{};
   if (r.backupName != nullptr) {
-    if (int failure =
-            giveSecondName(r.target, inputEntry, r.statusRead, false, r.backupName, &backup, &left);
+    if (int failure = giveSecondName(r.target, inputEntry, seenAsRead(r), false, r.backupName,
+                                     &backup, &left);
         failure != 0) {
       reportBackupFailure(r, failure);
       reportLeftBehind(left, Held::kOriginal, r.target);
-      removeOrSay(r, temporary, &newFile, Held::kNewText);
+      removeNewText(r, temporary, newText);
       return false;
     }
     if (backup.verdict != SecondName::Verdict::kOfFileRead) {
-      return refuseAfterBackupStep(r, temporary, newFile, backup, left);
+      return refuseAfterBackupStep(r, temporary, newText, backup, left);
     }
   }
   if (int failure = renameFileReason(temporary, r.target); failure != 0) {
     reportFailure("Failed to rename the new text to '", r.target, failure);
     reportLeftBehind(left, Held::kOriginal, r.target);
-    removeOrSay(r, temporary, &newFile, Held::kNewText);
+    removeNewText(r, temporary, newText);
     return false;
   }
   noteCompleted(r, newText, r.backupName != nullptr ? &backup.file : nullptr);
@@ -524,7 +541,10 @@ bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus&
 bool completeReplacement(Replacement& r) {
   int failure = r.statusFailure;
   FileIdentity inputEntry;
-  if (!r.hasStatusRead || !isAsRead(r, &inputEntry, &failure)) return refuse(r, failure);
+  if (failure != 0) return refuse(r, failure);
+  // Bytes are compared at the step that replaces the name, not twice.
+  Sameness asRead = lookAtInput(r, false, &inputEntry, &failure);
+  if (asRead != Sameness::kSame && asRead != Sameness::kMayBe) return refuse(r, failure);
   char temporary[kTemporaryNameBytes];
   FileStatus newText;
   NewFileStep step;
@@ -537,16 +557,15 @@ bool completeReplacement(Replacement& r) {
   failure = exchangeNames(temporary, r.target);
   if (failure == 0) return completeExchanged(r, temporary, newText);
   if (isExchangeUnsupported(failure)) {
-    return completeByRenaming(r, temporary, newText, inputEntry);
+    return completeByRenaming(r, temporary, newText, inputEntry, asRead);
   }
-  FileIdentity newFile = identityOf(newText);
   // Nothing at the input's name any more: it changed.
   if (failure == ENOENT) {
     refuse(r, 0);
-    return removeOrSay(r, temporary, &newFile, Held::kNewText);
+    return removeNewText(r, temporary, newText);
   }
   reportFailure("Failed to rename the new text to '", r.target, failure);
-  removeOrSay(r, temporary, &newFile, Held::kNewText);
+  removeNewText(r, temporary, newText);
   return false;
 }
 
@@ -565,8 +584,8 @@ bool meetsGroup(const EntryName& entry) {
 
 // Everything the group needs later is taken now: completing it allocates
 // nothing, as it may run on the way out of a run that ran out of memory.
-void joinReplacements(const NewFile& file, const Replacing& names, std::uint64_t bytes,
-                      const char* bytesWritten) {
+void joinReplacements(const NewFile& file, const Replacing& names, FileRead* read,
+                      std::uint64_t bytes, const char* bytesWritten) {
   Replacement& r = group[groupSize++];
   r = Replacement{};
   String target = names.target;
@@ -575,7 +594,6 @@ void joinReplacements(const NewFile& file, const Replacing& names, std::uint64_t
   r.textRecord = names.textRecord;
   r.backupName = names.backupName;
   r.backupRecord = names.backupRecord;
-  const FileRead* read = fileReadAs(target);
   WrittenName written;
   r.readWritten = read != nullptr && recordOf(read->record, &written) && written.ours;
   r.keptBackup = read != nullptr ? read->keptBackup : kNoRecord;
@@ -587,18 +605,14 @@ void joinReplacements(const NewFile& file, const Replacing& names, std::uint64_t
     r.hasInput = true;
     r.input = identityOf(*input);
   }
+  r.read = read;
   r.statusFailure = read != nullptr ? read->statusFailure : EBADF;
-  if (r.statusFailure == 0) {
-    r.hasStatusRead = true;
-    r.statusRead = read->status;
-    r.comparesBytes = hasWholeSecondTimes(read->status);
-    if (r.comparesBytes) r.bytesRead = bytesKeptOf(read, &r.bytesReadLength);
-  }
   r.flushedAlone = file.name != nullptr || !flushesWithGroup(r);
   groupBytes += bytes;
-  // Each waiting text holds a descriptor: a group takes at most a quarter of
-  // what the process may open, so that inputs can still be read.
-  static const int groupFiles = std::max(1, std::min(kGroupFiles, openFilesLimit() / 4));
+  // Each waiting text holds a descriptor, and so may its input's file read:
+  // a group takes at most a quarter of what the process may open, so that
+  // inputs can still be read.
+  static const int groupFiles = std::max(1, std::min(kGroupFiles, openFilesLimit() / 8));
   if (r.flushedAlone || groupSize >= groupFiles || groupBytes >= kGroupBytes) {
     completeReplacements();
   }
@@ -615,6 +629,8 @@ void completeReplacements() {
     while (groupCompleted < groupSize) {
       Replacement& r = group[groupCompleted++];
       discardOrSay(&r.file, r.target);
+      releaseFileRead(r.read);
+      r.read = nullptr;
     }
   }
   // Each entry leaves the group before it is moved, so that a run that ends
@@ -623,7 +639,8 @@ void completeReplacements() {
   while (groupCompleted < groupSize) {
     Replacement& r = group[groupCompleted++];
     completed = completeReplacement(r) && completed;
-    r.bytesRead = nullptr;  // for the collector
+    releaseFileRead(r.read);
+    r.read = nullptr;  // for the collector
     r.bytesWritten = nullptr;
   }
   groupSize = 0;

@@ -1,5 +1,6 @@
-// Private to base: what the output (output.cpp) and the group of texts that
-// wait to replace their inputs (replacements.cpp) share.
+// Private to base: what the output (output.cpp), the group of texts that
+// wait to replace their inputs (replacements.cpp), the file read
+// (fileread.cpp) and its reader (streams.cpp) share.
 #pragma once
 
 #include "base/base.h"
@@ -42,6 +43,21 @@ bool discardOrSay(NewFile* file, String target);
 // hidden name that the failure left, if any.
 void reportNewFileFailure(NewFileStep step, String target, int failure, const LeftBehind& left);
 
+// A new file read, opened by the name `name` at `descriptor`, its status
+// as the descriptor shows it; with `keepBytes` (its output replaces it), the
+// bytes read through its descriptor are kept where its status cannot tell a
+// save from it.
+FileRead* newFileRead(String name, int descriptor, bool keepBytes);
+// A descriptor of the current input's file read, for its reader, where
+// `path` is its name and none was lent yet; -1 otherwise.
+int lendInputDescriptor(String path);
+// The reader closes `descriptor`: where it is the one lent for the current
+// input, no more bytes are kept through it.
+void closedByReader(int descriptor);
+// Keeps bytes read through the descriptor lent for the current input where
+// its file read keeps them; `atEnd`: the file ends there.
+void keepBytesRead(int descriptor, const char* bytes, int n, bool atEnd);
+
 // The name of the backup of an input under -overwrite.
 String backupNameOf(String inputName);
 
@@ -55,12 +71,11 @@ struct Replacing {
 };
 // A new text that replaces its input joins the group, with its names, its
 // size, and where they were kept, the `bytes` bytes written to it (null
-// otherwise); what it takes of the file read (`fileReadAs`: its status,
-// bytes, record and the backup of its original that its pass keeps) is taken
-// now.
-// The group is completed when it is full.
-void joinReplacements(const NewFile& file, const Replacing& names, std::uint64_t bytes,
-                      const char* bytesWritten);
+// otherwise), and the file read (`read`, null where its status is not
+// known), which the group holds from now on and lets go once the text is in
+// place. The group is completed when it is full.
+void joinReplacements(const NewFile& file, const Replacing& names, FileRead* read,
+                      std::uint64_t bytes, const char* bytesWritten);
 // Whether texts wait in the group.
 bool replacementsWaiting();
 

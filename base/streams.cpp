@@ -19,15 +19,6 @@ FILE* inputStream = nullptr;
 FILE* outputStream = nullptr;
 FILE* errorStream = nullptr;
 
-// The file that `openDescriptorForReading` opened last by name.
-FileRead fileRead;
-
-// No ACL to read, nor one read (`releaseAclDescriptor`).
-void forgetAcl(FileRead& read) {
-  releaseAclDescriptor(&read);
-  read.aclRead = false;
-}
-
 int argumentCount = 0;
 char** argumentVector = nullptr;
 
@@ -112,142 +103,15 @@ std::size_t readBlock(void* buffer, std::size_t size, std::size_t count, FILE* f
   return std::fread(buffer, size, count, file);
 }
 
-namespace {
-
-// The descriptor kept for the next open of its path, if any, and whether the
-// bytes read through it are to be kept.
-String heldPath = nullptr;
-int heldDescriptor = -1;
-bool heldKeepsBytes = false;
-
-// The descriptor for reading the file: the one held for it (*held), or a
-// new one; *keepBytes tells whether the bytes read through it are to be kept.
-int descriptorFor(String path, bool* held, bool* keepBytes) {
-  *held = heldDescriptor >= 0 && sameString(path, heldPath);
-  if (*held) {
-    int descriptor = heldDescriptor;
-    *keepBytes = heldKeepsBytes;
-    heldDescriptor = -1;
-    heldPath = nullptr;
-    heldKeepsBytes = false;
-    return descriptor;
-  }
-  *keepBytes = false;
-  return ::open(path, O_RDONLY | O_CLOEXEC);
-}
-
-// No bytes kept, and none to keep.
-void forgetKeptBytes(FileRead& read) {
-  read.keptDescriptor = -1;
-  read.keptBytes = nullptr;
-  read.keptLength = 0;
-  read.keptToEnd = false;
-}
-
-// Starts keeping the bytes read through the descriptor, where the file's
-// replacement will compare them with it: its status cannot show a save
-// within the same second.
-void keepBytesReadFrom(FileRead& read, int descriptor) {
-  const FileStatus& status = read.status;
-  if (!isRegularFileStat(&status) || !hasWholeSecondTimes(status) ||
-      status.size > static_cast<std::uint64_t>(INT_MAX)) {
-    return;
-  }
-  read.keptDescriptor = descriptor;
-  read.keptRoom = status.size;
-  read.keptBytes = static_cast<char*>(allocAtomic(static_cast<std::size_t>(read.keptRoom) + 1));
-}
-
-// Keeps bytes read through the descriptor; `atEnd`: the file ends there.
-void keepBytesRead(int descriptor, const char* bytes, int n, bool atEnd) {
-  FileRead& read = fileRead;
-  if (descriptor != read.keptDescriptor) return;
-  auto count = static_cast<std::uint64_t>(n);
-  if (count > read.keptRoom - read.keptLength) {
-    // More than the file held when it was opened: it changed meanwhile.
-    forgetKeptBytes(read);
-    return;
-  }
-  std::memcpy(read.keptBytes + read.keptLength, bytes, count);
-  read.keptLength += count;
-  read.keptToEnd = atEnd;
-}
-
-}  // namespace
-
-void holdDescriptorFor(String path, int descriptor, bool keepBytes) {
-  if (heldDescriptor >= 0) ::close(heldDescriptor);
-  heldPath = path;
-  heldDescriptor = descriptor;
-  heldKeepsBytes = keepBytes;
-}
-
 int openDescriptorForReading(String path) {
-  bool held = false;
-  bool keepBytes = false;
-  int descriptor = descriptorFor(path, &held, &keepBytes);
-  FileRead& read = fileRead;
-  forgetAcl(read);
-  forgetKeptBytes(read);
-  read.name = nullptr;
-  if (descriptor < 0) return descriptor;
-  read.name = path;
-  read.record = kNoRecord;
-  read.keptBackup = kNoRecord;
-  const FileStatus* status = statOpenDescriptor(descriptor);
-  read.statusFailure = status != nullptr ? 0 : errno;
-  if (status == nullptr) return descriptor;
-  read.status = *status;
-  if (keepBytes) keepBytesReadFrom(read, descriptor);
-  if (WrittenName written; wroteFile(identityOf(read.status), &written)) {
-    read.record = written.record;
-  }
-  // An input's access ACL may be read later through the same descriptor,
-  // where its output may take it; files of lines are not held, and have no
-  // output.
-  if (held && outputTakesInputAcl(read.status.mode)) read.aclDescriptor = descriptor;
-  return descriptor;
-}
-
-FileRead* fileReadAs(String name) {
-  return fileRead.name != nullptr && sameString(fileRead.name, name) ? &fileRead : nullptr;
-}
-
-const AccessAcl* accessAclOf(FileRead* read) {
-  if (read == nullptr) return nullptr;
-  if (read->aclDescriptor >= 0) {
-    if (read->aclBytes == nullptr) {
-      read->aclBytes = static_cast<char*>(allocAtomic(kMostAclBytes));
-    }
-    read->acl = readAccessAclOf(read->aclDescriptor, read->aclBytes);
-    read->aclRead = true;
-    releaseAclDescriptor(read);
-  }
-  return read->aclRead ? &read->acl : nullptr;
-}
-
-void releaseAclDescriptor(FileRead* read) {
-  if (read == nullptr) return;
-  // Where its reader still holds it, the reader closes it as any other.
-  if (read->aclDescriptor >= 0 && read->readerClosed) ::close(read->aclDescriptor);
-  read->aclDescriptor = -1;
-  read->readerClosed = false;
-}
-
-const char* bytesKeptOf(const FileRead* read, std::uint64_t* length) {
-  if (read == nullptr || read->keptBytes == nullptr || !read->keptToEnd) return nullptr;
-  *length = read->keptLength;
-  return read->keptBytes;
+  int lent = lendInputDescriptor(path);
+  return lent >= 0 ? lent : ::open(path, O_RDONLY | O_CLOEXEC);
 }
 
 int standardInputDescriptor() { return ::fileno(standardInput()); }
 
 void closeDescriptor(int descriptor) {
-  if (descriptor == fileRead.keptDescriptor) fileRead.keptDescriptor = -1;
-  if (descriptor == fileRead.aclDescriptor) {
-    fileRead.readerClosed = true;
-    return;
-  }
+  closedByReader(descriptor);
   ::close(descriptor);
 }
 

@@ -69,9 +69,8 @@ bool mustLookAt(const base::EntryName& entry) {
 // written again, but for the backup of the file read, which stays, and which
 // the file read is told; one written for another input is not replaced, nor
 // another's file (a save) that the run left at a backup's name.
-bool mayReplaceWritten(String name, String inputName, const base::EntryName& own,
-                       const base::WrittenName& written) {
-  base::FileRead* read = base::fileReadAs(inputName);
+bool mayReplaceWritten(String name, String inputName, base::FileRead* read,
+                       const base::EntryName& own, const base::WrittenName& written) {
   base::PassAnswer answer = base::passOver(read, name, own, written);
   if (answer.pass != base::Pass::kRefuse) {
     if (read != nullptr) read->keptBackup = answer.keptBackup;
@@ -103,17 +102,17 @@ bool reportNotToldApart(String name, String inputName, const base::SpellingMatch
 
 // Where the name's file system may not tell files by their numbers, a name
 // that met nothing the run wrote or reads, by its entry or its file, may be
-// one of them in another spelling (`base::writtenBySpelling`), which is then
+// one of them in another spelling (`base::meetsBySpelling`), which is then
 // taken as that.
 bool mayReplaceBySpelling(String name, const base::EntryName& entry, String inputName,
-                          const base::EntryName& own) {
-  base::WrittenName written;
+                          base::FileRead* read, const base::EntryName& own) {
   base::SpellingMatch match;
-  if (base::writtenBySpelling(name, entry, &written, &match)) {
+  if (base::meetsBySpelling(name, entry, base::SpellingMeets::kWritten, &match)) {
     if (match.unknown != 0) return reportNotToldApart(name, inputName, match);
-    return mayReplaceWritten(name, inputName, own, written);
+    return mayReplaceWritten(name, inputName, read, own, match.written);
   }
-  if (checkingInputs && base::inputBySpelling(name, entry, &match)) {
+  if (checkingInputs &&
+      base::meetsBySpelling(name, entry, base::SpellingMeets::kInput, &match)) {
     if (match.unknown != 0) return reportNotToldApart(name, inputName, match);
     reportInput(name, inputName);
     return false;
@@ -124,7 +123,7 @@ bool mayReplaceBySpelling(String name, const base::EntryName& entry, String inpu
 // What the name leads to now, whatever its spelling: a file the run wrote for
 // another input, or an input's file, is not replaced.
 bool mayReplaceWhatItLeadsTo(String name, const base::EntryName& entry, String inputName,
-                             const base::EntryName& own) {
+                             base::FileRead* read, const base::EntryName& own) {
   const base::FileStatus* found = base::statEntry(name);
   if (found == nullptr) {
     int failure = errno;
@@ -134,7 +133,7 @@ bool mayReplaceWhatItLeadsTo(String name, const base::EntryName& entry, String i
   }
   base::FileIdentity file = base::identityOf(*found);
   base::WrittenName written;
-  if (base::wroteFile(file, &written)) return mayReplaceWritten(name, inputName, own, written);
+  if (base::wroteFile(file, &written)) return mayReplaceWritten(name, inputName, read, own, written);
   // A name the run wrote without identifying it may be this one.
   if (base::someNameUnidentified()) {
     bool isIt = false;
@@ -147,22 +146,23 @@ bool mayReplaceWhatItLeadsTo(String name, const base::EntryName& entry, String i
       base::writeStringToMessages(".\n");
       return false;
     }
-    if (isIt) return mayReplaceWritten(name, inputName, own, written);
+    if (isIt) return mayReplaceWritten(name, inputName, read, own, written);
   }
   if (checkingInputs && base::isInputFile(file) &&
       !isOtherNameOfInput(file, entry, inputName, own)) {
     reportInput(name, inputName);
     return false;
   }
-  return mayReplaceBySpelling(name, entry, inputName, own);
+  return mayReplaceBySpelling(name, entry, inputName, read, own);
 }
 
 // Whether the output may replace the name `name` that writing it replaces
 // (`base::nameReplacedFor`).
 bool mayReplaceName(String name, String target, bool targetFound, String inputName,
-                    const base::EntryName& entry, const base::EntryName& own) {
+                    base::FileRead* read, const base::EntryName& entry,
+                    const base::EntryName& own) {
   base::WrittenName written;
-  if (base::writtenAt(entry, &written)) return mayReplaceWritten(name, inputName, own, written);
+  if (base::writtenAt(entry, &written)) return mayReplaceWritten(name, inputName, read, own, written);
   if (checkingInputs && base::isInputEntry(entry)) {
     reportInput(name, inputName);
     return false;
@@ -170,8 +170,8 @@ bool mayReplaceName(String name, String target, bool targetFound, String inputNa
   // Nothing at the target, when it is the name itself, is all there is to
   // see: the run writes no symbolic links, and an input's are its names.
   if (!targetFound && base::sameString(name, target)) return true;
-  if (mustLookAt(entry)) return mayReplaceWhatItLeadsTo(name, entry, inputName, own);
-  return mayReplaceBySpelling(name, entry, inputName, own);
+  if (mustLookAt(entry)) return mayReplaceWhatItLeadsTo(name, entry, inputName, read, own);
+  return mayReplaceBySpelling(name, entry, inputName, read, own);
 }
 
 // Under -overwrite, where the input's file system may not tell files by
@@ -180,15 +180,15 @@ bool mayReplaceName(String name, String target, bool targetFound, String inputNa
 // that the run gave a new text: such a file system may show what that
 // spelling showed before (exFAT's server keeps a size and cached bytes per
 // spelling), and the text read would be cut or stale.
-bool mayReadAgain(String inputName, const base::EntryName& own) {
+bool mayReadAgain(String inputName, const base::FileRead* read, const base::EntryName& own) {
   if (!base::outputsReplaceInputs()) return true;
-  const base::FileRead* read = base::fileReadAs(inputName);
   if (read != nullptr && read->record != base::kNoRecord) return true;
-  base::WrittenName written;
   base::SpellingMatch match;
-  if (!base::newTextBySpelling(inputName, own, &written, &match)) return true;
+  if (!base::meetsBySpelling(inputName, own, base::SpellingMeets::kNewTextOfInput, &match)) {
+    return true;
+  }
   if (match.unknown != 0) return reportNotToldApart(inputName, inputName, match);
-  reportCannotWrite(inputName, inputName, "': it was written for '", written.inputName,
+  reportCannotWrite(inputName, inputName, "': it was written for '", match.written.inputName,
                     "' in this run.\n");
   return false;
 }
@@ -210,7 +210,12 @@ void noteInputsOfRun(StringList inputs) {
   }
 }
 
-bool mayWriteOutputFor(String inputName) {
+bool refusedAsWrittenBySpelling(String inputName) {
+  base::EntryName own;
+  return base::entryNameOf(inputName, &own) == 0 && !mayReadAgain(inputName, nullptr, own);
+}
+
+bool mayWriteOutputFor(String inputName, base::FileRead* read) {
   if (base::isOutputToStdout()) return true;
   String target = nullptr;
   bool targetFound = false;
@@ -223,21 +228,21 @@ bool mayWriteOutputFor(String inputName) {
   base::EntryName own;
   if (name == nullptr) {
     // Under -overwrite -nobackup the input's own name alone is replaced.
-    return base::entryNameOf(inputName, &own) != 0 || mayReadAgain(inputName, own);
+    return base::entryNameOf(inputName, &own) != 0 || mayReadAgain(inputName, read, own);
   }
   base::EntryName entry;
   failure = base::entryNameOf(name, &entry);
   // A directory that does not exist yet holds nothing to replace.
   if (failure == ENOENT) {
-    return base::entryNameOf(inputName, &own) != 0 || mayReadAgain(inputName, own);
+    return base::entryNameOf(inputName, &own) != 0 || mayReadAgain(inputName, read, own);
   }
   if (failure == 0) failure = base::entryNameOf(inputName, &own);
   if (failure != 0) {
     reportLookFailure(name, inputName, failure);
     return false;
   }
-  return mayReplaceName(name, target, targetFound, inputName, entry, own) &&
-         mayReadAgain(inputName, own);
+  return mayReplaceName(name, target, targetFound, inputName, read, entry, own) &&
+         mayReadAgain(inputName, read, own);
 }
 
 }  // namespace quirma::shell

@@ -192,7 +192,7 @@ int beautifyFile(String name, int level) {
   if (openInput(name)) {
     // An output that would replace another input, or what the run wrote for
     // another input, is not written; the message names both.
-    if (!mayWriteOutputFor(name)) {
+    if (!mayWriteOutputFor(name, base::currentFileRead())) {
       frontEnd().closeInput();
       return 0;
     }
@@ -208,7 +208,7 @@ int beautifyFile(String name, int level) {
 bool openInput(String name) {
   if (isStandardInputName(name)) {
     base::setOutputToStdout();
-    base::setCurrentInputName(standardInputName);
+    base::setCurrentInput(standardInputName, nullptr);
     startScanning(nullptr);
     return true;
   }
@@ -219,7 +219,8 @@ bool openInput(String name) {
   }
   // A record of its own rather than an interned one: interned records stay
   // for the whole run, and the name is needed only while its file is.
-  base::setCurrentInputName(base::newIdent(base::stringLength(name), name, 0));
+  Ident* ident = base::newIdent(base::stringLength(name), name, 0);
+  base::setCurrentInput(ident, nullptr);
   if (base::isCollectedOverSize(name)) {
     reportTooLarge(name);
     return false;
@@ -227,12 +228,17 @@ bool openInput(String name) {
   // A new text that waits to replace this name or file takes its place first.
   base::completeReplacementsMeeting(name);
   String refusal = nullptr;
-  if (base::openCollectedInput(name, &refusal) < 0) {
+  base::FileRead* read = base::openCollectedInput(name, &refusal);
+  if (read == nullptr) {
     if (refusal == nullptr) base::cannotOpen(name, errno);
+    // Another spelling of a name given a new text shows what it showed
+    // before, where numbers may not tell: that is what is said.
+    if (refusal == base::kChangedSinceCollected && refusedAsWrittenBySpelling(name)) return false;
     base::reportCannotProcess(name, refusal);
     return false;
   }
-  startScanning(base::currentInputName());
+  base::setCurrentInput(ident, read);
+  startScanning(ident);
   return true;
 }
 

@@ -109,7 +109,7 @@ bool isStandardInputName(String name);
 // another input. A name that cannot be looked at is not written. Where a
 // file system may not tell files by their numbers (exFAT through FUSE,
 // sshfs), a name that met nothing by its entry or file is compared by its
-// spelling too (base::writtenBySpelling), and under -overwrite an input is
+// spelling too (base::meetsBySpelling), and under -overwrite an input is
 // not read again by a second spelling of a name the run gave a new text.
 
 // Takes the inputs of the run once collected. Where outputs beside their
@@ -124,8 +124,15 @@ void noteInputsOfRun(StringList inputs);
 // '<input>': it was written for '<other input>' in this run." for an input
 // not read again by another spelling. Where the run wrote the name, the pass
 // decides too whether the input keeps the backup of the file read
-// (base::passOver), which it records on the file read.
-bool mayWriteOutputFor(String inputName);
+// (base::passOver), which it records on the file read (`read`, null for
+// none).
+bool mayWriteOutputFor(String inputName, base::FileRead* read);
+// Where an input that was not opened, since its file changed since it was
+// collected, may be, in another spelling, a name the run gave a new text
+// (see `mayWriteOutputFor`), says so as its refusal ("Cannot write
+// '<input>' for '<input>': it was written for '<other input>' in this
+// run."): true then.
+bool refusedAsWrittenBySpelling(String inputName);
 
 // ---------------------------------------------------------------------------
 // Banner, usage, notices and statistics (message stream)

@@ -36,10 +36,24 @@ class OutputTest : public ::testing::Test {
   // Reads the input, where there is one, and writes one output for it, as
   // the program does.
   void writeOutputFor(const std::string& input, const std::string& bytes) {
-    completeReplacementsMeeting(text(input));
-    int descriptor = openDescriptorForReading(text(input));
-    if (descriptor >= 0) closeDescriptor(descriptor);
+    readInput(input);
     writeOutputAsRead(input, bytes);
+  }
+  // Opens the input as the program does, which makes its file read the
+  // current input's, and reads it through; null where it cannot be opened.
+  FileRead* readInput(const std::string& input) {
+    String name = text(input);
+    completeReplacementsMeeting(name);
+    String refusal = nullptr;
+    FileRead* read = openCollectedInput(name, &refusal);
+    setCurrentInput(newIdent(stringLength(name), name, 0), read);
+    int descriptor = read != nullptr ? openDescriptorForReading(name) : -1;
+    if (descriptor < 0) return read;
+    char buffer[4096];
+    while (readUntilFull(descriptor, buffer, sizeof buffer) > 0) {
+    }
+    closeDescriptor(descriptor);
+    return read;
   }
   // Writes one output for the input as it was read last.
   void writeOutputAsRead(const std::string& input, const std::string& bytes) {
@@ -79,12 +93,10 @@ TEST_F(OutputTest, OverwriteKeepsTheBackupOfTheFileReadWhereThePassSaysSoAndTheP
   EntryName backup;
   ASSERT_EQ(entryNameOf(again, &own), 0);
   ASSERT_EQ(entryNameOf(text(tmp.path() + "/./A.java.quirma"), &backup), 0);
-  int descriptor = openDescriptorForReading(again);
-  closeDescriptor(descriptor);
+  FileRead* read = readInput(tmp.path() + "/./A.java");
+  ASSERT_NE(read, nullptr);
   WrittenName written;
   ASSERT_TRUE(writtenAt(backup, &written));
-  FileRead* read = fileReadAs(again);
-  ASSERT_NE(read, nullptr);
   PassAnswer answer = passOver(read, text(tmp.path() + "/./A.java.quirma"), own, written);
   EXPECT_EQ(answer.pass, Pass::kKeepBackup);
   EXPECT_EQ(answer.keptBackup, written.record);
@@ -233,7 +245,9 @@ TEST_F(OutputTest, ReplacementsWaitUntilTheGroupIsFullOrCompleted) {
   if (!waits) GTEST_SKIP() << "one flush does not serve a group on this file system";
   setOverwrite(true);
   setBackup(false);
-  const int full = std::max(1, std::min(64, openFilesLimit() / 4));
+  // The run's own texts are read again, as in the program.
+  recordOutputs();
+  const int full = std::max(1, std::min(64, openFilesLimit() / 8));
   std::set<std::string> inputs;
   for (int i = 0; i < full; ++i) {
     std::string name = "I" + std::to_string(i) + ".java";
@@ -296,9 +310,7 @@ TEST_F(OutputTest, AnInputChangedSinceItWasReadIsNotReplaced) {
   std::string input = tmp / "A.java";
   for (const std::string change : {"appended", "touched"}) {
     writeFile(input, "original");
-    int descriptor = openDescriptorForReading(text(input));
-    ASSERT_GE(descriptor, 0);
-    closeDescriptor(descriptor);
+    ASSERT_NE(readInput(input), nullptr);
     if (change == "appended") {
       writeFile(input, "original, and more");
     } else {

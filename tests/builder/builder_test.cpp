@@ -695,7 +695,7 @@ TEST(BuilderTest, AFileTooDeepToPrintIsNotBeautified) {
   scanner::initScannerRuntime();
   tree::releaseLocations();
   base::setOutputToStdout();
-  base::setCurrentInputName(base::internString("Deep.java"));
+  base::setCurrentInput(base::internString("Deep.java"), nullptr);
   deepFile = "class A { int y = " + std::string(20000, '(') + "1" + std::string(20000, ')') + "; }";
   ::testing::internal::CaptureStderr();
   ::testing::internal::CaptureStdout();

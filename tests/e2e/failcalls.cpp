@@ -75,8 +75,19 @@
 //                            over it (HOW "rename": the text plus a line);
 //                            or NAME is removed (HOW "delete"); HOW
 //                            "same-second" is "same" with the modification
-//                            time set back, as a save within one second
-//                            leaves it where times are whole seconds;
+//                            time set back to the nanosecond, as a save
+//                            within one second leaves it where times are
+//                            whole seconds, and as a save in place that
+//                            keeps size and time leaves it anywhere (only
+//                            its change time and bytes tell); HOW "tar" and
+//                            "replace" put a new file at NAME, of as many
+//                            bytes, the first one changed to '#', of NAME's
+//                            permissions and with the modification time NAME
+//                            had, to the nanosecond, as ordinary tools do:
+//                            "tar" makes it at NAME once NAME is removed (as
+//                            tar -x does), "replace" beside NAME and renames
+//                            it over NAME (as rsync -t, or cp -p then mv,
+//                            do);
 //   QUIRMA_SAVE_AT_EXCHANGE=NAME:HOW  the file NAME is saved again as HOW
 //                            says (see QUIRMA_SAVE_AT_NAMING) right after the
 //                            first exchange of two names (renameat2 with
@@ -84,6 +95,42 @@
 //   QUIRMA_SAVE_AT_SECOND_EXCHANGE=NAME:HOW  the same just before the second
 //                            exchange of two names is made (the exchange
 //                            back);
+//   QUIRMA_SAVE_BEFORE_EXCHANGE=NAME:HOW  the same just before the first
+//                            exchange of two names is made;
+//   QUIRMA_SAVE_BEFORE_LINK=NAME:HOW  the same just before the first link
+//                            made of NAME (linkat), NAME spelled as the
+//                            program spells it;
+//   QUIRMA_SAVE_BEFORE_COPY=NAME:HOW  the same just before the first open of
+//                            NAME (spelled so) for reading after a link of it
+//                            failed, as a copy made in place of the link
+//                            opens it;
+//   QUIRMA_RENUMBER=NAME     the file NAME, spelled as the program spells it
+//                            ("<tmp>": the first temporary name the program
+//                            made, at any call of CALL; in a run over one
+//                            input where no unnamed files are offered, its
+//                            new text's), is shown under a new device or inode number at
+//                            the call that QUIRMA_RENUMBER_AT names, as a
+//                            FUSE server without numbers of its own shows a
+//                            file once the kernel forgot its node: by the
+//                            test file system (tests/e2e/lowerfs.cpp) whose
+//                            control socket QUIRMA_RENUMBER_BY names, or where
+//                            that is "drop-caches", by dropping the kernel's
+//                            caches of names and inodes (2 written to
+//                            /proc/sys/vm/drop_caches, as root), as memory
+//                            pressure does, after which exFAT's FUSE server
+//                            shows each file under a new number. While NAME
+//                            keeps its number, that is done again (ten times
+//                            at most, since the kernel may read a look-up
+//                            before its word that it forgot the node); where
+//                            NAME keeps it all the same, or the server fails,
+//                            that is said on standard error
+//                            ("QUIRMA_RENUMBER: ...");
+//   QUIRMA_RENUMBER_AT=CALL:N  that call: just before the Nth call of CALL,
+//                            where CALL is "open" (an open of NAME for
+//                            reading), "copy" (such an open after a link of
+//                            NAME failed), "linkat" (a link made of NAME),
+//                            "renameat2" (an exchange of two names) or
+//                            "fsync";
 //   QUIRMA_FAIL_FSTAT=N      the Nth call of fstat of a file whose name ends
 //                            in ".java" fails with EIO;
 //   QUIRMA_FAIL_FSTAT_WRITTEN=1  fstat of a file open for writing that was
@@ -101,8 +148,11 @@
 //                            an input while the program beautifies it;
 //   QUIRMA_APPEND_AT_FSYNC=NAME  the same before the first call of fsync;
 //   QUIRMA_KERNEL_RELEASE=R  uname gives R as the kernel's release;
-//   QUIRMA_FILE_SYSTEM_TYPE=HEX  fstatfs gives the magic number HEX as the
-//                            file system's type (FUSE: 65735546);
+//   QUIRMA_FILE_SYSTEM_TYPE=HEX  fstatfs of a file open for writing gives the
+//                            magic number HEX as the file system's type
+//                            (FUSE: 65735546), so that each new text is
+//                            flushed by itself; an input's file system is
+//                            shown as it is;
 //   QUIRMA_STALE_TEMPORARIES=N  the first N temporary names (.quirma-...)
 //                            that the program tries to make, by open or
 //                            linkat, are taken just before, each by a file
@@ -133,8 +183,10 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/un.h>
 #include <sys/utsname.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -291,9 +343,16 @@ void takeName(const char* path, const char* text) {
   ::close(fd);
 }
 
+// The first temporary name the program made (QUIRMA_RENUMBER's "<tmp>").
+std::string& firstTemporary() {
+  static std::string name;
+  return name;
+}
+
 // Takes the temporary name `path` with a stale file, as QUIRMA_STALE_TEMPORARIES
-// asks, before the program makes it.
+// asks, before the program makes it; notes the first.
 void takeIfStale(const char* path) {
+  if (isTemporaryName(path) && firstTemporary().empty()) firstTemporary() = path;
   static int taken = 0;
   const char* count = std::getenv("QUIRMA_STALE_TEMPORARIES");
   if (count == nullptr || taken >= std::atoi(count) || !isTemporaryName(path)) return;
@@ -356,9 +415,14 @@ void removeTemporaryAtOpen(const char* path, int flags) {
   if (++opens == std::atoi(at)) ::unlink(path);
 }
 
+// What is set to happen just before an open of `path` for reading (a save or
+// a renumbering; see below).
+void beforeOpenForReading(const char* path);
+
 int openThrough(const char* symbol, const char* path, int flags, va_list arguments) {
   replaceAtOpen(path, flags, false);
   removeTemporaryAtOpen(path, flags);
+  if ((flags & O_ACCMODE) == O_RDONLY && (flags & O_CREAT) == 0) beforeOpenForReading(path);
   if ((flags & O_TMPFILE) == O_TMPFILE && (linkFails() || isSet("QUIRMA_NO_TMPFILE"))) {
     errno = EOPNOTSUPP;
     return -1;
@@ -394,6 +458,32 @@ int inWholeSeconds(int result, struct stat* status) {
   return result;
 }
 
+// Puts a new file at `name` that holds `text`, the first byte changed to
+// '#', with the permissions and modification time of `before`: made at the
+// name once the name is removed (`removeFirst`), or beside it and renamed
+// over it. The rename is the system's own, which no setting counts.
+void renew(const std::string& name, std::string text, const struct stat& before,
+           bool removeFirst) {
+  if (!text.empty()) text[0] = '#';
+  std::string made = removeFirst ? name : name + ".save";
+  if (removeFirst) ::unlink(name.c_str());
+  using Open = int (*)(const char*, int, ...);
+  int fd = real<Open>("open")(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              before.st_mode & 07777);
+  if (fd < 0) {
+    std::perror(made.c_str());
+    return;
+  }
+  const struct timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+  if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+      ::futimens(fd, times) != 0) {
+    std::perror(made.c_str());
+  }
+  ::close(fd);
+  using Rename = int (*)(const char*, const char*);
+  if (!removeFirst) real<Rename>("rename")(made.c_str(), name.c_str());
+}
+
 // Saves the file NAME again as HOW says (see QUIRMA_SAVE_AT_NAMING).
 void save(const std::string& name, const std::string& how) {
   if (how == "delete") {
@@ -408,6 +498,10 @@ void save(const std::string& name, const std::string& how) {
   struct stat before;
   using Stat = int (*)(const char*, struct stat*);
   bool looked = real<Stat>("stat")(name.c_str(), &before) == 0;
+  if ((how == "tar" || how == "replace") && looked) {
+    renew(name, text, before, how == "tar");
+    return;
+  }
   if (how == "rename") {
     std::string fresh = name + ".save";
     if (FILE* file = std::fopen(fresh.c_str(), "wb")) {
@@ -439,6 +533,107 @@ void saveAgain(const char* variable, bool* saved) {
   if (*saved || !pathSetting(variable, &name, &how)) return;
   *saved = true;
   save(name, how);
+}
+
+// Saves the file that `variable` names again, as it says, the first time it
+// is called for that file (`path`, spelled as the program spells it; null:
+// for any).
+void saveBefore(const char* variable, const char* path, bool* saved) {
+  std::string name;
+  std::string how;
+  if (*saved || !pathSetting(variable, &name, &how) || (path != nullptr && name != path)) return;
+  *saved = true;
+  save(name, how);
+}
+
+// The names that a link was made of and failed, whose next open for reading
+// is a copy's.
+std::set<std::string>& namesNotLinked() {
+  static std::set<std::string> names;
+  return names;
+}
+
+// Asks the test file system's server, at the control socket `socketPath`, to
+// show the file `name` under a new number; "" once it does, else why not.
+std::string askToRenumber(const std::string& socketPath, const std::string& name) {
+  std::string path = name;
+  if (path[0] != '/') {
+    char directory[4096];
+    if (::getcwd(directory, sizeof directory) == nullptr) return std::strerror(errno);
+    path = std::string(directory) + "/" + name;
+  }
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+  int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (server < 0 || ::connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    std::string failure = std::strerror(errno);
+    if (server >= 0) ::close(server);
+    return "cannot reach " + socketPath + ": " + failure;
+  }
+  path += '\n';
+  std::string answer;
+  char buffer[256];
+  if (::send(server, path.data(), path.size(), 0) == static_cast<ssize_t>(path.size())) {
+    for (ssize_t n; (n = ::recv(server, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, n);
+  }
+  ::close(server);
+  return answer == "ok\n" ? "" : "was not renumbered: " + answer;
+}
+
+// Drops the kernel's caches of names and inodes; "" once done, else why not.
+std::string dropCaches() {
+  using Open = int (*)(const char*, int, ...);
+  int fd = real<Open>("open")("/proc/sys/vm/drop_caches", O_WRONLY | O_CLOEXEC);
+  bool dropped = fd >= 0 && ::write(fd, "2\n", 2) == 2;
+  std::string failure = dropped ? "" : std::string("cannot drop caches: ") + std::strerror(errno);
+  if (fd >= 0) ::close(fd);
+  return failure;
+}
+
+// Shows the file QUIRMA_RENUMBER names under a new number, as
+// QUIRMA_RENUMBER_BY says, where QUIRMA_RENUMBER_AT names this call of
+// `call` (one of `path`, where that is not null); counts the call.
+void renumberAt(const char* call, const char* path) {
+  static int calls = 0;
+  const char* name = std::getenv("QUIRMA_RENUMBER");
+  const char* by = std::getenv("QUIRMA_RENUMBER_BY");
+  std::string at;
+  std::string n;
+  bool temporary = name != nullptr && std::strcmp(name, "<tmp>") == 0;
+  if (name == nullptr || by == nullptr || !pathSetting("QUIRMA_RENUMBER_AT", &at, &n) ||
+      at != call || (!temporary && path != nullptr && std::strcmp(path, name) != 0) ||
+      ++calls != std::atoi(n.c_str())) {
+    return;
+  }
+  if (temporary) name = firstTemporary().c_str();
+  using Stat = int (*)(const char*, struct stat*);
+  static auto look = real<Stat>("lstat");
+  struct stat before;
+  if (look(name, &before) != 0) {
+    std::fprintf(stderr, "QUIRMA_RENUMBER: '%s' %s\n", name, std::strerror(errno));
+    return;
+  }
+  // The kernel may read a look-up before its word that it forgot the node,
+  // which then stays: the caches are dropped again.
+  std::string failure = "kept its number";
+  for (int attempt = 0; attempt < 10 && failure == "kept its number"; ++attempt) {
+    failure = std::strcmp(by, "drop-caches") == 0 ? dropCaches() : askToRenumber(by, name);
+    struct stat after;
+    if (failure.empty() && look(name, &after) != 0) failure = std::strerror(errno);
+    if (failure.empty() && after.st_dev == before.st_dev && after.st_ino == before.st_ino) {
+      failure = "kept its number";
+    }
+  }
+  if (!failure.empty()) std::fprintf(stderr, "QUIRMA_RENUMBER: '%s' %s\n", name, failure.c_str());
+}
+
+void beforeOpenForReading(const char* path) {
+  renumberAt("open", path);
+  if (namesNotLinked().count(path) == 0) return;
+  static bool saved = false;
+  saveBefore("QUIRMA_SAVE_BEFORE_COPY", path, &saved);
+  renumberAt("copy", path);
 }
 
 // Appends a line to the file that `variable` names, the first time it is
@@ -542,15 +737,21 @@ int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
   killAt("linkat", &calls);
   static bool saved = false;
   if (std::strncmp(oldpath, "/proc/self/fd/", 14) == 0) saveAgain("QUIRMA_SAVE_AT_NAMING", &saved);
+  static bool savedBefore = false;
+  saveBefore("QUIRMA_SAVE_BEFORE_LINK", oldpath, &savedBefore);
+  renumberAt("linkat", oldpath);
   replaceAtLink(oldpath);
   takeIfStale(newpath);
+  int result = -1;
   if (linkFails()) {
     errno = EPERM;
-    return -1;
+  } else {
+    using Linkat = int (*)(int, const char*, int, const char*, int);
+    static auto next = real<Linkat>("linkat");
+    result = next(olddirfd, oldpath, newdirfd, newpath, flags);
   }
-  using Linkat = int (*)(int, const char*, int, const char*, int);
-  static auto next = real<Linkat>("linkat");
-  return next(olddirfd, oldpath, newdirfd, newpath, flags);
+  if (result != 0) namesNotLinked().insert(oldpath);
+  return result;
 }
 
 int rename(const char* oldpath, const char* newpath) {
@@ -602,7 +803,12 @@ int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpa
   if ((flags & RENAME_EXCHANGE) != 0 && callFails("QUIRMA_NO_EXCHANGE", EINVAL)) return -1;
   static int exchanges = 0;
   static bool savedBefore = false;
-  if ((flags & RENAME_EXCHANGE) != 0 && ++exchanges == 2) {
+  static bool savedBeforeFirst = false;
+  if ((flags & RENAME_EXCHANGE) != 0 && ++exchanges == 1) {
+    saveBefore("QUIRMA_SAVE_BEFORE_EXCHANGE", nullptr, &savedBeforeFirst);
+  }
+  if ((flags & RENAME_EXCHANGE) != 0) renumberAt("renameat2", nullptr);
+  if ((flags & RENAME_EXCHANGE) != 0 && exchanges == 2) {
     saveAgain("QUIRMA_SAVE_AT_SECOND_EXCHANGE", &savedBefore);
   }
   if (nthCallFails("QUIRMA_FAIL_EXCHANGE", &failCalls)) {
@@ -672,6 +878,7 @@ int fsync(int fd) {
   static int calls = 0;
   static int killCalls = 0;
   killAt("fsync", &killCalls);
+  renumberAt("fsync", nullptr);
   static bool appended = false;
   appendOnce("QUIRMA_APPEND_AT_FSYNC", &appended);
   return flushUnlessFailing("fsync", "QUIRMA_FAIL_FSYNC", &calls, fd);
@@ -709,7 +916,9 @@ int fstatfs(int fd, struct statfs* fileSystem) {
   static auto next = real<Fstatfs>("fstatfs");
   int result = next(fd, fileSystem);
   const char* type = std::getenv("QUIRMA_FILE_SYSTEM_TYPE");
-  if (result == 0 && type != nullptr) fileSystem->f_type = std::strtol(type, nullptr, 16);
+  if (result == 0 && type != nullptr && (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY) {
+    fileSystem->f_type = std::strtol(type, nullptr, 16);
+  }
   return result;
 }
 

@@ -1,8 +1,23 @@
 // A file system for tests that ignores case, as some users' file systems do:
-// every name is passed through to a backing directory in lower case, so that
-// A.java and a.java are one file. Usage: quirma_lowerfs [--inode-per-name]
-// BACKING MOUNTPOINT [FUSE options]; it mounts, then serves until unmounted:
-// in the background, or in the foreground with -f (as the tests run it).
+// every name is passed through to a backing directory folded, as exFAT and
+// NTFS compare names, so that A.java and a.java, or É.java and é.java, are
+// one file. Usage: quirma_lowerfs [--inode-per-name] [--keep-case]
+// [--short-names] [--control=SOCKET] BACKING MOUNTPOINT [FUSE options]; it
+// mounts, then serves until unmounted: in the background, or in the
+// foreground with -f (as the tests run it).
+// Each part of a name is folded by itself: decoded as UTF-8, each code point
+// of the Basic Multilingual Plane is mapped by Unicode's simple uppercase
+// mapping (the table the build makes of base/upcase.txt), then ASCII letters
+// are put in lower case, so that ASCII names stand in lower case in the
+// backing directory; a part that is no UTF-8 has its ASCII letters folded
+// alone. With --keep-case, names are passed as they are, as on a file system
+// that tells case apart.
+// With --short-names, a part in the form of a short (8.3) name, STEM~N or
+// STEM~N.EXT, that names nothing stands, as on CIFS, for the N-th name of its
+// directory (in byte order) that is no such form and whose base, spaces and
+// dots left out, begins with STEM and whose extension begins with EXT, or has
+// none where EXT is missing, both compared folded; listings do not show
+// short names. Windows's hashed short names are not served.
 // Inode numbers are the backing files' own, or with --inode-per-name, FUSE's
 // own number for each name, as a FUSE file system served without use_ino
 // (or CIFS with noserverino) shows them: two hard links of one file then
@@ -10,34 +25,275 @@
 // directory as it is. Two names can be exchanged
 // in one step, as on ext4 with casefold directories; unnamed files are not
 // offered.
+//
+// With --control, a file is shown under a new number on demand, as a server
+// without numbers of its own shows it once the kernel forgot its node (under
+// memory pressure): a client connects to the Unix socket SOCKET and writes
+// the file's absolute path below the mount point and a newline; the answer,
+// once the file has its new number, is "ok\n", or why it has none. With
+// --inode-per-name the kernel is told that the name was deleted, which makes
+// it forget the node where nothing holds the file, and the next look gets a
+// new node and number. Otherwise the file's backing inode is shown under a
+// number of its own from then on, which the file keeps through renames.
 #define FUSE_USE_VERSION 31
 #include <fuse3/fuse.h>
+#include <fuse3/fuse_lowlevel.h>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/un.h>
 #include <unistd.h>
 
-#include <cctype>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
 std::string backing;
 bool inodePerName = false;
+bool keepCase = false;
+bool shortNames = false;
 
+// Runs of the simple uppercase mapping: every `step`-th code point from
+// `first` to `last` maps to itself plus `delta`.
+struct UpcaseRun {
+  char32_t first;
+  char32_t last;
+  int delta;
+  char32_t step;
+};
+constexpr UpcaseRun kUpcase[] = {
+#include "base/upcase_table.inc"
+};
+
+char32_t upcase(char32_t c) {
+  for (const UpcaseRun& run : kUpcase) {
+    if (c < run.first) break;
+    if (c <= run.last && (c - run.first) % run.step == 0) return c + run.delta;
+  }
+  return c;
+}
+
+// The code points of a name, or false where it is no UTF-8.
+bool decode(const std::string& name, std::u32string* points) {
+  for (std::size_t at = 0; at < name.size();) {
+    auto lead = static_cast<unsigned char>(name[at]);
+    int length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+    if (length == 0 || at + length > name.size()) return false;
+    char32_t c = length == 1 ? lead : lead & (0xFF >> (length + 1));
+    for (int i = 1; i < length; ++i) {
+      auto next = static_cast<unsigned char>(name[at + i]);
+      if ((next & 0xC0) != 0x80) return false;
+      c = c << 6 | (next & 0x3F);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < least[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    points->push_back(c);
+    at += length;
+  }
+  return true;
+}
+
+std::string encode(const std::u32string& points) {
+  std::string name;
+  for (char32_t c : points) {
+    if (c < 0x80) {
+      name += static_cast<char>(c);
+    } else if (c < 0x800) {
+      name += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+    } else if (c < 0x10000) {
+      name += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
+               static_cast<char>(0x80 | (c & 0x3F))};
+    } else {
+      name += {static_cast<char>(0xF0 | c >> 18), static_cast<char>(0x80 | (c >> 12 & 0x3F)),
+               static_cast<char>(0x80 | (c >> 6 & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+    }
+  }
+  return name;
+}
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string folded(const std::string& part) {
+  std::u32string points;
+  if (!decode(part, &points)) {
+    std::string lowered(part);
+    for (char& c : lowered) c = lowerAscii(c);
+    return lowered;
+  }
+  for (char32_t& c : points) {
+    if (c <= 0xFFFF) c = upcase(c);
+    if (c < 0x80) c = static_cast<unsigned char>(lowerAscii(static_cast<char>(c)));
+  }
+  return encode(points);
+}
+
+// A part in the form of a short name: its stem, number and extension.
+bool shortForm(const std::string& part, std::string* stem, int* number, std::string* extension) {
+  std::size_t dot = part.find('.');
+  std::string base = part.substr(0, dot);
+  *extension = dot == std::string::npos ? "" : part.substr(dot + 1);
+  std::size_t tilde = base.rfind('~');
+  if (base.size() > 8 || extension->size() > 3 || extension->find('.') != std::string::npos ||
+      tilde == std::string::npos || tilde == 0 || tilde + 1 == base.size() ||
+      base.find_first_not_of("0123456789", tilde + 1) != std::string::npos) {
+    return false;
+  }
+  *stem = base.substr(0, tilde);
+  *number = std::atoi(base.c_str() + tilde + 1);
+  return true;
+}
+
+// Whether the entry `name` (no short form) may be given the short name.
+bool shortens(const std::string& name, const std::string& stem, const std::string& extension) {
+  std::size_t dot = name.rfind('.');
+  std::string base;
+  for (char c : name.substr(0, dot)) {
+    if (c != ' ' && c != '.') base += c;
+  }
+  std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+  if (extension.empty() != ext.empty()) return false;
+  return folded(base).compare(0, stem.size(), folded(stem)) == 0 &&
+         folded(ext).compare(0, extension.size(), folded(extension)) == 0;
+}
+
+// The part, in the backing directory `directory`, with a short name that
+// names nothing there put as the name it stands for.
+std::string longName(const std::string& directory, const std::string& part) {
+  std::string stem;
+  std::string extension;
+  int number = 0;
+  struct stat st;
+  if (!shortForm(part, &stem, &number, &extension) || ::lstat((directory + part).c_str(), &st) == 0) {
+    return part;
+  }
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(directory.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    std::string s;
+    std::string e;
+    int n = 0;
+    if (name != "." && name != ".." && !shortForm(name, &s, &n, &e) && shortens(name, stem, extension) &&
+        --number == 0) {
+      return name;
+    }
+  }
+  return part;
+}
+
+// The backing name of a name of the file system ("/" and its parts).
 std::string real(const char* path) {
-  std::string lowered(path);
-  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return backing + lowered;
+  std::string name = backing;
+  for (const char* at = path; *at != '\0';) {
+    const char* end = std::strchr(at + 1, '/');
+    if (end == nullptr) end = at + std::strlen(at);
+    std::string part(at + 1, end);
+    if (!keepCase) part = folded(part);
+    if (shortNames) part = longName(name + "/", part);
+    name += "/" + part;
+    at = end;
+  }
+  return name;
 }
 
 int result(int status) { return status < 0 ? -errno : status; }
+
+// Renumbering on demand (--control): the mount point as resolved, the
+// listening socket, and the numbers given to backing inodes.
+std::string mountPoint;
+int controlSocket = -1;
+std::mutex numbersLock;
+std::map<ino_t, ino_t> newNumbers;
+ino_t nextNumber = ino_t{1} << 40;
+
+// Tells the kernel that the name `path` (absolute, below the mount point)
+// was deleted, so that it forgets the node, *file as it was: "", else why
+// not. The name is held meanwhile: the kernel drops a name that nothing
+// holds once its look-up expires (at once here), and would find none to
+// delete. Let go, the node has no name and no links, and is forgotten.
+std::string forgetNode(const std::string& path, fuse_session* session, struct stat* file) {
+  std::size_t slash = path.rfind('/');
+  int held = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  struct stat parent;
+  std::string failure;
+  if (held < 0 || ::fstat(held, file) != 0 ||
+      ::stat(path.substr(0, slash + 1).c_str(), &parent) != 0) {
+    failure = std::strerror(errno);
+  }
+  std::string name = path.substr(slash + 1);
+  if (failure.empty()) {
+    int notified =
+        fuse_lowlevel_notify_delete(session, parent.st_ino, file->st_ino, name.c_str(), name.size());
+    if (notified != 0) failure = std::strerror(-notified);
+  }
+  if (held >= 0) ::close(held);
+  return failure;
+}
+
+// Shows the file at `path` (absolute, below the mount point) under a new
+// number: "" once it has it, else why not.
+std::string renumber(const std::string& path, fuse_session* session) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return "not an absolute path: " + path;
+  char* directory = ::realpath(path.substr(0, slash).c_str(), nullptr);
+  if (directory == nullptr) return "cannot resolve " + path + ": " + std::strerror(errno);
+  std::string inner = directory;
+  std::free(directory);
+  if (inner.compare(0, mountPoint.size(), mountPoint) != 0) return "not on this mount: " + path;
+  inner = inner.substr(mountPoint.size()) + path.substr(slash);
+  struct stat file;
+  if (!inodePerName) {
+    if (::lstat(real(inner.c_str()).c_str(), &file) != 0) return std::strerror(errno);
+    std::lock_guard<std::mutex> lock(numbersLock);
+    newNumbers[file.st_ino] = nextNumber++;
+    return "";
+  }
+  // Looked at through the mount, where each number is the kernel's node id.
+  // The kernel may read a later look-up before its word that it forgot the
+  // node, which then stays: it is told again until a look shows a new one.
+  struct stat now;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string failure = forgetNode(path, session, &file);
+    if (!failure.empty()) return failure;
+    if (::lstat(path.c_str(), &now) != 0) return std::strerror(errno);
+    if (now.st_ino != file.st_ino) return "";
+  }
+  return "kept its number";
+}
+
+// Answers the control socket's clients, one request each, for as long as
+// the file system is served.
+void serveControl(fuse_session* session) {
+  for (;;) {
+    int client = ::accept(controlSocket, nullptr, nullptr);
+    if (client < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    std::string path;
+    char c;
+    while (::read(client, &c, 1) == 1 && c != '\n') path += c;
+    std::string failure = renumber(path, session);
+    std::string answer = failure.empty() ? "ok\n" : failure + "\n";
+    if (::write(client, answer.data(), answer.size()) < 0) std::perror("control");
+    ::close(client);
+  }
+}
 
 void* doInit(fuse_conn_info*, fuse_config* config) {
   config->use_ino = inodePerName ? 0 : 1;
@@ -45,11 +301,25 @@ void* doInit(fuse_conn_info*, fuse_config* config) {
   config->entry_timeout = 0;
   config->attr_timeout = 0;
   config->negative_timeout = 0;
+  if (controlSocket >= 0) {
+    std::thread(serveControl, fuse_get_session(fuse_get_context()->fuse)).detach();
+  }
   return nullptr;
 }
 
+// The backing file's number, or the one it was given since.
+int numbered(int status, struct stat* st) {
+  if (status != 0 || controlSocket < 0) return status;
+  std::lock_guard<std::mutex> lock(numbersLock);
+  auto renumbered = newNumbers.find(st->st_ino);
+  if (renumbered != newNumbers.end()) st->st_ino = renumbered->second;
+  return status;
+}
+
 int doGetattr(const char* path, struct stat* st, fuse_file_info* fi) {
-  return result(fi != nullptr ? ::fstat(static_cast<int>(fi->fh), st) : ::lstat(real(path).c_str(), st));
+  return result(numbered(
+      fi != nullptr ? ::fstat(static_cast<int>(fi->fh), st) : ::lstat(real(path).c_str(), st),
+      st));
 }
 
 int doReaddir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*,
@@ -125,27 +395,70 @@ int doUtimens(const char* path, const timespec times[2], fuse_file_info* fi) {
 
 int doStatfs(const char* path, struct statvfs* st) { return result(::statvfs(real(path).c_str(), st)); }
 
+// Listens at the Unix socket `path`; false, said, where it cannot.
+bool listenAt(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) {
+    std::fprintf(stderr, "%s: too long for a socket\n", path.c_str());
+    return false;
+  }
+  std::memcpy(address.sun_path, path.c_str(), path.size());
+  ::unlink(path.c_str());
+  controlSocket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (controlSocket < 0 ||
+      ::bind(controlSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(controlSocket, 4) != 0) {
+    std::perror(path.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The resolved path, or "" where it cannot be resolved, which is said.
+std::string resolved(const char* path) {
+  char* resolved = ::realpath(path, nullptr);
+  if (resolved == nullptr) {
+    std::perror(path);
+    return "";
+  }
+  std::string text = resolved;
+  std::free(resolved);
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--inode-per-name") == 0) {
-    inodePerName = true;
+  std::string control;
+  for (;;) {
+    bool* option = argc < 2                                          ? nullptr
+                   : std::strcmp(argv[1], "--inode-per-name") == 0 ? &inodePerName
+                   : std::strcmp(argv[1], "--keep-case") == 0      ? &keepCase
+                   : std::strcmp(argv[1], "--short-names") == 0    ? &shortNames
+                                                                   : nullptr;
+    if (option != nullptr) {
+      *option = true;
+    } else if (argc >= 2 && std::strncmp(argv[1], "--control=", 10) == 0) {
+      control = argv[1] + 10;
+    } else {
+      break;
+    }
     argv[1] = argv[0];
     --argc;
     ++argv;
   }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s [--inode-per-name] BACKING MOUNTPOINT [FUSE options]\n",
+    std::fprintf(stderr,
+                 "usage: %s [--inode-per-name] [--keep-case] [--short-names] [--control=SOCKET] "
+                 "BACKING MOUNTPOINT [FUSE options]\n",
                  argv[0]);
     return 2;
   }
-  char* resolved = ::realpath(argv[1], nullptr);
-  if (resolved == nullptr) {
-    std::perror(argv[1]);
-    return 2;
-  }
-  backing = resolved;
-  std::free(resolved);
+  backing = resolved(argv[1]);
+  mountPoint = resolved(argv[2]);
+  if (backing.empty() || mountPoint.empty()) return 2;
+  if (!control.empty() && !listenAt(control)) return 2;
   fuse_operations operations{};
   operations.init = doInit;
   operations.getattr = doGetattr;

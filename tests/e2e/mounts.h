@@ -295,20 +295,31 @@ struct OverlayMount {
   bool lowerMounted_ = false;
 };
 
-// A file system that folds names to lower case (tests/e2e/lowerfs.cpp),
-// mounted at dir/<name> ("ci" unless said) over dir/<backing> ("backing"):
-// Foo.java and foo.java are one name there. Served in the foreground by a
-// child of the test's own, which ends when the file system is unmounted.
-// With `inodePerName`, each name shows an inode number of its own, hard
-// links of one file included, as exFAT's FUSE server and sshfs show them.
+// A file system that folds names as exFAT does (tests/e2e/lowerfs.cpp), ASCII
+// letters to lower case in its backing directory, mounted at dir/<name>
+// ("ci" unless said) over dir/<backing> ("backing"): Foo.java and foo.java,
+// or É.java and é.java (kept as É.java), are one name there. Served in the
+// foreground by a child of the test's own, which ends when the file system
+// is unmounted. With `inodePerName`, each name shows an inode number of its
+// own, hard links of one file included, as exFAT's FUSE server and sshfs show
+// them; with `keepCase`, names are not folded at all, as on a file system
+// that tells case apart; with `shortNames`, a short (8.3) name that names
+// nothing stands for a longer name of its directory, as on CIFS. With
+// `renumbers`, it shows a file under a new number on demand, through its
+// control socket dir/<name>.control (see QUIRMA_RENUMBER in
+// tests/e2e/failcalls.cpp).
 struct FoldingOptions {
   bool inodePerName = false;
   std::string name = "ci";          // the mount point, below the test's directory
   std::string backing = "backing";  // the backing directory, the same
+  bool keepCase = false;
+  bool shortNames = false;
+  bool renumbers = false;
 };
 
 struct FoldingMount {
   std::string at;
+  std::string control;  // the control socket, where it renumbers
   pid_t server = -1;
   // Mounts it; "" once mounted, else why the test is skipped.
   std::string start(const TempDir& dir, const FoldingOptions& options = {}) {
@@ -321,6 +332,10 @@ struct FoldingMount {
     at = dir / name;
     std::vector<std::string> argv{lowerfs};
     if (options.inodePerName) argv.push_back("--inode-per-name");
+    if (options.keepCase) argv.push_back("--keep-case");
+    if (options.shortNames) argv.push_back("--short-names");
+    if (options.renumbers) control = dir / (name + ".control");
+    if (options.renumbers) argv.push_back("--control=" + control);
     for (const std::string& arg : {dir / backing, at, std::string("-f")}) argv.push_back(arg);
     server = ::fork();
     if (server == 0) {
@@ -355,15 +370,19 @@ struct FoldingMount {
 // Runs a table's rows on the folding file system twice, as
 // `runRows(top, backing, numbersPerName)`: served with its backing files'
 // numbers at ci/ over backing/, then with a number per name at pn/ over
-// pn-backing/. The test is skipped where no FUSE mount can be made.
+// pn-backing/, each with the other switches of `options`. The test is
+// skipped where no FUSE mount can be made.
 template <typename RunRows>
-void onBothFoldingMounts(const TempDir& dir, RunRows runRows) {
+void onBothFoldingMounts(const TempDir& dir, RunRows runRows, FoldingOptions options = {}) {
   FoldingMount numbered;
-  std::string skip = numbered.start(dir);
+  std::string skip = numbered.start(dir, options);
   if (!skip.empty()) GTEST_SKIP() << skip;
   runRows("ci/", "backing/", false);
   FoldingMount perName;
-  skip = perName.start(dir, {true, "pn", "pn-backing"});
+  options.inodePerName = true;
+  options.name = "pn";
+  options.backing = "pn-backing";
+  skip = perName.start(dir, options);
   if (!skip.empty()) GTEST_SKIP() << skip;
   runRows("pn/", "pn-backing/", true);
 }

@@ -27,6 +27,51 @@ class Outputs : public ProgramTest {
     write(place + "A.java.quirma/x", "a directory where the backup should go");
     return {"A.java.quirma/", "A.java.quirma/x"};
   }
+
+  // A row of names in two spellings on a mounted file system
+  // (`runSpellingRows`): "<p>" in its texts stands for the row's directory,
+  // "<r>" for that directory's last name.
+  struct SpellingRow {
+    const char* what;
+    std::vector<std::string> args;  // after "-quiet -noenum"
+    std::map<std::string, std::string> before;  // written through the mount, below <p>
+    std::vector<std::string> failures;
+    int status;
+    std::string err;
+    std::map<std::string, std::string> after;  // the whole backing tree below <p>
+    bool numbersPerName = false;  // only where each name shows a number of its own
+  };
+  // Runs each row with the copier in a directory of its own, rN/ below `top`
+  // on the mount, whose backing directory is below `backing`; a directory
+  // in `after` ends in '/' and holds "".
+  void runSpellingRows(const std::vector<SpellingRow>& rows, const std::string& top,
+                       const std::string& backing, bool numbersPerName) const {
+    int n = 0;
+    for (const SpellingRow& row : rows) {
+      std::string last = "r" + std::to_string(++n);
+      if (row.numbersPerName && !numbersPerName) continue;
+      SCOPED_TRACE(top + ": " + row.what);
+      auto placed = [&](const std::string& text) {
+        std::string at = std::regex_replace(text, std::regex("<p>"), top + last + "/");
+        return std::regex_replace(at, std::regex("<r>"), last);
+      };
+      std::filesystem::create_directories(dir / top + last);
+      for (const auto& [name, text] : row.before) write(top + last + "/" + name, text);
+      std::vector<std::string> args{"-quiet", "-noenum"};
+      for (const std::string& arg : row.args) args.push_back(placed(arg));
+      std::vector<std::string> failures;
+      for (const std::string& failure : row.failures) failures.push_back(placed(failure));
+      Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
+      EXPECT_EQ(r.status, row.status);
+      EXPECT_EQ(r.err, placed(row.err));
+      std::map<std::string, std::string> after;
+      std::string backed = dir / backing + last;
+      for (const std::string& name : listTree(backed)) {
+        after[name] = name.back() == '/' ? "" : readFile(backed + "/" + name);
+      }
+      EXPECT_EQ(after, row.after);
+    }
+  }
 };
 
 // CR LF and LF line ends and a NUL byte: 3 lines, 23 bytes.
@@ -3165,6 +3210,207 @@ TEST_F(Outputs, ABackupTheRunMadeStaysWhateverTheInputIsCalled) {
     }
   };
   onBothFoldingMounts(dir, runRows);
+}
+
+// On a file system that folds names beyond ASCII as exFAT does, and serves
+// short (8.3) names as CIFS does, names meet as it folds them: a letter and
+// its capital beyond ASCII (É and é, and dotless ı, which folds to I), a
+// directory and its short name, and a last part and its short name are
+// each one name, and a second spelling of a name the run wrote or reads is
+// refused as one in another case is. Names that fold apart (É and E, K and
+// the Kelvin sign) are both written, where numbers tell and where each name
+// shows a number of its own.
+TEST_F(Outputs, NamesMeetAsTheFileSystemFoldsThemBeyondAsciiAndByShortNames) {
+  const std::string next = "[noenum]\n";
+  const std::string kelvin = "\u212a";
+  const std::vector<SpellingRow> rows = {
+      {"a capital beyond ASCII",
+       {"-overwrite", "<p>\u00c9.java", "<p>\u00e9.java"},
+       {{"\u00c9.java", "a\n"}},
+       {},
+       2,
+       "Cannot write '<p>\u00e9.java.quirma' for '<p>\u00e9.java': it was written for "
+       "'<p>\u00c9.java' in this run.\n",
+       {{"\u00c9.java", next + "a\n"}, {"\u00c9.java.quirma", "a\n"}}},
+      {"dotless i, which folds to I",
+       {"-overwrite", "<p>I.java", "<p>\u0131.java"},
+       {{"i.java", "a\n"}},
+       {},
+       2,
+       "Cannot write '<p>\u0131.java.quirma' for '<p>\u0131.java': it was written for "
+       "'<p>I.java' in this run.\n",
+       {{"i.java", next + "a\n"}, {"i.java.quirma", "a\n"}}},
+      // Where numbers tell, the run reads its own text again under the
+      // other spelling.
+      {"without a backup",
+       {"-overwrite", "-nobackup", "<p>\u00c9.java", "<p>\u00e9.java"},
+       {{"\u00c9.java", "a\n"}},
+       {},
+       2,
+       "Cannot write '<p>\u00e9.java' for '<p>\u00e9.java': it was written for '<p>\u00c9.java' in "
+       "this run.\n",
+       {{"\u00c9.java", next + "a\n"}},
+       true},
+      {"another input beyond ASCII",
+       {"-outext=java", "<p>\u00c9.java", "<p>\u00e9.JAVA.JAVA"},
+       {{"\u00c9.java", "a\n"}, {"\u00c9.java.java", "b\n"}},
+       {},
+       2,
+       "Cannot write '<p>\u00c9.java.java' for '<p>\u00c9.java': it is an input of this run.\n",
+       {{"\u00c9.java", "a\n"}, {"\u00c9.java.java", "b\n"}, {"\u00c9.java.java.java", next + "b\n"}}},
+      {"names that fold apart",
+       {"-overwrite", "<p>\u00c9.java", "<p>E.java", "<p>K.java", "<p>" + kelvin + ".java"},
+       {{"\u00c9.java", "a\n"}, {"E.java", "b\n"}, {"K.java", "c\n"}, {kelvin + ".java", "d\n"}},
+       {},
+       0,
+       "",
+       {{"\u00c9.java", next + "a\n"},
+        {"\u00c9.java.quirma", "a\n"},
+        {"e.java", next + "b\n"},
+        {"e.java.quirma", "b\n"},
+        {"k.java", next + "c\n"},
+        {"k.java.quirma", "c\n"},
+        {kelvin + ".java", next + "d\n"},
+        {kelvin + ".java.quirma", "d\n"}}},
+      {"a directory and its short name",
+       {"-overwrite", "<p>LONGDI~1/Foo.java", "<p>longdirectory/foo.java"},
+       {{"longdirectory/foo.java", "a\n"}},
+       {},
+       2,
+       "Cannot write '<p>longdirectory/foo.java.quirma' for '<p>longdirectory/foo.java': it was "
+       "written for '<p>LONGDI~1/Foo.java' in this run.\n",
+       {{"longdirectory/", ""},
+        {"longdirectory/foo.java", next + "a\n"},
+        {"longdirectory/foo.java.quirma", "a\n"}}},
+      {"the short name second",
+       {"-overwrite", "<p>longdirectory/Foo.java", "<p>LONGDI~1/foo.java"},
+       {{"longdirectory/foo.java", "a\n"}},
+       {},
+       2,
+       "Cannot write '<p>LONGDI~1/foo.java.quirma' for '<p>LONGDI~1/foo.java': it was written "
+       "for '<p>longdirectory/Foo.java' in this run.\n",
+       {{"longdirectory/", ""},
+        {"longdirectory/foo.java", next + "a\n"},
+        {"longdirectory/foo.java.quirma", "a\n"}}},
+      {"a short name and a directory it cannot stand for",
+       {"-overwrite", "<p>LONGDI~1/Foo.java", "<p>other/foo.java"},
+       {{"longdirectory/foo.java", "a\n"}, {"other/foo.java", "b\n"}},
+       {},
+       0,
+       "",
+       {{"longdirectory/", ""},
+        {"longdirectory/foo.java", next + "a\n"},
+        {"longdirectory/foo.java.quirma", "a\n"},
+        {"other/", ""},
+        {"other/foo.java", next + "b\n"},
+        {"other/foo.java.quirma", "b\n"}}},
+      // An extension with a '/' puts the output in a directory, here under
+      // the short name of another input.
+      {"an output at the short name of another input",
+       {"-outext=d/FOOBAR~1.JAV", "<p>x.java", "<p>x.java.d/foobarbaz.java"},
+       {{"x.java", "a\n"}, {"x.java.d/foobarbaz.java", "b\n"}, {"x.java.d/foobarbaz.java.d/k", ""}},
+       {},
+       2,
+       "Cannot write '<p>x.java.d/FOOBAR~1.JAV' for '<p>x.java': it is an input of this run.\n",
+       {{"x.java", "a\n"},
+        {"x.java.d/", ""},
+        {"x.java.d/foobarbaz.java", "b\n"},
+        {"x.java.d/foobarbaz.java.d/", ""},
+        {"x.java.d/foobarbaz.java.d/k", ""},
+        {"x.java.d/foobarbaz.java.d/foobar~1.jav", next + "b\n"}}},
+  };
+  onBothFoldingMounts(
+      dir,
+      [&](const std::string& top, const std::string& backing, bool numbersPerName) {
+        runSpellingRows(rows, top, backing, numbersPerName);
+      },
+      {.shortNames = true});
+}
+
+// On a file system that tells case apart, two names in two spellings are two
+// files, and each is written with a backup of its own, where numbers tell and
+// where each name shows a number of its own: the directory lists both, which
+// tells them apart. A directory listed before one of the names was made is
+// listed again. Where the listing fails, the second name cannot be told
+// from the first, and is refused.
+TEST_F(Outputs, NamesInTwoSpellingsAreTwoWhereTheFileSystemTellsCaseApart) {
+  const std::string next = "[noenum]\n";
+  const std::vector<SpellingRow> rows = {
+      {"two names",
+       {"-overwrite", "<p>Foo.java", "<p>foo.java"},
+       {{"Foo.java", "a\n"}, {"foo.java", "b\n"}},
+       {},
+       0,
+       "",
+       {{"Foo.java", next + "a\n"},
+        {"Foo.java.quirma", "a\n"},
+        {"foo.java", next + "b\n"},
+        {"foo.java.quirma", "b\n"}}},
+      {"beyond ASCII",
+       {"-overwrite", "<p>\u00c9.java", "<p>\u00e9.java"},
+       {{"\u00c9.java", "a\n"}, {"\u00e9.java", "b\n"}},
+       {},
+       0,
+       "",
+       {{"\u00c9.java", next + "a\n"},
+        {"\u00c9.java.quirma", "a\n"},
+        {"\u00e9.java", next + "b\n"},
+        {"\u00e9.java.quirma", "b\n"}}},
+      {"without a backup",
+       {"-overwrite", "-nobackup", "<p>Foo.java", "<p>foo.java"},
+       {{"Foo.java", "a\n"}, {"foo.java", "b\n"}},
+       {},
+       0,
+       "",
+       {{"Foo.java", next + "a\n"}, {"foo.java", next + "b\n"}}},
+      {"two directories",
+       {"-overwrite", "<p>Sub", "<p>SUB"},
+       {{"Sub/foo.java", "a\n"}, {"SUB/foo.java", "b\n"}},
+       {},
+       0,
+       "",
+       {{"Sub/", ""},
+        {"Sub/foo.java", next + "a\n"},
+        {"Sub/foo.java.quirma", "a\n"},
+        {"SUB/", ""},
+        {"SUB/foo.java", next + "b\n"},
+        {"SUB/foo.java.quirma", "b\n"}}},
+      // The older backup of bar.java is compared with Bar.java's, which
+      // lists the directory; Foo.java's backup is made after that.
+      {"over older backups",
+       {"-overwrite", "<p>Bar.java", "<p>bar.java", "<p>Foo.java", "<p>foo.java"},
+       {{"Bar.java", "a\n"},
+        {"bar.java", "b\n"},
+        {"bar.java.quirma", "older\n"},
+        {"Foo.java", "c\n"},
+        {"foo.java", "d\n"},
+        {"foo.java.quirma", "older\n"}},
+       {},
+       0,
+       "",
+       {{"Bar.java", next + "a\n"},
+        {"Bar.java.quirma", "a\n"},
+        {"bar.java", next + "b\n"},
+        {"bar.java.quirma", "b\n"},
+        {"Foo.java", next + "c\n"},
+        {"Foo.java.quirma", "c\n"},
+        {"foo.java", next + "d\n"},
+        {"foo.java.quirma", "d\n"}}},
+      {"the listing fails",
+       {"-overwrite", "<p>Foo.java", "<p>foo.java"},
+       {{"Foo.java", "a\n"}, {"foo.java", "b\n"}},
+       {"QUIRMA_FAIL_READDIR=<r>:1"},
+       2,
+       "Cannot write '<p>foo.java' for '<p>foo.java': it may be '<p>Foo.java', which could not be "
+       "told apart from it: input/output error.\n",
+       {{"Foo.java", next + "a\n"}, {"Foo.java.quirma", "a\n"}, {"foo.java", "b\n"}}},
+  };
+  onBothFoldingMounts(
+      dir,
+      [&](const std::string& top, const std::string& backing, bool numbersPerName) {
+        runSpellingRows(rows, top, backing, numbersPerName);
+      },
+      {.keepCase = true});
 }
 
 // Without an exchange, the backup is a link made of the input's name after

@@ -7,6 +7,7 @@
 // that changed alone.
 #include <unistd.h>
 
+#include <ctime>
 #include <map>
 
 #include "tests/e2e/e2e.h"
@@ -43,6 +44,17 @@ Texts textsIn(const std::string& directory) {
   return texts;
 }
 
+// Each name below `at` holds what `after` says. A call the server could not
+// serve ends it (a rename of a file over itself in another spelling does):
+// that fails the test, and the image, mounted again, shows what is left.
+void expectLeft(ExfatMount& mount, const std::string& at, const Texts& after) {
+  if (!mount.serving()) {
+    ADD_FAILURE() << "the exFAT server stopped";
+    ASSERT_EQ(mount.remount(), "");
+  }
+  EXPECT_EQ(textsIn(at), after);
+}
+
 // On exFAT a second spelling of a name that the run gave a new text, or of
 // another input, is refused before it is read, and nothing is written
 // through it. Read through that spelling, the file may show the size it had
@@ -76,6 +88,11 @@ TEST_F(RealFileSystems, OnExfatNoSpellingOfANameTheRunWroteOrReadsIsReplaced) {
        "Cannot write 'foo.java.quirma' for 'foo.java': it was written for 'Foo.java' in this "
        "run.\n",
        {{"Foo.java", laidOut}, {"Foo.java.quirma", a}}},
+      {"one input in two spellings beyond ASCII", true, "",
+       {"-overwrite", "\u00c9.java", "\u00e9.java"}, {{"\u00e9.java", a}}, 2,
+       "Cannot write '\u00e9.java.quirma' for '\u00e9.java': it was written for '\u00c9.java' in "
+       "this run.\n",
+       {{"\u00c9.java", laidOut}, {"\u00c9.java.quirma", a}}},
       {"the same, -nobackup", true, "", {"-overwrite", "-nobackup", "Foo.java", "foo.java"},
        {{"foo.java", a}}, 2,
        "Cannot write 'foo.java' for 'foo.java': it was written for 'Foo.java' in this run.\n",
@@ -133,13 +150,84 @@ TEST_F(RealFileSystems, OnExfatNoSpellingOfANameTheRunWroteOrReadsIsReplaced) {
     Result r = runIn(row.in.empty() ? at : at + "/" + row.in, row.real, args);
     EXPECT_EQ(r.status, row.status);
     EXPECT_EQ(r.err, row.err);
-    // A call the server could not serve ends it (a rename of a file over
-    // itself in another spelling does); the image shows what is left.
-    if (!mount.serving()) {
-      ADD_FAILURE() << "the exFAT server stopped";
-      ASSERT_EQ(mount.remount(), "");
+    expectLeft(mount, at, row.after);
+  }
+}
+
+// Returns as a new second of the clock begins.
+void waitForNextSecond() {
+  std::time_t now = std::time(nullptr);
+  while (std::time(nullptr) == now) ::usleep(1000);
+}
+
+// On exFAT, a save that keeps the input's size and modification time (tar
+// -x) just before the backup's copy, which stands in for the hard link that
+// exFAT has not, is told: the input is refused and keeps the save. A file
+// that the server showed under a new number once the kernel dropped its
+// caches (as memory pressure makes it) is read and replaced as any other,
+// between its collection and its open, or between its open and its
+// replacement. A second run over two spellings of one name, whose first
+// spelling holds the first run's text, refuses the second spelling for the
+// reason the first run gave.
+TEST_F(RealFileSystems, OnExfatASaveIsToldAndARenumberedFileIsWritten) {
+  ExfatMount mount;
+  std::string skip = mount.start(dir);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+
+  const std::string a = "class A{\nint x;     \n}\n";
+  const std::string next = "[noenum]\n" + a;
+  const std::string laidOut = "class A {\n    int x;\n}\n";
+  auto renumberedAt = [](const std::string& at) {
+    return std::vector<std::string>{"QUIRMA_RENUMBER=foo.java", "QUIRMA_RENUMBER_AT=" + at,
+                                    "QUIRMA_RENUMBER_BY=drop-caches"};
+  };
+  struct Row {
+    const char* what;
+    bool real;  // the program itself, else the copier (with -noenum)
+    std::vector<std::string> args;
+    std::vector<std::string> settings;
+    int runs;  // the last one, with the settings, is checked
+    int status;
+    std::string err;
+    Texts after;
+  } rows[] = {
+      {"a save by tar before the backup's copy", false, {"-overwrite", "foo.java"},
+       {"QUIRMA_SAVE_BEFORE_COPY=foo.java:tar"}, 1, 2,
+       "Cannot write 'foo.java': it changed while it was beautified.\n",
+       {{"foo.java", "#" + a.substr(1)}}},
+      {"renumbered between its open and its replacement", false, {"-overwrite", "foo.java"},
+       renumberedAt("fsync:1"), 1, 0, "", {{"foo.java", next}, {"foo.java.quirma", a}}},
+      {"renumbered between its collection and its open, -outdir", false,
+       {"-outdir=out", "foo.java"}, renumberedAt("open:1"), 1, 0, "",
+       {{"foo.java", a}, {"out/", ""}, {"out/foo.java", next}}},
+      {"one input in two spellings, -nobackup, a second run", true,
+       {"-overwrite", "-nobackup", "Foo.java", "foo.java"}, {}, 2, 2,
+       "Cannot write 'foo.java' for 'foo.java': it was written for 'Foo.java' in this run.\n",
+       {{"Foo.java", laidOut}}},
+      {"the same, the second spelling renumbered as it is opened", true,
+       {"-overwrite", "-nobackup", "Foo.java", "foo.java"}, renumberedAt("open:1"), 2, 2,
+       "Cannot write 'foo.java' for 'foo.java': it was written for 'Foo.java' in this run.\n",
+       {{"Foo.java", laidOut}}},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string at = mount.at + "/s" + std::to_string(++n);
+    std::filesystem::create_directories(at);
+    writeFile(at + "/foo.java", a);
+    std::vector<std::string> args{"-quiet"};
+    if (!row.real) args.push_back("-noenum");
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    // The second run's text shows the first one's modification time where
+    // both are written within one second (exFAT keeps whole seconds).
+    if (row.runs > 1) waitForNextSecond();
+    Result r;
+    for (int run = 1; run <= row.runs; ++run) {
+      r = runIn(at, row.real, args, run == row.runs ? row.settings : std::vector<std::string>{});
     }
-    EXPECT_EQ(textsIn(at), row.after);
+    EXPECT_EQ(r.status, row.status);
+    EXPECT_EQ(r.err, row.err);
+    expectLeft(mount, at, row.after);
   }
 }
 

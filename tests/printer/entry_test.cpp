@@ -35,12 +35,12 @@ class EntryTest : public PrinterTest {
     ASSERT_NE(mkdtemp(directory_), nullptr);
     input_ = std::string(directory_) + "/A.java";
     base::initOutput();
-    base::setCurrentInputName(base::internString(input_.c_str()));
+    base::setCurrentInput(base::internString(input_.c_str()), nullptr);
   }
   void TearDown() override {
     std::remove((input_ + ".quirma").c_str());
     std::remove(directory_);
-    base::setCurrentInputName(nullptr);
+    base::setCurrentInput(nullptr, nullptr);
     PrinterTest::TearDown();
   }
   std::string written() const {

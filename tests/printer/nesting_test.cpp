@@ -47,7 +47,7 @@ TEST(NestingTest, ATreeDeeperThanTheStackHoldsIsReportedAndNotWritten) {
   ASSERT_NE(mkdtemp(directory), nullptr);
   std::string input = std::string(directory) + "/Deep.java";
   base::initOutput();
-  base::setCurrentInputName(base::internString(input.c_str()));
+  base::setCurrentInput(base::internString(input.c_str()), nullptr);
   ASSERT_TRUE(startRun({}));
   setOutputSink(nullptr);
 
@@ -91,14 +91,14 @@ TEST(NestingTest, ATreeDeeperThanTheStackHoldsIsReportedAndNotWritten) {
   EXPECT_EQ(written, source);
   std::remove((input + ".quirma").c_str());
   std::remove(directory);
-  base::setCurrentInputName(nullptr);
+  base::setCurrentInput(nullptr, nullptr);
 }
 
 // The count that spares the walk belongs to each job: trees built one after
 // the other and printed afterwards, or a job made by hand, are each measured.
 TEST(NestingTest, EveryJobIsMeasuredHoweverItsTreesWereBuilt) {
   base::initOutput();
-  base::setCurrentInputName(base::internString("Deep.java"));
+  base::setCurrentInput(base::internString("Deep.java"), nullptr);
   ASSERT_TRUE(startRun({}));
   setOutputSink(nullptr);
   std::string source = testsupport::findNestingShape("parentheses")->make(2500);
@@ -120,7 +120,7 @@ TEST(NestingTest, EveryJobIsMeasuredHoweverItsTreesWereBuilt) {
     EXPECT_FALSE(printed);
     EXPECT_NE(messages.find("too deeply nested to print"), std::string::npos) << messages;
   }
-  base::setCurrentInputName(nullptr);
+  base::setCurrentInput(nullptr, nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,264 @@
+#include "base/replacements.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+namespace quirma::base {
+
+namespace {
+
+// The input being beautified and its file read.
+Ident* inputName = nullptr;
+FileRead* inputRead = nullptr;
+
+// Whether the times of the status carry no part of a second, or its device's
+// numbers may not tell: there the bytes read tell the file read from a save.
+bool bytesTell(const FileRead& read) {
+  return !read.numbersTell || hasWholeSecondTimes(read.status);
+}
+
+// The kind, size and modification time of `now` are those of `before`: the
+// file was not changed, as far as these rule it out.
+bool sameKindSizeAndTime(const FileStatus& now, const FileStatus& before) {
+  return (now.mode & S_IFMT) == (before.mode & S_IFMT) && now.size == before.size &&
+         now.modifySeconds == before.modifySeconds &&
+         now.modifyNanoseconds == before.modifyNanoseconds;
+}
+
+// Whether the status `now` of a file with the identity seen rules out the
+// file seen at the moment given: its change time (which only the system
+// sets) and number of names tell a save in place before the run's first
+// step on the file, its names after a rename.
+bool ruledOutByStatus(const FileSeen& seen, Moment moment, const FileStatus& now) {
+  const FileStatus& before = *seen.status;
+  switch (moment) {
+    case Moment::kCollected:
+    case Moment::kLinked:
+      return false;
+    case Moment::kUntouched:
+      return now.links != before.links || now.changeSeconds != before.changeSeconds ||
+             now.changeNanoseconds != before.changeNanoseconds;
+    case Moment::kMoved:
+      return now.links != before.links;
+  }
+  return false;
+}
+
+// Whether the file open at `descriptor`, whose size its status showed to be
+// that of the bytes seen, holds exactly those bytes, read from its start (a
+// descriptor just opened, `fresh`, is there already); 0 with *same set, or
+// the errno value of a read that failed. Reads no further than those bytes,
+// and leaves the offset at the start of the file.
+int holdsBytesSeen(const FileSeen& seen, int descriptor, bool fresh, bool* same) {
+  *same = false;
+  if (!fresh && ::lseek(descriptor, 0, SEEK_SET) != 0) return errno;
+  char buffer[1 << 16];
+  std::uint64_t at = 0;
+  int failure = 0;
+  while (at < seen.length) {
+    std::uint64_t wanted = std::min<std::uint64_t>(sizeof buffer, seen.length - at);
+    ssize_t n = ::read(descriptor, buffer, static_cast<std::size_t>(wanted));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      failure = errno;
+      break;
+    }
+    // Shorter than its status said: cut since.
+    if (n == 0) break;
+    auto count = static_cast<std::uint64_t>(n);
+    if (std::memcmp(buffer, seen.bytes + at, count) != 0) break;
+    at += count;
+  }
+  *same = failure == 0 && at == seen.length;
+  if (!fresh && ::lseek(descriptor, 0, SEEK_SET) != 0 && failure == 0) failure = errno;
+  return failure;
+}
+
+// What the status `now` shows of the file seen, by itself: kSame or
+// kAnother where it tells, kMayBe where only the bytes can tell.
+Sameness judgeByStatus(const FileSeen& seen, Moment moment, const FileStatus& now) {
+  const FileStatus& before = *seen.status;
+  bool sameNumbers = sameIdentity(identityOf(now), identityOf(before));
+  if (moment == Moment::kCollected) {
+    // Not read yet: only which file it is counts, and a save in place since
+    // is what will be read.
+    if (sameNumbers) return Sameness::kSame;
+    if (seen.numbersTell || !sameKindSizeAndTime(now, before)) return Sameness::kAnother;
+    return Sameness::kMayBe;
+  }
+  if (!sameKindSizeAndTime(now, before)) return Sameness::kAnother;
+  if (sameNumbers && ruledOutByStatus(seen, moment, now)) return Sameness::kAnother;
+  // Held open, the file seen keeps its number from any other; where its
+  // times are whole seconds, a save within one second leaves them as they
+  // were, and its bytes tell.
+  if (sameNumbers && seen.held && !hasWholeSecondTimes(before)) return Sameness::kSame;
+  if (!sameNumbers && seen.numbersTell) return Sameness::kAnother;
+  return Sameness::kMayBe;
+}
+
+// Whether the numbers of the device of the file open at `descriptor` (its
+// status, where known) tell files apart; the last device's answer is kept,
+// as inputs come a directory at a time.
+bool numbersTellOn(int descriptor, const FileStatus* status) {
+  static std::uint64_t lastDevice = 0;
+  static bool lastAnswer = true;
+  static bool known = false;
+  if (status != nullptr && known && status->device == lastDevice) return lastAnswer;
+  bool answer = !numbersMayNotTellOn(descriptor);
+  if (status != nullptr) {
+    lastDevice = status->device;
+    lastAnswer = answer;
+    known = true;
+  }
+  return answer;
+}
+
+// `judgeOpenFile` for a descriptor that was just opened (`fresh`), or one
+// whose offset is to be kept at the start of the file.
+Sameness judgeOpened(const FileSeen& seen, Moment moment, int descriptor, bool fresh,
+                     int* failure) {
+  *failure = 0;
+  FileStatus now;
+  if (!statOpenDescriptorInto(descriptor, &now)) {
+    *failure = errno;
+    return Sameness::kNotSeen;
+  }
+  Sameness verdict = judgeByStatus(seen, moment, now);
+  if (verdict != Sameness::kMayBe || seen.bytes == nullptr || moment == Moment::kCollected) {
+    return verdict;
+  }
+  bool same = false;
+  *failure = holdsBytesSeen(seen, descriptor, fresh, &same);
+  if (*failure != 0) return Sameness::kNotSeen;
+  return same ? Sameness::kSame : Sameness::kAnother;
+}
+
+}  // namespace
+
+Sameness judgeOpenFile(const FileSeen& seen, Moment moment, int descriptor, int* failure) {
+  return judgeOpened(seen, moment, descriptor, false, failure);
+}
+
+Sameness judgeFile(const FileSeen& seen, Moment moment, const FileStatus& now, String path,
+                   int* failure) {
+  *failure = 0;
+  Sameness verdict = judgeByStatus(seen, moment, now);
+  if (verdict != Sameness::kMayBe || seen.bytes == nullptr || moment == Moment::kCollected) {
+    return verdict;
+  }
+  // The file at the name now, opened: what the look showed, or one that took
+  // the name since, which is judged as it is.
+  int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) {
+    if (meansNothingThere(errno)) return Sameness::kGone;
+    *failure = errno;
+    return Sameness::kNotSeen;
+  }
+  verdict = judgeOpened(seen, moment, descriptor, true, failure);
+  ::close(descriptor);
+  return verdict;
+}
+
+void setCurrentInput(Ident* name, FileRead* read) {
+  if (inputRead != nullptr && inputRead != read && !inputRead->waiting) releaseFileRead(inputRead);
+  inputName = name;
+  inputRead = read;
+}
+
+Ident* currentInputName() { return inputName; }
+FileRead* currentFileRead() { return inputRead; }
+
+FileSeen seenAsRead(const FileRead& read, bool withBytes) {
+  FileSeen seen;
+  seen.status = &read.status;
+  seen.held = read.descriptor >= 0;
+  seen.numbersTell = read.numbersTell;
+  if (withBytes && read.keepsBytes && read.bytes != nullptr && read.bytesToEnd) {
+    seen.bytes = read.bytes;
+    seen.length = read.length;
+  }
+  return seen;
+}
+
+const AccessAcl* accessAclOf(FileRead* read) {
+  if (read == nullptr || read->statusFailure != 0) return nullptr;
+  if (!read->aclRead && read->descriptor >= 0) {
+    if (read->aclBytes == nullptr) read->aclBytes = static_cast<char*>(allocAtomic(kMostAclBytes));
+    read->acl = readAccessAclOf(read->descriptor, read->aclBytes);
+    read->aclRead = true;
+  }
+  return read->aclRead ? &read->acl : nullptr;
+}
+
+void releaseFileRead(FileRead* read) {
+  if (read == nullptr || read->descriptor < 0) return;
+  ::close(read->descriptor);
+  read->descriptor = -1;
+}
+
+FileRead* newFileRead(String name, int descriptor, bool keepBytes) {
+  auto* read = make<FileRead>();
+  read->name = name;
+  read->descriptor = descriptor;
+  const FileStatus* status = statOpenDescriptor(descriptor);
+  read->statusFailure = status != nullptr ? 0 : errno;
+  read->numbersTell = numbersTellOn(descriptor, status);
+  if (status == nullptr) return read;
+  read->status = *status;
+  if (WrittenName written; wroteFile(identityOf(*status), &written)) read->record = written.record;
+  // What replaces the file compares these bytes with it where its status
+  // cannot tell a save from it.
+  read->keepsBytes = keepBytes && isRegularFileStat(status) && bytesTell(*read) &&
+                     status->size <= static_cast<std::uint64_t>(INT_MAX);
+  if (read->keepsBytes) {
+    read->room = status->size;
+    read->bytes = static_cast<char*>(allocAtomic(static_cast<std::size_t>(read->room) + 1));
+  }
+  return read;
+}
+
+int lendInputDescriptor(String path) {
+  FileRead* read = inputRead;
+  if (read == nullptr || read->lent || read->descriptor < 0 || !sameString(read->name, path)) {
+    return -1;
+  }
+  // A descriptor of its own, on the file opened, which the reader closes as
+  // any other: the file read keeps its own open for as long as it needs it.
+  int lent = ::fcntl(read->descriptor, F_DUPFD_CLOEXEC, 0);
+  if (lent < 0) return -1;
+  read->lent = true;
+  read->readerDescriptor = lent;
+  return lent;
+}
+
+void closedByReader(int descriptor) {
+  FileRead* read = inputRead;
+  if (read != nullptr && descriptor == read->readerDescriptor) read->readerDescriptor = -1;
+}
+
+void keepBytesRead(int descriptor, const char* bytes, int n, bool atEnd) {
+  FileRead* read = inputRead;
+  if (read == nullptr || !read->keepsBytes || read->bytes == nullptr ||
+      descriptor != read->readerDescriptor) {
+    return;
+  }
+  auto count = static_cast<std::uint64_t>(n);
+  if (count > read->room - read->length) {
+    // More than the file held when it was opened: it changed meanwhile.
+    read->bytes = nullptr;
+    read->length = 0;
+    read->bytesToEnd = false;
+    return;
+  }
+  std::memcpy(read->bytes + read->length, bytes, count);
+  read->length += count;
+  read->bytesToEnd = atEnd;
+}
+
+}  // namespace quirma::base

@@ -1,0 +1,437 @@
+// Whether what an input's name holds at its replacement is still the file
+// read: saves that ordinary tools make, which keep the input's size and
+// modification time to the nanosecond (tar -x, rsync -t, cp -p then mv, a
+// save in place with the time set back), at each step of the replacement and
+// on each kind of file system; files that only the file system gave a new
+// number (a FUSE server after the kernel forgot its node); and the checks
+// around them: a backup copied to another file system, and a link of a save
+// left at a backup's name.
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "tests/e2e/e2e.h"
+#include "tests/e2e/mounts.h"
+
+namespace quirma::testing {
+namespace {
+
+using Texts = std::map<std::string, std::string>;
+
+class Saves : public ProgramTest {
+ protected:
+  // The copier with -quiet -noenum, with the settings of the failure library.
+  Result run(const std::vector<std::string>& args, const std::vector<std::string>& settings) const {
+    return runIn(dir.path(), args, settings);
+  }
+  // The same in `directory`, where the empty default configuration is found.
+  Result runIn(const std::string& directory, const std::vector<std::string>& args,
+               std::vector<std::string> settings) const {
+    std::vector<std::string> all{"-quiet", "-noenum"};
+    all.insert(all.end(), args.begin(), args.end());
+    Invocation c = call(QUIRMA_TESTFRONT, all);
+    c.directory = directory;
+    settings.push_back("QUIRMACFG=" + dir / "ruz.cfg");
+    return runProgram(withFailures(c, settings));
+  }
+};
+
+const std::string kOriginal = "class A {}\n";
+const std::string kNext = "[noenum]\n" + kOriginal;
+// What each save leaves: as many bytes, the first one changed.
+const std::string kSaved = "#lass A {}\n";
+
+// The text with "<p>" standing for a row's own directory `place`.
+std::string placedIn(const std::string& place, const std::string& text) {
+  return std::regex_replace(text, std::regex("<p>"), place);
+}
+
+std::vector<std::string> placedIn(const std::string& place, const std::vector<std::string>& texts) {
+  std::vector<std::string> placed;
+  for (const std::string& text : texts) placed.push_back(placedIn(place, text));
+  return placed;
+}
+
+// What each name below `directory` holds, a directory (name ending in '/')
+// nothing.
+Texts textsIn(const std::string& directory) {
+  Texts texts;
+  for (const std::string& name : listTree(directory)) {
+    texts[name] = name.back() == '/' ? "" : readFile(directory + "/" + name);
+  }
+  return texts;
+}
+
+// A small tmpfs at `at`, which the test's process mounts as root; unmounted
+// when it goes.
+struct TmpfsMount {
+  std::string at;
+  // "" once mounted, else why the test is skipped.
+  std::string start(const std::string& path) {
+    std::filesystem::create_directories(path);
+    if (::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=1m,mode=755") != 0) {
+      return mounting::errorText("cannot mount a tmpfs (needs root)");
+    }
+    at = path;
+    return "";
+  }
+  ~TmpfsMount() {
+    if (!at.empty()) mounting::unmount(at);
+  }
+};
+
+// How a save keeping size and time is made (failcalls' HOW), and the step
+// just before which it is made, with what brings that step about.
+struct SaveKind {
+  const char* what;
+  const char* how;
+  bool inPlace;
+};
+const SaveKind kSaveKinds[] = {
+    {"tar", "tar", false}, {"replace", "replace", false}, {"in place", "same-second", true}};
+struct Step {
+  const char* what;
+  const char* setting;  // "<p>" the row's directory
+  std::vector<std::string> failures;
+};
+const Step kExchange{"the exchange", "QUIRMA_SAVE_BEFORE_EXCHANGE", {}};
+const Step kLink{"the link", "QUIRMA_SAVE_BEFORE_LINK", {"QUIRMA_NO_EXCHANGE=1"}};
+const Step kCopy{"the copy", "QUIRMA_SAVE_BEFORE_COPY",
+                 {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_LINK=1"}};
+
+// A save of a.java just before the replacement's step, of a kind, with a
+// backup (over an older one) or under -nobackup.
+struct SaveRow {
+  std::string what;
+  std::vector<std::string> settings;  // "<p>" the row's directory
+  bool olderBackup;
+  bool noBackup;
+  bool inPlace;
+  const Step* step;
+};
+
+// Every kind of save at every step: with a backup; over an older backup at
+// the link, where a second name is made beside it rather than at the
+// backup's name; under -nobackup at the exchange alone (without an exchange,
+// a save in the instant before the new text is renamed over the input is
+// lost, as documented).
+std::vector<SaveRow> saveRows() {
+  std::vector<SaveRow> rows;
+  for (const SaveKind& kind : kSaveKinds) {
+    for (const Step* step : {&kExchange, &kLink, &kCopy}) {
+      std::vector<std::string> settings = step->failures;
+      settings.push_back(std::string(step->setting) + "=<p>a.java:" + kind.how);
+      std::string what = std::string(kind.what) + " before " + step->what;
+      rows.push_back({what, settings, false, false, kind.inPlace, step});
+      if (step == &kLink) {
+        rows.push_back({what + ", over an older backup", settings, true, false, kind.inPlace, step});
+      }
+      if (step == &kExchange) {
+        rows.push_back({what + ", -nobackup", settings, false, true, kind.inPlace, step});
+      }
+    }
+  }
+  return rows;
+}
+
+// A save that keeps the input's size and modification time, to the
+// nanosecond, made just before the step that replaces the input (the
+// exchange of the two names, the link for the backup, or the copy made in
+// place of that link), is told: the input is refused as changed and keeps
+// the save, no backup is made (an older one keeps its text), and no hidden
+// name is left. So on a directory whose numbers tell, where the input is
+// held open until it is replaced, so that its number is not given to the
+// new file a save by tar makes (on ext4 the freed number is taken again);
+// where times are whole seconds; on the test file system, served with its
+// backing files' numbers or a number per name; and on an overlay without
+// its index, for a lower input with a second name and one without. On the
+// file systems whose numbers may not tell (FUSE, overlayfs) the bytes read
+// are compared, which tells a save in place too. On a directory whose
+// numbers tell and whose times have parts of a second, a save in place in
+// the instant before the exchange or the link is not told, as documented,
+// and has no row.
+TEST_F(Saves, ASaveKeepingSizeAndTimeIsToldAtEachStepOfAReplacement) {
+  const std::vector<SaveRow> rows = saveRows();
+  // Writes a row's files into `at`: the input, an older backup, and for an
+  // overlay's lower input, a second name.
+  auto prepare = [](const std::string& at, const SaveRow& row, bool secondName) {
+    writeFile(at + "a.java", kOriginal);
+    if (row.olderBackup) writeFile(at + "a.java.quirma", "older\n");
+    if (secondName) {
+      ASSERT_EQ(::link((at + "a.java").c_str(), (at + "two.java").c_str()), 0);
+    }
+  };
+  // Runs the rows below `top` (an absolute path ending in '/'), whose files
+  // are there already where `prepared`; `inPlaceTold`: a save in place
+  // before the exchange or the link is told there.
+  auto runRows = [&](const std::string& label, const std::string& top, bool prepared,
+                     bool secondName, bool inPlaceTold, std::vector<std::string> settings) {
+    int n = 0;
+    for (const SaveRow& row : rows) {
+      std::string place = top + "r" + std::to_string(++n) + "/";
+      if (row.inPlace && row.step != &kCopy && !inPlaceTold) continue;
+      SCOPED_TRACE(label + ": " + row.what);
+      if (!prepared) prepare(place, row, secondName);
+      std::vector<std::string> all = placedIn(place, row.settings);
+      all.insert(all.end(), settings.begin(), settings.end());
+      std::vector<std::string> args{"-overwrite", place + "a.java"};
+      if (row.noBackup) args.push_back("-nobackup");
+      Result r = run(args, all);
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err, placedIn(place, "Cannot write '<p>a.java': it changed while it was "
+                                       "beautified.\n"));
+      Texts after{{"a.java", kSaved}};
+      if (row.olderBackup) after["a.java.quirma"] = "older\n";
+      if (secondName) after["two.java"] = kOriginal;
+      EXPECT_EQ(textsIn(place), after);
+    }
+  };
+  runRows("a directory", dir / "plain/", false, false, false, {});
+  runRows("whole seconds", dir / "whole/", false, false, true, {"QUIRMA_WHOLE_SECONDS=1"});
+  for (bool secondName : {true, false}) {
+    TempDir layers;
+    OverlayMount mount;
+    std::string skip = mount.start(layers, [&](const std::string& lower) {
+      int n = 0;
+      for (const SaveRow& row : rows) {
+        prepare(lower + "/r" + std::to_string(++n) + "/", row, secondName);
+      }
+    });
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    runRows(secondName ? "an overlay, a second name" : "an overlay", mount.at + "/", true,
+            secondName, true, {});
+  }
+  onBothFoldingMounts(dir, [&](const std::string& top, const std::string&, bool perName) {
+    runRows(perName ? "a number per name" : "the test file system", dir / top, false, false,
+            true, {});
+  });
+}
+
+// A file that the file system alone showed under a new number, as a FUSE
+// server without numbers of its own does once the kernel forgot its node
+// (sshfs, exFAT's server), is read and replaced as any other: between its
+// collection and its open (beside it, below -outdir, in its place), or
+// between its open and its replacement, before the last look at it or at
+// the step itself (the exchange, the link, the copy): its kind, size and
+// modification time are as they were, and so are its bytes. One that also
+// changed is refused, for what was seen: at the open, "changed since it was
+// collected"; later, as changed while it was beautified. On the test file
+// system, renumbered on demand, with a number per name (the kernel forgets
+// the node) and with the backing files' numbers (the file gets another).
+TEST_F(Saves, AFileTheFileSystemRenumberedIsReadAndReplaced) {
+  const std::string noExchange = "QUIRMA_NO_EXCHANGE=1";
+  const std::string noLink = "QUIRMA_FAIL_LINK=1";
+  const std::string refused = "Cannot write 'a.java': it changed while it was beautified.\n";
+  struct Row {
+    const char* what;
+    std::vector<std::string> args;  // run in the row's directory
+    std::string at;                 // QUIRMA_RENUMBER_AT
+    std::vector<std::string> settings = {};
+    int status = 0;
+    std::string err = "";
+    Texts after = {{"a.java", kNext}, {"a.java.quirma", kOriginal}};
+    std::string renumbered = "a.java";  // QUIRMA_RENUMBER
+  } rows[] = {
+      {"at the open, beside it", {"a.java"}, "open:1", {}, 0, "",
+       {{"a.java", kOriginal}, {"a.java.quirma", kNext}}},
+      {"at the open, -outdir", {"-outdir=out", "a.java"}, "open:1", {}, 0, "",
+       {{"a.java", kOriginal}, {"out/", ""}, {"out/a.java", kNext}}},
+      {"at the open, -overwrite", {"-overwrite", "a.java"}, "open:1"},
+      {"before the last look", {"-overwrite", "a.java"}, "fsync:1"},
+      {"before the last look, -nobackup", {"-overwrite", "-nobackup", "a.java"}, "fsync:1", {},
+       0, "", {{"a.java", kNext}}},
+      {"at the exchange", {"-overwrite", "a.java"}, "renameat2:1"},
+      {"at the exchange, -nobackup", {"-overwrite", "-nobackup", "a.java"}, "renameat2:1", {},
+       0, "", {{"a.java", kNext}}},
+      {"before the last look, no exchange", {"-overwrite", "a.java"}, "fsync:1", {noExchange}},
+      {"at the link", {"-overwrite", "a.java"}, "linkat:1", {noExchange}},
+      {"before the last look, a copy", {"-overwrite", "a.java"}, "fsync:1",
+       {noExchange, noLink}},
+      {"at the copy", {"-overwrite", "a.java"}, "copy:1", {noExchange, noLink}},
+      // Renumbered and changed: replaced by a save of another size at the
+      // open; appended to before the last look; saved in place with as many
+      // bytes before the exchange, which only its time tells; grown with the
+      // time set back before the link, which only its size tells.
+      {"at the open, and replaced", {"-overwrite", "a.java"}, "open:1",
+       {"QUIRMA_REPLACE_AT_OPEN=a.java:file"}, 2,
+       "Cannot process 'a.java': changed since it was collected.\n"
+       "Unable to beautify file 'a.java'\n",
+       {{"a.java", "class Swapped {}\n"}}},
+      {"before the last look, and appended to", {"-overwrite", "a.java"}, "fsync:1",
+       {"QUIRMA_APPEND_AT_FSYNC=a.java"}, 2, refused,
+       {{"a.java", kOriginal + "// appended\n"}}},
+      {"at the exchange, and saved with as many bytes", {"-overwrite", "a.java"},
+       "renameat2:1", {"QUIRMA_SAVE_BEFORE_EXCHANGE=a.java:same"}, 2, refused,
+       {{"a.java", kSaved}}},
+      {"at the link, and grown with its time set back", {"-overwrite", "a.java"}, "linkat:1",
+       {noExchange, "QUIRMA_SAVE_BEFORE_LINK=a.java:resize"}, 2, refused,
+       {{"a.java", kOriginal + "\n"}}},
+      // The run's own new text renumbered: it is still told by its bytes,
+      // removed from its hidden name where its input is refused, and taken
+      // back from the input's name where what came out was a save.
+      {"the new text, as a save refuses its input at the link", {"-overwrite", "a.java"},
+       "linkat:1", {noExchange, "QUIRMA_SAVE_BEFORE_LINK=a.java:replace"}, 2, refused,
+       {{"a.java", kSaved}}, "<tmp>"},
+      {"the new text, before an exchange that brings out a save", {"-overwrite", "a.java"},
+       "renameat2:1", {"QUIRMA_SAVE_BEFORE_EXCHANGE=a.java:append"}, 2, refused,
+       {{"a.java", kOriginal + "// appended\n"}}, "<tmp>"},
+  };
+  for (bool perName : {false, true}) {
+    FoldingMount mount;
+    std::string name = perName ? "pn" : "ci";
+    std::string skip = mount.start(
+        dir, {.inodePerName = perName, .name = name, .backing = name + "-backing", .renumbers = true});
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    int n = 0;
+    for (const Row& row : rows) {
+      SCOPED_TRACE(name + ": " + row.what);
+      std::string place = dir / name + "/r" + std::to_string(++n);
+      writeFile(place + "/a.java", kOriginal);
+      std::vector<std::string> settings{"QUIRMA_RENUMBER=" + row.renumbered,
+                                        "QUIRMA_RENUMBER_AT=" + row.at,
+                                        "QUIRMA_RENUMBER_BY=" + mount.control};
+      settings.insert(settings.end(), row.settings.begin(), row.settings.end());
+      Result r = runIn(place, row.args, settings);
+      EXPECT_EQ(r.status, row.status);
+      EXPECT_EQ(r.err, row.err);
+      EXPECT_EQ(textsIn(place), row.after);
+    }
+  }
+}
+
+// On an overlay without its index, a lower input with a second name gets new
+// numbers once it is saved in place, and is judged by its kind, size and
+// modification time: a save of as many bytes, which changes the time, and
+// one that grows it and sets the time back, are each told, before the
+// exchange and before the link.
+TEST_F(Saves, OnAnOverlayASaveInPlaceIsToldByItsSizeOrItsTime) {
+  struct Row {
+    const char* what;
+    std::string settings;  // "<p>" the row's directory
+    std::string saved;
+  } rows[] = {
+      {"as many bytes before the exchange", "QUIRMA_SAVE_BEFORE_EXCHANGE=<p>a.java:same", kSaved},
+      {"grown, its time set back, before the exchange",
+       "QUIRMA_SAVE_BEFORE_EXCHANGE=<p>a.java:resize", kOriginal + "\n"},
+      {"as many bytes before the link", "QUIRMA_SAVE_BEFORE_LINK=<p>a.java:same", kSaved},
+      {"grown, its time set back, before the link", "QUIRMA_SAVE_BEFORE_LINK=<p>a.java:resize",
+       kOriginal + "\n"},
+  };
+  TempDir layers;
+  OverlayMount mount;
+  std::string skip = mount.start(layers, [&](const std::string& lower) {
+    for (std::size_t n = 1; n <= std::size(rows); ++n) {
+      std::string at = lower + "/r" + std::to_string(n) + "/";
+      writeFile(at + "a.java", kOriginal);
+      ASSERT_EQ(::link((at + "a.java").c_str(), (at + "two.java").c_str()), 0);
+    }
+  });
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string place = mount.at + "/r" + std::to_string(++n) + "/";
+    std::vector<std::string> settings{placedIn(place, row.settings)};
+    if (row.settings.find("LINK") != std::string::npos) settings.push_back("QUIRMA_NO_EXCHANGE=1");
+    Result r = run({"-overwrite", place + "a.java"}, settings);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "Cannot write '" + place + "a.java': it changed while it was beautified.\n");
+    EXPECT_EQ(textsIn(place), (Texts{{"a.java", row.saved}, {"two.java", kOriginal}}));
+  }
+}
+
+// A backup name on another file system gets a copy of what came out of the
+// input's name, which takes the name only where what came out is still the
+// file read: where it cannot be looked at once copied, the copy goes, the
+// new text is put back, and the input is refused for that look's reason,
+// keeping its text; nothing else is left.
+TEST_F(Saves, ABackupCopyWhoseOriginalCannotBeLookedAtIsRefused) {
+  write("a.java", kOriginal);
+  TmpfsMount other;
+  std::string skip = other.start(dir / "a.java.d");
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  // The third look at a hidden name is the one at what came out once it was
+  // copied: after the look at it as it came out, and the one before the copy.
+  Result r = run({"-overwrite", "-outext=d/b", "a.java"}, {"QUIRMA_FAIL_STAT_TEMPORARY=3-3"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "Cannot write 'a.java': input/output error.\n");
+  EXPECT_EQ(textsIn(dir.path()), (Texts{{"a.java", kOriginal}, {"a.java.d/", ""}, {"ruz.cfg", ""}}));
+}
+
+// A link of a save left at a backup's name, which could not be looked at to
+// be removed (see ALinkLeftAtABackupsNameIsRefusedOnlyWhereItMayBeMet in
+// output_test.cpp), is looked for at a later output's name only where it may
+// be there: at that name in another spelling, or where the file found has
+// other names on its device. A later backup's name on another file system
+// whose file has other names, and one in another directory of a file with
+// no other name, are written as ever; one whose file has other names on that
+// device is refused only while the link cannot be looked at, and written
+// once a look shows it is not that file.
+TEST_F(Saves, ALinkLeftUnseenIsNotTakenForAnotherFile) {
+  TmpfsMount other;
+  std::string skip = other.start(dir / "t");
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  const std::string keptUnseen =
+      "Cannot write '<p>a.java': it changed while it was beautified.\n"
+      "Kept '<p>a.java.quirma', which holds what was at '<p>a.java': input/output error.\n";
+  struct Row {
+    const char* what;
+    std::string looks;  // the looks at the link left that fail
+    bool sameDeviceWritten;
+  } rows[] = {
+      {"every look at the link fails", "1", false},
+      {"only the look as it is made fails", "1-1", true},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string place = "r" + std::to_string(++n) + "/";
+    std::string elsewhere = "t/" + place;
+    write(place + "a.java", kOriginal);
+    // Other devices: a backup name whose file has a second name.
+    write(elsewhere + "e.java", "e\n");
+    write(elsewhere + "e.java.quirma", "older e\n");
+    ASSERT_EQ(::link((dir / elsewhere + "e.java.quirma").c_str(), (dir / elsewhere + "keep").c_str()),
+              0);
+    // Another directory: a backup name of the same last name, one name.
+    write(place + "sub/a.java", "sub\n");
+    write(place + "sub/a.java.quirma", "older sub\n");
+    // This device: a backup name whose file has a second name.
+    write(place + "two/g.java", "g\n");
+    write(place + "two/g.java.quirma", "older g\n");
+    ASSERT_EQ(::link((dir / place + "two/g.java.quirma").c_str(), (dir / place + "two/keep").c_str()),
+              0);
+    Result r = run({"-overwrite", place + "a.java", elsewhere + "e.java", place + "sub/a.java",
+                    place + "two/g.java"},
+                   {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_SAVE_AT_NAMING=" + dir / place + "a.java:append",
+                    "QUIRMA_FAIL_STAT=" + place + "a.java.quirma:" + row.looks,
+                    // Each text replaces its input at once, before the next
+                    // input's names are looked at.
+                    "QUIRMA_FILE_SYSTEM_TYPE=65735546"});
+    std::string err = keptUnseen;
+    if (!row.sameDeviceWritten) {
+      err += "Cannot write '<p>two/g.java.quirma' for '<p>two/g.java': it may be "
+             "'<p>a.java.quirma', which could not be looked at: input/output error.\n";
+    }
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, placedIn(place, err));
+    const std::string appended = kOriginal + "// appended\n";
+    Texts after{{"a.java", appended},          {"a.java.quirma", appended},
+                {"sub/", ""},                  {"sub/a.java", "[noenum]\nsub\n"},
+                {"sub/a.java.quirma", "sub\n"}, {"two/", ""},
+                {"two/g.java", "g\n"},         {"two/g.java.quirma", "older g\n"},
+                {"two/keep", "older g\n"}};
+    if (row.sameDeviceWritten) {
+      after["two/g.java"] = "[noenum]\ng\n";
+      after["two/g.java.quirma"] = "g\n";
+    }
+    EXPECT_EQ(textsIn(dir / place), after);
+    EXPECT_EQ(textsIn(dir / elsewhere), (Texts{{"e.java", "[noenum]\ne\n"},
+                                             {"e.java.quirma", "e\n"},
+                                             {"keep", "older e\n"}}));
+  }
+}
+
+}  // namespace
+}  // namespace quirma::testing
