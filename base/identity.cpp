@@ -197,14 +197,17 @@ void forgetIdentified() {
 bool mayBeLeftThere(const WrittenRecord& record, const EntryName& entry, const FileStatus& found) {
   const EntryKey& left = *record.entry;
   if (found.links > 1 && found.device == left.directory.device) return true;
-  return sameIdentity(entry.directory, left.directory) && mayBeOneNameAnywhere(left.last, entry.last);
+  return sameIdentity(entry.directory, left.directory) &&
+         mayBeOneNameAnywhere(left.last, entry.last);
 }
 
 // Records a name as an input's; false when its directory cannot be looked at.
 bool noteInputEntry(String name) {
   EntryName entry;
   if (entryNameOf(name, &entry) != 0) return false;
-  if (inputEntries.emplace(keyOf(entry), true).second) keepSpelling(name, entry.directory.device, kNoRecord);
+  if (inputEntries.emplace(keyOf(entry), true).second) {
+    keepSpelling(name, entry.directory.device, kNoRecord);
+  }
   inputDirectories.insert(entry.directory);
   return true;
 }

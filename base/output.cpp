@@ -413,5 +413,4 @@ int lookAtOutputTarget(String inputName, String* path, bool* found) {
 
 String currentOutputPath() { return outputPath; }
 
-
 }  // namespace quirma::base

@@ -36,16 +36,21 @@ struct Replacement {
   bool hasInput;
   FileIdentity input;        // of the input's file as the run first met it
   // The input's file as it was opened for reading, which the group lets go
-  // once the text is in place; null, or its status not known
-  // (`statusFailure`), where it is not to be replaced.
+  // once the text is in place; null, or its status not known, where it is
+  // not to be replaced (`statusFailureOf`).
   FileRead* read;
-  int statusFailure;
   // Where the new text's times are whole seconds, the bytes written to it
   // (null otherwise).
   const char* bytesWritten;
   std::uint64_t bytesWrittenLength;
   bool flushedAlone;         // by itself rather than by its file system's flush
 };
+
+// Why the status of the file read is not known (EBADF: there is none); 0
+// where it is.
+int statusFailureOf(const Replacement& r) {
+  return r.read != nullptr ? r.read->statusFailure : EBADF;
+}
 
 // The file read, as what replaces it judges what its name shows.
 FileSeen seenAsRead(const Replacement& r, bool withBytes = true) {
@@ -333,7 +338,8 @@ int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out
   if (failure != EXDEV) return failure;
   failure = giveSecondName(temporary, entry, seenAsRead(r), true, r.backupName, backup, left);
   if (failure != 0 || backup->verdict != SecondName::Verdict::kOfFileRead) return failure;
-  removeLeftBehind(temporary, &entry, 0, left);
+  FileSeen read = seenAsRead(r);
+  removeLeftBehind(temporary, &entry, 0, left, {&read, Moment::kMoved, false});
   return 0;
 }
 
@@ -539,7 +545,7 @@ bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus&
 // by exchanging the two names, where the file system offers that; elsewhere
 // the check is a step before.
 bool completeReplacement(Replacement& r) {
-  int failure = r.statusFailure;
+  int failure = statusFailureOf(r);
   FileIdentity inputEntry;
   if (failure != 0) return refuse(r, failure);
   // Bytes are compared at the step that replaces the name, not twice.
@@ -606,7 +612,6 @@ void joinReplacements(const NewFile& file, const Replacing& names, FileRead* rea
     r.input = identityOf(*input);
   }
   r.read = read;
-  r.statusFailure = read != nullptr ? read->statusFailure : EBADF;
   r.flushedAlone = file.name != nullptr || !flushesWithGroup(r);
   groupBytes += bytes;
   // Each waiting text holds a descriptor, and so may its input's file read:

@@ -133,7 +133,9 @@ bool mayReplaceWhatItLeadsTo(String name, const base::EntryName& entry, String i
   }
   base::FileIdentity file = base::identityOf(*found);
   base::WrittenName written;
-  if (base::wroteFile(file, &written)) return mayReplaceWritten(name, inputName, read, own, written);
+  if (base::wroteFile(file, &written)) {
+    return mayReplaceWritten(name, inputName, read, own, written);
+  }
   // A name the run wrote without identifying it may be this one.
   if (base::someNameUnidentified()) {
     bool isIt = false;
@@ -162,7 +164,9 @@ bool mayReplaceName(String name, String target, bool targetFound, String inputNa
                     base::FileRead* read, const base::EntryName& entry,
                     const base::EntryName& own) {
   base::WrittenName written;
-  if (base::writtenAt(entry, &written)) return mayReplaceWritten(name, inputName, read, own, written);
+  if (base::writtenAt(entry, &written)) {
+    return mayReplaceWritten(name, inputName, read, own, written);
+  }
   if (checkingInputs && base::isInputEntry(entry)) {
     reportInput(name, inputName);
     return false;
