@@ -315,20 +315,16 @@ FILE* openForReading(String path);  // null when it cannot be opened
 void closeFile(FILE* file);
 std::size_t readBlock(void* buffer, std::size_t size, std::size_t count, FILE* file);
 // Java inputs are read by descriptor, a window at a time, with no stream
-// buffer in between.
-// -1 when it cannot be opened (errno: why). For the current input's name
-// (`setCurrentInput`), the first open gives a descriptor of the file read
-// itself, so that the file read is the one checked when it was opened,
-// rather than opening the path again.
+// buffer in between: an input of the run through its file read (see
+// `startReading`), any other file by its name. -1 when it cannot be opened
+// (errno: why).
 int openDescriptorForReading(String path);
 int standardInputDescriptor();
 void closeDescriptor(int descriptor);
 // Reads until `size` bytes are in or the input ends: a pipe or terminal that
 // delivers fewer bytes at a time is read again, an interrupted read is
 // retried, and a non-blocking descriptor with nothing to read yet is waited
-// for. The bytes read; -1 after a read error, with errno telling which. The
-// bytes read through the current input's descriptor are kept where the file
-// read keeps them (`FileRead::keepsBytes`).
+// for. The bytes read; -1 after a read error, with errno telling which.
 int readUntilFull(int descriptor, void* buffer, int size);
 // Everything up to the end of the input, and its length; null after a read
 // error, with errno telling which. Files of lines are read whole so that one
@@ -408,12 +404,6 @@ inline std::size_t hashIdentity(FileIdentity id) {
 FileStatus* statPath(String path);  // null when the path has no status (errno: why)
 // The same into *status, allocating nothing; false when there is none.
 bool statPathInto(String path, FileStatus* status);
-// Whether the status `now` shows the file of `before` with the bytes it had,
-// as far as a status tells: the same file, as many bytes, modified no later.
-// A rename, a link or a copy made of it leave these as they were; its change
-// time and count of names are not asked. For the run's own new texts; the
-// file read is judged by `judgeFile`.
-bool sameFileByStatus(const FileStatus& now, const FileStatus& before);
 // The status's times carry no part of a second, as where the file system
 // keeps whole seconds (ext4 with small inodes, FAT, some network file
 // systems): there a change within one second leaves them as they were.
@@ -423,19 +413,21 @@ bool hasWholeSecondTimes(const FileStatus& status);
 // and modification time (`tar -x`, `rsync -t`, `cp -p`, `touch -r`), and
 // where the file seen was let go, its inode number may go to the file that
 // replaces it: so neither rules a file in. A file is the one seen by its
-// identity only while the run holds that file open (`held`), which keeps its
-// number from any other; elsewhere, and where numbers may not tell files
-// apart (`numbersTell` false: see `numbersMayNotTell`), only the bytes read
-// rule it in. Kind, size and modification time rule a file out everywhere,
-// and so, before any step of the run's on the file, do its change time,
-// which no one but the system can set, and its number of names.
+// identity only where its number is its own (`numberIsItsOwn`): while the
+// run holds the file open, which keeps its number from any other, or for a
+// text the run wrote, whose modification time (the moment the run wrote it)
+// no save copies; elsewhere, and where numbers may not tell files apart
+// (`numbersTell` false: see `numbersMayNotTell`), only the bytes rule it in.
+// Kind, size and modification time rule a file out everywhere, and so,
+// before any step of the run's on the file, do its change time, which no
+// one but the system can set, and its number of names.
 //
-// A view of the file seen: its status, whether the run holds it open, its
-// device's numbers, and the bytes read where they are kept (null: none to
-// compare, as where they will be compared at a later step).
+// A view of the file seen: its status, whether its number is its own, its
+// device's numbers, and its bytes where they are kept, every one of them
+// (null: none to compare, as where they will be compared at a later step).
 struct FileSeen {
   const FileStatus* status = nullptr;
-  bool held = false;
+  bool numberIsItsOwn = false;
   bool numbersTell = true;
   const char* bytes = nullptr;
   std::uint64_t length = 0;
@@ -548,12 +540,12 @@ bool numbersMayNotTellOn(int descriptor);
 // file's (some FUSE and CIFS mounts), so the source is looked at once the
 // link or copy is made (a copy also as it is opened), by its entry and by the
 // file it leads to (`judgeFile`), and the target takes it only where that
-// shows the file read (`kOfFileRead`). Otherwise the older entry at `target`
+// shows the file read (`holdsFileRead`). Otherwise the older entry at `target`
 // stays: what was made goes again, but a link made at the target itself that
 // could not be looked at, as made or as it was to be removed (`leftLookFailure`,
 // that look's errno value, and `leftLinkSeen` where the first look saw it, as
 // `file`), which stays. A link made at the target that is gone when it is
-// looked at was of nothing (`kMadeGone`). Where the source is a hidden name
+// looked at was of nothing (`madeGone`). Where the source is a hidden name
 // of the run's (`hidden`: where what came out of the input's name waits),
 // which no save reaches by its name, a copy made whole from a descriptor
 // that still shows the file read holds it, though the source went since.
@@ -563,21 +555,24 @@ bool numbersMayNotTellOn(int descriptor);
 // removed; also after success, where the older entry at `target` was a name
 // of the same file). A link allocates nothing, so that it may be made on the
 // way out of a run that ran out of memory.
+// What the source showed once the second name was made is judged as the
+// file read is anywhere (`Sameness`: kSame, kAnother, kGone where nothing
+// is there, kNotSeen where the look failed); whether what was made is there
+// at all is the second name's own question, beside it.
 struct SecondName {
-  enum class Verdict {
-    kOfFileRead,   // the file read: `file` is at the target
-    kAnotherFile,  // the source shows another file now
-    kSourceGone,   // nothing is at the source any more
-    kNotSeen,      // the source could not be looked at (`lookFailure`)
-    kMadeGone,     // the link made at the target was gone when it was looked at
-  };
-  Verdict verdict;
-  int lookFailure;    // kNotSeen: the errno value of the look that failed
-  FileIdentity file;  // kOfFileRead: the file now at the target
-  bool bytesCopied;   // a copy of the file read's bytes (not a link, nor a symbolic link's copy)
-  int leftLookFailure;     // a link left at the target unseen: the errno value of the look
-  bool leftLinkSeen;      // ... which the first look saw, as `file`
+  Sameness source = Sameness::kAnother;
+  bool madeGone = false;   // the link made at the target was gone when it was looked at
+  int lookFailure = 0;     // kNotSeen: the errno value of the look that failed
+  FileIdentity file{};     // holdsFileRead: the file now at the target
+  bool bytesCopied = false;  // a copy of the file read's bytes (not a link, nor a symbolic link's copy)
+  int leftLookFailure = 0;   // a link left at the target unseen: the errno value of the look
+  bool leftLinkSeen = false;  // ... which the first look saw, as `file`
 };
+// Whether the target holds the file read: the source showed it, and what was
+// made there was seen.
+inline bool holdsFileRead(const SecondName& given) {
+  return given.source == Sameness::kSame && !given.madeGone;
+}
 int giveSecondName(String source, FileIdentity sourceEntry, const FileSeen& read, bool hidden,
                    String target, SecondName* given, LeftBehind* left);
 
@@ -758,6 +753,16 @@ bool flushesOncePerGroup(String release, std::int64_t fileSystemType);
 // The same for the file system of an open file, on the running kernel;
 // false when it cannot be looked at.
 bool flushesOncePerGroupOn(int descriptor);
+// What the file system of a device offers, asked once per device and kept
+// for the run: of an open file on it (`descriptor`), or where that is -1, of
+// a name on it (`path`). Inputs, outputs and names come a directory at a
+// time, often from one device, sometimes from several in one run. Device 0
+// stands for one not known, which is asked each time.
+enum class Offer {
+  kTellingNumbers,    // numbers that tell files apart (not `numbersMayNotTell`)
+  kOneFlushPerGroup,  // one flush that serves its new files (`flushesOncePerGroup`)
+};
+bool deviceOffers(std::uint64_t device, Offer offer, int descriptor, String path = nullptr);
 // How many files the process may have open at once (INT_MAX: no limit).
 int openFilesLimit();
 // The step at which a new file could not be closed and named.
@@ -1049,28 +1054,26 @@ bool meetsBySpelling(String path, const EntryName& entry, SpellingMeets meets,
 // The file read
 //
 // What the run saw of an input it opened for reading (`openCollectedInput`),
-// as one value that the pass over the input hands on from the open to the
-// reader, the output and, where the output replaces the input, the
-// replacement: what an output made from it takes (its status and access ACL
-// as it was opened, never what its name shows later), what the replacement
-// compares with the input's name then (`seenAsRead`, `judgeFile`), the run's
-// record of it where the run wrote it, and what the pass over it keeps
-// (`passOver`).
+// as one value that the pass over the input hands on from the open to its
+// reader (`startReading`), its clash check, its output (`openOutput`) and,
+// where the output replaces the input, the replacement: what an output made
+// from it takes (its status and access ACL as it was opened, never what its
+// name shows later), what the replacement compares with the input's name
+// then (`seenAsRead`, `judgeFile`), the run's record of it where the run
+// wrote it, and what the pass over it keeps (`passOver`).
 //
 // It holds the descriptor it was opened by, of which its reader gets one of
-// its own (`openDescriptorForReading`). Where
-// its device's numbers tell files apart, that descriptor stays open until
-// the file's replacement is complete, so that no other file can take its
-// inode number meanwhile, and its number then tells it from any other
-// (`FileSeen::held`). Where they may not tell, it is let go once the output
-// is made (exFAT's FUSE server dies of a rename over a file held open under
-// another spelling of its name), and its bytes are kept instead, as they are
-// where its times are whole seconds.
+// its own. Where its device's numbers tell files apart, that descriptor
+// stays open until the file's replacement is complete, so that no other
+// file can take its inode number meanwhile, and its number then tells it
+// from any other (`FileSeen::numberIsItsOwn`). Where they may not tell, it
+// is let go once the output is made (exFAT's FUSE server dies of a rename
+// over a file held open under another spelling of its name), and its bytes
+// are kept instead, as they are where its times are whole seconds.
 struct FileRead {
   String name = nullptr;  // as it was opened
   int descriptor = -1;    // open until it is let go (`releaseFileRead`)
-  bool lent = false;      // a descriptor of it was lent to its reader ...
-  int readerDescriptor = -1;  // ... which is that one until the reader closes it
+  int readerDescriptor = -1;  // its reader's, from `startReading` to `stopReading`
   bool waiting = false;   // handed on to the replacement of its input, which lets it go
   bool numbersTell = true;   // its device's numbers tell files apart
   int statusFailure = 0;  // 0: `status` is as it was opened; else the errno value of that look
@@ -1082,31 +1085,41 @@ struct FileRead {
   bool aclRead = false;
   AccessAcl acl{};
   char* aclBytes = nullptr;  // pointer-free collector memory, kMostAclBytes
-  // The bytes read through its descriptor, up to the size the file had when
-  // it was opened, where they are kept: pointer-free collector memory, which
-  // the group of replacements holds on to as long as it needs them.
+  // The bytes its reader read, up to the size the file had when it was
+  // opened, where they are kept: pointer-free collector memory, which the
+  // group of replacements holds on to as long as it needs them.
   bool keepsBytes = false;
   char* bytes = nullptr;
   std::uint64_t length = 0;
   std::uint64_t room = 0;
-  bool bytesToEnd = false;  // every byte was read, and no more than the file held
+  bool bytesToEnd = false;  // the reader met the file's end, and no more than the file held
 };
 // The input being beautified (its name, "<stdin>" for standard input) and
 // its file read (null for standard input), set by the pass over it; the
-// printer opens the output for it. A file read that the pass did not hand on
-// to a replacement is let go when the next input is set.
+// printer opens the output for it.
 void setCurrentInput(Ident* name, FileRead* read);
 Ident* currentInputName();
 FileRead* currentFileRead();
-// The file read as `judgeFile` sees it: held while its descriptor is open,
-// with the bytes read where they were all kept (`withBytes`; without them,
-// a verdict that needs them is kMayBe).
+// Its reader: a descriptor of its own on the file opened (-1 where none can
+// be had, errno telling why), through which `readFileRead` reads as
+// `readUntilFull` does, keeping the bytes where the file read keeps them,
+// until `stopReading` closes it.
+int startReading(FileRead* read);
+int readFileRead(FileRead* read, void* buffer, int size);
+void stopReading(FileRead* read);
+// The file read as `judgeFile` sees it: its number its own while its
+// descriptor is open, with its bytes where every one of them was kept, as
+// many as its status showed when it was opened (`withBytes`; without them, a
+// verdict that needs them is kMayBe).
 FileSeen seenAsRead(const FileRead& read, bool withBytes = true);
 // Its access ACL as it was read (`failure` set where it could not be), read
 // at the first call; null where `read` is null or its status is not known.
 const AccessAcl* accessAclOf(FileRead* read);
 // Lets its descriptor go (closed). Allocates nothing.
 void releaseFileRead(FileRead* read);
+// The end of a pass over it: let go, unless it was handed on to the
+// replacement of its input.
+void endPassOver(FileRead* read);
 
 // What a pass over an input does with the name its output replaces: the
 // backup's name under -overwrite with backups, else the output's own (see
@@ -1153,8 +1166,12 @@ void setOutputDirectory(String directory);  // null: no output directory
 // The path the output for an input goes to; under an output directory its
 // missing directories are created ("Failed to create directory '<dir>':
 // <reason>; aborted.", status 1, naming the one that could not be made).
-String outputPathFor(String inputName);
-// Makes the output ready for the text of the input ("Failed to open file
+// Where the pass over its file read (`read`, null for none) keeps the backup
+// that holds its original, no backup is made.
+String outputPathFor(String inputName, const FileRead* read = nullptr);
+// Makes the output ready for the text of the input, read as `read` (null
+// for none: standard input, or an input not opened by the run), which the
+// output hands on where its text replaces the input ("Failed to open file
 // '<path>' for output: <reason>; aborted.", status 1, when it cannot be, or
 // when its target, not looked at by the caller before, cannot be looked at).
 // A file that replaces a regular file takes its owner, group, permissions
@@ -1167,7 +1184,7 @@ String outputPathFor(String inputName);
 // owner's alone when the input's status is not known); its group gets the
 // input's group bits only where it is the input's group, else its group and
 // its others each no more than the input gives both its group and others.
-void openOutput(String inputName);
+void openOutput(String inputName, FileRead* read);
 // Whether the output of an input of the permissions `inputMode` may take
 // the input's access ACL (`accessAclOf`): where outputs go to files and
 // replace their inputs, or where the input gives its group or others

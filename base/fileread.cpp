@@ -97,26 +97,9 @@ Sameness judgeByStatus(const FileSeen& seen, Moment moment, const FileStatus& no
   // Held open, the file seen keeps its number from any other; where its
   // times are whole seconds, a save within one second leaves them as they
   // were, and its bytes tell.
-  if (sameNumbers && seen.held && !hasWholeSecondTimes(before)) return Sameness::kSame;
+  if (sameNumbers && seen.numberIsItsOwn && !hasWholeSecondTimes(before)) return Sameness::kSame;
   if (!sameNumbers && seen.numbersTell) return Sameness::kAnother;
   return Sameness::kMayBe;
-}
-
-// Whether the numbers of the device of the file open at `descriptor` (its
-// status, where known) tell files apart; the last device's answer is kept,
-// as inputs come a directory at a time.
-bool numbersTellOn(int descriptor, const FileStatus* status) {
-  static std::uint64_t lastDevice = 0;
-  static bool lastAnswer = true;
-  static bool known = false;
-  if (status != nullptr && known && status->device == lastDevice) return lastAnswer;
-  bool answer = !numbersMayNotTellOn(descriptor);
-  if (status != nullptr) {
-    lastDevice = status->device;
-    lastAnswer = answer;
-    known = true;
-  }
-  return answer;
 }
 
 // `judgeOpenFile` for a descriptor that was just opened (`fresh`), or one
@@ -166,7 +149,6 @@ Sameness judgeFile(const FileSeen& seen, Moment moment, const FileStatus& now, S
 }
 
 void setCurrentInput(Ident* name, FileRead* read) {
-  if (inputRead != nullptr && inputRead != read && !inputRead->waiting) releaseFileRead(inputRead);
   inputName = name;
   inputRead = read;
 }
@@ -174,12 +156,53 @@ void setCurrentInput(Ident* name, FileRead* read) {
 Ident* currentInputName() { return inputName; }
 FileRead* currentFileRead() { return inputRead; }
 
+int startReading(FileRead* read) {
+  // A descriptor of its own, on the file opened, which the reader closes:
+  // the file read keeps its own open for as long as it needs it.
+  read->readerDescriptor = ::fcntl(read->descriptor, F_DUPFD_CLOEXEC, 0);
+  return read->readerDescriptor;
+}
+
+namespace {
+
+// Keeps the `n` bytes the reader read where the file read keeps them;
+// `atEnd`: the file ends there.
+void keepBytesRead(FileRead* read, const char* bytes, int n, bool atEnd) {
+  if (!read->keepsBytes || read->bytes == nullptr) return;
+  auto count = static_cast<std::uint64_t>(n);
+  if (count > read->room - read->length) {
+    // More than the file held when it was opened: it changed meanwhile.
+    read->bytes = nullptr;
+    read->length = 0;
+    read->bytesToEnd = false;
+    return;
+  }
+  std::memcpy(read->bytes + read->length, bytes, count);
+  read->length += count;
+  read->bytesToEnd = atEnd;
+}
+
+}  // namespace
+
+int readFileRead(FileRead* read, void* buffer, int size) {
+  int n = readUntilFull(read->readerDescriptor, buffer, size);
+  if (n >= 0) keepBytesRead(read, static_cast<const char*>(buffer), n, n < size);
+  return n;
+}
+
+void stopReading(FileRead* read) {
+  if (read->readerDescriptor < 0) return;
+  ::close(read->readerDescriptor);
+  read->readerDescriptor = -1;
+}
+
 FileSeen seenAsRead(const FileRead& read, bool withBytes) {
   FileSeen seen;
   seen.status = &read.status;
-  seen.held = read.descriptor >= 0;
+  seen.numberIsItsOwn = read.descriptor >= 0;
   seen.numbersTell = read.numbersTell;
-  if (withBytes && read.keepsBytes && read.bytes != nullptr && read.bytesToEnd) {
+  bool allBytes = read.keepsBytes && read.bytes != nullptr && read.bytesToEnd;
+  if (withBytes && allBytes) {
     seen.bytes = read.bytes;
     seen.length = read.length;
   }
@@ -202,14 +225,23 @@ void releaseFileRead(FileRead* read) {
   read->descriptor = -1;
 }
 
+void endPassOver(FileRead* read) {
+  if (read == nullptr) return;
+  stopReading(read);
+  if (!read->waiting) releaseFileRead(read);
+}
+
 FileRead* newFileRead(String name, int descriptor, bool keepBytes) {
   auto* read = make<FileRead>();
   read->name = name;
   read->descriptor = descriptor;
   const FileStatus* status = statOpenDescriptor(descriptor);
   read->statusFailure = status != nullptr ? 0 : errno;
-  read->numbersTell = numbersTellOn(descriptor, status);
-  if (status == nullptr) return read;
+  if (status == nullptr) {
+    read->numbersTell = !numbersMayNotTellOn(descriptor);
+    return read;
+  }
+  read->numbersTell = deviceOffers(status->device, Offer::kTellingNumbers, descriptor);
   read->status = *status;
   if (WrittenName written; wroteFile(identityOf(*status), &written)) read->record = written.record;
   // What replaces the file compares these bytes with it where its status
@@ -221,44 +253,6 @@ FileRead* newFileRead(String name, int descriptor, bool keepBytes) {
     read->bytes = static_cast<char*>(allocAtomic(static_cast<std::size_t>(read->room) + 1));
   }
   return read;
-}
-
-int lendInputDescriptor(String path) {
-  FileRead* read = inputRead;
-  if (read == nullptr || read->lent || read->descriptor < 0 || !sameString(read->name, path)) {
-    return -1;
-  }
-  // A descriptor of its own, on the file opened, which the reader closes as
-  // any other: the file read keeps its own open for as long as it needs it.
-  int lent = ::fcntl(read->descriptor, F_DUPFD_CLOEXEC, 0);
-  if (lent < 0) return -1;
-  read->lent = true;
-  read->readerDescriptor = lent;
-  return lent;
-}
-
-void closedByReader(int descriptor) {
-  FileRead* read = inputRead;
-  if (read != nullptr && descriptor == read->readerDescriptor) read->readerDescriptor = -1;
-}
-
-void keepBytesRead(int descriptor, const char* bytes, int n, bool atEnd) {
-  FileRead* read = inputRead;
-  if (read == nullptr || !read->keepsBytes || read->bytes == nullptr ||
-      descriptor != read->readerDescriptor) {
-    return;
-  }
-  auto count = static_cast<std::uint64_t>(n);
-  if (count > read->room - read->length) {
-    // More than the file held when it was opened: it changed meanwhile.
-    read->bytes = nullptr;
-    read->length = 0;
-    read->bytesToEnd = false;
-    return;
-  }
-  std::memcpy(read->bytes + read->length, bytes, count);
-  read->length += count;
-  read->bytesToEnd = atEnd;
 }
 
 }  // namespace quirma::base

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace quirma::base {
@@ -277,12 +279,6 @@ bool statPathInto(String path, FileStatus* status) {
   return true;
 }
 
-bool sameFileByStatus(const FileStatus& now, const FileStatus& before) {
-  return sameIdentity(identityOf(now), identityOf(before)) && now.size == before.size &&
-         now.modifySeconds == before.modifySeconds &&
-         now.modifyNanoseconds == before.modifyNanoseconds;
-}
-
 bool hasWholeSecondTimes(const FileStatus& status) {
   return status.modifyNanoseconds == 0 && status.changeNanoseconds == 0;
 }
@@ -491,42 +487,31 @@ String resolvedPath(String name) {
 
 namespace {
 
-using Verdict = SecondName::Verdict;
-
 // Whether `source` still leads to the file read (`read`), where the run
 // did `moment` to it since it was seen: the entry there is `sourceEntry`
 // where it is a symbolic link, and the file it is or leads to is the file
 // read (`judgeFile`: a save that took the name, or one in place, is
 // another; a lower file of an overlay without its index, which a link
 // copies up under a new number, is the file read by its bytes alone). A
-// name that is gone leads to none (`kSourceGone`); *lookFailure is the
-// errno value of a look that failed otherwise. Allocates nothing.
-Verdict judgeSource(String source, FileIdentity sourceEntry, const FileSeen& read, Moment moment,
-                    int* lookFailure) {
+// name that is gone leads to none (kGone); *lookFailure is the errno value
+// of a look that failed otherwise (kNotSeen). A file that nothing rules in
+// is another (kMayBe is no answer here). Allocates nothing.
+Sameness judgeSource(String source, FileIdentity sourceEntry, const FileSeen& read,
+                     Moment moment, int* lookFailure) {
   *lookFailure = 0;
   FileStatus now;
   bool looked = statEntryInto(source, &now);
   if (looked && S_ISLNK(now.mode)) {
-    if (!sameIdentity(identityOf(now), sourceEntry)) return Verdict::kAnotherFile;
+    if (!sameIdentity(identityOf(now), sourceEntry)) return Sameness::kAnother;
     looked = statPathInto(source, &now);
   }
   if (!looked) {
-    if (meansNothingThere(errno)) return Verdict::kSourceGone;
+    if (meansNothingThere(errno)) return Sameness::kGone;
     *lookFailure = errno;
-    return Verdict::kNotSeen;
+    return Sameness::kNotSeen;
   }
-  switch (judgeFile(read, moment, now, source, lookFailure)) {
-    case Sameness::kSame:
-      return Verdict::kOfFileRead;
-    case Sameness::kGone:
-      return Verdict::kSourceGone;
-    case Sameness::kNotSeen:
-      return Verdict::kNotSeen;
-    case Sameness::kMayBe:
-    case Sameness::kAnother:
-      break;
-  }
-  return Verdict::kAnotherFile;
+  Sameness verdict = judgeFile(read, moment, now, source, lookFailure);
+  return verdict == Sameness::kMayBe ? Sameness::kAnother : verdict;
 }
 
 // A second name just made at `name` (a link of the source, or a symbolic
@@ -543,7 +528,7 @@ struct Made {
 // (`judgeSource`): what was made is of the file read only where it does. A
 // link that cannot be looked at is taken for the entry `sourceEntry`; what
 // went before the look is no second name of the file read, whatever the
-// source shows (`kMadeGone`). *given is the verdict, with the identity
+// source shows (`madeGone`). *given is the verdict, with the identity
 // found. Allocates nothing.
 Made lookAtMade(String name, String source, FileIdentity sourceEntry, const FileSeen& read,
                 SecondName* given) {
@@ -556,12 +541,11 @@ Made lookAtMade(String name, String source, FileIdentity sourceEntry, const File
     made.status.device = sourceEntry.device;
     made.status.inode = sourceEntry.inode;
   }
-  int lookFailure = 0;
-  Verdict verdict = judgeSource(source, sourceEntry, read, Moment::kLinked, &lookFailure);
-  if (verdict == Verdict::kOfFileRead && !made.looked && meansNothingThere(made.lookFailure)) {
-    verdict = Verdict::kMadeGone;
-  }
-  *given = {verdict, lookFailure, identityOf(made.status), false, 0, false};
+  *given = SecondName{};
+  given->source = judgeSource(source, sourceEntry, read, Moment::kLinked, &given->lookFailure);
+  given->madeGone = given->source == Sameness::kSame && !made.looked &&
+                    meansNothingThere(made.lookFailure);
+  given->file = identityOf(made.status);
   return made;
 }
 
@@ -587,8 +571,8 @@ int makeThenRename(String source, FileIdentity sourceEntry, const FileSeen& read
     // A symbolic link's copy is of what the source held as it was made, as
     // a link is, and is known only by the look at it.
     const FileIdentity* known = second.looked || !isCopy ? &identity : nullptr;
-    if (given->verdict == Verdict::kMadeGone) return ENOENT;
-    if (given->verdict != Verdict::kOfFileRead) {
+    if (given->madeGone) return ENOENT;
+    if (!holdsFileRead(*given)) {
       removeLeftBehind(candidate, known, second.lookFailure, left);
       return 0;
     }
@@ -641,7 +625,7 @@ void undoLinkAtTarget(String target, const Made& made, SecondName* given, LeftBe
 // bytes, owner, permissions and times, on the disk before it takes the name,
 // where the file opened shows the file read, and once the copy is made, so
 // does the source's name; else the copy goes again. A source gone when it is
-// opened gives no copy (`kSourceGone`); where the source is a hidden name of
+// opened gives no copy (kGone); where the source is a hidden name of
 // the run's (`hidden`), which no save reaches by its name, a copy whose
 // source went once it was opened holds the file read all the same, where its
 // descriptor still shows it. The copy is no step on the input's name: a
@@ -650,12 +634,13 @@ void undoLinkAtTarget(String target, const Made& made, SecondName* given, LeftBe
 // it was closed.
 int copyOver(String source, FileIdentity sourceEntry, const FileSeen& read, bool hidden,
              String target, SecondName* given, LeftBehind* left) {
-  *given = {Verdict::kAnotherFile, 0, {}, true, 0, false};
+  *given = SecondName{};
+  given->bytesCopied = true;
   Moment moment = hidden ? Moment::kMoved : Moment::kUntouched;
   int from = ::open(source, O_RDONLY | O_CLOEXEC);
   if (from < 0) {
     if (!meansNothingThere(errno)) return errno;
-    given->verdict = Verdict::kSourceGone;
+    given->source = Sameness::kGone;
     return 0;
   }
   struct stat st;
@@ -689,12 +674,10 @@ int copyOver(String source, FileIdentity sourceEntry, const FileSeen& read, bool
   failure = closeNewFile(&copy, target, name, &closed, &step, left);
   if (failure != 0) return failure;
   given->file = identityOf(closed);
-  given->verdict = judgeSource(source, sourceEntry, read, moment, &given->lookFailure);
-  if (hidden && unchanged && given->verdict == Verdict::kSourceGone) {
-    given->verdict = Verdict::kOfFileRead;
-  }
-  if (given->verdict == Verdict::kOfFileRead) failure = renameFileReason(name, target);
-  if (failure != 0 || given->verdict != Verdict::kOfFileRead) {
+  given->source = judgeSource(source, sourceEntry, read, moment, &given->lookFailure);
+  if (hidden && unchanged && given->source == Sameness::kGone) given->source = Sameness::kSame;
+  if (holdsFileRead(*given)) failure = renameFileReason(name, target);
+  if (failure != 0 || !holdsFileRead(*given)) {
     removeLeftBehind(name, &given->file, 0, left);
   }
   return failure;
@@ -708,7 +691,7 @@ int giveSecondName(String source, FileIdentity sourceEntry, const FileSeen& read
   int failure = linkNamed(source, target);
   if (failure == 0) {
     Made made = lookAtMade(target, source, sourceEntry, read, given);
-    if (given->verdict != Verdict::kOfFileRead) undoLinkAtTarget(target, made, given, left);
+    if (!holdsFileRead(*given)) undoLinkAtTarget(target, made, given, left);
     return 0;
   }
   // The entry at `source`: the file that a link of it is, and what a copy
@@ -716,7 +699,8 @@ int giveSecondName(String source, FileIdentity sourceEntry, const FileSeen& read
   struct stat st;
   if (::lstat(source, &st) != 0) {
     if (!meansNothingThere(errno)) return errno;
-    *given = {Verdict::kSourceGone, 0, {}, false, 0, false};
+    *given = SecondName{};
+    given->source = Sameness::kGone;
     return 0;
   }
   bool made = false;
@@ -912,6 +896,28 @@ bool flushesOncePerGroupOn(int descriptor) {
   struct statfs fileSystem;
   if (::fstatfs(descriptor, &fileSystem) != 0) return false;
   return flushesOncePerGroup(release, static_cast<std::int64_t>(fileSystem.f_type));
+}
+
+namespace {
+
+// The answers of each device asked: unknown (-1), no (0) or yes (1), one
+// per `Offer`.
+using Answers = std::array<std::int8_t, 2>;
+std::unordered_map<std::uint64_t, Answers> deviceAnswers;
+
+bool askDevice(Offer offer, int descriptor, String path) {
+  if (offer == Offer::kOneFlushPerGroup) return descriptor >= 0 && flushesOncePerGroupOn(descriptor);
+  return descriptor >= 0 ? !numbersMayNotTellOn(descriptor) : !numbersMayNotTell(path);
+}
+
+}  // namespace
+
+bool deviceOffers(std::uint64_t device, Offer offer, int descriptor, String path) {
+  if (device == 0) return askDevice(offer, descriptor, path);
+  auto known = deviceAnswers.try_emplace(device, Answers{-1, -1}).first;
+  std::int8_t& answer = known->second[static_cast<std::size_t>(offer)];
+  if (answer < 0) answer = askDevice(offer, descriptor, path) ? 1 : 0;
+  return answer == 1;
 }
 
 namespace {

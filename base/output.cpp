@@ -19,10 +19,12 @@ bool outputOpened = false;
 bool overwriteInput = false;
 bool backupInput = true;
 
-// The file being written, and the input it is written for, which gets its
-// backup name before the text replaces it when `makesBackup` is set.
+// The file being written, and the input it is written for, with its file
+// read (null for none), which gets its backup name before the text replaces
+// it when `makesBackup` is set.
 NewFile outputFile;
 String inputBeingWritten = nullptr;
+FileRead* readBeingWritten = nullptr;
 bool makesBackup = false;
 std::uint64_t outputBytes = 0;
 
@@ -245,12 +247,11 @@ String nameReplacedFor(String inputName) {
   return fileOutputsReplaceInputs() ? backupNameOf(inputName) : plannedOutputPath(inputName);
 }
 
-String outputPathFor(String inputName) {
+String outputPathFor(String inputName, const FileRead* read) {
   outputPath = plannedOutputPath(inputName);
   inputBeingWritten = inputName;
   // The backup that holds the original of the file read stays, where the
   // pass over it keeps it.
-  const FileRead* read = currentFileRead();
   makesBackup = keepsBackups() && (read == nullptr || read->keptBackup == kNoRecord);
   // The input's identity is taken before anything replaces its file.
   if (makesBackup || recordsOutputs()) inputStatus(inputName);
@@ -259,13 +260,14 @@ String outputPathFor(String inputName) {
   return outputPath;
 }
 
-void openOutput(String inputName) {
+void openOutput(String inputName, FileRead* read) {
   if (outputToStdout) {
     outputStream = standardOutput();
     return;
   }
   completeReplacementsMeeting(inputName);
-  outputPathFor(inputName);
+  outputPathFor(inputName, read);
+  readBeingWritten = read;
   // The target is looked at once, by the caller's check where there was one:
   // a directory cannot be replaced, and a regular file passes its owner and
   // permissions on to the new one. A target that cannot be looked at is not
@@ -290,7 +292,6 @@ void openOutput(String inputName) {
   // A file replaced gives its own owner, group, permissions and ACL; the
   // input replaced gives them as it was read, where that is known, not as a
   // file that took its name since has them.
-  FileRead* read = currentFileRead();
   NewFileMode newMode = isRegularFileStat(target) ? NewFileMode{} : newOutputMode(read);
   const FileStatus* replaced = target;
   const AccessAcl* replacedAcl = nullptr;
@@ -384,11 +385,13 @@ void closeOutput() {
     outputFile = NewFile{};
     const char* written = keepsWrittenBytes ? writtenBytes : nullptr;
     forgetWrittenBytes();
-    FileRead* read = currentFileRead();
+    FileRead* read = readBeingWritten;
+    readBeingWritten = nullptr;
     if (read != nullptr) read->waiting = true;
     joinReplacements(file, names, read, outputBytes, written);
     return;
   }
+  readBeingWritten = nullptr;
   FileIdentity moved;
   if (!moveOutputIntoPlace(&outputFile, outputPath, &moved)) exitProgram(1);
   if (recordsOutputs()) noteWritten(outputPath, inputBeingWritten, moved);

@@ -71,18 +71,9 @@ RefusedReplacementReport refusalReport = nullptr;
 bool runEnding = false;
 
 // Whether the file system of the entry's new text flushes once for the
-// group; the last device asked about is remembered.
+// group.
 bool flushesWithGroup(const Replacement& r) {
-  static std::uint64_t lastDevice = 0;
-  static bool lastAnswer = false;
-  std::uint64_t device = deviceOf(r);
-  if (device != 0 && device == lastDevice) return lastAnswer;
-  bool answer = flushesOncePerGroupOn(::fileno(r.file.stream));
-  if (device != 0) {
-    lastDevice = device;
-    lastAnswer = answer;
-  }
-  return answer;
+  return deviceOffers(deviceOf(r), Offer::kOneFlushPerGroup, ::fileno(r.file.stream));
 }
 
 // Whether an entry before `i` was flushed with the file system of i's.
@@ -175,7 +166,7 @@ FileSeen newTextSeen(const Replacement& r, const FileStatus& newText) {
   FileSeen seen;
   seen.status = &newText;
   seen.numbersTell = r.read == nullptr || r.read->numbersTell;
-  seen.held = seen.numbersTell;
+  seen.numberIsItsOwn = seen.numbersTell;
   seen.bytes = r.bytesWritten;
   seen.length = r.bytesWrittenLength;
   return seen;
@@ -331,13 +322,15 @@ bool lookAtWhatCameOut(const char* temporary, CameOut* out) {
 int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out,
                  SecondName* backup, LeftBehind* left) {
   FileIdentity entry = identityOf(out.entryStatus);
-  *backup = {SecondName::Verdict::kOfFileRead, 0, entry, false, 0, false};
+  *backup = SecondName{};
+  backup->source = Sameness::kSame;
+  backup->file = entry;
   bool otherNames = out.entryStatus.links > 1;
   int failure =
       renameOnto(temporary, out.entryStatus, seenAsRead(r), otherNames, r.backupName, left);
   if (failure != EXDEV) return failure;
   failure = giveSecondName(temporary, entry, seenAsRead(r), true, r.backupName, backup, left);
-  if (failure != 0 || backup->verdict != SecondName::Verdict::kOfFileRead) return failure;
+  if (failure != 0 || !holdsFileRead(*backup)) return failure;
   FileSeen read = seenAsRead(r);
   removeLeftBehind(temporary, &entry, 0, left, {&read, Moment::kMoved, false});
   return 0;
@@ -450,7 +443,7 @@ bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& 
   }
   // What came out went from its hidden name before a copy to another file
   // system could be made of it: the input's name keeps its new text.
-  if (backup.verdict == SecondName::Verdict::kSourceGone) {
+  if (backup.source == Sameness::kGone) {
     noteCompleted(r, newText, nullptr);
     sayOriginalRemoved(r, temporary);
     reportLeftBehind(backupLeft, Held::kOriginal, r.target);
@@ -458,7 +451,7 @@ bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& 
   }
   // A copy to another file system that found what came out changed, or
   // could not look at it: it is given back, as after a change seen before.
-  if (backup.verdict != SecondName::Verdict::kOfFileRead) {
+  if (!holdsFileRead(backup)) {
     bool nothingLeft = reportLeftBehind(backupLeft, Held::kOriginal, r.target);
     return giveNameBack(r, temporary, newText, backup.lookFailure, 0, LeftBehind{}) &&
            nothingLeft;
@@ -488,9 +481,8 @@ void sayKeptUnseen(const Replacement& r, int failure) {
 // be looked at, which is said and never replaced by the run after this.
 bool refuseAfterBackupStep(Replacement& r, const char* temporary, const FileStatus& newText,
                            const SecondName& given, const LeftBehind& left) {
-  using Verdict = SecondName::Verdict;
-  refuse(r, given.verdict == Verdict::kNotSeen ? given.lookFailure : 0,
-         given.verdict == Verdict::kMadeGone ? r.backupName : nullptr);
+  refuse(r, given.source == Sameness::kNotSeen ? given.lookFailure : 0,
+         given.madeGone ? r.backupName : nullptr);
   bool nothingLeft =
       reportLeftBehind(left, given.bytesCopied ? Held::kOriginal : Held::kWasAt, r.target);
   if (given.leftLookFailure != 0) {
@@ -524,7 +516,7 @@ bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus&
       removeNewText(r, temporary, newText);
       return false;
     }
-    if (backup.verdict != SecondName::Verdict::kOfFileRead) {
+    if (!holdsFileRead(backup)) {
       return refuseAfterBackupStep(r, temporary, newText, backup, left);
     }
   }

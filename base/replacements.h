@@ -48,16 +48,6 @@ void reportNewFileFailure(NewFileStep step, String target, int failure, const Le
 // bytes read through its descriptor are kept where its status cannot tell a
 // save from it.
 FileRead* newFileRead(String name, int descriptor, bool keepBytes);
-// A descriptor of the current input's file read, for its reader, where
-// `path` is its name and none was lent yet; -1 otherwise.
-int lendInputDescriptor(String path);
-// The reader closes `descriptor`: where it is the one lent for the current
-// input, no more bytes are kept through it.
-void closedByReader(int descriptor);
-// Keeps bytes read through the descriptor lent for the current input where
-// its file read keeps them; `atEnd`: the file ends there.
-void keepBytesRead(int descriptor, const char* bytes, int n, bool atEnd);
-
 // The name of the backup of an input under -overwrite.
 String backupNameOf(String inputName);
 

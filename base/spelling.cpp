@@ -288,7 +288,6 @@ struct Device {
   std::vector<const TextMap<Group>::value_type*> shortGroups;
 };
 std::unordered_map<std::uint64_t, Device> devices;
-std::unordered_map<std::uint64_t, bool> devicesWithoutTellingNumbers;
 
 // The directory of `path` as the system reads it (".", where it has none),
 // and where its last part begins.
@@ -331,14 +330,9 @@ int directoryAt(std::string_view spelling) {
   return at->second;
 }
 
-// Whether the device of `directory` may not tell files by their numbers;
-// asked once per device.
+// Whether the device of `directory` may not tell files by their numbers.
 bool deviceMayNotTell(std::uint64_t device, std::string_view directory) {
-  auto known = devicesWithoutTellingNumbers.find(device);
-  if (known != devicesWithoutTellingNumbers.end()) return known->second;
-  bool answer = numbersMayNotTell(std::string(directory).c_str());
-  devicesWithoutTellingNumbers.emplace(device, answer);
-  return answer;
+  return !deviceOffers(device, Offer::kTellingNumbers, -1, std::string(directory).c_str());
 }
 
 // ---------------------------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "base/replacements.h"
+#include "base/base.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -103,17 +103,11 @@ std::size_t readBlock(void* buffer, std::size_t size, std::size_t count, FILE* f
   return std::fread(buffer, size, count, file);
 }
 
-int openDescriptorForReading(String path) {
-  int lent = lendInputDescriptor(path);
-  return lent >= 0 ? lent : ::open(path, O_RDONLY | O_CLOEXEC);
-}
+int openDescriptorForReading(String path) { return ::open(path, O_RDONLY | O_CLOEXEC); }
 
 int standardInputDescriptor() { return ::fileno(standardInput()); }
 
-void closeDescriptor(int descriptor) {
-  closedByReader(descriptor);
-  ::close(descriptor);
-}
+void closeDescriptor(int descriptor) { ::close(descriptor); }
 
 namespace {
 
@@ -145,7 +139,6 @@ int readUntilFull(int descriptor, void* buffer, int size) {
     if (n == 0) break;
     total += static_cast<int>(n);
   }
-  keepBytesRead(descriptor, bytes, total, total < size);
   return total;
 }
 

@@ -38,11 +38,12 @@ int parseAndPrintFileNoEnum();
 int parseAndPrintFileNoAssert();
 int parseAndPrintFileOfLevel(int level);
 
-// Opens the input chain for a Java file (null: standard input) or for a text
-// in memory (kept by reference), each followed by the end-of-unit text, and
+// Opens the input chain for a Java file (null: standard input), read through
+// its file read where the run opened it, or for a text in memory (kept by
+// reference), each followed by the end-of-unit text, and
 // resets the per-file flags: syntax-error flag clear, no-error-message flag
 // set. A file that cannot be opened is fatal.
-void openJavaInput(const base::Ident* name);
+void openJavaInput(const base::Ident* name, base::FileRead* read = nullptr);
 void openJavaText(const char* text, int length, const base::Ident* name);
 
 // ---------------------------------------------------------------------------

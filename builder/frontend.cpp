@@ -15,10 +15,10 @@ void resetFileFlags() {
 
 }  // namespace
 
-void openJavaInput(const base::Ident* name) {
+void openJavaInput(const base::Ident* name, base::FileRead* read) {
   resetFileFlags();
   scanner::clearInputs();
-  scanner::addInputFile(name);
+  scanner::addInputFile(name, read);
   scanner::addEndOfUnitText();
   scanner::startInput();
 }

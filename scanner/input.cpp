@@ -20,6 +20,7 @@ struct InputSource {
   const char* text;
   int length;
   InputSource* next;
+  base::FileRead* read;  // a named file's, where the run opened it
 };
 
 // One entry per source whose lines have begun: the source's line 1 begins
@@ -39,6 +40,7 @@ InputSource* currentSource = nullptr;
 InputSource* lineSource = nullptr;  // the source whose lines are being recorded
 int openDescriptor = -1;            // of the current source, if it reads one
 bool readingStandardInput = false;  // openDescriptor is standard input's
+base::FileRead* openRead = nullptr;  // openDescriptor is this file read's reader's
 const char* blockCursor = nullptr;  // next unread byte of the current block
 int blockRemaining = 0;
 // Standard input is read once per run: after the chain has moved past it (or
@@ -89,15 +91,19 @@ void closeOpenDescriptor() {
   if (openDescriptor < 0) return;
   if (readingStandardInput) {
     standardInputExhausted = true;
+  } else if (openRead != nullptr) {
+    base::stopReading(openRead);
   } else {
     base::closeDescriptor(openDescriptor);
   }
   openDescriptor = -1;
+  openRead = nullptr;
   readingStandardInput = false;
 }
 
 void openCurrentSource() {
   openDescriptor = -1;
+  openRead = nullptr;
   readingStandardInput = false;
   blockCursor = nullptr;
   blockRemaining = 0;
@@ -106,6 +112,10 @@ void openCurrentSource() {
   if (s->text != nullptr) {
     blockCursor = s->text;
     blockRemaining = s->length;
+  } else if (s->read != nullptr) {
+    openDescriptor = base::startReading(s->read);
+    if (openDescriptor < 0) base::cannotOpen(s->name->text, errno);
+    openRead = s->read;
   } else if (s->name != nullptr) {
     openDescriptor = base::openDescriptorForReading(s->name->text);
     if (openDescriptor < 0) base::cannotOpen(s->name->text, errno);
@@ -120,7 +130,8 @@ void openCurrentSource() {
 int readIntoWindow(int p) {
   int room = kWindowSize - p;
   if (openDescriptor >= 0) {
-    int n = base::readUntilFull(openDescriptor, inputWindow.bytes + p, room);
+    int n = openRead != nullptr ? base::readFileRead(openRead, inputWindow.bytes + p, room)
+                                : base::readUntilFull(openDescriptor, inputWindow.bytes + p, room);
     if (n < 0) cannotRead(currentSource->name, errno);
     chainBytesRead += n;
     return n;
@@ -183,8 +194,9 @@ void fillInputWindow(int from) {
   }
 }
 
-void appendInputSource(const Ident* name, const char* text, int length) {
-  auto* s = base::make<InputSource>(name, -1, text, length, nullptr);
+void appendInputSource(const Ident* name, const char* text, int length,
+                       base::FileRead* read = nullptr) {
+  auto* s = base::make<InputSource>(name, -1, text, length, nullptr, read);
   if (currentSource == nullptr) {
     headSource = s;
     currentSource = s;
@@ -228,7 +240,9 @@ void clearInputs() {
   chainBytesRead = 0;
 }
 
-void addInputFile(const Ident* name) { appendInputSource(name, nullptr, 0); }
+void addInputFile(const Ident* name, base::FileRead* read) {
+  appendInputSource(name, nullptr, 0, read);
+}
 
 void addInputText(const char* text, int length, const Ident* name) {
   appendInputSource(name, text, length);

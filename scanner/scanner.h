@@ -133,8 +133,10 @@ void initScannerRuntime();
 // Forgets every source (closes nothing), sets currentOffset to 0 and empties
 // the line table and the source map.
 void clearInputs();
-// Appends a named file; null stands for standard input.
-void addInputFile(const Ident* name);
+// Appends a named file, read through its file read where the run opened it
+// (`read`, see `base::startReading`), else opened by its name; a null name
+// stands for standard input.
+void addInputFile(const Ident* name, base::FileRead* read = nullptr);
 // Appends a block of `length` bytes at `text` (kept by reference).
 void addInputText(const char* text, int length, const Ident* name);
 // Appends the end-of-unit text under its name.

@@ -9,7 +9,7 @@ namespace quirma::shell {
 
 namespace {
 
-void startScanningUnavailable(Ident*) {}
+void startScanningUnavailable(Ident*, base::FileRead*) {}
 int parseUnavailable() { return 0; }
 void loadPrinterRulesUnavailable(bool) { layoutrules::newActions(); }
 std::int64_t noCount() { return 0; }
@@ -20,7 +20,9 @@ constexpr FrontEnd unavailable{
     loadPrinterRulesUnavailable, noCount, noCount, closeInputUnavailable,
 };
 
-void startScanningJava(Ident* name) { builder::openJavaInput(name); }
+void startScanningJava(Ident* name, base::FileRead* read) {
+  builder::openJavaInput(name, read);
+}
 
 // The Java front ends of the three language levels, the scanner and the
 // printer.

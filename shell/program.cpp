@@ -114,6 +114,15 @@ void reportUnableToBeautify(String name) {
   base::writeStringToMessages("'\n");
 }
 
+// An input that was not beautified, which is said: 0. A printed file leaves
+// the collection to the printer; the records of a refused one count towards
+// the next collection all the same.
+int notBeautified(String name) {
+  reportUnableToBeautify(name);
+  base::collectIfDue();
+  return 0;
+}
+
 }  // namespace
 
 bool isStandardInputName(String name) { return name[0] == '-'; }
@@ -189,27 +198,28 @@ int beautifyAll(StringList inputs) {
 }
 
 int beautifyFile(String name, int level) {
-  if (openInput(name)) {
-    // An output that would replace another input, or what the run wrote for
-    // another input, is not written; the message names both.
-    if (!mayWriteOutputFor(name, base::currentFileRead())) {
-      frontEnd().closeInput();
-      return 0;
-    }
-    if (runFrontEnd(level) != 0) return 1;
+  if (!openInput(name)) return notBeautified(name);
+  // The pass hands its file read on to the reader, the check and the
+  // output, and lets it go at its end, unless the replacement of its input
+  // holds it.
+  base::FileRead* read = base::currentFileRead();
+  // An output that would replace another input, or what the run wrote for
+  // another input, is not written; the message names both.
+  if (!mayWriteOutputFor(name, read)) {
+    frontEnd().closeInput();
+    base::endPassOver(read);
+    return 0;
   }
-  reportUnableToBeautify(name);
-  // A printed file leaves the collection to the printer; the records of a
-  // refused one count towards the next collection all the same.
-  base::collectIfDue();
-  return 0;
+  int beautified = runFrontEnd(level);
+  base::endPassOver(read);
+  return beautified != 0 ? 1 : notBeautified(name);
 }
 
 bool openInput(String name) {
   if (isStandardInputName(name)) {
     base::setOutputToStdout();
     base::setCurrentInput(standardInputName, nullptr);
-    startScanning(nullptr);
+    startScanning(nullptr, nullptr);
     return true;
   }
   if (!commandLine().quietMode) {
@@ -238,14 +248,14 @@ bool openInput(String name) {
     return false;
   }
   base::setCurrentInput(ident, read);
-  startScanning(ident);
+  startScanning(ident, read);
   return true;
 }
 
-void startScanning(Ident* name) {
+void startScanning(Ident* name, base::FileRead* read) {
   tree::releaseLocations();
   tree::resetCommentQueue();
-  frontEnd().startScanning(name);
+  frontEnd().startScanning(name, read);
 }
 
 }  // namespace quirma::shell

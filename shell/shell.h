@@ -27,10 +27,11 @@ using base::StringList;
 // The seam to the front ends, the scanner and the printer
 
 struct FrontEnd {
-  // Opens the input chain for the named file, or for standard input when the
-  // name is null, and resets the per-file parse flags. Never closes standard
-  // input. A file that cannot be opened is fatal there.
-  void (*startScanning)(Ident* name);
+  // Opens the input chain for the named file, read through its file read
+  // (`base::startReading`), or for standard input when the name is null, and
+  // resets the per-file parse flags. Never closes standard input. A file
+  // that cannot be opened is fatal there.
+  void (*startScanning)(Ident* name, base::FileRead* read);
   // The per-file entries of the language levels 2, 1 and 0: parse the input
   // chain and, when it parsed without error, print it through `Output`.
   // 1 when the file was beautified and written, 0 otherwise.
@@ -88,8 +89,9 @@ int beautifyFile(String name, int level);
 // cannot be opened ends the run ("Cannot open file <name>: <reason>",
 // status 1).
 bool openInput(String name);
-// Per-file reset and the opening of the input chain; null: standard input.
-void startScanning(Ident* name);
+// Per-file reset and the opening of the input chain, read through the file
+// read; null: standard input.
+void startScanning(Ident* name, base::FileRead* read);
 // Any name beginning with '-' stands for standard input.
 bool isStandardInputName(String name);
 

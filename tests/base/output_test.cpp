@@ -32,6 +32,7 @@ class OutputTest : public ::testing::Test {
     setOutputExtension("quirma");
     setOutputDirectory(nullptr);
   }
+  void TearDown() override { endPassOver(read_); }
 
   // Reads the input, where there is one, and writes one output for it, as
   // the program does.
@@ -39,30 +40,30 @@ class OutputTest : public ::testing::Test {
     readInput(input);
     writeOutputAsRead(input, bytes);
   }
-  // Opens the input as the program does, which makes its file read the
-  // current input's, and reads it through; null where it cannot be opened.
+  // Opens the input as the program does, after the pass over the one read
+  // before ends, and reads it through; null where it cannot be opened.
   FileRead* readInput(const std::string& input) {
+    endPassOver(read_);
     String name = text(input);
     completeReplacementsMeeting(name);
     String refusal = nullptr;
-    FileRead* read = openCollectedInput(name, &refusal);
-    setCurrentInput(newIdent(stringLength(name), name, 0), read);
-    int descriptor = read != nullptr ? openDescriptorForReading(name) : -1;
-    if (descriptor < 0) return read;
+    read_ = openCollectedInput(name, &refusal);
+    if (read_ == nullptr || startReading(read_) < 0) return read_;
     char buffer[4096];
-    while (readUntilFull(descriptor, buffer, sizeof buffer) > 0) {
+    while (readFileRead(read_, buffer, sizeof buffer) > 0) {
     }
-    closeDescriptor(descriptor);
-    return read;
+    stopReading(read_);
+    return read_;
   }
   // Writes one output for the input as it was read last.
   void writeOutputAsRead(const std::string& input, const std::string& bytes) {
-    openOutput(text(input));
+    openOutput(text(input), read_);
     writeOutputBytes(bytes.data(), static_cast<int>(bytes.size()));
     closeOutput();
   }
 
   TempDir tmp;
+  FileRead* read_ = nullptr;  // the input's as it was read last
 };
 
 TEST_F(OutputTest, NextToTheInputUnderItsExtension) {
@@ -172,7 +173,7 @@ TEST_F(OutputTest, UncreatableDirectoryEndsTheRun) {
 
 TEST_F(OutputTest, UnopenableOutputEndsTheRun) {
   std::string input = tmp / "missing-dir/A.java";
-  EXPECT_EXIT(openOutput(text(input)), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(openOutput(text(input), nullptr), ::testing::ExitedWithCode(1),
               "^Failed to open file '" + input +
                   ".quirma' for output: no such file or directory; aborted.\n$");
 }
@@ -283,7 +284,7 @@ TEST_F(OutputTest, RunEndingInTheMiddleOfAFileLeavesNoPartialOutput) {
     writeFile(partial, "original");
     auto dieWhileWriting = [&] {
       writeOutputFor(complete, "beautified");
-      openOutput(text(partial));
+      openOutput(text(partial), nullptr);
       writeOutputBytes("partial", 7);
       if (outOfMemory) exitOutOfMemory();
       writeStringToMessages("Internal error\n");
@@ -332,7 +333,7 @@ TEST_F(OutputTest, FailedWriteToStandardOutputEndsTheRun) {
   auto writeToFullDevice = [] {
     if (std::freopen("/dev/full", "wb", stdout) == nullptr) std::exit(3);
     setOutputToStdout();
-    openOutput("A.java");
+    openOutput("A.java", nullptr);
     std::string big(1 << 16, 'x');
     writeOutputBytes(big.data(), static_cast<int>(big.size()));
     closeOutput();

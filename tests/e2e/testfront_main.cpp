@@ -14,28 +14,28 @@ namespace {
 
 using quirma::base::Ident;
 
-// A file is read by descriptor, as the front ends read it; standard input
-// through its stream.
+// A file is read through its file read, as the front ends read it; standard
+// input through its stream.
 FILE* input = nullptr;
-int descriptor = -1;
+quirma::base::FileRead* file = nullptr;
 std::int64_t bytesPrinted = 0;
 std::int64_t linesPassed = 0;
 
 void closeInput() {
-  if (descriptor >= 0) quirma::base::closeDescriptor(descriptor);
-  descriptor = -1;
+  if (file != nullptr) quirma::base::stopReading(file);
+  file = nullptr;
   input = nullptr;
 }
 
-void startScanning(Ident* name) {
+void startScanning(Ident* name, quirma::base::FileRead* read) {
   closeInput();
   if (name == nullptr) {
     input = quirma::base::standardInput();
     return;
   }
-  // The descriptor that the shell checked when it opened the input.
-  descriptor = quirma::base::openDescriptorForReading(name->text);
-  if (descriptor < 0) {
+  // The file that the shell checked when it opened the input.
+  file = read;
+  if (quirma::base::startReading(file) < 0) {
     quirma::base::writeStringToMessages("Cannot open file ");
     quirma::base::writeStringToMessages(name->text);
     quirma::base::writeStringToMessages("\n");
@@ -46,8 +46,8 @@ void startScanning(Ident* name) {
 std::string readInput() {
   std::string text;
   char buffer[4096];
-  if (descriptor >= 0) {
-    for (int n; (n = quirma::base::readUntilFull(descriptor, buffer, sizeof buffer)) > 0;) {
+  if (file != nullptr) {
+    for (int n; (n = quirma::base::readFileRead(file, buffer, sizeof buffer)) > 0;) {
       text.append(buffer, static_cast<std::size_t>(n));
     }
   } else {
@@ -62,7 +62,7 @@ std::string readInput() {
 int printWithMarker(const char* marker) {
   std::string text = readInput();
   if (text.find("#fail") != std::string::npos) return 0;
-  quirma::base::openOutput(quirma::base::currentInputName()->text);
+  quirma::base::openOutput(quirma::base::currentInputName()->text, quirma::base::currentFileRead());
   quirma::base::writeOutputText(marker);
   quirma::base::writeOutputBytes(text.data(), static_cast<int>(text.size()));
   quirma::base::closeOutput();
