@@ -201,7 +201,11 @@ FileSeen seenAsRead(const FileRead& read, bool withBytes) {
   seen.status = &read.status;
   seen.numberIsItsOwn = read.descriptor >= 0;
   seen.numbersTell = read.numbersTell;
-  bool allBytes = read.keepsBytes && read.bytes != nullptr && read.bytesToEnd;
+  // Fewer bytes than the file held when it was opened (it was cut while it
+  // was read) rule in nothing: a file put back later at that size and time
+  // may begin with them and go on otherwise.
+  bool allBytes = read.keepsBytes && read.bytes != nullptr && read.bytesToEnd &&
+                  read.length == read.status.size;
   if (withBytes && allBytes) {
     seen.bytes = read.bytes;
     seen.length = read.length;

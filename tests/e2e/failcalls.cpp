@@ -16,6 +16,20 @@
 //   QUIRMA_FAIL_READ_OF=END  QUIRMA_FAIL_READ counts the reads of files whose
 //                            name ends in END instead (a list or
 //                            configuration file);
+//   QUIRMA_CUT_WHILE_READ=NAME:N  the file NAME (its absolute name, as the
+//                            system gives it) is cut to its first N bytes
+//                            just before the first read of it, and once
+//                            that descriptor reads its end, put back as tar
+//                            -x would put back an older version of it: a
+//                            new file at NAME, of its size, permissions and
+//                            modification time as they were, its first N
+//                            bytes as they were and the rest '#';
+//   QUIRMA_SHORT_READ=NAME:K  the first read of the descriptor that opens
+//                            NAME (spelled as the program spells it; "<tmp>":
+//                            any temporary name) for reading for the Kth
+//                            time gives no bytes, as where NAME was cut
+//                            between a look at its status and that read,
+//                            and put back since; NAME itself stays as it is;
 //   QUIRMA_FAIL_READDIR=D:N  readdir fails with EIO at the Nth call for a
 //                            directory whose last name is D (1: its first);
 //   QUIRMA_FAIL_FCHMOD=1     fchmod fails with EPERM, as on file systems
@@ -419,6 +433,84 @@ void removeTemporaryAtOpen(const char* path, int flags) {
 // a renumbering; see below).
 void beforeOpenForReading(const char* path);
 
+// The descriptor whose first read QUIRMA_SHORT_READ makes give no bytes;
+// -1: none (yet, or any more).
+int shortReadDescriptor = -1;
+
+// Counts an open of `path` for reading at `fd` where QUIRMA_SHORT_READ names
+// it, and notes the descriptor of the open it counts.
+void noteOpenForShortRead(const char* path, int fd) {
+  static int opens = 0;
+  std::string name;
+  std::string at;
+  if (!pathSetting("QUIRMA_SHORT_READ", &name, &at)) return;
+  bool named = name == "<tmp>" ? isTemporaryName(path) : name == path;
+  if (named && ++opens == std::atoi(at.c_str())) shortReadDescriptor = fd;
+}
+
+// What QUIRMA_CUT_WHILE_READ keeps of the file it cuts: its descriptor, its
+// bytes and status before the cut, and whether it was put back.
+struct Cut {
+  int fd = -1;
+  std::string path;
+  std::string bytes;
+  struct stat before {};
+  bool putBack = false;
+};
+Cut& cutFile() {
+  static Cut cut;
+  return cut;
+}
+
+// Cuts the file QUIRMA_CUT_WHILE_READ names before the first read of it
+// through `fd`.
+void cutBeforeRead(int fd) {
+  Cut& cut = cutFile();
+  std::string name;
+  std::string keep;
+  if (cut.fd >= 0 || !pathSetting("QUIRMA_CUT_WHILE_READ", &name, &keep)) return;
+  char link[64];
+  char target[4096];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  ssize_t n = ::readlink(link, target, sizeof target - 1);
+  if (n < 0 || std::string(target, static_cast<std::size_t>(n)) != name) return;
+  using Fstat = int (*)(int, struct stat*);
+  if (real<Fstat>("fstat")(fd, &cut.before) != 0) return;
+  cut.fd = fd;
+  cut.path = name;
+  cut.bytes.resize(static_cast<std::size_t>(cut.before.st_size));
+  if (::pread(fd, cut.bytes.data(), cut.bytes.size(), 0) != static_cast<ssize_t>(cut.bytes.size()) ||
+      ::truncate(name.c_str(), std::atol(keep.c_str())) != 0) {
+    std::perror("QUIRMA_CUT_WHILE_READ");
+  }
+}
+
+// Puts the cut file back once the descriptor that read it met its end.
+void putBackAfterRead(int fd, ssize_t result) {
+  Cut& cut = cutFile();
+  std::string name;
+  std::string keep;
+  if (cut.fd != fd || cut.putBack || result != 0 ||
+      !pathSetting("QUIRMA_CUT_WHILE_READ", &name, &keep)) {
+    return;
+  }
+  cut.putBack = true;
+  std::string text = cut.bytes;
+  for (std::size_t at = static_cast<std::size_t>(std::atol(keep.c_str())); at < text.size(); ++at) {
+    text[at] = '#';
+  }
+  ::unlink(cut.path.c_str());
+  using Open = int (*)(const char*, int, ...);
+  int made = real<Open>("open")(cut.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                cut.before.st_mode & 07777);
+  const struct timespec times[2] = {{0, UTIME_OMIT}, cut.before.st_mtim};
+  if (made < 0 || ::write(made, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+      ::futimens(made, times) != 0) {
+    std::perror("QUIRMA_CUT_WHILE_READ");
+  }
+  if (made >= 0) ::close(made);
+}
+
 int openThrough(const char* symbol, const char* path, int flags, va_list arguments) {
   replaceAtOpen(path, flags, false);
   removeTemporaryAtOpen(path, flags);
@@ -433,6 +525,9 @@ int openThrough(const char* symbol, const char* path, int flags, va_list argumen
   using Open = int (*)(const char*, int, ...);
   int fd = real<Open>(symbol)(path, flags, mode);
   if (fd >= 0) replaceAtOpen(path, flags, true);
+  if (fd >= 0 && (flags & O_ACCMODE) == O_RDONLY && (flags & O_CREAT) == 0) {
+    noteOpenForShortRead(path, fd);
+  }
   return fd;
 }
 
@@ -703,9 +798,16 @@ ssize_t read(int fd, void* buffer, size_t count) {
     errno = EIO;
     return -1;
   }
+  if (fd == shortReadDescriptor) {
+    shortReadDescriptor = -1;
+    return 0;
+  }
+  cutBeforeRead(fd);
   using Read = ssize_t (*)(int, void*, size_t);
   static auto next = real<Read>("read");
-  return next(fd, buffer, count);
+  ssize_t result = next(fd, buffer, count);
+  putBackAfterRead(fd, result);
+  return result;
 }
 
 struct dirent* readdir(DIR* dir) {

@@ -433,5 +433,73 @@ TEST_F(Saves, ALinkLeftUnseenIsNotTakenForAnotherFile) {
   }
 }
 
+// Where a file read is told by its bytes (on the test file system, whose
+// numbers may not tell), every byte it held when it was opened is compared,
+// or none is: a file cut while it was read, then put back at its size and
+// modification time with other bytes after the cut (an older version
+// restored by tar -x), is refused and keeps what it holds, with a backup and
+// under -nobackup, rather than ruled in by the bytes read before the cut;
+// and a comparison that meets the end of the file before the bytes it
+// compares (a file cut between the look at its status and its read) rules
+// nothing in: the input keeps its text, with an exchange, where what came
+// out of the input's name is compared, and without one, where the input's
+// name is compared before the link.
+TEST_F(Saves, AFileReadIsToldByAllItsBytesOrNone) {
+  const std::string refused = "Cannot write '<p>a.java': it changed while it was beautified.\n";
+  struct Row {
+    const char* what;
+    std::vector<std::string> args;      // "<p>" the row's directory
+    std::vector<std::string> settings;  // "<p>" as above
+    std::string after;
+  } rows[] = {
+      {"cut while read, put back with another tail", {"-overwrite", "<p>a.java"},
+       {"QUIRMA_CUT_WHILE_READ=<p>a.java:5"}, "class######"},
+      {"the same, -nobackup", {"-overwrite", "-nobackup", "<p>a.java"},
+       {"QUIRMA_CUT_WHILE_READ=<p>a.java:5"}, "class######"},
+      {"what came out reads short", {"-overwrite", "<p>a.java"},
+       {"QUIRMA_SHORT_READ=<tmp>:1"}, kOriginal},
+      {"the input's name reads short before the link", {"-overwrite", "<p>a.java"},
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_SHORT_READ=<p>a.java:2"}, kOriginal},
+  };
+  onBothFoldingMounts(dir, [&](const std::string& top, const std::string&, bool perName) {
+    int n = 0;
+    for (const Row& row : rows) {
+      std::string place = dir / top + "r" + std::to_string(++n) + "/";
+      SCOPED_TRACE(std::string(perName ? "a number per name: " : "the test file system: ") +
+                   row.what);
+      writeFile(place + "a.java", kOriginal);
+      Result r = run(placedIn(place, row.args), placedIn(place, row.settings));
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err, placedIn(place, refused));
+      EXPECT_EQ(textsIn(place), (Texts{{"a.java", row.after}}));
+    }
+  });
+}
+
+// Each input's device is asked whether its numbers tell, in a run over
+// inputs on two devices: the first on a tmpfs, where they do, the second on
+// the test file system, where they may not, and which shows it under a new
+// number just before its exchange; its bytes then tell it, and both inputs
+// are replaced.
+TEST_F(Saves, EachDeviceOfARunIsAskedWhetherItsNumbersTell) {
+  TmpfsMount memory;
+  std::string skip = memory.start(dir / "memory");
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  FoldingMount mount;
+  skip = mount.start(dir, {.renumbers = true});
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  std::string first = dir / "memory/a.java";
+  std::string second = dir / "ci/b.java";
+  writeFile(first, kOriginal);
+  writeFile(second, kOriginal);
+  Result r = run({"-overwrite", first, second},
+                 {"QUIRMA_RENUMBER=" + second, "QUIRMA_RENUMBER_AT=renameat2:2",
+                  "QUIRMA_RENUMBER_BY=" + mount.control});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(textsIn(dir / "memory"), (Texts{{"a.java", kNext}, {"a.java.quirma", kOriginal}}));
+  EXPECT_EQ(textsIn(dir / "ci"), (Texts{{"b.java", kNext}, {"b.java.quirma", kOriginal}}));
+}
+
 }  // namespace
 }  // namespace quirma::testing
