@@ -404,6 +404,9 @@ inline std::size_t hashIdentity(FileIdentity id) {
 FileStatus* statPath(String path);  // null when the path has no status (errno: why)
 // The same into *status, allocating nothing; false when there is none.
 bool statPathInto(String path, FileStatus* status);
+// The kind, size and modification time of `now` are those of `before`: the
+// file was not changed, as far as these rule it out.
+bool sameKindSizeAndTime(const FileStatus& now, const FileStatus& before);
 // The status's times carry no part of a second, as where the file system
 // keeps whole seconds (ext4 with small inodes, FAT, some network file
 // systems): there a change within one second leaves them as they were.
@@ -459,6 +462,34 @@ Sameness judgeFile(const FileSeen& seen, Moment moment, const FileStatus& now, S
 // The same for the file open at `descriptor`, whose bytes are read from its
 // start; its offset is left at its start.
 Sameness judgeOpenFile(const FileSeen& seen, Moment moment, int descriptor, int* failure);
+// What the run keeps of a file it put at a name, where the file's device may
+// not tell it by its number (a number per name, which the kernel gives anew
+// once it forgot the name): its kind, size and modification time as the run
+// saw it there, and a digest of its bytes (128 bits, for telling the run's
+// own text from another, not against a forger). `known` false: nothing kept.
+struct Digest {
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+};
+inline bool sameDigest(Digest a, Digest b) { return a.low == b.low && a.high == b.high; }
+Digest digestOf(const char* bytes, std::uint64_t length);
+struct KeptContent {
+  bool known = false;
+  FileStatus status{};  // its kind, size and modification time count
+  Digest digest{};
+};
+// What is kept of a file of the status `status` that holds the `length`
+// bytes at `bytes`.
+KeptContent keepContent(const FileStatus& status, const char* bytes, std::uint64_t length);
+// Whether the file open at `descriptor` holds what was kept: of its kind,
+// size and modification time, read whole from its start (its offset is
+// left there), to a digest that is the one kept. 0 with *holds set, or the
+// errno value of a look or read that failed. Allocates nothing.
+int holdsKeptContent(const KeptContent& kept, int descriptor, bool* holds);
+// The same for the file at `path` (links followed); nothing there holds
+// nothing.
+int holdsKeptContentAt(const KeptContent& kept, String path, bool* holds);
+
 // The status of an open file (fstat); null when it cannot be read.
 FileStatus* statOpenDescriptor(int descriptor);
 // The same into *status, allocating nothing; false when there is none.
@@ -912,6 +943,12 @@ inline bool sameEntry(const EntryName& a, const EntryName& b) {
 // directories (`forgetMissingDirectories`). `last` is a part of the path.
 int entryNameOf(String path, EntryName* entry);
 void forgetMissingDirectories();
+// The identity by which the run knows the directory `name`, whose status
+// showed `seen`: that one, where its device's numbers tell; elsewhere the
+// one the run first knew it by, by that number or by its name resolved, as
+// such a device may show one directory under a new number once the kernel
+// forgot it ("E" and "./E" then show two).
+FileIdentity knownDirectoryIdentity(String name, FileIdentity seen);
 
 // The status of the input's file as the run first met it: as collected, else
 // as looked up at the first call for its entry name. Every spelling of one
@@ -924,9 +961,15 @@ const FileStatus* inputStatus(String inputName);
 // regular file that was collected (`judgeFile`, as collected: where numbers
 // may not tell, one shown by other numbers with the kind, size and
 // modification time collected goes on), or a text this run wrote (a second
-// pass under -overwrite). Otherwise null, with *refusal telling why it is not
-// read ("not a regular file", `kChangedSinceCollected`), or with *refusal
-// null and errno telling why it could not be opened.
+// pass under -overwrite). Where numbers may not tell, such a text, which
+// the kernel may show under a new number once it forgot its name, is told by
+// what the run kept of it (`KeptContent`): the one put at this name is the
+// run's as by its number; one put at another spelling of it is read as
+// quietly as where the kernel still shows that spelling's own number, and
+// the output checks then say what it is. Otherwise null, with *refusal
+// telling why it is not read ("not a regular file",
+// `kChangedSinceCollected`), or with *refusal null and errno telling why it
+// could not be opened.
 struct FileRead;
 extern const char kChangedSinceCollected[];
 FileRead* openCollectedInput(String name, String* refusal);
@@ -953,7 +996,8 @@ bool inputsHaveOtherNames();
 // which for a text that waits to replace an input is when its group is
 // completed (`notePlaced`): by the file the caller put there, never by a look
 // at the name, which may fail. It is found by its name's entry (`writtenAt`)
-// and by its file (`wroteFile`). A name whose entry cannot be told (its
+// and by its file (`wroteFile`), and where the file's device may not tell it
+// by its number, told by what was kept of it (`KeptContent`). A name whose entry cannot be told (its
 // directory cannot be looked at), or another's file left at a name that
 // could not be looked at, is one the run could not identify: only a look at
 // a later name, or at it, tells whether the two meet (`findUnidentified`).
@@ -963,10 +1007,12 @@ using WrittenId = int;
 constexpr WrittenId kNoRecord = -1;
 // A name the run is about to give its text for the input; its record.
 WrittenId noteWriting(String path, String inputName);
-// The run's text is at the record's name: the file `file`; for a new text at
-// its input's name, `backup` is the record of the backup that holds what the
-// input's name held before the run (kNoRecord: none).
-void notePlaced(WrittenId record, FileIdentity file, WrittenId backup = kNoRecord);
+// The run's text is at the record's name: the file `file`, of which `kept`
+// was kept (null: nothing); for a new text at its input's name, `backup` is
+// the record of the backup that holds what the input's name held before the
+// run (kNoRecord: none).
+void notePlaced(WrittenId record, FileIdentity file, WrittenId backup = kNoRecord,
+                const KeptContent* kept = nullptr);
 // Both at once, for an output moved into place.
 void noteWritten(String path, String inputName, FileIdentity file);
 // The record's name holds another's file, which the run linked there (a save

@@ -119,13 +119,25 @@ bool ensureDirectoryNamed(String canonical, String* notMade) {
 namespace {
 
 // The directories being walked, outermost first, to recognise a symbolic
-// link that leads back into one of them. The statuses are copied: the vector
-// lives outside the collector.
+// link that leads back into one of them, each known by the identity the run
+// knows it by (`knownDirectoryIdentity`: a device that may show a directory
+// under a new number shows the way back under another). The statuses are
+// copied: the vector lives outside the collector.
 using WalkTrail = std::vector<FileStatus>;
 
-bool isOnTrail(const WalkTrail& trail, const FileStatus* status) {
+// The status of the directory `name` with the identity the run knows it by.
+FileStatus asKnown(String name, const FileStatus& status) {
+  FileStatus known = status;
+  FileIdentity identity = knownDirectoryIdentity(name, identityOf(status));
+  known.device = identity.device;
+  known.inode = identity.inode;
+  return known;
+}
+
+bool isOnTrail(const WalkTrail& trail, String name, const FileStatus* status) {
+  FileIdentity known = identityOf(asKnown(name, *status));
   for (const FileStatus& s : trail) {
-    if (sameIdentity(identityOf(s), identityOf(*status))) return true;
+    if (sameIdentity(identityOf(s), known)) return true;
   }
   return false;
 }
@@ -178,7 +190,7 @@ void walkDirectory(String name, DirectoryListing* listing, NameFilter filter, St
       continue;
     }
     bool isDirectoryEntry = isDirectoryStat(status);
-    bool leadsBack = isDirectoryEntry && isOnTrail(trail, status);
+    bool leadsBack = isDirectoryEntry && isOnTrail(trail, entryPath, status);
     if ((isDirectoryEntry && !leadsBack) || (!isDirectoryEntry && filter(entryNameText))) {
       walk(entryPath, status, isLink, filter, list, trail);
     }
@@ -209,7 +221,7 @@ void walk(String name, const FileStatus* status, bool isLink, NameFilter filter,
     reportCannotProcess(name, systemReason(errno));
     return;
   }
-  trail.push_back(*status);
+  trail.push_back(asKnown(name, *status));
   walkDirectory(name, listing, filter, list, trail);
   trail.pop_back();
   closeDirectory(listing);

@@ -23,14 +23,6 @@ bool bytesTell(const FileRead& read) {
   return !read.numbersTell || hasWholeSecondTimes(read.status);
 }
 
-// The kind, size and modification time of `now` are those of `before`: the
-// file was not changed, as far as these rule it out.
-bool sameKindSizeAndTime(const FileStatus& now, const FileStatus& before) {
-  return (now.mode & S_IFMT) == (before.mode & S_IFMT) && now.size == before.size &&
-         now.modifySeconds == before.modifySeconds &&
-         now.modifyNanoseconds == before.modifyNanoseconds;
-}
-
 // Whether the status `now` of a file with the identity seen rules out the
 // file seen at the moment given: its change time (which only the system
 // sets) and number of names tell a save in place before the run's first

@@ -279,6 +279,12 @@ bool statPathInto(String path, FileStatus* status) {
   return true;
 }
 
+bool sameKindSizeAndTime(const FileStatus& now, const FileStatus& before) {
+  return (now.mode & S_IFMT) == (before.mode & S_IFMT) && now.size == before.size &&
+         now.modifySeconds == before.modifySeconds &&
+         now.modifyNanoseconds == before.modifyNanoseconds;
+}
+
 bool hasWholeSecondTimes(const FileStatus& status) {
   return status.modifyNanoseconds == 0 && status.changeNanoseconds == 0;
 }

@@ -47,6 +47,10 @@ EntryKey keyOf(const EntryName& entry) { return {entry.directory, entry.last}; }
 // missing since the output last created directories.
 std::unordered_map<std::string, FileIdentity> knownDirectories;
 std::unordered_set<std::string> missingDirectories;
+// Directories on devices whose numbers may not tell, as each was first
+// known: by the number it showed then, and by its name resolved.
+IdentityMap<FileIdentity> directoriesByNumber;
+std::unordered_map<std::string, FileIdentity> directoriesByPath;
 
 // Inputs that no walk collected, by entry name, as first met.
 EntryMap<FileStatus> inputsMet;
@@ -76,6 +80,7 @@ struct WrittenRecord {
   FileIdentity file;
   WrittenId backup;  // a new text's: the record of its input's backup
   bool spelled;      // kept by its spelling too (`keepSpelling`)
+  KeptContent kept;  // what was kept of its file, where anything was
 };
 std::vector<WrittenRecord> writtenRecords;
 EntryMap<WrittenId> writtenEntries;
@@ -117,7 +122,7 @@ int findDirectory(String directory, FileIdentity* identity) {
     missingDirectories.insert(spelling);
     return ENOENT;
   }
-  *identity = identityOf(*status);
+  *identity = knownDirectoryIdentity(directory, identityOf(*status));
   knownDirectories.emplace(spelling, *identity);
   return 0;
 }
@@ -242,6 +247,18 @@ int entryNameOf(String path, EntryName* entry) {
 
 void forgetMissingDirectories() { missingDirectories.clear(); }
 
+FileIdentity knownDirectoryIdentity(String name, FileIdentity seen) {
+  if (deviceOffers(seen.device, Offer::kTellingNumbers, -1, name)) return seen;
+  auto byNumber = directoriesByNumber.find(seen);
+  if (byNumber != directoriesByNumber.end()) return byNumber->second;
+  FileIdentity known = seen;
+  if (String resolved = resolvedPath(name)) {
+    known = directoriesByPath.try_emplace(resolved, seen).first->second;
+  }
+  directoriesByNumber.emplace(seen, known);
+  return known;
+}
+
 const FileStatus* inputStatus(String inputName) {
   if (const CollectedFile* collected = collectedFile(inputName)) {
     // The walk saw the directory that listed the file: names beside the input
@@ -263,6 +280,36 @@ const FileStatus* inputStatus(String inputName) {
 
 const char kChangedSinceCollected[] = "changed since it was collected";
 
+namespace {
+
+// Whether the file read at `name`, which its number does not show as a text
+// of the run's, is one all the same, where its device's numbers may not
+// tell (the kernel gives a name a new number once it forgot it): by what was
+// kept of the text the run put at this very name, which its number would
+// have shown it as (*record), or of the one it put at another spelling of
+// the name (*record kNoRecord), which that spelling's own number would have
+// passed as the file collected.
+bool isOwnTextByContent(String name, const FileRead& read, WrittenId* record) {
+  *record = kNoRecord;
+  EntryName entry;
+  if (read.numbersTell || entryNameOf(name, &entry) != 0) return false;
+  auto holds = [&](WrittenId id) {
+    const KeptContent& kept = recordAt(id).kept;
+    bool same = false;
+    return kept.known && holdsKeptContent(kept, read.descriptor, &same) == 0 && same;
+  };
+  WrittenName written;
+  if (writtenAt(entry, &written) && written.ours && holds(written.record)) {
+    *record = written.record;
+    return true;
+  }
+  SpellingMatch match;
+  return meetsBySpelling(name, entry, SpellingMeets::kNewTextOfInput, &match) &&
+         match.unknown == 0 && match.written.record != kNoRecord && holds(match.written.record);
+}
+
+}  // namespace
+
 FileRead* openCollectedInput(String name, String* refusal) {
   *refusal = nullptr;
   FileStatus opened;
@@ -282,6 +329,7 @@ FileRead* openCollectedInput(String name, String* refusal) {
     Sameness verdict = judgeFile(seen, Moment::kCollected, opened, name, &failure);
     WrittenName written;
     bool ours = recordOf(read->record, &written) && written.ours;
+    if (verdict == Sameness::kAnother && !ours) ours = isOwnTextByContent(name, *read, &read->record);
     if (verdict == Sameness::kAnother && !ours) *refusal = kChangedSinceCollected;
   }
   if (*refusal != nullptr) {
@@ -318,14 +366,15 @@ WrittenId noteWriting(String path, String inputName) {
   EntryKey forInput{};
   if (EntryName input; entryNameOf(inputName, &input) == 0) forInput = keyOf(input);
   writtenRecords.push_back(
-      {forInput, inputName, path, std::nullopt, Holding::kPending, {}, kNoRecord, false});
+      {forInput, inputName, path, std::nullopt, Holding::kPending, {}, kNoRecord, false, {}});
   if (!identifyEntry(id)) unidentified.push_back(id);
   return id;
 }
 
-void notePlaced(WrittenId record, FileIdentity file, WrittenId backup) {
+void notePlaced(WrittenId record, FileIdentity file, WrittenId backup, const KeptContent* kept) {
   placeFile(record, Holding::kOurs, file);
   recordAt(record).backup = backup;
+  recordAt(record).kept = kept != nullptr ? *kept : KeptContent{};
 }
 
 void noteWritten(String path, String inputName, FileIdentity file) {
@@ -366,6 +415,23 @@ bool recordOf(WrittenId record, WrittenName* written) {
 
 bool wroteInto(FileIdentity directory) { return writtenDirectories.count(directory) != 0; }
 
+namespace {
+
+// Whether the entry `there`, at `name`, holds the file the record put there:
+// by its number, or where its device's numbers may not tell, by what was
+// kept of it; a read that fails cannot tell that it does not.
+bool holdsRecordedFile(WrittenId id, String name, const FileStatus& there) {
+  const WrittenRecord& record = recordAt(id);
+  if (sameIdentity(identityOf(there), record.file)) return true;
+  if (!record.kept.known || deviceOffers(there.device, Offer::kTellingNumbers, -1, name)) {
+    return false;
+  }
+  bool holds = false;
+  return holdsKeptContentAt(record.kept, name, &holds) != 0 || holds;
+}
+
+}  // namespace
+
 PassAnswer passOver(const FileRead* read, String name, const EntryName& own,
                     const WrittenName& written) {
   if (!written.ours || !sameEntry(written.forInput, own)) return {Pass::kRefuse};
@@ -381,7 +447,7 @@ PassAnswer passOver(const FileRead* read, String name, const EntryName& own,
   bool keeps = written.record == original;
   if (!keeps) {
     FileStatus there;
-    keeps = statEntryInto(name, &there) ? sameIdentity(identityOf(there), recordAt(original).file)
+    keeps = statEntryInto(name, &there) ? holdsRecordedFile(original, name, there)
                                         : !meansNothingThere(errno);
   }
   if (!keeps) return {};

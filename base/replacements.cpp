@@ -143,17 +143,26 @@ void reportBackupFailure(const Replacement& r, int failure) {
 
 // What the run wrote is recorded by the files it put there, not by a look
 // that may fail: at the input's name, the new text as it was closed
-// (`newText`); at the backup's name, `backup` (null: none was made), or else
-// the backup of the file read where that stays. A run that is ending reads
+// (`newText`); at the backup's name, `backup` (null: none was made), the
+// original of the status `original`, or else the backup of the file read
+// where that stays. Where their bytes were kept, so is what tells each of
+// them where numbers may not (`KeptContent`). A run that is ending reads
 // nothing again and records nothing, allocating nothing.
-void noteCompleted(const Replacement& r, const FileStatus& newText, const FileIdentity* backup) {
+void noteCompleted(const Replacement& r, const FileStatus& newText, const FileIdentity* backup,
+                   const FileStatus* original = nullptr) {
   if (runEnding) return;
   WrittenId backupRecord = r.keptBackup;
   if (backup != nullptr) {
-    notePlaced(r.backupRecord, *backup);
+    FileSeen read = seenAsRead(r);
+    KeptContent kept;
+    if (read.bytes != nullptr) kept = keepContent(*original, read.bytes, read.length);
+    notePlaced(r.backupRecord, *backup, kNoRecord, &kept);
     backupRecord = r.backupRecord;
   }
-  if (r.textRecord != kNoRecord) notePlaced(r.textRecord, identityOf(newText), backupRecord);
+  if (r.textRecord == kNoRecord) return;
+  KeptContent kept;
+  if (r.bytesWritten != nullptr) kept = keepContent(newText, r.bytesWritten, r.bytesWrittenLength);
+  notePlaced(r.textRecord, identityOf(newText), backupRecord, &kept);
 }
 
 // The new text as it was closed (`newText`), as `judgeFile` sees it. Where
@@ -456,7 +465,7 @@ bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& 
     return giveNameBack(r, temporary, newText, backup.lookFailure, 0, LeftBehind{}) &&
            nothingLeft;
   }
-  noteCompleted(r, newText, &backup.file);
+  noteCompleted(r, newText, &backup.file, &out.file);
   return reportLeftBehind(backupLeft, Held::kOriginal, r.target);
 }
 
@@ -526,7 +535,7 @@ bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus&
     removeNewText(r, temporary, newText);
     return false;
   }
-  noteCompleted(r, newText, r.backupName != nullptr ? &backup.file : nullptr);
+  noteCompleted(r, newText, r.backupName != nullptr ? &backup.file : nullptr, &r.read->status);
   return reportLeftBehind(left, Held::kOriginal, r.target);
 }
 
