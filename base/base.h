@@ -632,13 +632,17 @@ struct LeftBehind {
 // How a name the run left is known as its own beyond the identity of the
 // file it put there: as the file `seen` (`judgeFile` at `moment`), which
 // rules it in where numbers may not tell and the file was shown under
-// another; and whether the name is the source of a rename that may have
-// left it (`renamedFrom`), where a look that fails cannot tell whether it
-// is still there.
+// another; as the file the run made there, as it last saw it (`madeAs`): a
+// temporary name the run drew is known to no one else, and where its
+// device's numbers may not tell, what shows the kind, size and modification
+// time the run saw there is what the run put there; and whether the name is
+// the source of a rename that may have left it (`renamedFrom`), where a look
+// that fails cannot tell whether it is still there.
 struct OwnedAs {
   const FileSeen* seen = nullptr;
   Moment moment = Moment::kMoved;
   bool renamedFrom = false;
+  const FileStatus* madeAs = nullptr;
 };
 // Removes what the run left at the temporary name `name`: the file `file`
 // that the run put there (by its identity, or as `owned` says), or where

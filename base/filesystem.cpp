@@ -210,27 +210,35 @@ int openNamedTemporaryFile(String target, unsigned mode, String* name) {
 
 // The identity of the new file open at `fd`, into *file where it was not
 // taken as the file was made; 0, or the errno value of the look that failed.
-int takeIdentity(int fd, NewFile* file) {
-  if (file->hasIdentity) return 0;
+// Its status as it is now, the bytes written so far flushed, into *status,
+// and its identity, where it was not taken as it was made; 0, or the errno
+// value of the look that failed.
+int takeIdentity(NewFile* file, int fd, FileStatus* status) {
+  if (file->stream != nullptr) std::fflush(file->stream);
   struct stat st;
-  if (::fstat(fd, &st) != 0) return errno;
+  if (::fstat(fd, &st) != 0) return file->hasIdentity ? 0 : errno;
+  fillStatus(st, status);
+  if (!file->hasIdentity) file->identity = identityOf(*status);
   file->hasIdentity = true;
-  file->identity = identityOfStat(st);
   return 0;
 }
 
 // Closes the new file open at `fd` (its stream, where it has one) and
-// removes its temporary name, if any, by its identity; what stays there is
-// named in *left.
+// removes its temporary name, if any, as the file the run made there; what
+// stays there is named in *left.
 void dropNewFile(NewFile* file, int fd, LeftBehind* left) {
-  int lookFailure = file->name != nullptr ? takeIdentity(fd, file) : 0;
+  FileStatus made{};
+  int lookFailure = file->name != nullptr ? takeIdentity(file, fd, &made) : 0;
   if (file->stream != nullptr) {
     std::fclose(file->stream);
   } else {
     ::close(fd);
   }
   if (file->name != nullptr) {
-    removeLeftBehind(file->name, file->hasIdentity ? &file->identity : nullptr, lookFailure, left);
+    OwnedAs owned;
+    if (made.mode != 0) owned.madeAs = &made;
+    removeLeftBehind(file->name, file->hasIdentity ? &file->identity : nullptr, lookFailure, left,
+                     owned);
   }
   *file = NewFile{};
 }
@@ -380,6 +388,10 @@ namespace {
 // there, or the file `owned` says it is.
 bool isOwnFile(String name, const FileStatus& there, FileIdentity file, const OwnedAs& owned) {
   if (sameIdentity(identityOf(there), file)) return true;
+  if (owned.madeAs != nullptr && sameKindSizeAndTime(there, *owned.madeAs) &&
+      !deviceOffers(there.device, Offer::kTellingNumbers, -1, name)) {
+    return true;
+  }
   int failure = 0;
   return owned.seen != nullptr && !S_ISLNK(there.mode) &&
          judgeFile(*owned.seen, owned.moment, there, name, &failure) == Sameness::kSame;
@@ -577,9 +589,11 @@ int makeThenRename(String source, FileIdentity sourceEntry, const FileSeen& read
     // A symbolic link's copy is of what the source held as it was made, as
     // a link is, and is known only by the look at it.
     const FileIdentity* known = second.looked || !isCopy ? &identity : nullptr;
+    OwnedAs owned;
+    if (second.looked) owned.madeAs = &second.status;
     if (given->madeGone) return ENOENT;
     if (!holdsFileRead(*given)) {
-      removeLeftBehind(candidate, known, second.lookFailure, left);
+      removeLeftBehind(candidate, known, second.lookFailure, left, owned);
       return 0;
     }
     if (known == nullptr) {
@@ -595,7 +609,7 @@ int makeThenRename(String source, FileIdentity sourceEntry, const FileSeen& read
     bool otherNames = !second.looked || (isCopy ? links > 1 : links != 2);
     failure = renameOnto(candidate, second.status, read, otherNames, target, left);
     if (failure != 0) {
-      removeLeftBehind(candidate, &identity, 0, left);
+      removeLeftBehind(candidate, &identity, 0, left, owned);
       return failure;
     }
     return 0;
@@ -619,7 +633,9 @@ void undoLinkAtTarget(String target, const Made& made, SecondName* given, LeftBe
     return;
   }
   FileIdentity identity = identityOf(made.status);
-  removeLeftBehind(target, &identity, 0, left);
+  OwnedAs owned;
+  owned.madeAs = &made.status;
+  removeLeftBehind(target, &identity, 0, left, owned);
   if (left->failure != 0 && left->why == LeftBehind::Why::kNotLookedAt) {
     given->leftLookFailure = left->failure;
     given->leftLinkSeen = true;
@@ -684,7 +700,9 @@ int copyOver(String source, FileIdentity sourceEntry, const FileSeen& read, bool
   if (hidden && unchanged && given->source == Sameness::kGone) given->source = Sameness::kSame;
   if (holdsFileRead(*given)) failure = renameFileReason(name, target);
   if (failure != 0 || !holdsFileRead(*given)) {
-    removeLeftBehind(name, &given->file, 0, left);
+    OwnedAs owned;
+    owned.madeAs = &closed;
+    removeLeftBehind(name, &given->file, 0, left, owned);
   }
   return failure;
 }
@@ -977,7 +995,9 @@ int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes]
     hasIdentity = true;
   }
   if (failure != 0 && named) {
-    removeLeftBehind(name, hasIdentity ? &identity : nullptr, lookFailure, left);
+    OwnedAs owned;
+    if (looked) owned.madeAs = closed;
+    removeLeftBehind(name, hasIdentity ? &identity : nullptr, lookFailure, left, owned);
   }
   return failure;
 }
@@ -990,7 +1010,9 @@ int moveNewFileInto(NewFile* file, String target, NewFileStep* step, LeftBehind*
   if (failure != 0) return failure;
   *moved = identityOf(closed);
   failure = renameFileReason(name, target);
-  if (failure != 0) removeLeftBehind(name, moved, 0, left);
+  OwnedAs owned;
+  owned.madeAs = &closed;
+  if (failure != 0) removeLeftBehind(name, moved, 0, left, owned);
   return failure;
 }
 
