@@ -1,7 +1,7 @@
 // A file system for tests that ignores case, as some users' file systems do:
 // every name is passed through to a backing directory folded, as exFAT and
 // NTFS compare names, so that A.java and a.java, or É.java and é.java, are
-// one file. Usage: quirma_lowerfs [--inode-per-name] [--keep-case]
+// one file. Usage: quirma_lowerfs [--inode-per-name [--forget]] [--keep-case]
 // [--short-names] [--control=SOCKET] BACKING MOUNTPOINT [FUSE options]; it
 // mounts, then serves until unmounted: in the background, or in the
 // foreground with -f (as the tests run it).
@@ -33,13 +33,31 @@
 // name) gets a new one. The numbers are this server's own (use_ino), so that
 // what each look shows is what the server says, whatever the kernel keeps.
 //
+// Such a server gives a name a new number once the kernel forgot its node,
+// which it does under memory pressure to any node that nothing holds. With
+// --forget, the server acts as if the kernel forgot every node between any
+// two looks: each look at a name (a look-up, or a look at its attributes)
+// gives it a new number first, unless the name is held: it, or a name below
+// it, is open through the mount, a file from its open to its release, a
+// directory from its opendir to its releasedir. So a look through an open
+// file (fstat, which the kernel sends as a look at the name) shows the
+// number of the name it holds. The mount's root keeps its number. A
+// process's working directory is not seen: a test holds it open itself
+// where it must stay. Requests are served one at a time, in the order the
+// kernel sends them, so that the release the kernel sends without waiting as
+// a file is closed comes before any later look, and what is held at each
+// look does not depend on timing.
+//
 // With --control, a client connects to the Unix socket SOCKET and writes a
 // request and a newline; the answer is "ok\n", or why not and a newline. A
 // request is a file's absolute path below the mount point: the file is shown
 // under a new number from then on, as a server without numbers of its own
 // shows it once the kernel forgot its node; with --inode-per-name the name
 // gets a new number, else the file's backing inode is shown under a number
-// of its own, which the file keeps through renames.
+// of its own, which the file keeps through renames. Or, with
+// --inode-per-name, "forget on" or "forget off", which starts or stops
+// forgetting as --forget does, so that a test may forget during part of a
+// run only.
 #define FUSE_USE_VERSION 31
 #include <fuse3/fuse.h>
 
@@ -52,6 +70,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -227,11 +246,16 @@ std::map<ino_t, ino_t> newNumbers;
 ino_t nextNumber = ino_t{1} << 40;
 
 // With --inode-per-name: the number of each name (a path as the library
-// gives it, "/" and the parts as the kernel spells them) that has one. The
-// root's number is 1.
+// gives it, "/" and the parts as the kernel spells them) that has one, the
+// name each open handle holds (a file's handle is its backing descriptor, a
+// directory's one of its own, above any descriptor), and whether every look
+// gives an unheld name a new number. The root's number is 1.
 std::mutex namesLock;
 std::map<std::string, ino_t> names;
 ino_t nextName = 2;
+std::map<std::uint64_t, std::string> holders;
+std::uint64_t nextDirectoryHandle = std::uint64_t{1} << 40;
+std::atomic<bool> forgetting{false};
 
 // Whether the path `name` is `path` or a name below it.
 bool within(const std::string& name, const std::string& path) {
@@ -239,12 +263,25 @@ bool within(const std::string& name, const std::string& path) {
          (name.size() == path.size() || name[path.size()] == '/');
 }
 
-// The number of the name `path`; a name without one gets one.
-ino_t numberOf(const std::string& path) {
+// Whether something open through the mount holds `path`: it, or a name below
+// it (an open file pins its directories). Under namesLock.
+bool held(const std::string& path) {
+  if (path == "/") return true;
+  for (const auto& [handle, name] : holders) {
+    if (within(name, path)) return true;
+  }
+  return false;
+}
+
+// The number of the name `path`, which a look that may forget (`look`) gives
+// it anew where nothing holds it; a name without one gets one.
+ino_t numberOf(const std::string& path, bool look) {
   if (path == "/") return 1;
   std::lock_guard<std::mutex> lock(namesLock);
   auto found = names.find(path);
-  if (found == names.end()) return names[path] = nextName++;
+  if (found == names.end() || (look && forgetting && !held(path))) {
+    return names[path] = nextName++;
+  }
   return found->second;
 }
 
@@ -280,14 +317,31 @@ void made(const std::string& path) {
   names[path] = nextName++;
 }
 
-// `from` renamed to `to`, or the two exchanged: the numbers go with the
-// names, the names below them included.
+// `from` renamed to `to`, or the two exchanged: the numbers, and the handles
+// that hold them, go with the names, the names below them included.
 void renamed(const std::string& from, const std::string& to, bool exchange) {
   std::lock_guard<std::mutex> lock(namesLock);
   auto moving = takenOut(names, from);
   auto replaced = takenOut(names, to);
   putAt(moving, from, to);
   if (exchange) putAt(replaced, to, from);
+  for (auto& [handle, name] : holders) {
+    if (within(name, from)) {
+      name = to + name.substr(from.size());
+    } else if (exchange && within(name, to)) {
+      name = from + name.substr(to.size());
+    }
+  }
+}
+
+void hold(std::uint64_t handle, const char* path) {
+  std::lock_guard<std::mutex> lock(namesLock);
+  holders[handle] = path;
+}
+
+void letGo(std::uint64_t handle) {
+  std::lock_guard<std::mutex> lock(namesLock);
+  holders.erase(handle);
 }
 
 // The path `path` (absolute) names below the mount point, spelled as the
@@ -299,7 +353,7 @@ std::string inside(const std::string& path, std::string* failure) {
     return "";
   }
   // Spelled plainly below the mount point, the path is taken as it is, with
-  // no look through the mount.
+  // no look through the mount, which would give forgotten names new numbers.
   bool plain = path.compare(0, mountPoint.size() + 1, mountPoint + "/") == 0;
   for (std::size_t at = mountPoint.size(); plain && at != std::string::npos;) {
     std::size_t end = path.find('/', at + 1);
@@ -341,7 +395,14 @@ std::string renumber(const std::string& path) {
 }
 
 // Serves one request of the control socket: "" once done, else why not.
-std::string serveRequest(const std::string& request) { return renumber(request); }
+std::string serveRequest(const std::string& request) {
+  if (request == "forget on" || request == "forget off") {
+    if (!inodePerName) return "no number per name to forget";
+    forgetting = request == "forget on";
+    return "";
+  }
+  return renumber(request);
+}
 
 // Answers the control socket's clients, one request each, for as long as
 // the file system is served.
@@ -381,15 +442,42 @@ int numbered(int status, struct stat* st) {
   return status;
 }
 
-// A look that finds a name missing takes its number.
+// A look through an open file shows the number of the name it holds; a look
+// at a name (a look-up is one too) may forget it first, and one that finds
+// it missing takes its number.
 int doGetattr(const char* path, struct stat* st, fuse_file_info* fi) {
-  if ((fi != nullptr ? ::fstat(static_cast<int>(fi->fh), st) : ::lstat(real(path).c_str(), st)) != 0) {
+  if (fi != nullptr) {
+    if (::fstat(static_cast<int>(fi->fh), st) != 0) return -errno;
+    if (!inodePerName) return numbered(0, st);
+    std::string name = path != nullptr ? path : "";
+    {
+      std::lock_guard<std::mutex> lock(namesLock);
+      auto holder = holders.find(fi->fh);
+      if (holder != holders.end()) name = holder->second;
+    }
+    st->st_ino = numberOf(name, false);
+    return 0;
+  }
+  if (::lstat(real(path).c_str(), st) != 0) {
     int error = errno;
-    if (inodePerName && fi == nullptr && (error == ENOENT || error == ENOTDIR)) removed(path);
+    if (inodePerName && (error == ENOENT || error == ENOTDIR)) removed(path);
     return -error;
   }
   if (!inodePerName) return numbered(0, st);
-  st->st_ino = numberOf(path != nullptr ? path : "");
+  st->st_ino = numberOf(path, true);
+  return 0;
+}
+
+int doOpendir(const char* path, fuse_file_info* fi) {
+  if (!inodePerName) return 0;
+  std::lock_guard<std::mutex> lock(namesLock);
+  fi->fh = nextDirectoryHandle++;
+  holders[fi->fh] = path;
+  return 0;
+}
+
+int doReleasedir(const char*, fuse_file_info* fi) {
+  if (inodePerName) letGo(fi->fh);
   return 0;
 }
 
@@ -406,6 +494,7 @@ int doOpen(const char* path, fuse_file_info* fi) {
   int fd = ::open(real(path).c_str(), fi->flags);
   if (fd < 0) return -errno;
   fi->fh = static_cast<std::uint64_t>(fd);
+  if (inodePerName) hold(fi->fh, path);
   return 0;
 }
 
@@ -413,7 +502,10 @@ int doCreate(const char* path, mode_t mode, fuse_file_info* fi) {
   int fd = ::open(real(path).c_str(), fi->flags, mode);
   if (fd < 0) return -errno;
   fi->fh = static_cast<std::uint64_t>(fd);
-  if (inodePerName) made(path);
+  if (inodePerName) {
+    made(path);
+    hold(fi->fh, path);
+  }
   return 0;
 }
 
@@ -425,7 +517,12 @@ int doWrite(const char*, const char* buffer, size_t size, off_t offset, fuse_fil
   return result(static_cast<int>(::pwrite(static_cast<int>(fi->fh), buffer, size, offset)));
 }
 
-int doRelease(const char*, fuse_file_info* fi) { return result(::close(static_cast<int>(fi->fh))); }
+// The handle is let go before its descriptor is closed, which may then be
+// given to the next file opened.
+int doRelease(const char*, fuse_file_info* fi) {
+  if (inodePerName) letGo(fi->fh);
+  return result(::close(static_cast<int>(fi->fh)));
+}
 int doFsync(const char*, int, fuse_file_info* fi) { return result(::fsync(static_cast<int>(fi->fh))); }
 
 int doReadlink(const char* path, char* buffer, size_t size) {
@@ -519,9 +616,11 @@ std::string resolved(const char* path) {
 
 int main(int argc, char** argv) {
   std::string control;
+  bool forget = false;
   for (;;) {
     bool* option = argc < 2                                          ? nullptr
                    : std::strcmp(argv[1], "--inode-per-name") == 0 ? &inodePerName
+                   : std::strcmp(argv[1], "--forget") == 0         ? &forget
                    : std::strcmp(argv[1], "--keep-case") == 0      ? &keepCase
                    : std::strcmp(argv[1], "--short-names") == 0    ? &shortNames
                                                                    : nullptr;
@@ -536,13 +635,14 @@ int main(int argc, char** argv) {
     --argc;
     ++argv;
   }
-  if (argc < 3) {
+  if (argc < 3 || (forget && !inodePerName)) {
     std::fprintf(stderr,
-                 "usage: %s [--inode-per-name] [--keep-case] [--short-names] [--control=SOCKET] "
-                 "BACKING MOUNTPOINT [FUSE options]\n",
+                 "usage: %s [--inode-per-name [--forget]] [--keep-case] [--short-names] "
+                 "[--control=SOCKET] BACKING MOUNTPOINT [FUSE options]\n",
                  argv[0]);
     return 2;
   }
+  forgetting = forget;
   backing = resolved(argv[1]);
   mountPoint = resolved(argv[2]);
   if (backing.empty() || mountPoint.empty()) return 2;
@@ -550,7 +650,9 @@ int main(int argc, char** argv) {
   fuse_operations operations{};
   operations.init = doInit;
   operations.getattr = doGetattr;
+  operations.opendir = doOpendir;
   operations.readdir = doReaddir;
+  operations.releasedir = doReleasedir;
   operations.open = doOpen;
   operations.create = doCreate;
   operations.read = doRead;
@@ -569,7 +671,12 @@ int main(int argc, char** argv) {
   operations.truncate = doTruncate;
   operations.utimens = doUtimens;
   operations.statfs = doStatfs;
-  // FUSE's own arguments: the program name, the mount point, then options.
-  argv[1] = argv[0];
-  return fuse_main(argc - 1, argv + 1, &operations, nullptr);
+  // FUSE's own arguments: the program name, the mount point, then options,
+  // and with a number per name, -s: one request at a time, in order.
+  std::vector<char*> arguments(argv + 1, argv + argc);
+  arguments[0] = argv[0];
+  char single[] = "-s";
+  if (inodePerName) arguments.push_back(single);
+  arguments.push_back(nullptr);
+  return fuse_main(static_cast<int>(arguments.size() - 1), arguments.data(), &operations, nullptr);
 }
