@@ -41,6 +41,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -408,24 +409,42 @@ struct FoldingMount {
   }
 };
 
-// Runs a table's rows on the folding file system twice, as
-// `runRows(top, backing, numbersPerName)`: served with its backing files'
-// numbers at ci/ over backing/, then with a number per name at pn/ over
-// pn-backing/, each with the other switches of `options`. The test is
-// skipped where no FUSE mount can be made.
+// Runs a table's rows on the folding file system served each way, with the
+// other switches of `options`: with its backing files' numbers at ci/ over
+// backing/, with a number per name at pn/ over pn-backing/, then with a
+// number per name that it forgets at every look at pf/ over pf-backing/, as
+// `runRows(top, backing, numbersPerName)`, or where it takes a fourth
+// argument, `runRows(top, backing, numbersPerName, forgets)`, so that a row
+// may expect what it leaves where forgetting leaves nothing that can tell
+// (numbersPerName is true there too). The test is skipped where no FUSE
+// mount can be made.
 template <typename RunRows>
 void onBothFoldingMounts(const TempDir& dir, RunRows runRows, FoldingOptions options = {}) {
+  auto run = [&](const std::string& top, const std::string& backing, bool perName, bool forgets) {
+    if constexpr (std::is_invocable_v<RunRows&, std::string, std::string, bool, bool>) {
+      runRows(top, backing, perName, forgets);
+    } else {
+      runRows(top, backing, perName);
+    }
+  };
   FoldingMount numbered;
   std::string skip = numbered.start(dir, options);
   if (!skip.empty()) GTEST_SKIP() << skip;
-  runRows("ci/", "backing/", false);
+  run("ci/", "backing/", false, false);
   FoldingMount perName;
   options.inodePerName = true;
   options.name = "pn";
   options.backing = "pn-backing";
   skip = perName.start(dir, options);
   if (!skip.empty()) GTEST_SKIP() << skip;
-  runRows("pn/", "pn-backing/", true);
+  run("pn/", "pn-backing/", true, false);
+  FoldingMount forgetting;
+  options.forgets = true;
+  options.name = "pf";
+  options.backing = "pf-backing";
+  skip = forgetting.start(dir, options);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  run("pf/", "pf-backing/", true, true);
 }
 
 }  // namespace quirma::testing

@@ -1939,6 +1939,11 @@ TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
   std::string skip = mount.start(dir, {.inodePerName = true});
   if (!skip.empty()) GTEST_SKIP() << skip;
   runRows("ci/");
+  // The same where each look at a name nothing holds shows a new number.
+  FoldingMount forgetting;
+  skip = forgetting.start(dir, {.name = "pf", .backing = "pf-backing", .forgets = true});
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  runRows("pf/");
 }
 
 // Where the new file cannot be looked at as it is made, it is known all the
@@ -3570,6 +3575,11 @@ TEST_F(Outputs, ABackupTakesItsNameOnlyWhereTheInputsNameStillShowsTheFileRead) 
   std::string skip = mount.start(dir, {.inodePerName = true});
   if (!skip.empty()) GTEST_SKIP() << skip;
   runRows("ci/", "backing/");
+  // The same where each look at a name nothing holds shows a new number.
+  FoldingMount forgetting;
+  skip = forgetting.start(dir, {.name = "pf", .backing = "pf-backing", .forgets = true});
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  runRows("pf/", "pf-backing/");
 }
 
 // Without an exchange, a link of a changed input made at the backup's name
