@@ -1,7 +1,7 @@
 // A file system for tests that ignores case, as some users' file systems do:
 // every name is passed through to a backing directory folded, as exFAT and
 // NTFS compare names, so that A.java and a.java, or É.java and é.java, are
-// one file. Usage: quirma_lowerfs [--inode-per-name] [--keep-case]
+// one file. Usage: quirma_lowerfs [--inode-per-name [--forget]] [--keep-case]
 // [--short-names] [--control=SOCKET] BACKING MOUNTPOINT [FUSE options]; it
 // mounts, then serves until unmounted: in the background, or in the
 // foreground with -f (as the tests run it).
@@ -18,26 +18,48 @@
 // dots left out, begins with STEM and whose extension begins with EXT, or has
 // none where EXT is missing, both compared folded; listings do not show
 // short names. Windows's hashed short names are not served.
-// Inode numbers are the backing files' own, or with --inode-per-name, FUSE's
-// own number for each name, as a FUSE file system served without use_ino
-// (or CIFS with noserverino) shows them: two hard links of one file then
-// show two numbers. Nothing is cached, so that every look sees the backing
-// directory as it is. Two names can be exchanged
-// in one step, as on ext4 with casefold directories; unnamed files are not
-// offered.
+// Nothing is cached, so that every look sees the backing directory as it is.
+// Two names can be exchanged in one step, as on ext4 with casefold
+// directories; unnamed files are not offered.
 //
-// With --control, a file is shown under a new number on demand, as a server
-// without numbers of its own shows it once the kernel forgot its node (under
-// memory pressure): a client connects to the Unix socket SOCKET and writes
-// the file's absolute path below the mount point and a newline; the answer,
-// once the file has its new number, is "ok\n", or why it has none. With
-// --inode-per-name the kernel is told that the name was deleted, which makes
-// it forget the node where nothing holds the file, and the next look gets a
-// new node and number. Otherwise the file's backing inode is shown under a
-// number of its own from then on, which the file keeps through renames.
+// Inode numbers are the backing files' own, or with --inode-per-name, a
+// number for each name, as a FUSE server without numbers of its own (exFAT's,
+// sshfs) or CIFS with noserverino shows them: each name as the kernel spells
+// it (not folded) has a number of its own, so that two spellings of one
+// file, or two hard links, show two numbers. A name keeps its number until
+// it is removed, or a look finds it missing; the number moves with it on a
+// rename (with the names below it), two names exchanged swap theirs, and
+// every new name (a file made, a directory, a symbolic link, a link's new
+// name) gets a new one. The numbers are this server's own (use_ino), so that
+// what each look shows is what the server says, whatever the kernel keeps.
+//
+// Such a server gives a name a new number once the kernel forgot its node,
+// which it does under memory pressure to any node that nothing holds. With
+// --forget, the server acts as if the kernel forgot every node between any
+// two looks: each look at a name (a look-up, or a look at its attributes)
+// gives it a new number first, unless the name is held: it, or a name below
+// it, is open through the mount, a file from its open to its release, a
+// directory from its opendir to its releasedir. So a look through an open
+// file (fstat, which the kernel sends as a look at the name) shows the
+// number of the name it holds. The mount's root keeps its number. A
+// process's working directory is not seen: a test holds it open itself
+// where it must stay. Requests are served one at a time, in the order the
+// kernel sends them, so that the release the kernel sends without waiting as
+// a file is closed comes before any later look, and what is held at each
+// look does not depend on timing.
+//
+// With --control, a client connects to the Unix socket SOCKET and writes a
+// request and a newline; the answer is "ok\n", or why not and a newline. A
+// request is a file's absolute path below the mount point: the file is shown
+// under a new number from then on, as a server without numbers of its own
+// shows it once the kernel forgot its node; with --inode-per-name the name
+// gets a new number, else the file's backing inode is shown under a number
+// of its own, which the file keeps through renames. Or, with
+// --inode-per-name, "forget on" or "forget off", which starts or stops
+// forgetting as --forget does, so that a test may forget during part of a
+// run only.
 #define FUSE_USE_VERSION 31
 #include <fuse3/fuse.h>
-#include <fuse3/fuse_lowlevel.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -48,7 +70,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -221,74 +245,178 @@ std::mutex numbersLock;
 std::map<ino_t, ino_t> newNumbers;
 ino_t nextNumber = ino_t{1} << 40;
 
-// Tells the kernel that the name `path` (absolute, below the mount point)
-// was deleted, so that it forgets the node, *file as it was: "", else why
-// not. The name is held meanwhile: the kernel drops a name that nothing
-// holds once its look-up expires (at once here), and would find none to
-// delete. Let go, the node has no name and no links, and is forgotten.
-std::string forgetNode(const std::string& path, fuse_session* session, struct stat* file) {
+// With --inode-per-name: the number of each name (a path as the library
+// gives it, "/" and the parts as the kernel spells them) that has one, the
+// name each open handle holds (a file's handle is its backing descriptor, a
+// directory's one of its own, above any descriptor), and whether every look
+// gives an unheld name a new number. The root's number is 1.
+std::mutex namesLock;
+std::map<std::string, ino_t> names;
+ino_t nextName = 2;
+std::map<std::uint64_t, std::string> holders;
+std::uint64_t nextDirectoryHandle = std::uint64_t{1} << 40;
+std::atomic<bool> forgetting{false};
+
+// Whether the path `name` is `path` or a name below it.
+bool within(const std::string& name, const std::string& path) {
+  return name.compare(0, path.size(), path) == 0 &&
+         (name.size() == path.size() || name[path.size()] == '/');
+}
+
+// Whether something open through the mount holds `path`: it, or a name below
+// it (an open file pins its directories). Under namesLock.
+bool held(const std::string& path) {
+  if (path == "/") return true;
+  for (const auto& [handle, name] : holders) {
+    if (within(name, path)) return true;
+  }
+  return false;
+}
+
+// The number of the name `path`, which a look that may forget (`look`) gives
+// it anew where nothing holds it; a name without one gets one.
+ino_t numberOf(const std::string& path, bool look) {
+  if (path == "/") return 1;
+  std::lock_guard<std::mutex> lock(namesLock);
+  auto found = names.find(path);
+  if (found == names.end() || (look && forgetting && !held(path))) {
+    return names[path] = nextName++;
+  }
+  return found->second;
+}
+
+// The entries of `table` at `path` and below it, taken out.
+template <typename Table>
+Table takenOut(Table& table, const std::string& path) {
+  Table taken;
+  for (auto at = table.lower_bound(path); at != table.end() && at->first.compare(0, path.size(), path) == 0;) {
+    if (within(at->first, path)) {
+      taken.insert(table.extract(at++));
+    } else {
+      ++at;
+    }
+  }
+  return taken;
+}
+
+// The names `from` and below it, put at `to` and below it.
+void putAt(std::map<std::string, ino_t> moving, const std::string& from, const std::string& to) {
+  for (auto& [name, number] : moving) names[to + name.substr(from.size())] = number;
+}
+
+// A name gone: it and the names below it lose their numbers.
+void removed(const std::string& path) {
+  std::lock_guard<std::mutex> lock(namesLock);
+  takenOut(names, path);
+}
+
+// A new name: it gets a new number, and the names once below it have none.
+void made(const std::string& path) {
+  std::lock_guard<std::mutex> lock(namesLock);
+  takenOut(names, path);
+  names[path] = nextName++;
+}
+
+// `from` renamed to `to`, or the two exchanged: the numbers, and the handles
+// that hold them, go with the names, the names below them included.
+void renamed(const std::string& from, const std::string& to, bool exchange) {
+  std::lock_guard<std::mutex> lock(namesLock);
+  auto moving = takenOut(names, from);
+  auto replaced = takenOut(names, to);
+  putAt(moving, from, to);
+  if (exchange) putAt(replaced, to, from);
+  for (auto& [handle, name] : holders) {
+    if (within(name, from)) {
+      name = to + name.substr(from.size());
+    } else if (exchange && within(name, to)) {
+      name = from + name.substr(to.size());
+    }
+  }
+}
+
+void hold(std::uint64_t handle, const char* path) {
+  std::lock_guard<std::mutex> lock(namesLock);
+  holders[handle] = path;
+}
+
+void letGo(std::uint64_t handle) {
+  std::lock_guard<std::mutex> lock(namesLock);
+  holders.erase(handle);
+}
+
+// The path `path` (absolute) names below the mount point, spelled as the
+// library spells it, or "" where it names nothing there (*failure: why).
+std::string inside(const std::string& path, std::string* failure) {
   std::size_t slash = path.rfind('/');
-  int held = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-  struct stat parent;
-  std::string failure;
-  if (held < 0 || ::fstat(held, file) != 0 ||
-      ::stat(path.substr(0, slash + 1).c_str(), &parent) != 0) {
-    failure = std::strerror(errno);
+  if (slash == std::string::npos || path[0] != '/') {
+    *failure = "not an absolute path: " + path;
+    return "";
   }
-  std::string name = path.substr(slash + 1);
-  if (failure.empty()) {
-    int notified =
-        fuse_lowlevel_notify_delete(session, parent.st_ino, file->st_ino, name.c_str(), name.size());
-    if (notified != 0) failure = std::strerror(-notified);
+  // Spelled plainly below the mount point, the path is taken as it is, with
+  // no look through the mount, which would give forgotten names new numbers.
+  bool plain = path.compare(0, mountPoint.size() + 1, mountPoint + "/") == 0;
+  for (std::size_t at = mountPoint.size(); plain && at != std::string::npos;) {
+    std::size_t end = path.find('/', at + 1);
+    std::string part = path.substr(at + 1, end == std::string::npos ? end : end - at - 1);
+    plain = !part.empty() && part != "." && part != "..";
+    at = end;
   }
-  if (held >= 0) ::close(held);
-  return failure;
+  if (plain) return path.substr(mountPoint.size());
+  char* directory = ::realpath(path.substr(0, slash).c_str(), nullptr);
+  if (directory == nullptr) {
+    *failure = "cannot resolve " + path + ": " + std::strerror(errno);
+    return "";
+  }
+  std::string inner = directory;
+  std::free(directory);
+  if (!within(inner, mountPoint)) {
+    *failure = "not on this mount: " + path;
+    return "";
+  }
+  return inner.substr(mountPoint.size()) + path.substr(slash);
 }
 
 // Shows the file at `path` (absolute, below the mount point) under a new
 // number: "" once it has it, else why not.
-std::string renumber(const std::string& path, fuse_session* session) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return "not an absolute path: " + path;
-  char* directory = ::realpath(path.substr(0, slash).c_str(), nullptr);
-  if (directory == nullptr) return "cannot resolve " + path + ": " + std::strerror(errno);
-  std::string inner = directory;
-  std::free(directory);
-  if (inner.compare(0, mountPoint.size(), mountPoint) != 0) return "not on this mount: " + path;
-  inner = inner.substr(mountPoint.size()) + path.substr(slash);
+std::string renumber(const std::string& path) {
+  std::string failure;
+  std::string inner = inside(path, &failure);
+  if (inner.empty()) return failure;
   struct stat file;
-  if (!inodePerName) {
-    if (::lstat(real(inner.c_str()).c_str(), &file) != 0) return std::strerror(errno);
-    std::lock_guard<std::mutex> lock(numbersLock);
-    newNumbers[file.st_ino] = nextNumber++;
+  if (::lstat(real(inner.c_str()).c_str(), &file) != 0) return std::strerror(errno);
+  if (inodePerName) {
+    std::lock_guard<std::mutex> lock(namesLock);
+    names[inner] = nextName++;
     return "";
   }
-  // Looked at through the mount, where each number is the kernel's node id.
-  // The kernel may read a later look-up before its word that it forgot the
-  // node, which then stays: it is told again until a look shows a new one.
-  struct stat now;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string failure = forgetNode(path, session, &file);
-    if (!failure.empty()) return failure;
-    if (::lstat(path.c_str(), &now) != 0) return std::strerror(errno);
-    if (now.st_ino != file.st_ino) return "";
+  std::lock_guard<std::mutex> lock(numbersLock);
+  newNumbers[file.st_ino] = nextNumber++;
+  return "";
+}
+
+// Serves one request of the control socket: "" once done, else why not.
+std::string serveRequest(const std::string& request) {
+  if (request == "forget on" || request == "forget off") {
+    if (!inodePerName) return "no number per name to forget";
+    forgetting = request == "forget on";
+    return "";
   }
-  return "kept its number";
+  return renumber(request);
 }
 
 // Answers the control socket's clients, one request each, for as long as
 // the file system is served.
-void serveControl(fuse_session* session) {
+void serveControl() {
   for (;;) {
     int client = ::accept(controlSocket, nullptr, nullptr);
     if (client < 0) {
       if (errno == EINTR) continue;
       return;
     }
-    std::string path;
+    std::string request;
     char c;
-    while (::read(client, &c, 1) == 1 && c != '\n') path += c;
-    std::string failure = renumber(path, session);
+    while (::read(client, &c, 1) == 1 && c != '\n') request += c;
+    std::string failure = serveRequest(request);
     std::string answer = failure.empty() ? "ok\n" : failure + "\n";
     if (::write(client, answer.data(), answer.size()) < 0) std::perror("control");
     ::close(client);
@@ -296,14 +424,12 @@ void serveControl(fuse_session* session) {
 }
 
 void* doInit(fuse_conn_info*, fuse_config* config) {
-  config->use_ino = inodePerName ? 0 : 1;
+  config->use_ino = 1;
   config->direct_io = 1;
   config->entry_timeout = 0;
   config->attr_timeout = 0;
   config->negative_timeout = 0;
-  if (controlSocket >= 0) {
-    std::thread(serveControl, fuse_get_session(fuse_get_context()->fuse)).detach();
-  }
+  if (controlSocket >= 0) std::thread(serveControl).detach();
   return nullptr;
 }
 
@@ -316,10 +442,43 @@ int numbered(int status, struct stat* st) {
   return status;
 }
 
+// A look through an open file shows the number of the name it holds; a look
+// at a name (a look-up is one too) may forget it first, and one that finds
+// it missing takes its number.
 int doGetattr(const char* path, struct stat* st, fuse_file_info* fi) {
-  return result(numbered(
-      fi != nullptr ? ::fstat(static_cast<int>(fi->fh), st) : ::lstat(real(path).c_str(), st),
-      st));
+  if (fi != nullptr) {
+    if (::fstat(static_cast<int>(fi->fh), st) != 0) return -errno;
+    if (!inodePerName) return numbered(0, st);
+    std::string name = path != nullptr ? path : "";
+    {
+      std::lock_guard<std::mutex> lock(namesLock);
+      auto holder = holders.find(fi->fh);
+      if (holder != holders.end()) name = holder->second;
+    }
+    st->st_ino = numberOf(name, false);
+    return 0;
+  }
+  if (::lstat(real(path).c_str(), st) != 0) {
+    int error = errno;
+    if (inodePerName && (error == ENOENT || error == ENOTDIR)) removed(path);
+    return -error;
+  }
+  if (!inodePerName) return numbered(0, st);
+  st->st_ino = numberOf(path, true);
+  return 0;
+}
+
+int doOpendir(const char* path, fuse_file_info* fi) {
+  if (!inodePerName) return 0;
+  std::lock_guard<std::mutex> lock(namesLock);
+  fi->fh = nextDirectoryHandle++;
+  holders[fi->fh] = path;
+  return 0;
+}
+
+int doReleasedir(const char*, fuse_file_info* fi) {
+  if (inodePerName) letGo(fi->fh);
+  return 0;
 }
 
 int doReaddir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*,
@@ -335,6 +494,7 @@ int doOpen(const char* path, fuse_file_info* fi) {
   int fd = ::open(real(path).c_str(), fi->flags);
   if (fd < 0) return -errno;
   fi->fh = static_cast<std::uint64_t>(fd);
+  if (inodePerName) hold(fi->fh, path);
   return 0;
 }
 
@@ -342,6 +502,10 @@ int doCreate(const char* path, mode_t mode, fuse_file_info* fi) {
   int fd = ::open(real(path).c_str(), fi->flags, mode);
   if (fd < 0) return -errno;
   fi->fh = static_cast<std::uint64_t>(fd);
+  if (inodePerName) {
+    made(path);
+    hold(fi->fh, path);
+  }
   return 0;
 }
 
@@ -353,7 +517,12 @@ int doWrite(const char*, const char* buffer, size_t size, off_t offset, fuse_fil
   return result(static_cast<int>(::pwrite(static_cast<int>(fi->fh), buffer, size, offset)));
 }
 
-int doRelease(const char*, fuse_file_info* fi) { return result(::close(static_cast<int>(fi->fh))); }
+// The handle is let go before its descriptor is closed, which may then be
+// given to the next file opened.
+int doRelease(const char*, fuse_file_info* fi) {
+  if (inodePerName) letGo(fi->fh);
+  return result(::close(static_cast<int>(fi->fh)));
+}
 int doFsync(const char*, int, fuse_file_info* fi) { return result(::fsync(static_cast<int>(fi->fh))); }
 
 int doReadlink(const char* path, char* buffer, size_t size) {
@@ -363,16 +532,32 @@ int doReadlink(const char* path, char* buffer, size_t size) {
   return 0;
 }
 
-int doMkdir(const char* path, mode_t mode) { return result(::mkdir(real(path).c_str(), mode)); }
-int doUnlink(const char* path) { return result(::unlink(real(path).c_str())); }
-int doRmdir(const char* path) { return result(::rmdir(real(path).c_str())); }
-int doSymlink(const char* to, const char* path) { return result(::symlink(to, real(path).c_str())); }
+// The names' numbers follow what was done, where it was done.
+int madeIf(int status, const char* path) {
+  if (status == 0 && inodePerName) made(path);
+  return status;
+}
+int removedIf(int status, const char* path) {
+  if (status == 0 && inodePerName) removed(path);
+  return status;
+}
+
+int doMkdir(const char* path, mode_t mode) {
+  return madeIf(result(::mkdir(real(path).c_str(), mode)), path);
+}
+int doUnlink(const char* path) { return removedIf(result(::unlink(real(path).c_str())), path); }
+int doRmdir(const char* path) { return removedIf(result(::rmdir(real(path).c_str())), path); }
+int doSymlink(const char* to, const char* path) {
+  return madeIf(result(::symlink(to, real(path).c_str())), path);
+}
 int doLink(const char* from, const char* to) {
-  return result(::link(real(from).c_str(), real(to).c_str()));
+  return madeIf(result(::link(real(from).c_str(), real(to).c_str())), to);
 }
 int doRename(const char* from, const char* to, unsigned int flags) {
   if ((flags & ~static_cast<unsigned>(RENAME_EXCHANGE | RENAME_NOREPLACE)) != 0) return -EINVAL;
-  return result(::renameat2(AT_FDCWD, real(from).c_str(), AT_FDCWD, real(to).c_str(), flags));
+  int status = result(::renameat2(AT_FDCWD, real(from).c_str(), AT_FDCWD, real(to).c_str(), flags));
+  if (status == 0 && inodePerName) renamed(from, to, (flags & RENAME_EXCHANGE) != 0);
+  return status;
 }
 
 int doChmod(const char* path, mode_t mode, fuse_file_info* fi) {
@@ -431,9 +616,11 @@ std::string resolved(const char* path) {
 
 int main(int argc, char** argv) {
   std::string control;
+  bool forget = false;
   for (;;) {
     bool* option = argc < 2                                          ? nullptr
                    : std::strcmp(argv[1], "--inode-per-name") == 0 ? &inodePerName
+                   : std::strcmp(argv[1], "--forget") == 0         ? &forget
                    : std::strcmp(argv[1], "--keep-case") == 0      ? &keepCase
                    : std::strcmp(argv[1], "--short-names") == 0    ? &shortNames
                                                                    : nullptr;
@@ -448,13 +635,14 @@ int main(int argc, char** argv) {
     --argc;
     ++argv;
   }
-  if (argc < 3) {
+  if (argc < 3 || (forget && !inodePerName)) {
     std::fprintf(stderr,
-                 "usage: %s [--inode-per-name] [--keep-case] [--short-names] [--control=SOCKET] "
-                 "BACKING MOUNTPOINT [FUSE options]\n",
+                 "usage: %s [--inode-per-name [--forget]] [--keep-case] [--short-names] "
+                 "[--control=SOCKET] BACKING MOUNTPOINT [FUSE options]\n",
                  argv[0]);
     return 2;
   }
+  forgetting = forget;
   backing = resolved(argv[1]);
   mountPoint = resolved(argv[2]);
   if (backing.empty() || mountPoint.empty()) return 2;
@@ -462,7 +650,9 @@ int main(int argc, char** argv) {
   fuse_operations operations{};
   operations.init = doInit;
   operations.getattr = doGetattr;
+  operations.opendir = doOpendir;
   operations.readdir = doReaddir;
+  operations.releasedir = doReleasedir;
   operations.open = doOpen;
   operations.create = doCreate;
   operations.read = doRead;
@@ -481,7 +671,12 @@ int main(int argc, char** argv) {
   operations.truncate = doTruncate;
   operations.utimens = doUtimens;
   operations.statfs = doStatfs;
-  // FUSE's own arguments: the program name, the mount point, then options.
-  argv[1] = argv[0];
-  return fuse_main(argc - 1, argv + 1, &operations, nullptr);
+  // FUSE's own arguments: the program name, the mount point, then options,
+  // and with a number per name, -s: one request at a time, in order.
+  std::vector<char*> arguments(argv + 1, argv + argc);
+  arguments[0] = argv[0];
+  char single[] = "-s";
+  if (inodePerName) arguments.push_back(single);
+  arguments.push_back(nullptr);
+  return fuse_main(static_cast<int>(arguments.size() - 1), arguments.data(), &operations, nullptr);
 }

@@ -2,7 +2,9 @@
 // numbers do not tell whether two names are one file:
 //   FoldingMount  the test file system (tests/e2e/lowerfs.cpp), which folds
 //                 names to lower case over a backing directory, served with
-//                 the backing files' numbers or with a number per name.
+//                 the backing files' numbers or with a number per name,
+//                 which it may forget, as if the kernel forgot each node
+//                 between any two looks.
 //   ExfatMount    exFAT served by its FUSE server (mount.exfat-fuse) from a
 //                 small image on a loop device. Names are one when they
 //                 differ in case only, yet each spelling shows an inode
@@ -25,7 +27,9 @@
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +41,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -302,12 +307,15 @@ struct OverlayMount {
 // foreground by a child of the test's own, which ends when the file system
 // is unmounted. With `inodePerName`, each name shows an inode number of its
 // own, hard links of one file included, as exFAT's FUSE server and sshfs show
-// them; with `keepCase`, names are not folded at all, as on a file system
-// that tells case apart; with `shortNames`, a short (8.3) name that names
-// nothing stands for a longer name of its directory, as on CIFS. With
-// `renumbers`, it shows a file under a new number on demand, through its
-// control socket dir/<name>.control (see QUIRMA_RENUMBER in
-// tests/e2e/failcalls.cpp).
+// them; with `forgets` (which implies it), a name nothing holds open shows a
+// new number at every look, as there once the kernel forgot its node, which
+// it may do between any two looks; with `keepCase`, names are not folded at
+// all, as on a file system that tells case apart; with `shortNames`, a short
+// (8.3) name that names nothing stands for a longer name of its directory, as
+// on CIFS. With `renumbers`, it listens at its control socket
+// dir/<name>.control: it shows a file under a new number on demand (see
+// QUIRMA_RENUMBER in tests/e2e/failcalls.cpp), and with a number per name,
+// forgets or stops forgetting when told (`setForgetting`).
 struct FoldingOptions {
   bool inodePerName = false;
   std::string name = "ci";          // the mount point, below the test's directory
@@ -315,6 +323,7 @@ struct FoldingOptions {
   bool keepCase = false;
   bool shortNames = false;
   bool renumbers = false;
+  bool forgets = false;
 };
 
 struct FoldingMount {
@@ -331,7 +340,8 @@ struct FoldingMount {
     std::filesystem::create_directories(dir / name);
     at = dir / name;
     std::vector<std::string> argv{lowerfs};
-    if (options.inodePerName) argv.push_back("--inode-per-name");
+    if (options.inodePerName || options.forgets) argv.push_back("--inode-per-name");
+    if (options.forgets) argv.push_back("--forget");
     if (options.keepCase) argv.push_back("--keep-case");
     if (options.shortNames) argv.push_back("--short-names");
     if (options.renumbers) control = dir / (name + ".control");
@@ -360,31 +370,81 @@ struct FoldingMount {
     }
     return isMounted() ? "" : "no FUSE mount here (needs /dev/fuse and the right to mount)";
   }
+  // Shows the file at `path` (absolute) under a new number, through the
+  // control socket of a mount with `renumbers`; "" once done, else why not.
+  std::string renumber(const std::string& path) const { return ask(path); }
+  // Starts (true) or stops forgetting, the same way, with a number per name.
+  std::string setForgetting(bool forgets) const {
+    return ask(forgets ? "forget on" : "forget off");
+  }
   ~FoldingMount() {
     if (server < 0) return;
     if (::umount2(at.c_str(), MNT_DETACH) != 0) ::kill(server, SIGTERM);
     ::waitpid(server, nullptr, 0);
   }
+
+ private:
+  // Sends one request to the control socket; "" where the answer is "ok".
+  std::string ask(const std::string& request) const {
+    if (control.empty()) return "no control socket (FoldingOptions::renumbers)";
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (control.size() >= sizeof address.sun_path) return control + ": too long for a socket";
+    std::memcpy(address.sun_path, control.c_str(), control.size());
+    int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (client < 0 ||
+        ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      std::string failure = mounting::errorText("cannot reach " + control);
+      if (client >= 0) ::close(client);
+      return failure;
+    }
+    std::string line = request + "\n";
+    std::string answer;
+    if (::send(client, line.data(), line.size(), 0) == static_cast<ssize_t>(line.size())) {
+      char buffer[256];
+      for (ssize_t n; (n = ::recv(client, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, n);
+    }
+    ::close(client);
+    return answer == "ok\n" ? "" : "'" + request + "' was refused: " + answer;
+  }
 };
 
-// Runs a table's rows on the folding file system twice, as
-// `runRows(top, backing, numbersPerName)`: served with its backing files'
-// numbers at ci/ over backing/, then with a number per name at pn/ over
-// pn-backing/, each with the other switches of `options`. The test is
-// skipped where no FUSE mount can be made.
+// Runs a table's rows on the folding file system served each way, with the
+// other switches of `options`: with its backing files' numbers at ci/ over
+// backing/, with a number per name at pn/ over pn-backing/, then with a
+// number per name that it forgets at every look at pf/ over pf-backing/, as
+// `runRows(top, backing, numbersPerName)`, or where it takes a fourth
+// argument, `runRows(top, backing, numbersPerName, forgets)`, so that a row
+// may expect what it leaves where forgetting leaves nothing that can tell
+// (numbersPerName is true there too). The test is skipped where no FUSE
+// mount can be made.
 template <typename RunRows>
 void onBothFoldingMounts(const TempDir& dir, RunRows runRows, FoldingOptions options = {}) {
+  auto run = [&](const std::string& top, const std::string& backing, bool perName, bool forgets) {
+    if constexpr (std::is_invocable_v<RunRows&, std::string, std::string, bool, bool>) {
+      runRows(top, backing, perName, forgets);
+    } else {
+      runRows(top, backing, perName);
+    }
+  };
   FoldingMount numbered;
   std::string skip = numbered.start(dir, options);
   if (!skip.empty()) GTEST_SKIP() << skip;
-  runRows("ci/", "backing/", false);
+  run("ci/", "backing/", false, false);
   FoldingMount perName;
   options.inodePerName = true;
   options.name = "pn";
   options.backing = "pn-backing";
   skip = perName.start(dir, options);
   if (!skip.empty()) GTEST_SKIP() << skip;
-  runRows("pn/", "pn-backing/", true);
+  run("pn/", "pn-backing/", true, false);
+  FoldingMount forgetting;
+  options.forgets = true;
+  options.name = "pf";
+  options.backing = "pf-backing";
+  skip = forgetting.start(dir, options);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  run("pf/", "pf-backing/", true, true);
 }
 
 }  // namespace quirma::testing

@@ -3,6 +3,7 @@
 #include "tests/e2e/mounts.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -120,6 +121,84 @@ TEST(Mounts, OverlayCopiesUpAHardLinkedLowerFileAsANewFileWithoutTheIndex) {
                 row.options.index ? "class Foo {}\n//\n" : "class Foo {}\n");
     }
   }
+}
+
+// The test file system with a number per name: each name as it is spelled
+// has a number of its own, which it keeps until it goes, takes along on a
+// rename (with the names below it), swaps in an exchange, and which is new
+// for a new name or on demand. Forgetting, each look at a name shows a new
+// number, but where the name is held: a file open through the mount holds
+// its name, which it shows through its descriptor, and its directories, and
+// an open directory holds itself, until each is closed.
+TEST(Mounts, TheFoldingFileSystemNumbersEachNameAndForgetsItWhereTold) {
+  TempDir dir;
+  FoldingMount mount;
+  std::string skip = mount.start(dir, {.renumbers = true, .forgets = true});
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  auto number = [](const std::string& path) { return statOf(path).st_ino; };
+  std::string d = mount.at + "/d/";
+  std::filesystem::create_directories(d);
+  writeFile(d + "Foo.java", "x\n");
+  EXPECT_NE(number(d + "Foo.java"), number(d + "Foo.java"));
+
+  ASSERT_EQ(mount.setForgetting(false), "");
+  ino_t foo = number(d + "Foo.java");
+  EXPECT_EQ(number(d + "Foo.java"), foo);
+  EXPECT_NE(number(d + "foo.java"), foo);
+  ASSERT_EQ(::link((d + "foo.java").c_str(), (d + "two.java").c_str()), 0);
+  ino_t two = number(d + "two.java");
+  EXPECT_NE(two, foo);
+  EXPECT_NE(two, number(d + "foo.java"));
+  ASSERT_EQ(::rename((d + "Foo.java").c_str(), (d + "Bar.java").c_str()), 0);
+  EXPECT_EQ(number(d + "Bar.java"), foo);
+  ASSERT_EQ(::renameat2(AT_FDCWD, (d + "Bar.java").c_str(), AT_FDCWD, (d + "two.java").c_str(),
+                        RENAME_EXCHANGE), 0);
+  EXPECT_EQ(number(d + "two.java"), foo);
+  EXPECT_EQ(number(d + "Bar.java"), two);
+  std::string e = mount.at + "/e/";
+  ASSERT_EQ(::rename((mount.at + "/d").c_str(), (mount.at + "/e").c_str()), 0);
+  EXPECT_EQ(number(e + "two.java"), foo);
+  ASSERT_EQ(::unlink((e + "Bar.java").c_str()), 0);
+  writeFile(e + "Bar.java", "y\n");
+  EXPECT_NE(number(e + "Bar.java"), two);
+  ASSERT_EQ(mount.renumber(e + "two.java"), "");
+  ino_t renumbered = number(e + "two.java");
+  EXPECT_NE(renumbered, foo);
+  EXPECT_EQ(number(e + "two.java"), renumbered);
+
+  ASSERT_EQ(mount.setForgetting(true), "");
+  EXPECT_NE(number(e), number(e));
+  int file = ::open((e + "two.java").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(file, 0);
+  struct stat opened {};
+  ASSERT_EQ(::fstat(file, &opened), 0);
+  EXPECT_EQ(number(e + "two.java"), opened.st_ino);
+  EXPECT_EQ(number(e), number(e));
+  EXPECT_NE(number(e + "Bar.java"), number(e + "Bar.java"));
+  ASSERT_EQ(::rename((e + "two.java").c_str(), (e + "Three.java").c_str()), 0);
+  EXPECT_EQ(number(e + "Three.java"), opened.st_ino);
+  ::close(file);
+  EXPECT_NE(number(e + "Three.java"), opened.st_ino);
+  EXPECT_NE(number(e), number(e));
+  int listing = ::open(e.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(listing, 0);
+  EXPECT_EQ(number(e), number(e));
+  ::close(listing);
+  EXPECT_NE(number(e), number(e));
+  // Each is let go as it is closed, not some time later (the kernel sends a
+  // release without waiting for it): the next look shows a new number, each
+  // of many times.
+  int kept = 0;
+  for (int time = 0; time < 2000; ++time) {
+    for (const std::string& name : {e + "Three.java", e}) {
+      int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(::fstat(fd, &opened), 0);
+      ::close(fd);
+      if (number(name) == opened.st_ino) ++kept;
+    }
+  }
+  EXPECT_EQ(kept, 0);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // Every output destination, byte for byte, through the stand-in front end
 // that writes each input back unchanged; and output that cannot be written.
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -1939,6 +1941,11 @@ TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
   std::string skip = mount.start(dir, {.inodePerName = true});
   if (!skip.empty()) GTEST_SKIP() << skip;
   runRows("ci/");
+  // The same where each look at a name nothing holds shows a new number.
+  FoldingMount forgetting;
+  skip = forgetting.start(dir, {.name = "pf", .backing = "pf-backing", .forgets = true});
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  runRows("pf/");
 }
 
 // Where the new file cannot be looked at as it is made, it is known all the
@@ -3413,6 +3420,65 @@ TEST_F(Outputs, NamesInTwoSpellingsAreTwoWhereTheFileSystemTellsCaseApart) {
       {.keepCase = true});
 }
 
+// A tree named twice, plainly and through ".", is one tree: each of its
+// files is beautified twice, as a file named twice is, and the backup the
+// first pass made keeps the original (none under -nobackup). So on a plain
+// directory and on the test file system served each way: each name there is
+// given the same spelling both times, so the run meets the same names, also
+// where each name shows a number of its own and where every look at a name
+// that nothing holds shows a new one. The run's working directory is held
+// open meanwhile, as the kernel holds a process's working directory.
+TEST_F(Outputs, ATreeNamedTwiceIsBeautifiedTwiceWithOneBackup) {
+  const std::map<std::string, std::string> files{
+      {"E/A.java", "class A {}\n"}, {"E/B.java", "class B {}\n"}, {"E/sub/C.java", "class C {}\n"}};
+  struct Row {
+    const char* what;
+    std::vector<std::string> args;  // after "-quiet -noenum", run in the row's directory
+    bool backup;
+  } rows[] = {
+      {"with a backup", {"-overwrite", "E", "./E"}, true},
+      {"-nobackup", {"-overwrite", "-nobackup", "E", "./E"}, false},
+  };
+  // Below `top`, whose backing directory is `backing` (names in lower case
+  // where `folds`).
+  auto runRows = [&](const std::string& top, const std::string& backing, bool folds) {
+    auto stored = [&](std::string name) {
+      if (folds) std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+      return name;
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+      SCOPED_TRACE(top + ": " + row.what);
+      std::string at = "t" + std::to_string(++n) + "/";
+      std::map<std::string, std::string> after{{stored("E/"), ""}, {stored("E/sub/"), ""}};
+      for (const auto& [name, text] : files) {
+        write(top + at + name, text);
+        after[stored(name)] = "[noenum]\n[noenum]\n" + text;
+        if (row.backup) after[stored(name) + ".quirma"] = text;
+      }
+      std::vector<std::string> args{"-quiet", "-noenum"};
+      args.insert(args.end(), row.args.begin(), row.args.end());
+      Invocation c = call(QUIRMA_TESTFRONT, args);
+      c.directory = dir / top + at;
+      c.environment.push_back("QUIRMACFG=" + dir / "ruz.cfg");
+      int workingDirectory = ::open(c.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      Result r = runProgram(c);
+      if (workingDirectory >= 0) ::close(workingDirectory);
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.err, "");
+      std::map<std::string, std::string> texts;
+      for (const std::string& name : listTree(dir / backing + at)) {
+        texts[name] = name.back() == '/' ? "" : read(backing + at + name);
+      }
+      EXPECT_EQ(texts, after);
+    }
+  };
+  runRows("", "", false);
+  onBothFoldingMounts(dir, [&](const std::string& top, const std::string& backing, bool) {
+    runRows(top, backing, true);
+  });
+}
+
 // Without an exchange, the backup is a link made of the input's name after
 // the last look at it: where a save took the name in between, the link is
 // the save's, and the input is refused as changed. The link goes, and an
@@ -3570,6 +3636,11 @@ TEST_F(Outputs, ABackupTakesItsNameOnlyWhereTheInputsNameStillShowsTheFileRead) 
   std::string skip = mount.start(dir, {.inodePerName = true});
   if (!skip.empty()) GTEST_SKIP() << skip;
   runRows("ci/", "backing/");
+  // The same where each look at a name nothing holds shows a new number.
+  FoldingMount forgetting;
+  skip = forgetting.start(dir, {.name = "pf", .backing = "pf-backing", .forgets = true});
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  runRows("pf/", "pf-backing/");
 }
 
 // Without an exchange, a link of a changed input made at the backup's name

@@ -144,13 +144,13 @@ std::vector<SaveRow> saveRows() {
 // held open until it is replaced, so that its number is not given to the
 // new file a save by tar makes (on ext4 the freed number is taken again);
 // where times are whole seconds; on the test file system, served with its
-// backing files' numbers or a number per name; and on an overlay without
-// its index, for a lower input with a second name and one without. On the
-// file systems whose numbers may not tell (FUSE, overlayfs) the bytes read
-// are compared, which tells a save in place too. On a directory whose
-// numbers tell and whose times have parts of a second, a save in place in
-// the instant before the exchange or the link is not told, as documented,
-// and has no row.
+// backing files' numbers or a number per name, forgotten at every look or
+// not; and on an overlay without its index, for a lower input with a second
+// name and one without. On the file systems whose numbers may not tell
+// (FUSE, overlayfs) the bytes read are compared, which tells a save in place
+// too. On a directory whose numbers tell and whose times have parts of a
+// second, a save in place in the instant before the exchange or the link is
+// not told, as documented, and has no row.
 TEST_F(Saves, ASaveKeepingSizeAndTimeIsToldAtEachStepOfAReplacement) {
   const std::vector<SaveRow> rows = saveRows();
   // Writes a row's files into `at`: the input, an older backup, and for an
@@ -202,10 +202,13 @@ TEST_F(Saves, ASaveKeepingSizeAndTimeIsToldAtEachStepOfAReplacement) {
     runRows(secondName ? "an overlay, a second name" : "an overlay", mount.at + "/", true,
             secondName, true, {});
   }
-  onBothFoldingMounts(dir, [&](const std::string& top, const std::string&, bool perName) {
-    runRows(perName ? "a number per name" : "the test file system", dir / top, false, false,
-            true, {});
-  });
+  onBothFoldingMounts(
+      dir, [&](const std::string& top, const std::string&, bool perName, bool forgets) {
+        runRows(forgets   ? "a number per name, forgotten"
+                : perName ? "a number per name"
+                          : "the test file system",
+                dir / top, false, false, true, {});
+      });
 }
 
 // A file that the file system alone showed under a new number, as a FUSE
@@ -217,8 +220,9 @@ TEST_F(Saves, ASaveKeepingSizeAndTimeIsToldAtEachStepOfAReplacement) {
 // modification time are as they were, and so are its bytes. One that also
 // changed is refused, for what was seen: at the open, "changed since it was
 // collected"; later, as changed while it was beautified. On the test file
-// system, renumbered on demand, with a number per name (the kernel forgets
-// the node) and with the backing files' numbers (the file gets another).
+// system, renumbered on demand, with a number per name (the name gets
+// another), also where every look at a name nothing holds gives it another,
+// and with the backing files' numbers (the file gets another).
 TEST_F(Saves, AFileTheFileSystemRenumberedIsReadAndReplaced) {
   const std::string noExchange = "QUIRMA_NO_EXCHANGE=1";
   const std::string noLink = "QUIRMA_FAIL_LINK=1";
@@ -277,11 +281,15 @@ TEST_F(Saves, AFileTheFileSystemRenumberedIsReadAndReplaced) {
        "renameat2:1", {"QUIRMA_SAVE_BEFORE_EXCHANGE=a.java:append"}, 2, refused,
        {{"a.java", kOriginal + "// appended\n"}}, "<tmp>"},
   };
-  for (bool perName : {false, true}) {
+  // Served with the backing files' numbers, a number per name, and a number
+  // per name that every look gives anew where nothing holds the name.
+  for (std::string name : {"ci", "pn", "pf"}) {
     FoldingMount mount;
-    std::string name = perName ? "pn" : "ci";
-    std::string skip = mount.start(
-        dir, {.inodePerName = perName, .name = name, .backing = name + "-backing", .renumbers = true});
+    std::string skip = mount.start(dir, {.inodePerName = name == "pn",
+                                         .name = name,
+                                         .backing = name + "-backing",
+                                         .renumbers = true,
+                                         .forgets = name == "pf"});
     if (!skip.empty()) GTEST_SKIP() << skip;
     int n = 0;
     for (const Row& row : rows) {
