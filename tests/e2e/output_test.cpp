@@ -3155,7 +3155,11 @@ TEST_F(Outputs, ABackupTheRunMadeStaysWhateverTheInputIsCalled) {
   // Where a look cannot tell whether the backup's name holds that backup, it
   // is kept all the same. Where each spelling shows a number of its own, a
   // later pass of another spelling than the one that gave the name its last
-  // new text is refused instead ("<p>" the row's directory).
+  // new text is refused instead ("<p>" the row's directory). Where the
+  // kernel forgot each name, the save shows a new number as well as a new
+  // size, which may be another file put at the name as well as the input
+  // saved in place: every later name is refused as changed since it was
+  // collected, and the save stays at the input's name, no backup made.
   struct Save {
     std::vector<std::string> names;
     std::string failure;  // "<p>" as above
@@ -3175,7 +3179,8 @@ TEST_F(Outputs, ABackupTheRunMadeStaysWhateverTheInputIsCalled) {
        "run.\n"},
   };
   const std::string original = "a\n";
-  auto runRows = [&](const std::string& top, const std::string& backingTop, bool perName) {
+  auto runRows = [&](const std::string& top, const std::string& backingTop, bool perName,
+                     bool forgets) {
     int n = 0;
     for (const Row& row : rows) {
       // No look failing, then each look at an input's open file in turn.
@@ -3192,6 +3197,7 @@ TEST_F(Outputs, ABackupTheRunMadeStaysWhateverTheInputIsCalled) {
         std::string backing = backingTop + "r" + std::to_string(n) + "/";
         bool backedUp = exists(dir / backing + row.backup);
         EXPECT_EQ(read(backing + (backedUp ? row.backup : "foo.java")), original);
+        EXPECT_EQ(temporaryTexts(dir / backing), std::multiset<std::string>{});
       }
     }
     int s = 0;
@@ -3206,14 +3212,22 @@ TEST_F(Outputs, ABackupTheRunMadeStaysWhateverTheInputIsCalled) {
       if (!save.failure.empty()) failures.push_back(placedIn(at, save.failure));
       Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
       EXPECT_EQ(r.status, 2);
-      EXPECT_EQ(r.err, "Cannot write '" + at + names[0] +
-                           "': it changed while it was beautified.\n" +
-                           (perName ? placedIn(at, save.refusedPerName) : ""));
+      std::string err = "Cannot write '" + at + names[0] + "': it changed while it was beautified.\n";
+      for (std::size_t i = 1; forgets && i < names.size(); ++i) {
+        err += "Cannot process '" + at + names[i] + "': changed since it was collected.\n" +
+               "Unable to beautify file '" + at + names[i] + "'\n";
+      }
+      if (perName && !forgets) err += placedIn(at, save.refusedPerName);
+      EXPECT_EQ(r.err, err);
       std::string backing = backingTop + "save" + std::to_string(s) + "/";
-      EXPECT_EQ(read(backing + "foo.java.quirma"), original + "// appended\n");
+      EXPECT_EQ(exists(dir / backing + "foo.java.quirma"), !forgets);
+      if (!forgets) EXPECT_EQ(read(backing + "foo.java.quirma"), original + "// appended\n");
       std::string passes;
-      for (std::size_t i = 1; i < names.size() - (perName ? 1 : 0); ++i) passes += "[noenum]\n";
+      for (std::size_t i = 1; !forgets && i < names.size() - (perName ? 1 : 0); ++i) {
+        passes += "[noenum]\n";
+      }
       EXPECT_EQ(read(backing + "foo.java"), passes + original + "// appended\n");
+      EXPECT_EQ(temporaryTexts(dir / backing), std::multiset<std::string>{});
     }
   };
   onBothFoldingMounts(dir, runRows);
