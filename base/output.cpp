@@ -19,49 +19,52 @@ bool outputOpened = false;
 bool overwriteInput = false;
 bool backupInput = true;
 
-// The file being written, and the input it is written for, with its file
-// read (null for none), which gets its backup name before the text replaces
-// it when `makesBackup` is set.
-NewFile outputFile;
-String inputBeingWritten = nullptr;
-FileRead* readBeingWritten = nullptr;
-bool makesBackup = false;
-std::uint64_t outputBytes = 0;
-
-// The bytes written to a text that replaces its input where its times are
-// whole seconds, or its file system's numbers may not tell: were the input's
+// The text being written: its file; the input it is written for, with its
+// file read (null for none), which gets its backup name before the text
+// replaces it where `makesBackup` is set; the bytes written so far; and
+// where a text replaces its input and its times are whole seconds, or its
+// file system's numbers may not tell, the bytes themselves. Were the input's
 // name given back, a save into the new text within the same second would
 // leave its status as it was, and a new number may not be a new file, so
-// only its bytes tell it from the text as written. Pointer-free collector memory,
-// which the group of replacements holds until the text is in place.
-char* writtenBytes = nullptr;
-std::uint64_t writtenRoom = 0;
-bool keepsWrittenBytes = false;
+// only its bytes tell it from the text as written. They are pointer-free
+// collector memory, which the group of replacements holds until the text is
+// in place.
+struct Writing {
+  NewFile file;
+  String input = nullptr;
+  FileRead* read = nullptr;
+  bool makesBackup = false;
+  std::uint64_t bytes = 0;
+  bool keepsBytes = false;
+  char* kept = nullptr;
+  std::uint64_t room = 0;
+};
+Writing writing;
 
 void forgetWrittenBytes() {
-  keepsWrittenBytes = false;
-  writtenBytes = nullptr;
-  writtenRoom = 0;
+  writing.keepsBytes = false;
+  writing.kept = nullptr;
+  writing.room = 0;
 }
 
 // Starts keeping the bytes written, room made for about as many as the input
 // holds.
 void keepWrittenBytes(std::uint64_t expected) {
-  keepsWrittenBytes = true;
-  writtenRoom = std::max<std::uint64_t>(expected + expected / 8, 4096);
-  writtenBytes = static_cast<char*>(allocAtomic(static_cast<std::size_t>(writtenRoom)));
+  writing.keepsBytes = true;
+  writing.room = std::max<std::uint64_t>(expected + expected / 8, 4096);
+  writing.kept = static_cast<char*>(allocAtomic(static_cast<std::size_t>(writing.room)));
 }
 
-// Keeps `count` more bytes after the `outputBytes` kept before them.
+// Keeps `count` more bytes after those written before them.
 void keepWritten(const char* bytes, std::size_t count) {
-  if (count > writtenRoom - outputBytes) {
-    std::uint64_t room = std::max<std::uint64_t>(writtenRoom * 2, outputBytes + count);
+  if (count > writing.room - writing.bytes) {
+    std::uint64_t room = std::max<std::uint64_t>(writing.room * 2, writing.bytes + count);
     auto* grown = static_cast<char*>(allocAtomic(static_cast<std::size_t>(room)));
-    std::memcpy(grown, writtenBytes, static_cast<std::size_t>(outputBytes));
-    writtenBytes = grown;
-    writtenRoom = room;
+    std::memcpy(grown, writing.kept, static_cast<std::size_t>(writing.bytes));
+    writing.kept = grown;
+    writing.room = room;
   }
-  std::memcpy(writtenBytes + outputBytes, bytes, count);
+  std::memcpy(writing.kept + writing.bytes, bytes, count);
 }
 
 // The last look at an output's target: its name and status (null when there
@@ -83,7 +86,7 @@ int lookAt(String path, const FileStatus** status) {
     outputOpened = false;
     forgetWrittenBytes();
     reportFailure("Failed to write file '", outputPath, failure);
-    discardOrSay(&outputFile, outputPath);
+    discardOrSay(&writing.file, outputPath);
   } else {
     writeStringToMessages("Failed to write to standard output: ");
     writeStringToMessages(systemReason(failure));
@@ -249,12 +252,12 @@ String nameReplacedFor(String inputName) {
 
 String outputPathFor(String inputName, const FileRead* read) {
   outputPath = plannedOutputPath(inputName);
-  inputBeingWritten = inputName;
+  writing.input = inputName;
   // The backup that holds the original of the file read stays, where the
   // pass over it keeps it.
-  makesBackup = keepsBackups() && (read == nullptr || read->keptBackup == kNoRecord);
+  writing.makesBackup = keepsBackups() && (read == nullptr || read->keptBackup == kNoRecord);
   // The input's identity is taken before anything replaces its file.
-  if (makesBackup || recordsOutputs()) inputStatus(inputName);
+  if (writing.makesBackup || recordsOutputs()) inputStatus(inputName);
   // A canonical form is its own canonical form.
   if (outputDirectory != nullptr) ensureOutputDirectory(directoryPart(outputPath));
   return outputPath;
@@ -267,7 +270,7 @@ void openOutput(String inputName, FileRead* read) {
   }
   completeReplacementsMeeting(inputName);
   outputPathFor(inputName, read);
-  readBeingWritten = read;
+  writing.read = read;
   // The target is looked at once, by the caller's check where there was one:
   // a directory cannot be replaced, and a regular file passes its owner and
   // permissions on to the new one. A target that cannot be looked at is not
@@ -302,7 +305,7 @@ void openOutput(String inputName, FileRead* read) {
   for (;;) {
     failure = isDirectoryStat(target)
                   ? EISDIR
-                  : createNewFile(outputPath, replaced, replacedAcl, newMode, &outputFile,
+                  : createNewFile(outputPath, replaced, replacedAcl, newMode, &writing.file,
                                   &attributesFailed, &left);
     if ((failure == EMFILE || failure == ENFILE) && replacementsWaiting()) {
       completeReplacements();
@@ -329,14 +332,14 @@ void openOutput(String inputName, FileRead* read) {
   if (read != nullptr && !(fileOutputsReplaceInputs() && read->numbersTell)) {
     releaseFileRead(read);
   }
-  outputStream = outputFile.stream;
+  outputStream = writing.file.stream;
   outputOpened = true;
-  outputBytes = 0;
+  writing.bytes = 0;
   forgetWrittenBytes();
   // Where its status cannot tell it from a save (times of whole seconds, or
   // numbers that may not tell), the new text is told by the bytes written.
   if (fileOutputsReplaceInputs() &&
-      (outputFile.wholeSecondTimes || (read != nullptr && !read->numbersTell))) {
+      (writing.file.wholeSecondTimes || (read != nullptr && !read->numbersTell))) {
     keepWrittenBytes(read != nullptr && read->statusFailure == 0 ? read->status.size : 0);
   }
 }
@@ -349,8 +352,8 @@ bool outputTakesInputAcl(unsigned inputMode) {
 void writeOutputBytes(const char* bytes, int n) {
   if (n <= 0) return;
   auto count = static_cast<std::size_t>(n);
-  if (keepsWrittenBytes) keepWritten(bytes, count);
-  outputBytes += count;
+  if (writing.keepsBytes) keepWritten(bytes, count);
+  writing.bytes += count;
   if (std::fwrite(bytes, 1, count, outputStream) != count) failWrite(errno);
 }
 
@@ -362,7 +365,7 @@ void closeOutput() {
   // A failure that an earlier write left unreported.
   if (std::ferror(outputStream) != 0) failWrite(EIO);
   if (!outputOpened) return;
-  if (int failure = giveSetIdBits(outputFile); failure != 0) {
+  if (int failure = giveSetIdBits(writing.file); failure != 0) {
     reportFailure("Failed to set the permissions of file '", outputPath, failure);
     discardUnfinishedOutput();
     exitProgram(1);
@@ -376,25 +379,25 @@ void closeOutput() {
   if (fileOutputsReplaceInputs()) {
     // The names are the run's from now on; the files once they are there.
     Replacing names{outputPath, kNoRecord, nullptr, kNoRecord};
-    if (recordsOutputs()) names.textRecord = noteWriting(outputPath, inputBeingWritten);
-    if (makesBackup) {
-      names.backupName = backupNameOf(inputBeingWritten);
-      names.backupRecord = noteWriting(names.backupName, inputBeingWritten);
+    if (recordsOutputs()) names.textRecord = noteWriting(outputPath, writing.input);
+    if (writing.makesBackup) {
+      names.backupName = backupNameOf(writing.input);
+      names.backupRecord = noteWriting(names.backupName, writing.input);
     }
-    NewFile file = outputFile;
-    outputFile = NewFile{};
-    const char* written = keepsWrittenBytes ? writtenBytes : nullptr;
+    NewFile file = writing.file;
+    writing.file = NewFile{};
+    const char* written = writing.keepsBytes ? writing.kept : nullptr;
     forgetWrittenBytes();
-    FileRead* read = readBeingWritten;
-    readBeingWritten = nullptr;
+    FileRead* read = writing.read;
+    writing.read = nullptr;
     if (read != nullptr) read->waiting = true;
-    joinReplacements(file, names, read, outputBytes, written);
+    joinReplacements(file, names, read, writing.bytes, written);
     return;
   }
-  readBeingWritten = nullptr;
+  writing.read = nullptr;
   FileIdentity moved;
-  if (!moveOutputIntoPlace(&outputFile, outputPath, &moved)) exitProgram(1);
-  if (recordsOutputs()) noteWritten(outputPath, inputBeingWritten, moved);
+  if (!moveOutputIntoPlace(&writing.file, outputPath, &moved)) exitProgram(1);
+  if (recordsOutputs()) noteWritten(outputPath, writing.input, moved);
 }
 
 void discardUnfinishedOutput() {
@@ -402,7 +405,7 @@ void discardUnfinishedOutput() {
   outputOpened = false;
   forgetWrittenBytes();
   outputStream = standardOutput();
-  discardOrSay(&outputFile, outputPath);
+  discardOrSay(&writing.file, outputPath);
 }
 
 int lookAtOutputTarget(String inputName, String* path, bool* found) {
