@@ -62,7 +62,8 @@
 //                            than wait for ever) or by a new file (KIND
 //                            "file", text "class Swapped {}\n"); or PATH is
 //                            so replaced by a new file right after that open
-//                            (KIND "after");
+//                            (KIND "after"); or PATH is saved in place just
+//                            before it, a line appended (KIND "append");
 //   QUIRMA_FAIL_SYNCFS=N     the Nth call of syncfs fails with EIO;
 //   QUIRMA_FAIL_RENAME=N     the Nth call of rename fails with EIO;
 //   QUIRMA_FAIL_REMOVE=N     the Nth removal (remove) of a temporary name
@@ -386,6 +387,9 @@ void replaceByNewFile(const std::string& path) {
   real<Rename>("rename")(fresh.c_str(), path.c_str());
 }
 
+// Saves the file NAME again as HOW says (see QUIRMA_SAVE_AT_NAMING).
+void save(const std::string& name, const std::string& how);
+
 // Replaces PATH at its first open for reading as QUIRMA_REPLACE_AT_OPEN says,
 // the kind "after" only `after` the open.
 void replaceAtOpen(const char* path, int flags, bool after) {
@@ -398,6 +402,10 @@ void replaceAtOpen(const char* path, int flags, bool after) {
     return;
   }
   replaced = true;
+  if (kind == "append") {
+    save(name, "append");
+    return;
+  }
   if (kind == "fifo") {
     ::unlink(path);
     ::mkfifo(path, 0644);

@@ -441,6 +441,37 @@ TEST_F(Saves, ALinkLeftUnseenIsNotTakenForAnotherFile) {
   }
 }
 
+// An input saved in place between its collection and its open is read as
+// it is then, where its number shows it is the file collected: on a plain
+// directory, and on the test file system, with its backing files' numbers
+// or a number per name. Where the kernel forgot the name, the save shows a
+// new number beside its new size, as a file put at the name would: nothing
+// tells which it is, and it is refused, keeping the save.
+TEST_F(Saves, AnInputSavedBeforeItsOpenIsReadWhereItsNumberShowsItIsTheOneCollected) {
+  const std::string saved = kOriginal + "// appended\n";
+  auto runIn = [&](const std::string& label, const std::string& place, bool forgets) {
+    SCOPED_TRACE(label);
+    writeFile(place + "a.java", kOriginal);
+    Result r = run({"-overwrite", place + "a.java"},
+                   {"QUIRMA_REPLACE_AT_OPEN=" + place + "a.java:append"});
+    if (forgets) {
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err, "Cannot process '" + place + "a.java': changed since it was collected.\n"
+                       "Unable to beautify file '" + place + "a.java'\n");
+      EXPECT_EQ(textsIn(place), (Texts{{"a.java", saved}}));
+      return;
+    }
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(textsIn(place), (Texts{{"a.java", "[noenum]\n" + saved}, {"a.java.quirma", saved}}));
+  };
+  runIn("a directory", dir / "plain/", false);
+  onBothFoldingMounts(
+      dir, [&](const std::string& top, const std::string&, bool, bool forgets) {
+        runIn(top, dir / top, forgets);
+      });
+}
+
 // Where a file read is told by its bytes (on the test file system, whose
 // numbers may not tell), every byte it held when it was opened is compared,
 // or none is: a file cut while it was read, then put back at its size and
@@ -469,12 +500,11 @@ TEST_F(Saves, AFileReadIsToldByAllItsBytesOrNone) {
       {"the input's name reads short before the link", {"-overwrite", "<p>a.java"},
        {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_SHORT_READ=<p>a.java:2"}, kOriginal},
   };
-  onBothFoldingMounts(dir, [&](const std::string& top, const std::string&, bool perName) {
+  onBothFoldingMounts(dir, [&](const std::string& top, const std::string&, bool, bool) {
     int n = 0;
     for (const Row& row : rows) {
       std::string place = dir / top + "r" + std::to_string(++n) + "/";
-      SCOPED_TRACE(std::string(perName ? "a number per name: " : "the test file system: ") +
-                   row.what);
+      SCOPED_TRACE(top + ": " + row.what);
       writeFile(place + "a.java", kOriginal);
       Result r = run(placedIn(place, row.args), placedIn(place, row.settings));
       EXPECT_EQ(r.status, 2);
