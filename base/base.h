@@ -460,7 +460,7 @@ enum class Sameness {
 Sameness judgeFile(const FileSeen& seen, Moment moment, const FileStatus& now, String path,
                    int* failure);
 // The same for the file open at `descriptor`, whose bytes are read from its
-// start; its offset is left at its start.
+// start by their position: its offset stays where it is.
 Sameness judgeOpenFile(const FileSeen& seen, Moment moment, int descriptor, int* failure);
 // What the run keeps of a file it put at a name, where the file's device may
 // not tell it by its number (a number per name, which the kernel gives anew
@@ -490,6 +490,16 @@ int holdsKeptContent(const KeptContent& kept, int descriptor, bool* holds);
 // nothing.
 int holdsKeptContentAt(const KeptContent& kept, String path, bool* holds);
 
+// Reads the first `length` bytes of the file open at `descriptor` by their
+// position (its offset stays where it is), a piece at a time, each handed to
+// `take` with the context, until it returns false. 0 with *whole set where
+// every one of them was read and taken (not where the file ends before
+// them, as one cut since its status was looked at), or the errno value of a
+// read that failed. Allocates nothing.
+using TakePiece = bool (*)(void* context, const char* bytes, std::uint64_t count,
+                           std::uint64_t at);
+int readFirstBytes(int descriptor, std::uint64_t length, TakePiece take, void* context,
+                   bool* whole);
 // The status of an open file (fstat); null when it cannot be read.
 FileStatus* statOpenDescriptor(int descriptor);
 // The same into *status, allocating nothing; false when there is none.

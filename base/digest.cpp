@@ -117,24 +117,13 @@ int holdsKeptContent(const KeptContent& kept, int descriptor, bool* holds) {
   if (!statOpenDescriptorInto(descriptor, &now)) return errno;
   if (!kept.known || !sameKindSizeAndTime(now, kept.status)) return 0;
   Hasher hasher;
-  char buffer[1 << 16];
-  std::uint64_t at = 0;
-  int failure = 0;
-  while (at < kept.status.size) {
-    ssize_t n = ::pread(descriptor, buffer, sizeof buffer, static_cast<off_t>(at));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      failure = errno;
-      break;
-    }
-    // Shorter than its status said: cut since.
-    if (n == 0) break;
-    auto count = static_cast<std::uint64_t>(n);
-    if (count > kept.status.size - at) break;
-    hasher.add(buffer, count);
-    at += count;
-  }
-  *holds = failure == 0 && at == kept.status.size && sameDigest(hasher.finish(), kept.digest);
+  auto add = [](void* context, const char* bytes, std::uint64_t count, std::uint64_t) {
+    static_cast<Hasher*>(context)->add(bytes, count);
+    return true;
+  };
+  bool whole = false;
+  int failure = readFirstBytes(descriptor, kept.status.size, add, &hasher, &whole);
+  *holds = failure == 0 && whole && sameDigest(hasher.finish(), kept.digest);
   return failure;
 }
 

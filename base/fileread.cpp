@@ -43,33 +43,15 @@ bool ruledOutByStatus(const FileSeen& seen, Moment moment, const FileStatus& now
 }
 
 // Whether the file open at `descriptor`, whose size its status showed to be
-// that of the bytes seen, holds exactly those bytes, read from its start (a
-// descriptor just opened, `fresh`, is there already); 0 with *same set, or
-// the errno value of a read that failed. Reads no further than those bytes,
-// and leaves the offset at the start of the file.
-int holdsBytesSeen(const FileSeen& seen, int descriptor, bool fresh, bool* same) {
-  *same = false;
-  if (!fresh && ::lseek(descriptor, 0, SEEK_SET) != 0) return errno;
-  char buffer[1 << 16];
-  std::uint64_t at = 0;
-  int failure = 0;
-  while (at < seen.length) {
-    std::uint64_t wanted = std::min<std::uint64_t>(sizeof buffer, seen.length - at);
-    ssize_t n = ::read(descriptor, buffer, static_cast<std::size_t>(wanted));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      failure = errno;
-      break;
-    }
-    // Shorter than its status said: cut since.
-    if (n == 0) break;
-    auto count = static_cast<std::uint64_t>(n);
-    if (std::memcmp(buffer, seen.bytes + at, count) != 0) break;
-    at += count;
-  }
-  *same = failure == 0 && at == seen.length;
-  if (!fresh && ::lseek(descriptor, 0, SEEK_SET) != 0 && failure == 0) failure = errno;
-  return failure;
+// that of the bytes seen, holds exactly those bytes from its start (a file
+// that ends before them, cut since, does not); 0 with *same set, or the
+// errno value of a read that failed. Reads no further than those bytes.
+int holdsBytesSeen(const FileSeen& seen, int descriptor, bool* same) {
+  auto matches = [](void* context, const char* bytes, std::uint64_t count, std::uint64_t at) {
+    return std::memcmp(bytes, static_cast<const char*>(context) + at, count) == 0;
+  };
+  return readFirstBytes(descriptor, seen.length, matches,
+                        const_cast<char*>(seen.bytes), same);
 }
 
 // What the status `now` shows of the file seen, by itself: kSame or
@@ -94,10 +76,9 @@ Sameness judgeByStatus(const FileSeen& seen, Moment moment, const FileStatus& no
   return Sameness::kMayBe;
 }
 
-// `judgeOpenFile` for a descriptor that was just opened (`fresh`), or one
-// whose offset is to be kept at the start of the file.
-Sameness judgeOpened(const FileSeen& seen, Moment moment, int descriptor, bool fresh,
-                     int* failure) {
+}  // namespace
+
+Sameness judgeOpenFile(const FileSeen& seen, Moment moment, int descriptor, int* failure) {
   *failure = 0;
   FileStatus now;
   if (!statOpenDescriptorInto(descriptor, &now)) {
@@ -109,15 +90,9 @@ Sameness judgeOpened(const FileSeen& seen, Moment moment, int descriptor, bool f
     return verdict;
   }
   bool same = false;
-  *failure = holdsBytesSeen(seen, descriptor, fresh, &same);
+  *failure = holdsBytesSeen(seen, descriptor, &same);
   if (*failure != 0) return Sameness::kNotSeen;
   return same ? Sameness::kSame : Sameness::kAnother;
-}
-
-}  // namespace
-
-Sameness judgeOpenFile(const FileSeen& seen, Moment moment, int descriptor, int* failure) {
-  return judgeOpened(seen, moment, descriptor, false, failure);
 }
 
 Sameness judgeFile(const FileSeen& seen, Moment moment, const FileStatus& now, String path,
@@ -135,7 +110,7 @@ Sameness judgeFile(const FileSeen& seen, Moment moment, const FileStatus& now, S
     *failure = errno;
     return Sameness::kNotSeen;
   }
-  verdict = judgeOpened(seen, moment, descriptor, true, failure);
+  verdict = judgeOpenFile(seen, moment, descriptor, failure);
   ::close(descriptor);
   return verdict;
 }

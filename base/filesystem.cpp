@@ -53,10 +53,6 @@ void fillStatus(const struct stat& st, FileStatus* status) {
   status->modifyNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
 }
 
-FileIdentity identityOfStat(const struct stat& st) {
-  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-}
-
 FileStatus* newStatus(const struct stat& st) {
   auto* status = static_cast<FileStatus*>(allocAtomic(sizeof(FileStatus)));
   fillStatus(st, status);
@@ -301,6 +297,25 @@ FileStatus* statOpenDescriptor(int descriptor) {
   struct stat st;
   if (::fstat(descriptor, &st) != 0) return nullptr;
   return newStatus(st);
+}
+
+int readFirstBytes(int descriptor, std::uint64_t length, TakePiece take, void* context,
+                   bool* whole) {
+  *whole = false;
+  char buffer[1 << 16];
+  std::uint64_t at = 0;
+  while (at < length) {
+    std::uint64_t wanted = std::min<std::uint64_t>(sizeof buffer, length - at);
+    ssize_t n = ::pread(descriptor, buffer, static_cast<std::size_t>(wanted), static_cast<off_t>(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    auto count = static_cast<std::uint64_t>(n);
+    if (!take(context, buffer, count, at)) return 0;
+    at += count;
+  }
+  *whole = true;
+  return 0;
 }
 
 bool statOpenDescriptorInto(int descriptor, FileStatus* status) {

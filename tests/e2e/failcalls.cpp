@@ -818,6 +818,22 @@ ssize_t read(int fd, void* buffer, size_t count) {
   return result;
 }
 
+// A read by position, as the comparison of a file's bytes reads, ends early
+// as QUIRMA_SHORT_READ says.
+ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
+  if (fd == shortReadDescriptor) {
+    shortReadDescriptor = -1;
+    return 0;
+  }
+  using Pread = ssize_t (*)(int, void*, size_t, off_t);
+  static auto next = real<Pread>("pread");
+  return next(fd, buffer, count, offset);
+}
+
+ssize_t pread64(int fd, void* buffer, size_t count, off_t offset) {
+  return pread(fd, buffer, count, offset);
+}
+
 struct dirent* readdir(DIR* dir) {
   static int calls = 0;
   std::string name;
