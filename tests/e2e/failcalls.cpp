@@ -10,9 +10,9 @@
 //                            Nth call of CALL (rename, renameat2, linkat,
 //                            syncfs, fsync, fchown or remove), before the
 //                            call;
-//   QUIRMA_FAIL_READ=N       read fails with EIO from the Nth read of a file
-//                            whose name ends in ".java" on (other reads, such
-//                            as the collector's, do not count);
+//   QUIRMA_FAIL_READ=N       read and pread fail with EIO from the Nth read
+//                            of a file whose name ends in ".java" on (other
+//                            reads, such as the collector's, do not count);
 //   QUIRMA_FAIL_READ_OF=END  QUIRMA_FAIL_READ counts the reads of files whose
 //                            name ends in END instead (a list or
 //                            configuration file);
@@ -441,6 +441,16 @@ void removeTemporaryAtOpen(const char* path, int flags) {
 // a renumbering; see below).
 void beforeOpenForReading(const char* path);
 
+// Whether a read of `fd` (by its offset or by position) fails with EIO, as
+// QUIRMA_FAIL_READ says; counts the call.
+bool readFails(int fd) {
+  static int calls = 0;
+  const char* failFrom = std::getenv("QUIRMA_FAIL_READ");
+  if (failFrom == nullptr || !isFailingFile(fd) || ++calls < std::atoi(failFrom)) return false;
+  errno = EIO;
+  return true;
+}
+
 // The descriptor whose first read QUIRMA_SHORT_READ makes give no bytes;
 // -1: none (yet, or any more).
 int shortReadDescriptor = -1;
@@ -800,12 +810,7 @@ int lstat(const char* path, struct stat* status) {
 }
 
 ssize_t read(int fd, void* buffer, size_t count) {
-  static int calls = 0;
-  const char* failFrom = std::getenv("QUIRMA_FAIL_READ");
-  if (failFrom != nullptr && isFailingFile(fd) && ++calls >= std::atoi(failFrom)) {
-    errno = EIO;
-    return -1;
-  }
+  if (readFails(fd)) return -1;
   if (fd == shortReadDescriptor) {
     shortReadDescriptor = -1;
     return 0;
@@ -821,6 +826,7 @@ ssize_t read(int fd, void* buffer, size_t count) {
 // A read by position, as the comparison of a file's bytes reads, ends early
 // as QUIRMA_SHORT_READ says.
 ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
+  if (readFails(fd)) return -1;
   if (fd == shortReadDescriptor) {
     shortReadDescriptor = -1;
     return 0;
