@@ -290,7 +290,6 @@ namespace {
 // the name (*record kNoRecord), which that spelling's own number would have
 // passed as the file collected.
 bool isOwnTextByContent(String name, const FileRead& read, WrittenId* record) {
-  *record = kNoRecord;
   EntryName entry;
   if (read.numbersTell || entryNameOf(name, &entry) != 0) return false;
   auto holds = [&](WrittenId id) {
@@ -304,8 +303,12 @@ bool isOwnTextByContent(String name, const FileRead& read, WrittenId* record) {
     return true;
   }
   SpellingMatch match;
-  return meetsBySpelling(name, entry, SpellingMeets::kNewTextOfInput, &match) &&
-         match.unknown == 0 && match.written.record != kNoRecord && holds(match.written.record);
+  if (!meetsBySpelling(name, entry, SpellingMeets::kNewTextOfInput, &match) ||
+      match.unknown != 0 || match.written.record == kNoRecord || !holds(match.written.record)) {
+    return false;
+  }
+  *record = kNoRecord;
+  return true;
 }
 
 }  // namespace
