@@ -605,7 +605,7 @@ struct SecondName {
   bool madeGone = false;   // the link made at the target was gone when it was looked at
   int lookFailure = 0;     // kNotSeen: the errno value of the look that failed
   FileIdentity file{};     // holdsFileRead: the file now at the target
-  bool bytesCopied = false;  // a copy of the file read's bytes (not a link, nor a symbolic link's copy)
+  bool bytesCopied = false;  // a copy of the file read's bytes, not a link nor a link's copy
   int leftLookFailure = 0;   // a link left at the target unseen: the errno value of the look
   bool leftLinkSeen = false;  // ... which the first look saw, as `file`
 };

@@ -306,7 +306,8 @@ int readFirstBytes(int descriptor, std::uint64_t length, TakePiece take, void* c
   std::uint64_t at = 0;
   while (at < length) {
     std::uint64_t wanted = std::min<std::uint64_t>(sizeof buffer, length - at);
-    ssize_t n = ::pread(descriptor, buffer, static_cast<std::size_t>(wanted), static_cast<off_t>(at));
+    ssize_t n =
+        ::pread(descriptor, buffer, static_cast<std::size_t>(wanted), static_cast<off_t>(at));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     if (n == 0) return 0;
@@ -945,7 +946,9 @@ using Answers = std::array<std::int8_t, 2>;
 std::unordered_map<std::uint64_t, Answers> deviceAnswers;
 
 bool askDevice(Offer offer, int descriptor, String path) {
-  if (offer == Offer::kOneFlushPerGroup) return descriptor >= 0 && flushesOncePerGroupOn(descriptor);
+  if (offer == Offer::kOneFlushPerGroup) {
+    return descriptor >= 0 && flushesOncePerGroupOn(descriptor);
+  }
   return descriptor >= 0 ? !numbersMayNotTellOn(descriptor) : !numbersMayNotTell(path);
 }
 

@@ -332,7 +332,9 @@ FileRead* openCollectedInput(String name, String* refusal) {
     Sameness verdict = judgeFile(seen, Moment::kCollected, opened, name, &failure);
     WrittenName written;
     bool ours = recordOf(read->record, &written) && written.ours;
-    if (verdict == Sameness::kAnother && !ours) ours = isOwnTextByContent(name, *read, &read->record);
+    if (verdict == Sameness::kAnother && !ours) {
+      ours = isOwnTextByContent(name, *read, &read->record);
+    }
     if (verdict == Sameness::kAnother && !ours) *refusal = kChangedSinceCollected;
   }
   if (*refusal != nullptr) {
