@@ -486,9 +486,6 @@ KeptContent keepContent(const FileStatus& status, const char* bytes, std::uint64
 // left there), to a digest that is the one kept. 0 with *holds set, or the
 // errno value of a look or read that failed. Allocates nothing.
 int holdsKeptContent(const KeptContent& kept, int descriptor, bool* holds);
-// The same for the file at `path` (links followed); nothing there holds
-// nothing.
-int holdsKeptContentAt(const KeptContent& kept, String path, bool* holds);
 
 // Reads the first `length` bytes of the file open at `descriptor` by their
 // position (its offset stays where it is), a piece at a time, each handed to

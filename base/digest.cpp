@@ -127,13 +127,4 @@ int holdsKeptContent(const KeptContent& kept, int descriptor, bool* holds) {
   return failure;
 }
 
-int holdsKeptContentAt(const KeptContent& kept, String path, bool* holds) {
-  *holds = false;
-  int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) return meansNothingThere(errno) ? 0 : errno;
-  int failure = holdsKeptContent(kept, descriptor, holds);
-  ::close(descriptor);
-  return failure;
-}
-
 }  // namespace quirma::base

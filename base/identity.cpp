@@ -420,23 +420,6 @@ bool recordOf(WrittenId record, WrittenName* written) {
 
 bool wroteInto(FileIdentity directory) { return writtenDirectories.count(directory) != 0; }
 
-namespace {
-
-// Whether the entry `there`, at `name`, holds the file the record put there:
-// by its number, or where its device's numbers may not tell, by what was
-// kept of it; a read that fails cannot tell that it does not.
-bool holdsRecordedFile(WrittenId id, String name, const FileStatus& there) {
-  const WrittenRecord& record = recordAt(id);
-  if (sameIdentity(identityOf(there), record.file)) return true;
-  if (!record.kept.known || deviceOffers(there.device, Offer::kTellingNumbers, -1, name)) {
-    return false;
-  }
-  bool holds = false;
-  return holdsKeptContentAt(record.kept, name, &holds) != 0 || holds;
-}
-
-}  // namespace
-
 PassAnswer passOver(const FileRead* read, String name, const EntryName& own,
                     const WrittenName& written) {
   if (!written.ours || !sameEntry(written.forInput, own)) return {Pass::kRefuse};
@@ -452,7 +435,7 @@ PassAnswer passOver(const FileRead* read, String name, const EntryName& own,
   bool keeps = written.record == original;
   if (!keeps) {
     FileStatus there;
-    keeps = statEntryInto(name, &there) ? holdsRecordedFile(original, name, there)
+    keeps = statEntryInto(name, &there) ? sameIdentity(identityOf(there), recordAt(original).file)
                                         : !meansNothingThere(errno);
   }
   if (!keeps) return {};

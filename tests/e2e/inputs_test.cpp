@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "tests/e2e/e2e.h"
+#include "tests/e2e/mounts.h"
 
 namespace quirma::testing {
 namespace {
@@ -57,6 +58,21 @@ TEST_F(Inputs, SymbolicLinkLoopEndsTheWalk) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(announced(r.err), (std::vector<std::string>{"src/a/A.java"}));
   EXPECT_EQ(r.err.find("Cannot process"), std::string::npos);
+}
+
+// So on the test file system, served with its backing files' numbers, with
+// a number per name, and with a number per name given anew at every look,
+// as where the kernel forgot each directory: a link back into a directory
+// being walked is known by where it leads, not by the number it shows.
+TEST_F(Inputs, ALinkBackIntoTheWalkIsKnownWhereNumbersAreGivenAnew) {
+  onBothFoldingMounts(dir, [&](const std::string& top, const std::string&, bool, bool) {
+    SCOPED_TRACE(top);
+    write(top + "src/a/a.java", "");
+    ASSERT_EQ(::symlink("..", (dir / top + "src/a/up").c_str()), 0);
+    Result r = copier({top + "src"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(announced(r.err), (std::vector<std::string>{top + "src/a/a.java"}));
+  });
 }
 
 TEST_F(Inputs, AFailingInputDoesNotStopTheOthers) {
