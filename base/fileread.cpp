@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -68,9 +67,10 @@ Sameness judgeByStatus(const FileSeen& seen, Moment moment, const FileStatus& no
   }
   if (!sameKindSizeAndTime(now, before)) return Sameness::kAnother;
   if (sameNumbers && ruledOutByStatus(seen, moment, now)) return Sameness::kAnother;
-  // Held open, the file seen keeps its number from any other; where its
-  // times are whole seconds, a save within one second leaves them as they
-  // were, and its bytes tell.
+  // Its number its own (held open, which keeps it from any other, or a text
+  // the run wrote, whose modification time no save copies), the file seen
+  // is the one at that number; where its times are whole seconds, a save
+  // within one second leaves them as they were, and its bytes tell.
   if (sameNumbers && seen.numberIsItsOwn && !hasWholeSecondTimes(before)) return Sameness::kSame;
   if (!sameNumbers && seen.numbersTell) return Sameness::kAnother;
   return Sameness::kMayBe;
