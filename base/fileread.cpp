@@ -41,6 +41,13 @@ bool ruledOutByStatus(const FileSeen& seen, Moment moment, const FileStatus& now
   return false;
 }
 
+// The permissions (set-id bits included), owner and group of `now` are those
+// of `before`.
+bool sameOwnersAndPermissions(const FileStatus& now, const FileStatus& before) {
+  return (now.mode & 07777) == (before.mode & 07777) && now.owner == before.owner &&
+         now.group == before.group;
+}
+
 // Whether the file open at `descriptor`, whose size its status showed to be
 // that of the bytes seen, holds exactly those bytes from its start (a file
 // that ends before them, cut since, does not); 0 with *same set, or the
@@ -67,6 +74,16 @@ Sameness judgeByStatus(const FileSeen& seen, Moment moment, const FileStatus& no
   }
   if (!sameKindSizeAndTime(now, before)) return Sameness::kAnother;
   if (sameNumbers && ruledOutByStatus(seen, moment, now)) return Sameness::kAnother;
+  // Where numbers may not tell, another number may be the file seen, shown
+  // anew by a kernel that forgot its name, or a new file put at the name;
+  // before the run's first step on it, permissions, owner or group other
+  // than those read rule it out either way, as its change time would where
+  // the number is the same: its new text, which takes those read, would
+  // take back a change of them.
+  if (!sameNumbers && !seen.numbersTell && moment == Moment::kUntouched &&
+      !sameOwnersAndPermissions(now, before)) {
+    return Sameness::kAnother;
+  }
   // Its number its own (held open, which keeps it from any other, or a text
   // the run wrote, whose modification time no save copies), the file seen
   // is the one at that number; where its times are whole seconds, a save

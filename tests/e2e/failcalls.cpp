@@ -88,7 +88,8 @@
 //                            and the modification time set back, so that
 //                            only the size tells), or by renaming a new file
 //                            over it (HOW "rename": the text plus a line);
-//                            or NAME is removed (HOW "delete"); HOW
+//                            or NAME is removed (HOW "delete"), or given
+//                            the permissions 0600 alone (HOW "chmod"); HOW
 //                            "same-second" is "same" with the modification
 //                            time set back to the nanosecond, as a save
 //                            within one second leaves it where times are
@@ -162,6 +163,9 @@
 //                            the first call of syncfs, as by someone editing
 //                            an input while the program beautifies it;
 //   QUIRMA_APPEND_AT_FSYNC=NAME  the same before the first call of fsync;
+//   QUIRMA_SAVE_AT_FSYNC=NAME:HOW  the file NAME is saved again as HOW says
+//                            (see QUIRMA_SAVE_AT_NAMING) before the first
+//                            call of fsync;
 //   QUIRMA_KERNEL_RELEASE=R  uname gives R as the kernel's release;
 //   QUIRMA_FILE_SYSTEM_TYPE=HEX  fstatfs of a file open for writing gives the
 //                            magic number HEX as the file system's type
@@ -603,6 +607,10 @@ void save(const std::string& name, const std::string& how) {
     ::unlink(name.c_str());
     return;
   }
+  if (how == "chmod") {
+    ::chmod(name.c_str(), 0600);
+    return;
+  }
   std::string text;
   if (FILE* file = std::fopen(name.c_str(), "rb")) {
     for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
@@ -1013,6 +1021,8 @@ int fsync(int fd) {
   renumberAt("fsync", nullptr);
   static bool appended = false;
   appendOnce("QUIRMA_APPEND_AT_FSYNC", &appended);
+  static bool saved = false;
+  saveAgain("QUIRMA_SAVE_AT_FSYNC", &saved);
   return flushUnlessFailing("fsync", "QUIRMA_FAIL_FSYNC", &calls, fd);
 }
 

@@ -7,6 +7,7 @@
 // around them: a backup copied to another file system, and a link of a save
 // left at a backup's name.
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <map>
@@ -470,6 +471,34 @@ TEST_F(Saves, AnInputSavedBeforeItsOpenIsReadWhereItsNumberShowsItIsTheOneCollec
       dir, [&](const std::string& top, const std::string&, bool, bool forgets) {
         runIn(top, dir / top, forgets);
       });
+}
+
+// An input whose permissions changed while it was beautified, its bytes and
+// modification time as they were, is refused and keeps them, rather than
+// replaced by a text that takes the permissions it was read with: its change
+// time tells, on a plain directory and on the test file system, also where
+// the kernel forgot its name and a look shows it under a new number (the
+// change time is the file's own, kept by its server).
+TEST_F(Saves, AnInputWhosePermissionsChangedIsRefusedWhateverNumberItShows) {
+  auto runIn = [&](const std::string& label, const std::string& place) {
+    SCOPED_TRACE(label);
+    writeFile(place + "a.java", kOriginal);
+    ASSERT_EQ(::chmod((place + "a.java").c_str(), 0644), 0);
+    // Each new text is flushed by itself, just before the last look.
+    Result r = run({"-overwrite", place + "a.java"},
+                   {"QUIRMA_SAVE_AT_FSYNC=" + place + "a.java:chmod",
+                    "QUIRMA_FILE_SYSTEM_TYPE=65735546"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "Cannot write '" + place + "a.java': it changed while it was beautified.\n");
+    EXPECT_EQ(textsIn(place), (Texts{{"a.java", kOriginal}}));
+    struct stat st;
+    ASSERT_EQ(::stat((place + "a.java").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+  };
+  runIn("a directory", dir / "plain/");
+  onBothFoldingMounts(dir, [&](const std::string& top, const std::string&, bool, bool) {
+    runIn(top, dir / top);
+  });
 }
 
 // Where a file read is told by its bytes (on the test file system, whose
