@@ -80,9 +80,12 @@ struct WrittenRecord {
   FileIdentity file;
   WrittenId backup;  // a new text's: the record of its input's backup
   bool spelled;      // kept by its spelling too (`keepSpelling`)
-  KeptContent kept;  // what was kept of its file, where anything was
+  int kept;          // what was kept of its file, in `keptContents`; -1: nothing
 };
 std::vector<WrittenRecord> writtenRecords;
+// What was kept of the run's files, only where their numbers may not tell,
+// apart from the records so that a run where numbers tell carries none.
+std::vector<KeptContent> keptContents;
 EntryMap<WrittenId> writtenEntries;
 IdentityMap<WrittenId> writtenFiles;
 IdentitySet writtenDirectories;
@@ -293,9 +296,11 @@ bool isOwnTextByContent(String name, const FileRead& read, WrittenId* record) {
   EntryName entry;
   if (read.numbersTell || entryNameOf(name, &entry) != 0) return false;
   auto holds = [&](WrittenId id) {
-    const KeptContent& kept = recordAt(id).kept;
+    int kept = recordAt(id).kept;
     bool same = false;
-    return kept.known && holdsKeptContent(kept, read.descriptor, &same) == 0 && same;
+    return kept >= 0 &&
+           holdsKeptContent(keptContents[static_cast<std::size_t>(kept)], read.descriptor, &same) == 0 &&
+           same;
   };
   WrittenName written;
   if (writtenAt(entry, &written) && written.ours && holds(written.record)) {
@@ -371,7 +376,7 @@ WrittenId noteWriting(String path, String inputName) {
   EntryKey forInput{};
   if (EntryName input; entryNameOf(inputName, &input) == 0) forInput = keyOf(input);
   writtenRecords.push_back(
-      {forInput, inputName, path, std::nullopt, Holding::kPending, {}, kNoRecord, false, {}});
+      {forInput, inputName, path, std::nullopt, Holding::kPending, {}, kNoRecord, false, -1});
   if (!identifyEntry(id)) unidentified.push_back(id);
   return id;
 }
@@ -379,7 +384,12 @@ WrittenId noteWriting(String path, String inputName) {
 void notePlaced(WrittenId record, FileIdentity file, WrittenId backup, const KeptContent* kept) {
   placeFile(record, Holding::kOurs, file);
   recordAt(record).backup = backup;
-  recordAt(record).kept = kept != nullptr ? *kept : KeptContent{};
+  int at = -1;
+  if (kept != nullptr && kept->known) {
+    at = static_cast<int>(keptContents.size());
+    keptContents.push_back(*kept);
+  }
+  recordAt(record).kept = at;
 }
 
 void noteWritten(String path, String inputName, FileIdentity file) {
