@@ -143,20 +143,18 @@ void reportBackupFailure(const Replacement& r, int failure) {
 
 // What the run wrote is recorded by the files it put there, not by a look
 // that may fail: at the input's name, the new text as it was closed
-// (`newText`); at the backup's name, `backup` (null: none was made), the
-// original of the status `original`, or else the backup of the file read
-// where that stays. Where their bytes were kept, so is what tells each of
-// them where numbers may not (`KeptContent`). A run that is ending reads
-// nothing again and records nothing, allocating nothing.
-void noteCompleted(const Replacement& r, const FileStatus& newText, const FileIdentity* backup,
-                   const FileStatus* original = nullptr) {
+// (`newText`); at the backup's name, `backup` (null: none was made), or
+// else the backup of the file read where that stays. Where the new text's
+// bytes were kept, so is what tells it where numbers may not (`KeptContent`),
+// as a later pass may open it as its input; a backup, which no pass opens
+// (none is made at an input's name), is known by the name the run gave it.
+// A run that is ending reads nothing again and records nothing, allocating
+// nothing.
+void noteCompleted(const Replacement& r, const FileStatus& newText, const FileIdentity* backup) {
   if (runEnding) return;
   WrittenId backupRecord = r.keptBackup;
   if (backup != nullptr) {
-    FileSeen read = seenAsRead(r);
-    KeptContent kept;
-    if (read.bytes != nullptr) kept = keepContent(*original, read.bytes, read.length);
-    notePlaced(r.backupRecord, *backup, kNoRecord, &kept);
+    notePlaced(r.backupRecord, *backup);
     backupRecord = r.backupRecord;
   }
   if (r.textRecord == kNoRecord) return;
@@ -465,7 +463,7 @@ bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& 
     return giveNameBack(r, temporary, newText, backup.lookFailure, 0, LeftBehind{}) &&
            nothingLeft;
   }
-  noteCompleted(r, newText, &backup.file, &out.file);
+  noteCompleted(r, newText, &backup.file);
   return reportLeftBehind(backupLeft, Held::kOriginal, r.target);
 }
 
@@ -535,7 +533,7 @@ bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus&
     removeNewText(r, temporary, newText);
     return false;
   }
-  noteCompleted(r, newText, r.backupName != nullptr ? &backup.file : nullptr, &r.read->status);
+  noteCompleted(r, newText, r.backupName != nullptr ? &backup.file : nullptr);
   return reportLeftBehind(left, Held::kOriginal, r.target);
 }
 
