@@ -1008,10 +1008,11 @@ bool inputsHaveOtherNames();
 // completed (`notePlaced`): by the file the caller put there, never by a look
 // at the name, which may fail. It is found by its name's entry (`writtenAt`)
 // and by its file (`wroteFile`), and where the file's device may not tell it
-// by its number, told by what was kept of it (`KeptContent`). A name whose entry cannot be told (its
-// directory cannot be looked at), or another's file left at a name that
-// could not be looked at, is one the run could not identify: only a look at
-// a later name, or at it, tells whether the two meet (`findUnidentified`).
+// by its number, told by what was kept of it (`KeptContent`). A name whose
+// entry cannot be told (its directory cannot be looked at), or another's
+// file left at a name that could not be looked at, is one the run could not
+// identify: only a look at a later name, or at it, tells whether the two
+// meet (`findUnidentified`).
 void recordOutputs();
 bool recordsOutputs();
 using WrittenId = int;

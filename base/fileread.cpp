@@ -225,11 +225,10 @@ FileRead* newFileRead(String name, int descriptor, bool keepBytes) {
   read->descriptor = descriptor;
   const FileStatus* status = statOpenDescriptor(descriptor);
   read->statusFailure = status != nullptr ? 0 : errno;
-  if (status == nullptr) {
-    read->numbersTell = !numbersMayNotTellOn(descriptor);
-    return read;
-  }
-  read->numbersTell = deviceOffers(status->device, Offer::kTellingNumbers, descriptor);
+  // A device not known (0) is asked each time.
+  read->numbersTell =
+      deviceOffers(status != nullptr ? status->device : 0, Offer::kTellingNumbers, descriptor);
+  if (status == nullptr) return read;
   read->status = *status;
   if (WrittenName written; wroteFile(identityOf(*status), &written)) read->record = written.record;
   // What replaces the file compares these bytes with it where its status

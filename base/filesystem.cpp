@@ -204,8 +204,6 @@ int openNamedTemporaryFile(String target, unsigned mode, String* name) {
   return -1;
 }
 
-// The identity of the new file open at `fd`, into *file where it was not
-// taken as the file was made; 0, or the errno value of the look that failed.
 // Its status as it is now, the bytes written so far flushed, into *status,
 // and its identity, where it was not taken as it was made; 0, or the errno
 // value of the look that failed.
@@ -231,10 +229,8 @@ void dropNewFile(NewFile* file, int fd, LeftBehind* left) {
     ::close(fd);
   }
   if (file->name != nullptr) {
-    OwnedAs owned;
-    if (made.mode != 0) owned.madeAs = &made;
     removeLeftBehind(file->name, file->hasIdentity ? &file->identity : nullptr, lookFailure, left,
-                     owned);
+                     {.madeAs = made.mode != 0 ? &made : nullptr});
   }
   *file = NewFile{};
 }
@@ -649,9 +645,7 @@ void undoLinkAtTarget(String target, const Made& made, SecondName* given, LeftBe
     return;
   }
   FileIdentity identity = identityOf(made.status);
-  OwnedAs owned;
-  owned.madeAs = &made.status;
-  removeLeftBehind(target, &identity, 0, left, owned);
+  removeLeftBehind(target, &identity, 0, left, {.madeAs = &made.status});
   if (left->failure != 0 && left->why == LeftBehind::Why::kNotLookedAt) {
     given->leftLookFailure = left->failure;
     given->leftLinkSeen = true;
@@ -716,9 +710,7 @@ int copyOver(String source, FileIdentity sourceEntry, const FileSeen& read, bool
   if (hidden && unchanged && given->source == Sameness::kGone) given->source = Sameness::kSame;
   if (holdsFileRead(*given)) failure = renameFileReason(name, target);
   if (failure != 0 || !holdsFileRead(*given)) {
-    OwnedAs owned;
-    owned.madeAs = &closed;
-    removeLeftBehind(name, &given->file, 0, left, owned);
+    removeLeftBehind(name, &given->file, 0, left, {.madeAs = &closed});
   }
   return failure;
 }
@@ -1028,9 +1020,7 @@ int moveNewFileInto(NewFile* file, String target, NewFileStep* step, LeftBehind*
   if (failure != 0) return failure;
   *moved = identityOf(closed);
   failure = renameFileReason(name, target);
-  OwnedAs owned;
-  owned.madeAs = &closed;
-  if (failure != 0) removeLeftBehind(name, moved, 0, left, owned);
+  if (failure != 0) removeLeftBehind(name, moved, 0, left, {.madeAs = &closed});
   return failure;
 }
 

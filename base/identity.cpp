@@ -297,10 +297,10 @@ bool isOwnTextByContent(String name, const FileRead& read, WrittenId* record) {
   if (read.numbersTell || entryNameOf(name, &entry) != 0) return false;
   auto holds = [&](WrittenId id) {
     int kept = recordAt(id).kept;
+    if (kept < 0) return false;
     bool same = false;
-    return kept >= 0 &&
-           holdsKeptContent(keptContents[static_cast<std::size_t>(kept)], read.descriptor, &same) == 0 &&
-           same;
+    const KeptContent& content = keptContents[static_cast<std::size_t>(kept)];
+    return holdsKeptContent(content, read.descriptor, &same) == 0 && same;
   };
   WrittenName written;
   if (writtenAt(entry, &written) && written.ours && holds(written.record)) {
