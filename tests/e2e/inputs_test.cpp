@@ -65,7 +65,7 @@ TEST_F(Inputs, SymbolicLinkLoopEndsTheWalk) {
 // as where the kernel forgot each directory: a link back into a directory
 // being walked is known by where it leads, not by the number it shows.
 TEST_F(Inputs, ALinkBackIntoTheWalkIsKnownWhereNumbersAreGivenAnew) {
-  onBothFoldingMounts(dir, [&](const std::string& top, const std::string&, bool, bool) {
+  onEachFoldingMount(dir, [&](const std::string& top, const std::string&, bool, bool) {
     SCOPED_TRACE(top);
     write(top + "src/a/a.java", "");
     ASSERT_EQ(::symlink("..", (dir / top + "src/a/up").c_str()), 0);

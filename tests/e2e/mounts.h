@@ -419,7 +419,7 @@ struct FoldingMount {
 // (numbersPerName is true there too). The test is skipped where no FUSE
 // mount can be made.
 template <typename RunRows>
-void onBothFoldingMounts(const TempDir& dir, RunRows runRows, FoldingOptions options = {}) {
+void onEachFoldingMount(const TempDir& dir, RunRows runRows, FoldingOptions options = {}) {
   auto run = [&](const std::string& top, const std::string& backing, bool perName, bool forgets) {
     if constexpr (std::is_invocable_v<RunRows&, std::string, std::string, bool, bool>) {
       runRows(top, backing, perName, forgets);
@@ -427,24 +427,23 @@ void onBothFoldingMounts(const TempDir& dir, RunRows runRows, FoldingOptions opt
       runRows(top, backing, perName);
     }
   };
-  FoldingMount numbered;
-  std::string skip = numbered.start(dir, options);
-  if (!skip.empty()) GTEST_SKIP() << skip;
-  run("ci/", "backing/", false, false);
-  FoldingMount perName;
-  options.inodePerName = true;
-  options.name = "pn";
-  options.backing = "pn-backing";
-  skip = perName.start(dir, options);
-  if (!skip.empty()) GTEST_SKIP() << skip;
-  run("pn/", "pn-backing/", true, false);
-  FoldingMount forgetting;
-  options.forgets = true;
-  options.name = "pf";
-  options.backing = "pf-backing";
-  skip = forgetting.start(dir, options);
-  if (!skip.empty()) GTEST_SKIP() << skip;
-  run("pf/", "pf-backing/", true, true);
+  struct Way {
+    const char* name;
+    const char* backing;
+    bool perName;
+    bool forgets;
+  };
+  for (const Way& way : {Way{"ci", "backing", false, false}, Way{"pn", "pn-backing", true, false},
+                         Way{"pf", "pf-backing", true, true}}) {
+    options.name = way.name;
+    options.backing = way.backing;
+    options.inodePerName = way.perName;
+    options.forgets = way.forgets;
+    FoldingMount mount;
+    std::string skip = mount.start(dir, options);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    run(std::string(way.name) + "/", std::string(way.backing) + "/", way.perName, way.forgets);
+  }
 }
 
 }  // namespace quirma::testing

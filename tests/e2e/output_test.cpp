@@ -3120,7 +3120,7 @@ TEST_F(Outputs, NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase) {
       EXPECT_EQ(temporaryTexts(dir / backing + at), std::multiset<std::string>{});
     }
   };
-  onBothFoldingMounts(dir, runRows);
+  onEachFoldingMount(dir, runRows);
 }
 
 // On a file system that folds names, a backup the run made holds the
@@ -3230,7 +3230,7 @@ TEST_F(Outputs, ABackupTheRunMadeStaysWhateverTheInputIsCalled) {
       EXPECT_EQ(temporaryTexts(dir / backing), std::multiset<std::string>{});
     }
   };
-  onBothFoldingMounts(dir, runRows);
+  onEachFoldingMount(dir, runRows);
 }
 
 // On a file system that folds names beyond ASCII as exFAT does, and serves
@@ -3340,7 +3340,7 @@ TEST_F(Outputs, NamesMeetAsTheFileSystemFoldsThemBeyondAsciiAndByShortNames) {
         {"x.java.d/foobarbaz.java.d/k", ""},
         {"x.java.d/foobarbaz.java.d/foobar~1.jav", next + "b\n"}}},
   };
-  onBothFoldingMounts(
+  onEachFoldingMount(
       dir,
       [&](const std::string& top, const std::string& backing, bool numbersPerName) {
         runSpellingRows(rows, top, backing, numbersPerName);
@@ -3426,7 +3426,7 @@ TEST_F(Outputs, NamesInTwoSpellingsAreTwoWhereTheFileSystemTellsCaseApart) {
        "told apart from it: input/output error.\n",
        {{"Foo.java", next + "a\n"}, {"Foo.java.quirma", "a\n"}, {"foo.java", "b\n"}}},
   };
-  onBothFoldingMounts(
+  onEachFoldingMount(
       dir,
       [&](const std::string& top, const std::string& backing, bool numbersPerName) {
         runSpellingRows(rows, top, backing, numbersPerName);
@@ -3488,7 +3488,7 @@ TEST_F(Outputs, ATreeNamedTwiceIsBeautifiedTwiceWithOneBackup) {
     }
   };
   runRows("", "", false);
-  onBothFoldingMounts(dir, [&](const std::string& top, const std::string& backing, bool) {
+  onEachFoldingMount(dir, [&](const std::string& top, const std::string& backing, bool) {
     runRows(top, backing, true);
   });
 }

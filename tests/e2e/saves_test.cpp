@@ -203,7 +203,7 @@ TEST_F(Saves, ASaveKeepingSizeAndTimeIsToldAtEachStepOfAReplacement) {
     runRows(secondName ? "an overlay, a second name" : "an overlay", mount.at + "/", true,
             secondName, true, {});
   }
-  onBothFoldingMounts(
+  onEachFoldingMount(
       dir, [&](const std::string& top, const std::string&, bool perName, bool forgets) {
         runRows(forgets   ? "a number per name, forgotten"
                 : perName ? "a number per name"
@@ -467,7 +467,7 @@ TEST_F(Saves, AnInputSavedBeforeItsOpenIsReadWhereItsNumberShowsItIsTheOneCollec
     EXPECT_EQ(textsIn(place), (Texts{{"a.java", "[noenum]\n" + saved}, {"a.java.quirma", saved}}));
   };
   runIn("a directory", dir / "plain/", false);
-  onBothFoldingMounts(
+  onEachFoldingMount(
       dir, [&](const std::string& top, const std::string&, bool, bool forgets) {
         runIn(top, dir / top, forgets);
       });
@@ -496,7 +496,7 @@ TEST_F(Saves, AnInputWhosePermissionsChangedIsRefusedWhateverNumberItShows) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
   };
   runIn("a directory", dir / "plain/");
-  onBothFoldingMounts(dir, [&](const std::string& top, const std::string&, bool, bool) {
+  onEachFoldingMount(dir, [&](const std::string& top, const std::string&, bool, bool) {
     runIn(top, dir / top);
   });
 }
@@ -529,7 +529,7 @@ TEST_F(Saves, AFileReadIsToldByAllItsBytesOrNone) {
       {"the input's name reads short before the link", {"-overwrite", "<p>a.java"},
        {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_SHORT_READ=<p>a.java:2"}, kOriginal},
   };
-  onBothFoldingMounts(dir, [&](const std::string& top, const std::string&, bool, bool) {
+  onEachFoldingMount(dir, [&](const std::string& top, const std::string&, bool, bool) {
     int n = 0;
     for (const Row& row : rows) {
       std::string place = dir / top + "r" + std::to_string(++n) + "/";
