@@ -459,6 +459,14 @@ bool readFails(int fd) {
 // -1: none (yet, or any more).
 int shortReadDescriptor = -1;
 
+// Whether this read of `fd` gives no bytes, as QUIRMA_SHORT_READ says; the
+// first one only.
+bool readsNothing(int fd) {
+  if (fd != shortReadDescriptor) return false;
+  shortReadDescriptor = -1;
+  return true;
+}
+
 // Counts an open of `path` for reading at `fd` where QUIRMA_SHORT_READ names
 // it, and notes the descriptor of the open it counts.
 void noteOpenForShortRead(const char* path, int fd) {
@@ -736,10 +744,13 @@ void renumberAt(const char* call, const char* path) {
     return;
   }
   // The kernel may read a look-up before its word that it forgot the node,
-  // which then stays: the caches are dropped again.
+  // which then stays: the caches are dropped again, the server given longer
+  // each time to read that word (a server busy with the forgetting of many
+  // nodes, as where caches are dropped all the while, reads it late).
   std::string failure = "kept its number";
-  for (int attempt = 0; attempt < 10 && failure == "kept its number"; ++attempt) {
+  for (int attempt = 0; attempt < 12 && failure == "kept its number"; ++attempt) {
     failure = std::strcmp(by, "drop-caches") == 0 ? dropCaches() : askToRenumber(by, name);
+    if (attempt > 0) ::usleep(static_cast<useconds_t>(500 << attempt));
     struct stat after;
     if (failure.empty() && look(name, &after) != 0) failure = std::strerror(errno);
     if (failure.empty() && after.st_dev == before.st_dev && after.st_ino == before.st_ino) {
@@ -819,10 +830,7 @@ int lstat(const char* path, struct stat* status) {
 
 ssize_t read(int fd, void* buffer, size_t count) {
   if (readFails(fd)) return -1;
-  if (fd == shortReadDescriptor) {
-    shortReadDescriptor = -1;
-    return 0;
-  }
+  if (readsNothing(fd)) return 0;
   cutBeforeRead(fd);
   using Read = ssize_t (*)(int, void*, size_t);
   static auto next = real<Read>("read");
@@ -835,10 +843,7 @@ ssize_t read(int fd, void* buffer, size_t count) {
 // as QUIRMA_SHORT_READ says.
 ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
   if (readFails(fd)) return -1;
-  if (fd == shortReadDescriptor) {
-    shortReadDescriptor = -1;
-    return 0;
-  }
+  if (readsNothing(fd)) return 0;
   using Pread = ssize_t (*)(int, void*, size_t, off_t);
   static auto next = real<Pread>("pread");
   return next(fd, buffer, count, offset);
