@@ -407,6 +407,8 @@ bool statPathInto(String path, FileStatus* status);
 // The kind, size and modification time of `now` are those of `before`: the
 // file was not changed, as far as these rule it out.
 bool sameKindSizeAndTime(const FileStatus& now, const FileStatus& before);
+// The same without the time.
+bool sameKindAndSize(const FileStatus& now, const FileStatus& before);
 // The status's times carry no part of a second, as where the file system
 // keeps whole seconds (ext4 with small inodes, FAT, some network file
 // systems): there a change within one second leaves them as they were.
@@ -425,13 +427,21 @@ bool hasWholeSecondTimes(const FileStatus& status);
 // before any step of the run's on the file, do its change time, which no
 // one but the system can set, and its number of names.
 //
+// A file the run wrote, where numbers may not tell, is the one seen by its
+// kind, size and bytes alone (`timeTells` false): a server may show its time
+// in whole seconds, as it shows another's file of that size, or set the time
+// itself once the writer closed the file (SMB), so that the time the run saw
+// as it wrote rules nothing out.
+//
 // A view of the file seen: its status, whether its number is its own, its
-// device's numbers, and its bytes where they are kept, every one of them
-// (null: none to compare, as where they will be compared at a later step).
+// device's numbers, whether its modification time tells, and its bytes where
+// they are kept, every one of them (null: none to compare, as where they
+// will be compared at a later step).
 struct FileSeen {
   const FileStatus* status = nullptr;
   bool numberIsItsOwn = false;
   bool numbersTell = true;
+  bool timeTells = true;
   const char* bytes = nullptr;
   std::uint64_t length = 0;
 };
@@ -464,28 +474,55 @@ Sameness judgeFile(const FileSeen& seen, Moment moment, const FileStatus& now, S
 Sameness judgeOpenFile(const FileSeen& seen, Moment moment, int descriptor, int* failure);
 // What the run keeps of a file it put at a name, where the file's device may
 // not tell it by its number (a number per name, which the kernel gives anew
-// once it forgot the name): its kind, size and modification time as the run
-// saw it there, and a digest of its bytes (128 bits, for telling the run's
-// own text from another, not against a forger). `known` false: nothing kept.
+// once it forgot the name): its kind and size and a digest of its bytes
+// (128 bits, for telling the run's own text from another, not against a
+// forger). Never its times: a server may show them in whole seconds, so that
+// another file of that size shows them too, or set them itself once the
+// writer closed the file (SMB), so that what the run saw as it wrote is not
+// what it sees later. `known` false: nothing kept.
 struct Digest {
   std::uint64_t low = 0;
   std::uint64_t high = 0;
 };
 inline bool sameDigest(Digest a, Digest b) { return a.low == b.low && a.high == b.high; }
 Digest digestOf(const char* bytes, std::uint64_t length);
+// A digest of bytes that come in pieces, the same as `digestOf` of them all.
+// Allocates nothing.
+class Digesting {
+ public:
+  Digesting() { reset(); }
+  void reset();  // to no bytes
+  void add(const char* bytes, std::uint64_t length);
+  Digest finish();
+
+ private:
+  alignas(64) unsigned char state_[640];
+};
 struct KeptContent {
   bool known = false;
-  FileStatus status{};  // its kind, size and modification time count
+  unsigned kind = 0;  // the S_IFMT bits of its mode
+  std::uint64_t size = 0;
   Digest digest{};
 };
-// What is kept of a file of the status `status` that holds the `length`
-// bytes at `bytes`.
-KeptContent keepContent(const FileStatus& status, const char* bytes, std::uint64_t length);
-// Whether the file open at `descriptor` holds what was kept: of its kind,
-// size and modification time, read whole from its start (its offset is
-// left there), to a digest that is the one kept. 0 with *holds set, or the
+// What is kept of a file of the kind `mode` (S_IFMT bits) that holds the
+// `length` bytes at `bytes`.
+KeptContent keepContent(unsigned mode, const char* bytes, std::uint64_t length);
+// What the file open at `descriptor` holds now, read whole from its start
+// by position (its offset stays where it is): 0, or the errno value of a look
+// or read that failed. Allocates nothing.
+int contentOfOpenFile(int descriptor, KeptContent* content);
+// The same for the entry at `name` itself: a regular file's bytes, or the
+// text of a symbolic link there, which is not followed. Allocates nothing.
+int contentAtName(String name, KeptContent* content);
+// Whether the file open at `descriptor` holds what was kept: of its kind
+// and size, and read whole from its start (its offset is left there), its
+// bytes, and none beyond them, of the digest kept. 0 with *holds set, or the
 // errno value of a look or read that failed. Allocates nothing.
 int holdsKeptContent(const KeptContent& kept, int descriptor, bool* holds);
+// The same for the entry at `name` itself (see `contentAtName`): 0 with
+// *holds set (false where nothing is there), or the errno value of a look
+// or read that failed. Allocates nothing.
+int nameHoldsKeptContent(const KeptContent& kept, String name, bool* holds);
 
 // Reads the first `length` bytes of the file open at `descriptor` by their
 // position (its offset stays where it is), a piece at a time, each handed to
@@ -639,17 +676,18 @@ struct LeftBehind {
 // How a name the run left is known as its own beyond the identity of the
 // file it put there: as the file `seen` (`judgeFile` at `moment`), which
 // rules it in where numbers may not tell and the file was shown under
-// another; as the file the run made there, as it last saw it (`madeAs`): a
-// temporary name the run drew is known to no one else, and where its
-// device's numbers may not tell, what shows the kind, size and modification
-// time the run saw there is what the run put there; and whether the name is
-// the source of a rename that may have left it (`renamedFrom`), where a look
+// another; by what the run put there (`made`: what it wrote to it, or what a
+// link or copy it made there held as the run looked at it): a temporary name
+// the run drew is known to no one else, and where its device's numbers may
+// not tell, the file that holds those bytes, of that kind and size, is what
+// the run put there, whatever time it shows; and whether the name is the
+// source of a rename that may have left it (`renamedFrom`), where a look
 // that fails cannot tell whether it is still there.
 struct OwnedAs {
   const FileSeen* seen = nullptr;
   Moment moment = Moment::kMoved;
   bool renamedFrom = false;
-  const FileStatus* madeAs = nullptr;
+  const KeptContent* made = nullptr;
 };
 // Removes what the run left at the temporary name `name`: the file `file`
 // that the run put there (by its identity, or as `owned` says), or where
@@ -677,6 +715,11 @@ struct NewFile {
   // or it could not be looked at: a save into it within one second may leave
   // its status as it was.
   bool wholeSecondTimes = false;
+  // Its device's numbers tell files apart; where they may not, what was
+  // written to it is known by its content (`written`, set by the writer once
+  // the whole text is handed over), which tells its hidden name's file.
+  bool numbersTell = true;
+  KeptContent written{};
 };
 // The permissions of a new file that replaces none, from its input: the
 // read and write bits `mode`, whose group bits are for the group `group`.

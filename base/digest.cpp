@@ -1,129 +1,140 @@
 // Digests of bytes, and what the run keeps of a file it put at a name, for
 // telling its own files where their numbers may not tell (see KeptContent).
 //
-// The digest is 128 bits of a multiply-rotate hash of 16-byte blocks in two
-// lanes, mixed once at the end (in the manner of MurmurHash3's x64 variant):
-// fast on the bytes it is given, and far beyond the reach of chance between
-// two texts, which is what it is asked.
+// The digest is xxHash's XXH3 of 128 bits: fast on the bytes it is given, and
+// far beyond the reach of chance between two texts, which is what it is
+// asked.
 #include "base/base.h"
 
+#define XXH_STATIC_LINKING_ONLY
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <xxhash.h>
 
 #include <cerrno>
-#include <cstring>
+#include <climits>
+#include <new>
 
 namespace quirma::base {
 
 namespace {
 
-constexpr std::uint64_t kLaneOne = 0x87c37b91114253d5ull;
-constexpr std::uint64_t kLaneTwo = 0x4cf5ad432745937full;
+XXH3_state_t* stateIn(unsigned char* storage) { return reinterpret_cast<XXH3_state_t*>(storage); }
 
-constexpr std::uint64_t rotateLeft(std::uint64_t x, int bits) {
-  return (x << bits) | (x >> (64 - bits));
+Digest digestOfHash(XXH128_hash_t hash) { return {hash.low64, hash.high64}; }
+
+// Bytes read by position and handed to a digest.
+bool addPiece(void* context, const char* bytes, std::uint64_t count, std::uint64_t) {
+  static_cast<Digesting*>(context)->add(bytes, count);
+  return true;
 }
 
-constexpr std::uint64_t finalMix(std::uint64_t k) {
-  k ^= k >> 33;
-  k *= 0xff51afd7ed558ccdull;
-  k ^= k >> 33;
-  k *= 0xc4ceb9fe1a85ec53ull;
-  k ^= k >> 33;
-  return k;
+// Whether the file open at `descriptor` has no byte at `at`: 0 with *ends set,
+// or the errno value of the read that failed.
+int endsAt(int descriptor, std::uint64_t at, bool* ends) {
+  char beyond;
+  ssize_t n;
+  do {
+    n = ::pread(descriptor, &beyond, 1, static_cast<off_t>(at));
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) return errno;
+  *ends = n == 0;
+  return 0;
 }
 
-std::uint64_t load64(const unsigned char* at) {
-  std::uint64_t value = 0;
-  std::memcpy(&value, at, sizeof value);
-  return value;
-}
-
-// The hash over bytes that come in pieces: whole blocks are taken as they
-// come, a partial one is kept until the next piece completes it.
-class Hasher {
- public:
-  void add(const char* bytes, std::uint64_t length) {
-    auto* at = reinterpret_cast<const unsigned char*>(bytes);
-    total_ += length;
-    while (length > 0 && pending_ > 0) {
-      block_[pending_++] = *at++;
-      --length;
-      if (pending_ == 16) {
-        mixBlock(block_);
-        pending_ = 0;
-      }
-    }
-    for (; length >= 16; at += 16, length -= 16) mixBlock(at);
-    std::memcpy(block_, at, static_cast<std::size_t>(length));
-    pending_ = static_cast<int>(length);
-  }
-
-  Digest finish() {
-    std::uint64_t k1 = 0;
-    std::uint64_t k2 = 0;
-    for (int i = pending_ - 1; i >= 8; --i) k2 = (k2 << 8) | block_[i];
-    for (int i = pending_ < 8 ? pending_ - 1 : 7; i >= 0; --i) k1 = (k1 << 8) | block_[i];
-    if (pending_ > 8) h2_ ^= rotateLeft(k2 * kLaneTwo, 33) * kLaneOne;
-    if (pending_ > 0) h1_ ^= rotateLeft(k1 * kLaneOne, 31) * kLaneTwo;
-    h1_ ^= total_;
-    h2_ ^= total_;
-    h1_ += h2_;
-    h2_ += h1_;
-    h1_ = finalMix(h1_);
-    h2_ = finalMix(h2_);
-    h1_ += h2_;
-    h2_ += h1_;
-    return {h1_, h2_};
-  }
-
- private:
-  void mixBlock(const unsigned char* block) {
-    std::uint64_t k1 = load64(block);
-    std::uint64_t k2 = load64(block + 8);
-    h1_ ^= rotateLeft(k1 * kLaneOne, 31) * kLaneTwo;
-    h1_ = (rotateLeft(h1_, 27) + h2_) * 5 + 0x52dce729;
-    h2_ ^= rotateLeft(k2 * kLaneTwo, 33) * kLaneOne;
-    h2_ = (rotateLeft(h2_, 31) + h1_) * 5 + 0x38495ab5;
-  }
-
-  std::uint64_t h1_ = 0x9368e53c2f6af274ull;
-  std::uint64_t h2_ = 0x586dcd208f7cd3fdull;
-  std::uint64_t total_ = 0;
-  unsigned char block_[16] = {};
-  int pending_ = 0;
-};
+// Opens the regular file at `name` itself (a symbolic link there is not
+// followed) for reading, without waiting for a writer; -1 with errno set.
+int openEntry(String name) { return ::open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); }
 
 }  // namespace
 
-Digest digestOf(const char* bytes, std::uint64_t length) {
-  Hasher hasher;
-  hasher.add(bytes, length);
-  return hasher.finish();
+void Digesting::reset() {
+  static_assert(sizeof(XXH3_state_t) <= sizeof state_ && alignof(XXH3_state_t) <= 64);
+  XXH3_state_t* state = new (state_) XXH3_state_t;
+  XXH3_INITSTATE(state);
+  XXH3_128bits_reset(state);
 }
 
-KeptContent keepContent(const FileStatus& status, const char* bytes, std::uint64_t length) {
-  KeptContent kept;
-  kept.known = true;
-  kept.status = status;
-  kept.digest = digestOf(bytes, length);
-  return kept;
+void Digesting::add(const char* bytes, std::uint64_t length) {
+  XXH3_128bits_update(stateIn(state_), bytes, static_cast<std::size_t>(length));
+}
+
+Digest Digesting::finish() { return digestOfHash(XXH3_128bits_digest(stateIn(state_))); }
+
+Digest digestOf(const char* bytes, std::uint64_t length) {
+  return digestOfHash(XXH3_128bits(bytes, static_cast<std::size_t>(length)));
+}
+
+KeptContent keepContent(unsigned mode, const char* bytes, std::uint64_t length) {
+  return {true, mode & S_IFMT, length, digestOf(bytes, length)};
+}
+
+int contentOfOpenFile(int descriptor, KeptContent* content) {
+  *content = KeptContent{};
+  FileStatus now;
+  if (!statOpenDescriptorInto(descriptor, &now)) return errno;
+  Digesting digesting;
+  bool whole = false;
+  int failure = readFirstBytes(descriptor, now.size, addPiece, &digesting, &whole);
+  bool ends = false;
+  if (failure == 0 && whole) failure = endsAt(descriptor, now.size, &ends);
+  if (failure != 0) return failure;
+  // A file cut or grown while it was read holds no one text that was read.
+  if (!whole || !ends) return EAGAIN;
+  *content = {true, now.mode & S_IFMT, now.size, digesting.finish()};
+  return 0;
+}
+
+int contentAtName(String name, KeptContent* content) {
+  *content = KeptContent{};
+  FileStatus entry;
+  if (!statEntryInto(name, &entry)) return errno;
+  if (S_ISLNK(entry.mode)) {
+    char link[PATH_MAX];
+    ssize_t n = ::readlink(name, link, sizeof link);
+    if (n < 0) return errno;
+    *content = keepContent(entry.mode, link, static_cast<std::uint64_t>(n));
+    return 0;
+  }
+  int descriptor = openEntry(name);
+  if (descriptor < 0) return errno;
+  int failure = contentOfOpenFile(descriptor, content);
+  ::close(descriptor);
+  return failure;
 }
 
 int holdsKeptContent(const KeptContent& kept, int descriptor, bool* holds) {
   *holds = false;
   FileStatus now;
   if (!statOpenDescriptorInto(descriptor, &now)) return errno;
-  if (!kept.known || !sameKindSizeAndTime(now, kept.status)) return 0;
-  Hasher hasher;
-  auto add = [](void* context, const char* bytes, std::uint64_t count, std::uint64_t) {
-    static_cast<Hasher*>(context)->add(bytes, count);
-    return true;
-  };
+  if (!kept.known || (now.mode & S_IFMT) != kept.kind || now.size != kept.size) return 0;
+  Digesting digesting;
   bool whole = false;
-  int failure = readFirstBytes(descriptor, kept.status.size, add, &hasher, &whole);
-  *holds = failure == 0 && whole && sameDigest(hasher.finish(), kept.digest);
+  int failure = readFirstBytes(descriptor, kept.size, addPiece, &digesting, &whole);
+  bool ends = false;
+  if (failure == 0 && whole) failure = endsAt(descriptor, kept.size, &ends);
+  *holds = failure == 0 && whole && ends && sameDigest(digesting.finish(), kept.digest);
+  return failure;
+}
+
+int nameHoldsKeptContent(const KeptContent& kept, String name, bool* holds) {
+  *holds = false;
+  KeptContent there;
+  FileStatus entry;
+  if (!statEntryInto(name, &entry)) return meansNothingThere(errno) ? 0 : errno;
+  if (!kept.known || (entry.mode & S_IFMT) != kept.kind) return 0;
+  if (S_ISLNK(entry.mode)) {
+    if (int failure = contentAtName(name, &there); failure != 0) {
+      return meansNothingThere(failure) ? 0 : failure;
+    }
+    *holds = there.size == kept.size && sameDigest(there.digest, kept.digest);
+    return 0;
+  }
+  int descriptor = openEntry(name);
+  if (descriptor < 0) return meansNothingThere(errno) ? 0 : errno;
+  int failure = holdsKeptContent(kept, descriptor, holds);
+  ::close(descriptor);
   return failure;
 }
 

@@ -72,7 +72,9 @@ Sameness judgeByStatus(const FileSeen& seen, Moment moment, const FileStatus& no
     if (seen.numbersTell || !sameKindSizeAndTime(now, before)) return Sameness::kAnother;
     return Sameness::kMayBe;
   }
-  if (!sameKindSizeAndTime(now, before)) return Sameness::kAnother;
+  bool ruledOut = seen.timeTells ? !sameKindSizeAndTime(now, before)
+                                 : !sameKindAndSize(now, before);
+  if (ruledOut) return Sameness::kAnother;
   if (sameNumbers && ruledOutByStatus(seen, moment, now)) return Sameness::kAnother;
   // Where numbers may not tell, another number may be the file seen, shown
   // anew by a kernel that forgot its name, or a new file put at the name;

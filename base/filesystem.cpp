@@ -74,16 +74,25 @@ bool writeAll(int fd, const char* bytes, ssize_t n) {
   return true;
 }
 
-// 0, or the errno value of the failed read or write.
-int copyContents(int from, int to) {
+// Copies what is left to read at `from` to `to`, *copied what was written,
+// of the kind `mode` (S_IFMT bits), with its digest. 0, or the errno value
+// of the failed read or write.
+int copyContents(int from, int to, unsigned mode, KeptContent* copied) {
   char buffer[1 << 16];
+  Digesting digesting;
+  std::uint64_t count = 0;
+  *copied = KeptContent{};
   for (;;) {
     ssize_t n = ::read(from, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
-    if (n == 0) return 0;
+    if (n == 0) break;
     if (!writeAll(to, buffer, n)) return errno;
+    digesting.add(buffer, static_cast<std::uint64_t>(n));
+    count += static_cast<std::uint64_t>(n);
   }
+  *copied = {true, mode & S_IFMT, count, digesting.finish()};
+  return 0;
 }
 
 int copySymbolicLink(String source, String target) {
@@ -188,6 +197,8 @@ bool isUnnamedFileUnsupported(int failure) {
 }
 
 // A named temporary file beside `target`, *name its name; -1 with errno set.
+// It is open for reading too, so that what it holds can be read back where
+// that tells it as the run's (see `dropNewFile`).
 int openNamedTemporaryFile(String target, unsigned mode, String* name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     char candidate[kTemporaryNameBytes];
@@ -195,7 +206,7 @@ int openNamedTemporaryFile(String target, unsigned mode, String* name) {
       errno = ENAMETOOLONG;
       return -1;
     }
-    int fd = ::open(candidate, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    int fd = ::open(candidate, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd >= 0) *name = copyBytes(candidate, stringLength(candidate));
     return fd;
@@ -219,10 +230,15 @@ int takeIdentity(NewFile* file, int fd, FileStatus* status) {
 
 // Closes the new file open at `fd` (its stream, where it has one) and
 // removes its temporary name, if any, as the file the run made there; what
-// stays there is named in *left.
+// stays there is named in *left. Where its device's numbers may not tell,
+// the file at that name is the run's by what it holds as the run lets it go,
+// read back through its descriptor: a text that was cut short by a failed
+// write holds what reached it, not what was handed over.
 void dropNewFile(NewFile* file, int fd, LeftBehind* left) {
   FileStatus made{};
   int lookFailure = file->name != nullptr ? takeIdentity(file, fd, &made) : 0;
+  KeptContent held;
+  if (file->name != nullptr && !file->numbersTell) contentOfOpenFile(fd, &held);
   if (file->stream != nullptr) {
     std::fclose(file->stream);
   } else {
@@ -230,7 +246,7 @@ void dropNewFile(NewFile* file, int fd, LeftBehind* left) {
   }
   if (file->name != nullptr) {
     removeLeftBehind(file->name, file->hasIdentity ? &file->identity : nullptr, lookFailure, left,
-                     {.madeAs = made.mode != 0 ? &made : nullptr});
+                     {.made = held.known ? &held : nullptr});
   }
   *file = NewFile{};
 }
@@ -257,6 +273,8 @@ int createNewFileWithMode(String target, unsigned mode, NewFile* file, LeftBehin
     file->wholeSecondTimes = hasWholeSecondTimes(status);
     if (made != nullptr) *made = status;
   }
+  file->numbersTell = deviceOffers(file->hasIdentity ? file->identity.device : 0,
+                                   Offer::kTellingNumbers, fd);
   file->stream = ::fdopen(fd, "wb");
   if (file->stream != nullptr) return 0;
   int failure = errno;
@@ -283,6 +301,10 @@ bool sameKindSizeAndTime(const FileStatus& now, const FileStatus& before) {
   return (now.mode & S_IFMT) == (before.mode & S_IFMT) && now.size == before.size &&
          now.modifySeconds == before.modifySeconds &&
          now.modifyNanoseconds == before.modifyNanoseconds;
+}
+
+bool sameKindAndSize(const FileStatus& now, const FileStatus& before) {
+  return (now.mode & S_IFMT) == (before.mode & S_IFMT) && now.size == before.size;
 }
 
 bool hasWholeSecondTimes(const FileStatus& status) {
@@ -391,22 +413,52 @@ bool makeDirectory(String path) {
   return false;
 }
 
-bool removeFile(String path) { return std::remove(path) == 0; }
+namespace {
+
+// A server may refuse to remove a file, or to rename one or over one, while
+// the file is open anywhere (SMB, as a sharing violation), and hear of the
+// run's own close of it only later: a FUSE client sends the release of a
+// closed file without waiting for it. So a step refused as busy is tried
+// again after a wait, doubled each time, for half a second at most. 0, or
+// the errno value of the last failure.
+template <typename Step>
+int retriedWhileBusy(Step step) {
+  int failure = step();
+  for (long wait = 1000000; failure == EBUSY && wait <= 256000000; wait *= 2) {
+    struct timespec pause = {0, wait};
+    ::nanosleep(&pause, nullptr);
+    failure = step();
+  }
+  return failure;
+}
+
+}  // namespace
+
+bool removeFile(String path) {
+  int failure = retriedWhileBusy([&] { return std::remove(path) == 0 ? 0 : errno; });
+  errno = failure;
+  return failure == 0;
+}
 
 
 namespace {
 
 // Whether the entry `there`, at `name`, is the file `file` the run put
-// there, or the file `owned` says it is.
-bool isOwnFile(String name, const FileStatus& there, FileIdentity file, const OwnedAs& owned) {
-  if (sameIdentity(identityOf(there), file)) return true;
-  if (owned.madeAs != nullptr && sameKindSizeAndTime(there, *owned.madeAs) &&
+// there, or the file `owned` says it is: 0 with *own set, or the errno value
+// of a read of what it holds that failed, which tells nothing.
+int isOwnFile(String name, const FileStatus& there, FileIdentity file, const OwnedAs& owned,
+              bool* own) {
+  *own = sameIdentity(identityOf(there), file);
+  if (*own) return 0;
+  if (owned.made != nullptr && owned.made->known &&
       !deviceOffers(there.device, Offer::kTellingNumbers, -1, name)) {
-    return true;
+    int failure = nameHoldsKeptContent(*owned.made, name, own);
+    if (failure != 0 || *own) return failure;
   }
   int failure = 0;
-  return owned.seen != nullptr && !S_ISLNK(there.mode) &&
+  *own = owned.seen != nullptr && !S_ISLNK(there.mode) &&
          judgeFile(*owned.seen, owned.moment, there, name, &failure) == Sameness::kSame;
+  return 0;
 }
 
 }  // namespace
@@ -420,9 +472,13 @@ void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBe
     FileStatus there;
     if (!statEntryInto(name, &there)) {
       if (!meansNothingThere(errno)) failure = errno;
-    } else if (isOwnFile(name, there, *file, owned)) {
-      removing = true;
-      if (!removeFile(name) && errno != ENOENT) failure = errno;
+    } else {
+      bool own = false;
+      failure = isOwnFile(name, there, *file, owned, &own);
+      if (own) {
+        removing = true;
+        if (!removeFile(name) && errno != ENOENT) failure = errno;
+      }
     }
   }
   if (failure == 0) return;
@@ -435,7 +491,7 @@ void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBe
 }
 
 int renameFileReason(String source, String target) {
-  return std::rename(source, target) == 0 ? 0 : errno;
+  return retriedWhileBusy([&] { return std::rename(source, target) == 0 ? 0 : errno; });
 }
 
 bool renameFile(String source, String target) { return renameFileReason(source, target) == 0; }
@@ -551,6 +607,10 @@ struct Made {
   bool looked;
   int lookFailure;
   FileStatus status;  // as looked at; where the look failed, the file read's at the source's entry
+  // What it held as it was looked at, where its device's numbers may not
+  // tell and it is no name of the file read, which the bytes read tell: a
+  // link of what the source held instead, or a symbolic link's copy.
+  KeptContent content;
 };
 
 // Looks at what was just made at `name`, so that only it is moved or
@@ -559,7 +619,8 @@ struct Made {
 // link that cannot be looked at is taken for the entry `sourceEntry`; what
 // went before the look is no second name of the file read, whatever the
 // source shows (`madeGone`). *given is the verdict, with the identity
-// found. Allocates nothing.
+// found, and where numbers may not tell, what was made holds what it may
+// have to be known by (`Made::content`). Allocates nothing.
 Made lookAtMade(String name, String source, FileIdentity sourceEntry, const FileSeen& read,
                 SecondName* given) {
   Made made{};
@@ -576,6 +637,10 @@ Made lookAtMade(String name, String source, FileIdentity sourceEntry, const File
   given->madeGone = given->source == Sameness::kSame && !made.looked &&
                     meansNothingThere(made.lookFailure);
   given->file = identityOf(made.status);
+  if (made.looked && (!holdsFileRead(*given) || S_ISLNK(made.status.mode)) &&
+      !deviceOffers(made.status.device, Offer::kTellingNumbers, -1, name)) {
+    contentAtName(name, &made.content);
+  }
   return made;
 }
 
@@ -601,8 +666,11 @@ int makeThenRename(String source, FileIdentity sourceEntry, const FileSeen& read
     // A symbolic link's copy is of what the source held as it was made, as
     // a link is, and is known only by the look at it.
     const FileIdentity* known = second.looked || !isCopy ? &identity : nullptr;
+    // Where numbers may not tell, a link of the file read is told by the bytes
+    // read; anything else by what it held as it was looked at.
     OwnedAs owned;
-    if (second.looked) owned.madeAs = &second.status;
+    if (second.content.known) owned.made = &second.content;
+    if (!isCopy && holdsFileRead(*given)) owned = {&read, Moment::kLinked, false, nullptr};
     if (given->madeGone) return ENOENT;
     if (!holdsFileRead(*given)) {
       removeLeftBehind(candidate, known, second.lookFailure, left, owned);
@@ -645,7 +713,8 @@ void undoLinkAtTarget(String target, const Made& made, SecondName* given, LeftBe
     return;
   }
   FileIdentity identity = identityOf(made.status);
-  removeLeftBehind(target, &identity, 0, left, {.madeAs = &made.status});
+  removeLeftBehind(target, &identity, 0, left,
+                   {.made = made.content.known ? &made.content : nullptr});
   if (left->failure != 0 && left->why == LeftBehind::Why::kNotLookedAt) {
     given->leftLookFailure = left->failure;
     given->leftLinkSeen = true;
@@ -690,7 +759,7 @@ int copyOver(String source, FileIdentity sourceEntry, const FileSeen& read, bool
   failure = createNewFileWithMode(target, 0600, &copy, left);
   if (failure == 0) {
     int to = ::fileno(copy.stream);
-    failure = copyContents(from, to);
+    failure = copyContents(from, to, st.st_mode, &copy.written);
     if (failure == 0) failure = copyAttributes(from, to, st);
     if (failure == 0) failure = flushNewFile(copy);
     if (failure != 0) discardNewFile(&copy, left);
@@ -703,6 +772,7 @@ int copyOver(String source, FileIdentity sourceEntry, const FileSeen& read, bool
   char name[kTemporaryNameBytes];
   FileStatus closed;
   NewFileStep step;
+  KeptContent copied = copy.written;
   failure = closeNewFile(&copy, target, name, &closed, &step, left);
   if (failure != 0) return failure;
   given->file = identityOf(closed);
@@ -710,7 +780,7 @@ int copyOver(String source, FileIdentity sourceEntry, const FileSeen& read, bool
   if (hidden && unchanged && given->source == Sameness::kGone) given->source = Sameness::kSame;
   if (holdsFileRead(*given)) failure = renameFileReason(name, target);
   if (failure != 0 || !holdsFileRead(*given)) {
-    removeLeftBehind(name, &given->file, 0, left, {.madeAs = &closed});
+    removeLeftBehind(name, &given->file, 0, left, {.made = &copied});
   }
   return failure;
 }
@@ -987,6 +1057,10 @@ int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes]
   FILE* stream = file->stream;
   bool hasIdentity = file->hasIdentity;
   FileIdentity identity = file->identity;
+  bool numbersTell = file->numbersTell;
+  // What it holds, where numbers may not tell: all that was written to it,
+  // or where that did not all reach it, what did.
+  KeptContent held = file->written;
   *file = NewFile{};
   // Its status once every byte is written, before the close.
   int closeFailure = std::fflush(stream) == 0 ? 0 : errno;
@@ -994,6 +1068,9 @@ int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes]
   bool looked = ::fstat(::fileno(stream), &st) == 0;
   int lookFailure = looked ? 0 : errno;
   if (closeFailure == 0) closeFailure = lookFailure;
+  if (named && !numbersTell && (closeFailure != 0 || failure != 0)) {
+    contentOfOpenFile(::fileno(stream), &held);
+  }
   if (std::fclose(stream) != 0 && closeFailure == 0) closeFailure = errno;
   if (failure == 0 && closeFailure != 0) {
     failure = closeFailure;
@@ -1005,9 +1082,8 @@ int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes]
     hasIdentity = true;
   }
   if (failure != 0 && named) {
-    OwnedAs owned;
-    if (looked) owned.madeAs = closed;
-    removeLeftBehind(name, hasIdentity ? &identity : nullptr, lookFailure, left, owned);
+    removeLeftBehind(name, hasIdentity ? &identity : nullptr, lookFailure, left,
+                     {.made = held.known ? &held : nullptr});
   }
   return failure;
 }
@@ -1016,11 +1092,14 @@ int moveNewFileInto(NewFile* file, String target, NewFileStep* step, LeftBehind*
                     FileIdentity* moved) {
   char name[kTemporaryNameBytes];
   FileStatus closed;
+  KeptContent written = file->written;
   int failure = closeNewFile(file, target, name, &closed, step, left);
   if (failure != 0) return failure;
   *moved = identityOf(closed);
   failure = renameFileReason(name, target);
-  if (failure != 0) removeLeftBehind(name, moved, 0, left, {.madeAs = &closed});
+  if (failure != 0) {
+    removeLeftBehind(name, moved, 0, left, {.made = written.known ? &written : nullptr});
+  }
   return failure;
 }
 

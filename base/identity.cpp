@@ -285,35 +285,43 @@ const char kChangedSinceCollected[] = "changed since it was collected";
 
 namespace {
 
-// Whether the file read at `name`, which its number does not show as a text
-// of the run's, is one all the same, where its device's numbers may not
-// tell (the kernel gives a name a new number once it forgot it): by what was
-// kept of the text the run put at this very name, which its number would
-// have shown it as (*record), or of the one it put at another spelling of
-// the name (*record kNoRecord), which that spelling's own number would have
-// passed as the file collected.
-bool isOwnTextByContent(String name, const FileRead& read, WrittenId* record) {
+// Whether the file open for the file read holds what was kept of the text
+// of the record `id` (nothing is kept where numbers tell): 0 with *holds
+// set, or the errno value of a look or read that failed.
+int readHoldsKept(const FileRead& read, WrittenId id, bool* holds) {
+  *holds = false;
+  int kept = recordAt(id).kept;
+  if (kept < 0) return 0;
+  return holdsKeptContent(keptContents[static_cast<std::size_t>(kept)], read.descriptor, holds);
+}
+
+// The record of the text the run put at the input's own name (a second pass
+// under -overwrite over a name it replaced), where numbers may not tell and
+// what the run wrote there was kept; false where the name is no such one.
+bool ownTextAt(String name, const FileRead& read, WrittenId* record) {
   EntryName entry;
-  if (read.numbersTell || entryNameOf(name, &entry) != 0) return false;
-  auto holds = [&](WrittenId id) {
-    int kept = recordAt(id).kept;
-    if (kept < 0) return false;
-    bool same = false;
-    const KeptContent& content = keptContents[static_cast<std::size_t>(kept)];
-    return holdsKeptContent(content, read.descriptor, &same) == 0 && same;
-  };
   WrittenName written;
-  if (writtenAt(entry, &written) && written.ours && holds(written.record)) {
-    *record = written.record;
-    return true;
-  }
-  SpellingMatch match;
-  if (!meetsBySpelling(name, entry, SpellingMeets::kNewTextOfInput, &match) ||
-      match.unknown != 0 || match.written.record == kNoRecord || !holds(match.written.record)) {
+  if (read.numbersTell || entryNameOf(name, &entry) != 0 || !writtenAt(entry, &written) ||
+      !written.ours || recordAt(written.record).kept < 0) {
     return false;
   }
-  *record = kNoRecord;
+  *record = written.record;
   return true;
+}
+
+// Whether the file read at `name`, which its number does not show as a text
+// of the run's and which its status rules out as the file collected, is the
+// text the run put at another spelling of the name, where its device's
+// numbers may not tell: that spelling's own number would have passed as the
+// file collected. Known by what was kept of that text.
+bool isOwnTextBySpelling(String name, const FileRead& read) {
+  EntryName entry;
+  if (read.numbersTell || entryNameOf(name, &entry) != 0) return false;
+  SpellingMatch match;
+  bool holds = false;
+  return meetsBySpelling(name, entry, SpellingMeets::kNewTextOfInput, &match) &&
+         match.unknown == 0 && match.written.record != kNoRecord &&
+         readHoldsKept(read, match.written.record, &holds) == 0 && holds;
 }
 
 }  // namespace
@@ -324,8 +332,23 @@ FileRead* openCollectedInput(String name, String* refusal) {
   int descriptor = openForReadingWithoutWaiting(name, &opened);
   if (descriptor < 0) return nullptr;
   FileRead* read = newFileRead(name, descriptor, outputsReplaceInputs());
+  WrittenId own = kNoRecord;
   if (!isRegularFileStat(&opened)) {
     *refusal = "not a regular file";
+  } else if (ownTextAt(name, *read, &own)) {
+    // A name the run gave its text, where numbers may not tell: what it
+    // holds is told by what the run wrote there, never by the status it was
+    // collected with, which that text made stale, nor by its number or time,
+    // which such a server shows anew; another file there (a save since) is
+    // left as it is.
+    bool holds = false;
+    if (int failure = readHoldsKept(*read, own, &holds); failure != 0) {
+      *refusal = systemReason(failure);
+    } else if (holds) {
+      read->record = own;
+    } else {
+      *refusal = kChangedSinceCollected;
+    }
   } else if (const FileStatus* collected = inputStatus(name); collected != nullptr) {
     // The file collected, or where numbers may not tell, one that nothing
     // rules out; a text this run put in the input's place (a second pass
@@ -337,9 +360,7 @@ FileRead* openCollectedInput(String name, String* refusal) {
     Sameness verdict = judgeFile(seen, Moment::kCollected, opened, name, &failure);
     WrittenName written;
     bool ours = recordOf(read->record, &written) && written.ours;
-    if (verdict == Sameness::kAnother && !ours) {
-      ours = isOwnTextByContent(name, *read, &read->record);
-    }
+    if (verdict == Sameness::kAnother && !ours) ours = isOwnTextBySpelling(name, *read);
     if (verdict == Sameness::kAnother && !ours) *refusal = kChangedSinceCollected;
   }
   if (*refusal != nullptr) {

@@ -1,5 +1,7 @@
 #include "base/replacements.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -29,6 +31,9 @@ bool backupInput = true;
 // only its bytes tell it from the text as written. They are pointer-free
 // collector memory, which the group of replacements holds until the text is
 // in place.
+// Where the new file's device may not tell files by their numbers, a digest
+// of every byte written is taken as it goes (`digesting`), by which its
+// hidden name is known as the run's (`NewFile::written`).
 struct Writing {
   NewFile file;
   String input = nullptr;
@@ -38,6 +43,8 @@ struct Writing {
   bool keepsBytes = false;
   char* kept = nullptr;
   std::uint64_t room = 0;
+  bool digests = false;
+  Digesting digesting;
 };
 Writing writing;
 
@@ -336,6 +343,8 @@ void openOutput(String inputName, FileRead* read) {
   outputOpened = true;
   writing.bytes = 0;
   forgetWrittenBytes();
+  writing.digests = !writing.file.numbersTell;
+  if (writing.digests) writing.digesting.reset();
   // Where its status cannot tell it from a save (times of whole seconds, or
   // numbers that may not tell), the new text is told by the bytes written.
   if (fileOutputsReplaceInputs() &&
@@ -353,6 +362,7 @@ void writeOutputBytes(const char* bytes, int n) {
   if (n <= 0) return;
   auto count = static_cast<std::size_t>(n);
   if (writing.keepsBytes) keepWritten(bytes, count);
+  if (writing.digests) writing.digesting.add(bytes, count);
   writing.bytes += count;
   if (std::fwrite(bytes, 1, count, outputStream) != count) failWrite(errno);
 }
@@ -372,6 +382,10 @@ void closeOutput() {
   }
   outputOpened = false;
   outputStream = standardOutput();
+  if (writing.digests) {
+    writing.file.written = {true, S_IFREG, writing.bytes, writing.digesting.finish()};
+    writing.digests = false;
+  }
   // Text that replaces an input is on the disk before the rename, so that
   // after a crash the input's name holds the old or the new text, never a
   // file whose bytes were not written yet; it waits in the group for that.

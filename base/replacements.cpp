@@ -43,6 +43,8 @@ struct Replacement {
   // (null otherwise).
   const char* bytesWritten;
   std::uint64_t bytesWrittenLength;
+  // Where numbers may not tell, what the new text holds (`NewFile::written`).
+  KeptContent written;
   bool flushedAlone;         // by itself rather than by its file system's flush
 };
 
@@ -144,9 +146,9 @@ void reportBackupFailure(const Replacement& r, int failure) {
 // What the run wrote is recorded by the files it put there, not by a look
 // that may fail: at the input's name, the new text as it was closed
 // (`newText`); at the backup's name, `backup` (null: none was made), or
-// else the backup of the file read where that stays. Where the new text's
-// bytes were kept, so is what tells it where numbers may not (`KeptContent`),
-// as a later pass may open it as its input; a backup, which no pass opens
+// else the backup of the file read where that stays. Where numbers may not
+// tell, so is what the new text holds (`KeptContent`), by which a later pass
+// that opens it as its input knows it; a backup, which no pass opens
 // (none is made at an input's name), is known by the name the run gave it.
 // A run that is ending reads nothing again and records nothing, allocating
 // nothing.
@@ -158,9 +160,7 @@ void noteCompleted(const Replacement& r, const FileStatus& newText, const FileId
     backupRecord = r.backupRecord;
   }
   if (r.textRecord == kNoRecord) return;
-  KeptContent kept;
-  if (r.bytesWritten != nullptr) kept = keepContent(newText, r.bytesWritten, r.bytesWrittenLength);
-  notePlaced(r.textRecord, identityOf(newText), backupRecord, &kept);
+  notePlaced(r.textRecord, identityOf(newText), backupRecord, &r.written);
 }
 
 // The new text as it was closed (`newText`), as `judgeFile` sees it. Where
@@ -168,12 +168,15 @@ void noteCompleted(const Replacement& r, const FileStatus& newText, const FileId
 // as no save copies the time at which the run wrote it, and where its times
 // are whole seconds, so do the bytes written; where they may not tell (a
 // name forgotten by the kernel shows a new number on a FUSE mount), only
-// the bytes written, which are kept there, rule it in.
+// its kind, size and the bytes written, which are kept there, tell it: not
+// the time it was closed with, which such a server may show in whole seconds
+// or set itself once the file is closed (SMB).
 FileSeen newTextSeen(const Replacement& r, const FileStatus& newText) {
   FileSeen seen;
   seen.status = &newText;
   seen.numbersTell = r.read == nullptr || r.read->numbersTell;
   seen.numberIsItsOwn = seen.numbersTell;
+  seen.timeTells = seen.numbersTell;
   seen.bytes = r.bytesWritten;
   seen.length = r.bytesWrittenLength;
   return seen;
@@ -604,6 +607,7 @@ void joinReplacements(const NewFile& file, const Replacing& names, FileRead* rea
   r.keptBackup = read != nullptr ? read->keptBackup : kNoRecord;
   r.bytesWritten = bytesWritten;
   r.bytesWrittenLength = bytes;
+  r.written = file.written;
   r.hasTargetEntry = entryNameOf(target, &r.targetEntry) == 0;
   if (r.backupName != nullptr) r.hasBackupEntry = entryNameOf(r.backupName, &r.backupEntry) == 0;
   if (const FileStatus* input = inputStatus(target)) {

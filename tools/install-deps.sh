@@ -6,7 +6,7 @@
 # server and its mkfs for the tests on a real exFAT mount, python3 for the
 # tools) as well.
 set -eu
-packages="g++ cmake ninja-build pkg-config libgc-dev"
+packages="g++ cmake ninja-build pkg-config libgc-dev libxxhash-dev"
 if [ "${1:-}" != build ]; then
   packages="$packages libgtest-dev googletest libbenchmark-dev python3 fuse3 libfuse3-dev exfat-fuse exfatprogs"
 fi

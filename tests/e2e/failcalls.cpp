@@ -241,12 +241,12 @@ bool nameEndsIn(int fd, const char* end) {
 
 // Whether the file open at `fd` is open for writing and was written to.
 bool isWrittenFile(int fd) {
-  return (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY && ::lseek(fd, 0, SEEK_CUR) > 0;
+  return (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY && ::lseek(fd, 0, SEEK_CUR) > 0;
 }
 
 // Whether the file open at `fd` is open for writing and was not written to.
 bool isUnwrittenFile(int fd) {
-  return (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY && ::lseek(fd, 0, SEEK_CUR) == 0;
+  return (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY && ::lseek(fd, 0, SEEK_CUR) == 0;
 }
 
 bool isFailingFile(int fd) {
@@ -1098,7 +1098,7 @@ int fremovexattr(int fd, const char* name) {
 }
 
 int fclose(FILE* stream) {
-  bool fails = (::fcntl(::fileno(stream), F_GETFL) & O_ACCMODE) == O_WRONLY &&
+  bool fails = (::fcntl(::fileno(stream), F_GETFL) & O_ACCMODE) != O_RDONLY &&
                callFails("QUIRMA_FAIL_FCLOSE", EIO);
   using Fclose = int (*)(FILE*);
   static auto next = real<Fclose>("fclose");
