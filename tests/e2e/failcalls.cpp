@@ -103,7 +103,12 @@
 //                            "tar" makes it at NAME once NAME is removed (as
 //                            tar -x does), "replace" beside NAME and renames
 //                            it over NAME (as rsync -t, or cp -p then mv,
-//                            do);
+//                            do); HOW "middle" and "last" keep as many
+//                            bytes, the middle one (at half the size) or
+//                            the last changed to '#', and "cut" removes the
+//                            last byte, each in place with the modification
+//                            time set back to the nanosecond, so that only
+//                            the bytes, or the size, tell;
 //   QUIRMA_SAVE_AT_EXCHANGE=NAME:HOW  the file NAME is saved again as HOW
 //                            says (see QUIRMA_SAVE_AT_NAMING) right after the
 //                            first exchange of two names (renameat2 with
@@ -120,6 +125,10 @@
 //                            NAME (spelled so) for reading after a link of it
 //                            failed, as a copy made in place of the link
 //                            opens it;
+//   QUIRMA_SAVE_BEFORE_OPEN=NAME:HOW  the same just before the first open of
+//                            NAME (spelled so) for reading, as a save
+//                            between two passes over one file, the second
+//                            of which opens it by this name, would be;
 //   QUIRMA_RENUMBER=NAME     the file NAME, spelled as the program spells it
 //                            ("<tmp>": the first temporary name the program
 //                            made, at any call of CALL; in a run over one
@@ -643,12 +652,17 @@ void save(const std::string& name, const std::string& how) {
   if (how == "append") text += "// appended\n";
   if ((how == "same" || how == "same-second") && !text.empty()) text[0] = '#';
   if (how == "resize") text += '\n';
+  if (how == "middle" && !text.empty()) text[text.size() / 2] = '#';
+  if (how == "last" && !text.empty()) text.back() = '#';
+  if (how == "cut" && !text.empty()) text.pop_back();
   // In place: the file is truncated and written again.
   if (FILE* file = std::fopen(name.c_str(), "r+b")) {
     if (::ftruncate(::fileno(file), 0) == 0) std::fwrite(text.data(), 1, text.size(), file);
     std::fclose(file);
   }
-  if ((how == "resize" || how == "same-second") && looked) {
+  bool keepsTime = how == "resize" || how == "same-second" || how == "middle" || how == "last" ||
+                   how == "cut";
+  if (keepsTime && looked) {
     const struct timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
     ::utimensat(AT_FDCWD, name.c_str(), times, 0);
   }
@@ -762,6 +776,8 @@ void renumberAt(const char* call, const char* path) {
 
 void beforeOpenForReading(const char* path) {
   renumberAt("open", path);
+  static bool savedAtOpen = false;
+  saveBefore("QUIRMA_SAVE_BEFORE_OPEN", path, &savedAtOpen);
   if (namesNotLinked().count(path) == 0) return;
   static bool saved = false;
   saveBefore("QUIRMA_SAVE_BEFORE_COPY", path, &saved);

@@ -1369,6 +1369,51 @@ TEST_F(Outputs, ANewTextThatCannotBeLookedAtAsItIsClosedIsRemovedOrNamed) {
   }
 }
 
+// A hidden name the run drew is its own to remove after a failure also
+// where the kernel forgot its node and a look shows it under a new number:
+// the run knows the file there by what it saw as it closed it. A new file
+// whose close fails, beside its input or in its place, an output whose move
+// into place fails, and a backup copied where no link can be made whose move
+// to the backup's name fails each leave nothing behind, and the input keeps
+// its text; so on the test file system served each way, which offers no
+// unnamed files, so that every new file has a hidden name from the start.
+TEST_F(Outputs, AHiddenNameGoesAfterAFailureWhateverNumberItShows) {
+  struct Row {
+    const char* what;
+    std::vector<std::string> args;  // after "-quiet -noenum"; "<p>" the row's directory
+    std::vector<std::string> failures;
+    std::string err;  // "<p>" as above
+  } rows[] = {
+      {"an output beside its input whose close fails", {"<p>a.java"}, {"QUIRMA_FAIL_FCLOSE=1"},
+       "Failed to write file '<p>a.java.quirma': input/output error; aborted.\n"},
+      {"an output beside its input whose move fails", {"<p>a.java"}, {"QUIRMA_FAIL_RENAME=1"},
+       "Failed to rename the new text to '<p>a.java.quirma': input/output error; aborted.\n"},
+      {"a new text whose close fails", {"-overwrite", "<p>a.java"}, {"QUIRMA_FAIL_FCLOSE=1"},
+       "Failed to write file '<p>a.java': input/output error; aborted.\n"},
+      {"a backup copy whose move fails",
+       {"-overwrite", "<p>a.java"},
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_LINK=1", "QUIRMA_FAIL_RENAME=1"},
+       "Failed to back up file '<p>a.java' as '<p>a.java.quirma': input/output error; "
+       "aborted.\n"},
+  };
+  onEachFoldingMount(dir, [&](const std::string& top, const std::string& backing, bool) {
+    int n = 0;
+    for (const Row& row : rows) {
+      SCOPED_TRACE(top + ": " + row.what);
+      std::string last = "h" + std::to_string(++n) + "/";
+      std::string place = top + last;
+      write(place + "a.java", kJava);
+      std::vector<std::string> args{"-quiet", "-noenum"};
+      for (const std::string& arg : row.args) args.push_back(placedIn(place, arg));
+      Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), row.failures));
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(withTemporaryNames(r.err), placedIn(place, row.err));
+      EXPECT_EQ(treeWithTemporaryNames(dir / backing + last), std::set<std::string>{"a.java"});
+      EXPECT_EQ(read(place + "a.java"), kJava);
+    }
+  });
+}
+
 // Where no exchange is offered and an older backup is replaced, the input's
 // second name is made under a hidden name and moved over it; where that move
 // fails, the hidden name goes, and where it cannot be removed either, it is

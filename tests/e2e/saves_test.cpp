@@ -473,6 +473,69 @@ TEST_F(Saves, AnInputSavedBeforeItsOpenIsReadWhereItsNumberShowsItIsTheOneCollec
       });
 }
 
+// Where the kernel forgot every name, a later pass over a name the run gave
+// its new text knows that text only by what the run kept of it: a save of
+// it between the passes, however little it changed, is no text of the
+// run's. A save in place that keeps the size and modification time and
+// changes a byte in the middle or only the last one, or that sets the time
+// back and appends a byte or cuts the last one, is refused as changed since
+// it was collected and stays at the name, and the backup the first pass
+// made keeps the original: for a file named twice and for a tree named
+// twice. A second spelling of a name given a new text is refused whatever
+// it holds (see NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase in
+// output_test.cpp); the save there is refused as it is opened, the message
+// naming the input's name itself, not read as the run's own text, for whose
+// backup's name the output checks would refuse it.
+TEST_F(Saves, ASaveOfTheRunsTextBetweenTwoPassesIsNotTakenForIt) {
+  const std::string changed = "Cannot process '<s>': changed since it was collected.\n";
+  struct Naming {
+    const char* what;
+    std::vector<std::string> args;  // after "-overwrite"; "<p>" the row's directory
+    std::string file;               // the file, below the backing directory's <p>
+    std::string second;             // the name the second pass opens it by, "<p>" as above
+    std::string refusal;            // of the second pass, "<s>" that name
+  } namings[] = {
+      {"a file named twice", {"<p>a.java", "<p>./a.java"}, "a.java", "<p>./a.java", changed},
+      {"a tree named twice", {"<p>e", "<p>./e"}, "e/a.java", "<p>./e/a.java", changed},
+      {"two spellings", {"<p>Foo.java", "<p>foo.java"}, "foo.java", "<p>foo.java",
+       "Cannot write '<s>' for '<s>': it was written for '<p>Foo.java' in this run.\n"},
+  };
+  struct Save {
+    const char* how;  // QUIRMA_SAVE_BEFORE_OPEN's HOW
+    std::string saved;
+  } saves[] = {
+      {"middle", "[noenum]\nc#ass A {}\n"},
+      {"last", "[noenum]\nclass A {}#"},
+      {"resize", kNext + "\n"},
+      {"cut", "[noenum]\nclass A {}"},
+  };
+  FoldingMount mount;
+  std::string skip = mount.start(dir, {.name = "pf", .backing = "pf-backing", .forgets = true});
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  int n = 0;
+  for (const Naming& naming : namings) {
+    for (const Save& save : saves) {
+      SCOPED_TRACE(std::string(naming.what) + ", saved: " + save.how);
+      std::string last = "r" + std::to_string(++n) + "/";
+      std::string place = dir / ("pf/" + last);
+      writeFile(place + naming.file, kOriginal);
+      std::vector<std::string> args{"-overwrite"};
+      for (const std::string& arg : naming.args) args.push_back(placedIn(place, arg));
+      std::string second = placedIn(place, naming.second);
+      Result r = run(args, {"QUIRMA_SAVE_BEFORE_OPEN=" + second + ":" + save.how});
+      EXPECT_EQ(r.status, 2);
+      std::string refusal = std::regex_replace(placedIn(place, naming.refusal), std::regex("<s>"),
+                                               second);
+      EXPECT_EQ(r.err, refusal + "Unable to beautify file '" + second + "'\n");
+      Texts after{{naming.file, save.saved}, {naming.file + ".quirma", kOriginal}};
+      if (std::size_t slash = naming.file.rfind('/'); slash != std::string::npos) {
+        after[naming.file.substr(0, slash + 1)] = "";
+      }
+      EXPECT_EQ(textsIn(dir / ("pf-backing/" + last)), after);
+    }
+  }
+}
+
 // An input whose permissions changed while it was beautified, its bytes and
 // modification time as they were, is refused and keeps them, rather than
 // replaced by a text that takes the permissions it was read with: its change
