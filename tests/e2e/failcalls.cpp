@@ -108,7 +108,9 @@
 //                            the last changed to '#', and "cut" removes the
 //                            last byte, each in place with the modification
 //                            time set back to the nanosecond, so that only
-//                            the bytes, or the size, tell;
+//                            the bytes, or the size, tell; HOW "touch" leaves
+//                            the bytes and moves the modification time a
+//                            second on, as a save of the same text does;
 //   QUIRMA_SAVE_AT_EXCHANGE=NAME:HOW  the file NAME is saved again as HOW
 //                            says (see QUIRMA_SAVE_AT_NAMING) right after the
 //                            first exchange of two names (renameat2 with
@@ -638,6 +640,13 @@ void save(const std::string& name, const std::string& how) {
   bool looked = real<Stat>("stat")(name.c_str(), &before) == 0;
   if ((how == "tar" || how == "replace") && looked) {
     renew(name, text, before, how == "tar");
+    return;
+  }
+  if (how == "touch") {
+    struct timespec later = before.st_mtim;
+    ++later.tv_sec;
+    const struct timespec times[2] = {{0, UTIME_OMIT}, later};
+    if (looked) ::utimensat(AT_FDCWD, name.c_str(), times, 0);
     return;
   }
   if (how == "rename") {

@@ -481,7 +481,8 @@ TEST_F(Saves, AnInputSavedBeforeItsOpenIsReadWhereItsNumberShowsItIsTheOneCollec
 // back and appends a byte or cuts the last one, is refused as changed since
 // it was collected and stays at the name, and the backup the first pass
 // made keeps the original: for a file named twice and for a tree named
-// twice. A second spelling of a name given a new text is refused whatever
+// twice. The run's text whose time alone moved on is the run's text, by its
+// size and bytes. A second spelling of a name given a new text is refused whatever
 // it holds (see NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase in
 // output_test.cpp); the save there is refused as it is opened, the message
 // naming the input's name itself, not read as the run's own text, for whose
@@ -502,12 +503,13 @@ TEST_F(Saves, ASaveOfTheRunsTextBetweenTwoPassesIsNotTakenForIt) {
   };
   struct Save {
     const char* how;  // QUIRMA_SAVE_BEFORE_OPEN's HOW
-    std::string saved;
+    std::string saved;  // "": the run's own text, its time alone moved on
   } saves[] = {
       {"middle", "[noenum]\nc#ass A {}\n"},
       {"last", "[noenum]\nclass A {}#"},
       {"resize", kNext + "\n"},
       {"cut", "[noenum]\nclass A {}"},
+      {"touch", ""},
   };
   FoldingMount mount;
   std::string skip = mount.start(dir, {.name = "pf", .backing = "pf-backing", .forgets = true});
@@ -523,11 +525,28 @@ TEST_F(Saves, ASaveOfTheRunsTextBetweenTwoPassesIsNotTakenForIt) {
       for (const std::string& arg : naming.args) args.push_back(placedIn(place, arg));
       std::string second = placedIn(place, naming.second);
       Result r = run(args, {"QUIRMA_SAVE_BEFORE_OPEN=" + second + ":" + save.how});
-      EXPECT_EQ(r.status, 2);
       std::string refusal = std::regex_replace(placedIn(place, naming.refusal), std::regex("<s>"),
                                                second);
-      EXPECT_EQ(r.err, refusal + "Unable to beautify file '" + second + "'\n");
-      Texts after{{naming.file, save.saved}, {naming.file + ".quirma", kOriginal}};
+      // The run's own text with another time is the run's text all the same,
+      // as where the server shows times in whole seconds or sets them itself:
+      // the second pass beautifies it and the backup keeps the original; at
+      // a second spelling it is refused as any text of the run's there is.
+      bool own = save.saved.empty();
+      bool again = own && naming.refusal == changed;
+      if (again) {
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+      } else if (own) {
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "Cannot write '" + second + ".quirma' for '" + second +
+                             "': it was written for '" + placedIn(place, "<p>Foo.java") +
+                             "' in this run.\n");
+      } else {
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, refusal + "Unable to beautify file '" + second + "'\n");
+      }
+      std::string saved = again ? "[noenum]\n" + kNext : own ? kNext : save.saved;
+      Texts after{{naming.file, saved}, {naming.file + ".quirma", kOriginal}};
       if (std::size_t slash = naming.file.rfind('/'); slash != std::string::npos) {
         after[naming.file.substr(0, slash + 1)] = "";
       }
