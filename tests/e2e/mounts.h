@@ -4,7 +4,10 @@
 //                 names to lower case over a backing directory, served with
 //                 the backing files' numbers or with a number per name,
 //                 which it may forget, as if the kernel forgot each node
-//                 between any two looks.
+//                 between any two looks; its times may tell less (whole
+//                 seconds, or set as a file is closed), and a file open or
+//                 just closed may not be removed, as some servers serve
+//                 them.
 //   ExfatMount    exFAT served by its FUSE server (mount.exfat-fuse) from a
 //                 small image on a loop device. Names are one when they
 //                 differ in case only, yet each spelling shows an inode
@@ -315,8 +318,21 @@ struct OverlayMount {
 // on CIFS. With `renumbers`, it listens at its control socket
 // dir/<name>.control: it shows a file under a new number on demand (see
 // QUIRMA_RENUMBER in tests/e2e/failcalls.cpp), and with a number per name,
-// forgets or stops forgetting when told (`setForgetting`).
+// forgets or stops forgetting when told (`setForgetting`). Its times may
+// tell less than the backing directory's: with `wholeSeconds`, each is shown
+// rounded down to a whole multiple of that many seconds, as exFAT's server
+// and sshfs show whole seconds (kOneStep puts every time of a test in one
+// step); with `timeAtRelease`, a file written through it gets a new
+// modification time as it is released, after its writer closed it, as a
+// Samba server sets it; with `busyWhileOpen`, a file open through it cannot
+// be removed, renamed or renamed over (EBUSY), nor by the first such
+// request after each release of it, as on a Samba share, which hears of a
+// close late.
 struct FoldingOptions {
+  // A step of whole seconds in which every time of a test falls, the clock
+  // wherever it is from 2001 to 2033.
+  static constexpr long kOneStep = 1000000000;
+
   bool inodePerName = false;
   std::string name = "ci";          // the mount point, below the test's directory
   std::string backing = "backing";  // the backing directory, the same
@@ -324,6 +340,9 @@ struct FoldingOptions {
   bool shortNames = false;
   bool renumbers = false;
   bool forgets = false;
+  long wholeSeconds = 0;  // 0: times in full
+  bool timeAtRelease = false;
+  bool busyWhileOpen = false;
 };
 
 struct FoldingMount {
@@ -344,6 +363,11 @@ struct FoldingMount {
     if (options.forgets) argv.push_back("--forget");
     if (options.keepCase) argv.push_back("--keep-case");
     if (options.shortNames) argv.push_back("--short-names");
+    if (options.wholeSeconds > 0) {
+      argv.push_back("--whole-seconds=" + std::to_string(options.wholeSeconds));
+    }
+    if (options.timeAtRelease) argv.push_back("--time-at-release");
+    if (options.busyWhileOpen) argv.push_back("--busy-while-open");
     if (options.renumbers) control = dir / (name + ".control");
     if (options.renumbers) argv.push_back("--control=" + control);
     for (const std::string& arg : {dir / backing, at, std::string("-f")}) argv.push_back(arg);
