@@ -433,22 +433,45 @@ struct FoldingMount {
   }
 };
 
+// One way the folding file system is served, as `onEachFoldingMount` runs a
+// table's rows on it.
+struct FoldingWay {
+  std::string top;      // its mount point below the test's directory, with a '/'
+  std::string backing;  // its backing directory, the same
+  bool perName;         // each name shows a number of its own
+  bool forgets;         // ... given anew at each look where nothing holds the name
+  long wholeSeconds;    // the step of the times shown; 0: times in full
+  bool timeAtRelease;   // a file written gets its time as it is released
+  bool busyWhileOpen;   // an open file, or one just released, is not removed
+  std::string control;  // its control socket, where the options ask for one
+};
+
 // Runs a table's rows on the folding file system served each way, with the
 // other switches of `options`: with its backing files' numbers at ci/ over
 // backing/, with a number per name at pn/ over pn-backing/, then with a
-// number per name that it forgets at every look at pf/ over pf-backing/, as
-// `runRows(top, backing, numbersPerName)`, or where it takes a fourth
-// argument, `runRows(top, backing, numbersPerName, forgets)`, so that a row
-// may expect what it leaves where forgetting leaves nothing that can tell
-// (numbersPerName is true there too). The test is skipped where no FUSE
-// mount can be made.
+// number per name that it forgets at every look at pf/ over pf-backing/;
+// and, forgetting too, with times that do not tell, as servers show them: in
+// whole seconds, every time of the test in one step (kOneStep), at ws/ over
+// ws-backing/, and as a Samba share (through smbnetfs) shows them, the
+// modification time set anew as a file written is released, at sm/ over
+// sm-backing/, where a file open, or just released, cannot be removed or
+// renamed. Each as `runRows(top, backing, numbersPerName)`, or where it
+// takes a fourth argument, `runRows(top, backing, numbersPerName, forgets)`,
+// so that a row may expect what it leaves where forgetting leaves nothing
+// that can tell (numbersPerName is true there too), or where it takes a
+// FoldingWay, `runRows(way)`. Where times do not tell, the run must do and
+// say what it does where they do and the kernel forgets: those ways pass
+// the same numbersPerName and forgets as pf/. The test is skipped where no
+// FUSE mount can be made.
 template <typename RunRows>
 void onEachFoldingMount(const TempDir& dir, RunRows runRows, FoldingOptions options = {}) {
-  auto run = [&](const std::string& top, const std::string& backing, bool perName, bool forgets) {
-    if constexpr (std::is_invocable_v<RunRows&, std::string, std::string, bool, bool>) {
-      runRows(top, backing, perName, forgets);
+  auto run = [&](const FoldingWay& way) {
+    if constexpr (std::is_invocable_v<RunRows&, const FoldingWay&>) {
+      runRows(way);
+    } else if constexpr (std::is_invocable_v<RunRows&, std::string, std::string, bool, bool>) {
+      runRows(way.top, way.backing, way.perName, way.forgets);
     } else {
-      runRows(top, backing, perName);
+      runRows(way.top, way.backing, way.perName);
     }
   };
   struct Way {
@@ -456,17 +479,26 @@ void onEachFoldingMount(const TempDir& dir, RunRows runRows, FoldingOptions opti
     const char* backing;
     bool perName;
     bool forgets;
+    long wholeSeconds;
+    bool smb;  // the time set at release, busy while open
   };
-  for (const Way& way : {Way{"ci", "backing", false, false}, Way{"pn", "pn-backing", true, false},
-                         Way{"pf", "pf-backing", true, true}}) {
+  for (const Way& way : {Way{"ci", "backing", false, false, 0, false},
+                         Way{"pn", "pn-backing", true, false, 0, false},
+                         Way{"pf", "pf-backing", true, true, 0, false},
+                         Way{"ws", "ws-backing", true, true, FoldingOptions::kOneStep, false},
+                         Way{"sm", "sm-backing", true, true, 0, true}}) {
     options.name = way.name;
     options.backing = way.backing;
     options.inodePerName = way.perName;
     options.forgets = way.forgets;
+    options.wholeSeconds = way.wholeSeconds;
+    options.timeAtRelease = way.smb;
+    options.busyWhileOpen = way.smb;
     FoldingMount mount;
     std::string skip = mount.start(dir, options);
     if (!skip.empty()) GTEST_SKIP() << skip;
-    run(std::string(way.name) + "/", std::string(way.backing) + "/", way.perName, way.forgets);
+    run({options.name + "/", options.backing + "/", way.perName, way.forgets, way.wholeSeconds,
+         way.smb, way.smb, mount.control});
   }
 }
 
