@@ -210,6 +210,11 @@
 //                            temporary name (.quirma-...) away, a file holding
 //                            "another run\n" is made at that name, as another
 //                            run that drew the same name would.
+// The saves, removals and replacements these make stand for another
+// process's: where the file system refuses to remove or rename a file just
+// closed (EBUSY, as a Samba share that hears of a close late does), they are
+// made again, as that process would; where it still refuses, as for a file
+// open, the file's name and why are said on standard error.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -315,6 +320,30 @@ bool inRange(const std::string& range, int calls, bool open = true) {
   return calls >= first && calls <= std::atoi(range.c_str() + dash + 1);
 }
 
+// A removal or rename of the test's own, as another process makes it: where
+// the file system refuses it (EBUSY) for a file just closed, as a Samba share
+// that hears of a close late does (see --busy-while-open in
+// tests/e2e/lowerfs.cpp), it is made again, as that process would; one still
+// refused, as for a file open, is said on standard error, as that file's
+// name and why.
+template <typename Call>
+int madeAgainWhileBusy(const std::string& name, Call call) {
+  int result = call();
+  for (int tries = 0; result != 0 && errno == EBUSY && tries < 3; ++tries) result = call();
+  if (result != 0 && errno == EBUSY) std::perror(name.c_str());
+  return result;
+}
+
+int removeAsAnother(const std::string& path) {
+  return madeAgainWhileBusy(path, [&] { return ::unlink(path.c_str()); });
+}
+
+// The system's own rename, which no setting counts.
+int renameAsAnother(const std::string& from, const std::string& to) {
+  using Rename = int (*)(const char*, const char*);
+  return madeAgainWhileBusy(to, [&] { return real<Rename>("rename")(from.c_str(), to.c_str()); });
+}
+
 // Whether the last part of the path names a temporary file of the program.
 bool isTemporaryName(const char* path) {
   const char* slash = std::strrchr(path, '/');
@@ -350,7 +379,7 @@ void removeTemporaryAtStat(const char* path) {
   static int looks = 0;
   const char* at = std::getenv("QUIRMA_REMOVE_TEMPORARY_AT_STAT");
   if (at == nullptr || !isTemporaryName(path)) return;
-  if (++looks == std::atoi(at)) ::unlink(path);
+  if (++looks == std::atoi(at)) removeAsAnother(path);
 }
 
 // Removes the path before its first look, as QUIRMA_REMOVE_AT_STAT says.
@@ -360,7 +389,7 @@ void removeAtStat(const char* path) {
   const char* setting = std::getenv("QUIRMA_REMOVE_AT_STAT");
   if (removed || setting == nullptr || std::strcmp(setting, path) != 0) return;
   removed = true;
-  ::unlink(path);
+  removeAsAnother(path);
 }
 
 // Takes the name `path` with a new file holding `text`, as another process
@@ -398,8 +427,7 @@ void replaceByNewFile(const std::string& path) {
   FILE* file = std::fopen(fresh.c_str(), "wb");
   std::fputs("class Swapped {}\n", file);
   std::fclose(file);
-  using Rename = int (*)(const char*, const char*);
-  real<Rename>("rename")(fresh.c_str(), path.c_str());
+  renameAsAnother(fresh, path);
 }
 
 // Saves the file NAME again as HOW says (see QUIRMA_SAVE_AT_NAMING).
@@ -422,7 +450,7 @@ void replaceAtOpen(const char* path, int flags, bool after) {
     return;
   }
   if (kind == "fifo") {
-    ::unlink(path);
+    removeAsAnother(path);
     ::mkfifo(path, 0644);
     ::alarm(5);
     return;
@@ -449,7 +477,7 @@ void removeTemporaryAtOpen(const char* path, int flags) {
       !isTemporaryName(path)) {
     return;
   }
-  if (++opens == std::atoi(at)) ::unlink(path);
+  if (++opens == std::atoi(at)) removeAsAnother(path);
 }
 
 // What is set to happen just before an open of `path` for reading (a save or
@@ -540,7 +568,7 @@ void putBackAfterRead(int fd, ssize_t result) {
   for (std::size_t at = static_cast<std::size_t>(std::atol(keep.c_str())); at < text.size(); ++at) {
     text[at] = '#';
   }
-  ::unlink(cut.path.c_str());
+  removeAsAnother(cut.path);
   using Open = int (*)(const char*, int, ...);
   int made = real<Open>("open")(cut.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                                 cut.before.st_mode & 07777);
@@ -602,7 +630,7 @@ void renew(const std::string& name, std::string text, const struct stat& before,
            bool removeFirst) {
   if (!text.empty()) text[0] = '#';
   std::string made = removeFirst ? name : name + ".save";
-  if (removeFirst) ::unlink(name.c_str());
+  if (removeFirst) removeAsAnother(name);
   using Open = int (*)(const char*, int, ...);
   int fd = real<Open>("open")(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                               before.st_mode & 07777);
@@ -616,14 +644,13 @@ void renew(const std::string& name, std::string text, const struct stat& before,
     std::perror(made.c_str());
   }
   ::close(fd);
-  using Rename = int (*)(const char*, const char*);
-  if (!removeFirst) real<Rename>("rename")(made.c_str(), name.c_str());
+  if (!removeFirst) renameAsAnother(made, name);
 }
 
 // Saves the file NAME again as HOW says (see QUIRMA_SAVE_AT_NAMING).
 void save(const std::string& name, const std::string& how) {
   if (how == "delete") {
-    ::unlink(name.c_str());
+    removeAsAnother(name);
     return;
   }
   if (how == "chmod") {
@@ -655,7 +682,7 @@ void save(const std::string& name, const std::string& how) {
       std::fputs((text + "// saved\n").c_str(), file);
       std::fclose(file);
     }
-    std::rename(fresh.c_str(), name.c_str());
+    madeAgainWhileBusy(name, [&] { return std::rename(fresh.c_str(), name.c_str()); });
     return;
   }
   if (how == "append") text += "// appended\n";

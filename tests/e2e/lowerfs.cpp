@@ -2,8 +2,9 @@
 // every name is passed through to a backing directory folded, as exFAT and
 // NTFS compare names, so that A.java and a.java, or É.java and é.java, are
 // one file. Usage: quirma_lowerfs [--inode-per-name [--forget]] [--keep-case]
-// [--short-names] [--control=SOCKET] BACKING MOUNTPOINT [FUSE options]; it
-// mounts, then serves until unmounted: in the background, or in the
+// [--short-names] [--whole-seconds[=N]] [--time-at-release]
+// [--busy-while-open] [--control=SOCKET] BACKING MOUNTPOINT [FUSE options];
+// it mounts, then serves until unmounted: in the background, or in the
 // foreground with -f (as the tests run it).
 // Each part of a name is folded by itself: decoded as UTF-8, each code point
 // of the Basic Multilingual Plane is mapped by Unicode's simple uppercase
@@ -58,6 +59,43 @@
 // --inode-per-name, "forget on" or "forget off", which starts or stops
 // forgetting as --forget does, so that a test may forget during part of a
 // run only.
+//
+// Times and removals as some servers serve them. With --whole-seconds,
+// every time a look shows (modification, change and access) is a whole
+// multiple of N seconds (1 where N is not given), rounded down, as exFAT's
+// FUSE server and sshfs show whole seconds: a file written and rewritten
+// within one step shows one time. Tests give an N so large (10^9: one step
+// from 2001 to 2033) that the files a test writes and the texts its run
+// writes show one time whatever the clock, not only where no second began
+// in between. Times set (utimens) are kept as given, and shown rounded as
+// any other.
+// With --time-at-release, a file opened for writing through the mount gets
+// a new modification time as that open is released, as a Samba server sets
+// a file's write time when it closes the file, after its client closed it:
+// the later of now and the time it had plus a microsecond, so that it is
+// later than any time the writer could have seen, also within one tick of
+// the backing file system's clock. An open through which the file's times
+// were set since it was opened leaves them as set (times a client set stick
+// until the close), as tools that keep a file's time (tar -x, cp -p) set it
+// on the file they have just written. Combined with --whole-seconds, the
+// time set is shown rounded down as any other, so that a look shows it only
+// where it falls in a later step than the time before it, which with a
+// large N it does not: the tests serve --time-at-release with times in
+// full, as Samba shows them.
+// With --busy-while-open, a file cannot be removed or renamed, nor renamed
+// over, while it is open through the mount, as a Samba share refuses that
+// (a sharing violation) until the file is closed: the unlink or rename (an
+// exchange, for either name) answers EBUSY. And as such a server hears of a
+// close after its client made it, the first of these requests that names a
+// file after each release of it is refused the same way, whatever held it:
+// once per release, not more, as one request consumes what every release
+// before it left. A file is told by its backing inode, whatever name it is
+// opened or removed by.
+// The numbers per name, --time-at-release and --busy-while-open each have
+// requests served one at a time, in the order the kernel sends them, so
+// that the release the kernel sends without waiting as a file is closed is
+// served before any later request: what a look shows after a close, and
+// what a later removal is answered, do not depend on timing.
 #define FUSE_USE_VERSION 31
 #include <fuse3/fuse.h>
 
@@ -76,8 +114,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -88,6 +128,9 @@ std::string backing;
 bool inodePerName = false;
 bool keepCase = false;
 bool shortNames = false;
+time_t wholeSeconds = 0;  // the step of the times shown; 0: times in full
+bool timeAtRelease = false;
+bool busyWhileOpen = false;
 
 // Runs of the simple uppercase mapping: every `step`-th code point from
 // `first` to `last` maps to itself plus `delta`.
@@ -256,6 +299,112 @@ ino_t nextName = 2;
 std::map<std::uint64_t, std::string> holders;
 std::uint64_t nextDirectoryHandle = std::uint64_t{1} << 40;
 std::atomic<bool> forgetting{false};
+
+// The files open through the mount, where their opens count
+// (--time-at-release, --busy-while-open): each handle's backing inode,
+// whether it was opened for writing, and whether the file's times were set
+// since; and the files whose release the server has heard of since the last
+// removal or rename that named them (--busy-while-open).
+struct OpenFile {
+  dev_t device;
+  ino_t inode;
+  bool writing;
+  bool timesSet;
+};
+std::mutex filesLock;
+std::map<std::uint64_t, OpenFile> openFiles;
+std::set<std::pair<dev_t, ino_t>> lateReleases;
+
+bool opensCount() { return timeAtRelease || busyWhileOpen; }
+
+// The handle `handle`, open with `flags`, is counted; a file made anew
+// (`made`) is none that was released before, whatever inode it reuses.
+void opened(std::uint64_t handle, int flags, bool made) {
+  if (!opensCount()) return;
+  struct stat st;
+  if (::fstat(static_cast<int>(handle), &st) != 0) return;
+  std::lock_guard<std::mutex> lock(filesLock);
+  openFiles[handle] = {st.st_dev, st.st_ino, (flags & O_ACCMODE) != O_RDONLY, false};
+  if (made) lateReleases.erase({st.st_dev, st.st_ino});
+}
+
+// The file open at `descriptor` gets the modification time a server sets
+// as it closes a file written: the later of now and a microsecond after the
+// time it has.
+void setTimeAtRelease(int descriptor) {
+  struct stat st;
+  timespec now;
+  if (::fstat(descriptor, &st) != 0 || ::clock_gettime(CLOCK_REALTIME, &now) != 0) return;
+  timespec later = st.st_mtim;
+  later.tv_nsec += 1000;
+  if (later.tv_nsec >= 1000000000) {
+    later.tv_nsec -= 1000000000;
+    ++later.tv_sec;
+  }
+  if (now.tv_sec > later.tv_sec || (now.tv_sec == later.tv_sec && now.tv_nsec > later.tv_nsec)) {
+    later = now;
+  }
+  const timespec times[2] = {{0, UTIME_OMIT}, later};
+  if (::futimens(descriptor, times) != 0) std::perror("time at release");
+}
+
+// The handle is released: its file gets a new time where it was opened for
+// writing and its times were not set since, and is one whose release is
+// heard of late.
+void released(std::uint64_t handle) {
+  if (!opensCount()) return;
+  OpenFile file{};
+  {
+    std::lock_guard<std::mutex> lock(filesLock);
+    auto found = openFiles.find(handle);
+    if (found == openFiles.end()) return;
+    file = found->second;
+    openFiles.erase(found);
+    if (busyWhileOpen) lateReleases.insert({file.device, file.inode});
+  }
+  if (timeAtRelease && file.writing && !file.timesSet) setTimeAtRelease(static_cast<int>(handle));
+}
+
+// The times of the file `st` were set: its opens for writing leave them so.
+void timesSet(const struct stat& st) {
+  std::lock_guard<std::mutex> lock(filesLock);
+  for (auto& [handle, file] : openFiles) {
+    if (file.device == st.st_dev && file.inode == st.st_ino) file.timesSet = true;
+  }
+}
+
+// Whether a removal or rename that names the files at `paths` (names of the
+// file system) is refused with EBUSY (--busy-while-open): one of them is
+// open through the mount, or was released since the last such request.
+// Every file named is heard of as released from then on.
+bool busy(std::initializer_list<const char*> paths) {
+  if (!busyWhileOpen) return false;
+  bool refused = false;
+  std::lock_guard<std::mutex> lock(filesLock);
+  for (const char* path : paths) {
+    struct stat st;
+    if (::lstat(real(path).c_str(), &st) != 0) continue;
+    bool open = std::any_of(openFiles.begin(), openFiles.end(), [&](const auto& entry) {
+      return entry.second.device == st.st_dev && entry.second.inode == st.st_ino;
+    });
+    bool late = lateReleases.erase({st.st_dev, st.st_ino}) != 0;
+    refused = refused || open || late;
+  }
+  return refused;
+}
+
+// The times a look shows: with --whole-seconds, each rounded down to a whole
+// multiple of the step.
+int shownTimes(int status, struct stat* st) {
+  if (status != 0 || wholeSeconds == 0) return status;
+  for (timespec* time : {&st->st_atim, &st->st_mtim, &st->st_ctim}) {
+    time_t steps = time->tv_sec / wholeSeconds;
+    if (time->tv_sec % wholeSeconds < 0) --steps;
+    time->tv_sec = steps * wholeSeconds;
+    time->tv_nsec = 0;
+  }
+  return status;
+}
 
 // Whether the path `name` is `path` or a name below it.
 bool within(const std::string& name, const std::string& path) {
@@ -429,6 +578,10 @@ void* doInit(fuse_conn_info*, fuse_config* config) {
   config->entry_timeout = 0;
   config->attr_timeout = 0;
   config->negative_timeout = 0;
+  // A file open is never removed where that is refused, so the library need
+  // not hide one (rename it to a name of its own) in its stead: each removal
+  // and rename comes here as it was asked.
+  if (busyWhileOpen) config->hard_remove = 1;
   if (controlSocket >= 0) std::thread(serveControl).detach();
   return nullptr;
 }
@@ -445,7 +598,7 @@ int numbered(int status, struct stat* st) {
 // A look through an open file shows the number of the name it holds; a look
 // at a name (a look-up is one too) may forget it first, and one that finds
 // it missing takes its number.
-int doGetattr(const char* path, struct stat* st, fuse_file_info* fi) {
+int lookAt(const char* path, struct stat* st, fuse_file_info* fi) {
   if (fi != nullptr) {
     if (::fstat(static_cast<int>(fi->fh), st) != 0) return -errno;
     if (!inodePerName) return numbered(0, st);
@@ -466,6 +619,10 @@ int doGetattr(const char* path, struct stat* st, fuse_file_info* fi) {
   if (!inodePerName) return numbered(0, st);
   st->st_ino = numberOf(path, true);
   return 0;
+}
+
+int doGetattr(const char* path, struct stat* st, fuse_file_info* fi) {
+  return shownTimes(lookAt(path, st, fi), st);
 }
 
 int doOpendir(const char* path, fuse_file_info* fi) {
@@ -495,6 +652,7 @@ int doOpen(const char* path, fuse_file_info* fi) {
   if (fd < 0) return -errno;
   fi->fh = static_cast<std::uint64_t>(fd);
   if (inodePerName) hold(fi->fh, path);
+  opened(fi->fh, fi->flags, false);
   return 0;
 }
 
@@ -506,6 +664,7 @@ int doCreate(const char* path, mode_t mode, fuse_file_info* fi) {
     made(path);
     hold(fi->fh, path);
   }
+  opened(fi->fh, fi->flags, true);
   return 0;
 }
 
@@ -521,6 +680,7 @@ int doWrite(const char*, const char* buffer, size_t size, off_t offset, fuse_fil
 // given to the next file opened.
 int doRelease(const char*, fuse_file_info* fi) {
   if (inodePerName) letGo(fi->fh);
+  released(fi->fh);
   return result(::close(static_cast<int>(fi->fh)));
 }
 int doFsync(const char*, int, fuse_file_info* fi) { return result(::fsync(static_cast<int>(fi->fh))); }
@@ -545,7 +705,10 @@ int removedIf(int status, const char* path) {
 int doMkdir(const char* path, mode_t mode) {
   return madeIf(result(::mkdir(real(path).c_str(), mode)), path);
 }
-int doUnlink(const char* path) { return removedIf(result(::unlink(real(path).c_str())), path); }
+int doUnlink(const char* path) {
+  if (busy({path})) return -EBUSY;
+  return removedIf(result(::unlink(real(path).c_str())), path);
+}
 int doRmdir(const char* path) { return removedIf(result(::rmdir(real(path).c_str())), path); }
 int doSymlink(const char* to, const char* path) {
   return madeIf(result(::symlink(to, real(path).c_str())), path);
@@ -555,6 +718,7 @@ int doLink(const char* from, const char* to) {
 }
 int doRename(const char* from, const char* to, unsigned int flags) {
   if ((flags & ~static_cast<unsigned>(RENAME_EXCHANGE | RENAME_NOREPLACE)) != 0) return -EINVAL;
+  if (busy({from, to})) return -EBUSY;
   int status = result(::renameat2(AT_FDCWD, real(from).c_str(), AT_FDCWD, real(to).c_str(), flags));
   if (status == 0 && inodePerName) renamed(from, to, (flags & RENAME_EXCHANGE) != 0);
   return status;
@@ -573,9 +737,17 @@ int doTruncate(const char* path, off_t size, fuse_file_info* fi) {
   return result(fi != nullptr ? ::ftruncate(static_cast<int>(fi->fh), size) : ::truncate(real(path).c_str(), size));
 }
 
+// Times set through any name or open stick in the file's opens for writing
+// (--time-at-release).
 int doUtimens(const char* path, const timespec times[2], fuse_file_info* fi) {
-  return result(fi != nullptr ? ::futimens(static_cast<int>(fi->fh), times)
-                              : ::utimensat(AT_FDCWD, real(path).c_str(), times, AT_SYMLINK_NOFOLLOW));
+  int status = result(fi != nullptr ? ::futimens(static_cast<int>(fi->fh), times)
+                                    : ::utimensat(AT_FDCWD, real(path).c_str(), times, AT_SYMLINK_NOFOLLOW));
+  struct stat st;
+  if (status == 0 && timeAtRelease &&
+      (fi != nullptr ? ::fstat(static_cast<int>(fi->fh), &st) : ::lstat(real(path).c_str(), &st)) == 0) {
+    timesSet(st);
+  }
+  return status;
 }
 
 int doStatfs(const char* path, struct statvfs* st) { return result(::statvfs(real(path).c_str(), st)); }
@@ -619,15 +791,23 @@ int main(int argc, char** argv) {
   bool forget = false;
   for (;;) {
     bool* option = argc < 2                                          ? nullptr
-                   : std::strcmp(argv[1], "--inode-per-name") == 0 ? &inodePerName
-                   : std::strcmp(argv[1], "--forget") == 0         ? &forget
-                   : std::strcmp(argv[1], "--keep-case") == 0      ? &keepCase
-                   : std::strcmp(argv[1], "--short-names") == 0    ? &shortNames
-                                                                   : nullptr;
+                   : std::strcmp(argv[1], "--inode-per-name") == 0  ? &inodePerName
+                   : std::strcmp(argv[1], "--forget") == 0          ? &forget
+                   : std::strcmp(argv[1], "--keep-case") == 0       ? &keepCase
+                   : std::strcmp(argv[1], "--short-names") == 0     ? &shortNames
+                   : std::strcmp(argv[1], "--time-at-release") == 0 ? &timeAtRelease
+                   : std::strcmp(argv[1], "--busy-while-open") == 0 ? &busyWhileOpen
+                                                                    : nullptr;
     if (option != nullptr) {
       *option = true;
     } else if (argc >= 2 && std::strncmp(argv[1], "--control=", 10) == 0) {
       control = argv[1] + 10;
+    } else if (argc >= 2 && std::strcmp(argv[1], "--whole-seconds") == 0) {
+      wholeSeconds = 1;
+    } else if (argc >= 2 && std::strncmp(argv[1], "--whole-seconds=", 16) == 0) {
+      char* end = nullptr;
+      long step = std::strtol(argv[1] + 16, &end, 10);
+      wholeSeconds = *end == '\0' && step > 0 ? static_cast<time_t>(step) : -1;
     } else {
       break;
     }
@@ -635,9 +815,10 @@ int main(int argc, char** argv) {
     --argc;
     ++argv;
   }
-  if (argc < 3 || (forget && !inodePerName)) {
+  if (argc < 3 || (forget && !inodePerName) || wholeSeconds < 0) {
     std::fprintf(stderr,
                  "usage: %s [--inode-per-name [--forget]] [--keep-case] [--short-names] "
+                 "[--whole-seconds[=N]] [--time-at-release] [--busy-while-open] "
                  "[--control=SOCKET] BACKING MOUNTPOINT [FUSE options]\n",
                  argv[0]);
     return 2;
@@ -672,11 +853,12 @@ int main(int argc, char** argv) {
   operations.utimens = doUtimens;
   operations.statfs = doStatfs;
   // FUSE's own arguments: the program name, the mount point, then options,
-  // and with a number per name, -s: one request at a time, in order.
+  // and where what a request is answered depends on the requests before it,
+  // -s: one request at a time, in order.
   std::vector<char*> arguments(argv + 1, argv + argc);
   arguments[0] = argv[0];
   char single[] = "-s";
-  if (inodePerName) arguments.push_back(single);
+  if (inodePerName || timeAtRelease || busyWhileOpen) arguments.push_back(single);
   arguments.push_back(nullptr);
   return fuse_main(static_cast<int>(arguments.size() - 1), arguments.data(), &operations, nullptr);
 }

@@ -4,7 +4,10 @@
 //                 names to lower case over a backing directory, served with
 //                 the backing files' numbers or with a number per name,
 //                 which it may forget, as if the kernel forgot each node
-//                 between any two looks.
+//                 between any two looks; its times may tell less (whole
+//                 seconds, or set as a file is closed), and a file open or
+//                 just closed may not be removed, as some servers serve
+//                 them.
 //   ExfatMount    exFAT served by its FUSE server (mount.exfat-fuse) from a
 //                 small image on a loop device. Names are one when they
 //                 differ in case only, yet each spelling shows an inode
@@ -315,8 +318,21 @@ struct OverlayMount {
 // on CIFS. With `renumbers`, it listens at its control socket
 // dir/<name>.control: it shows a file under a new number on demand (see
 // QUIRMA_RENUMBER in tests/e2e/failcalls.cpp), and with a number per name,
-// forgets or stops forgetting when told (`setForgetting`).
+// forgets or stops forgetting when told (`setForgetting`). Its times may
+// tell less than the backing directory's: with `wholeSeconds`, each is shown
+// rounded down to a whole multiple of that many seconds, as exFAT's server
+// and sshfs show whole seconds (kOneStep puts every time of a test in one
+// step); with `timeAtRelease`, a file written through it gets a new
+// modification time as it is released, after its writer closed it, as a
+// Samba server sets it; with `busyWhileOpen`, a file open through it cannot
+// be removed, renamed or renamed over (EBUSY), nor by the first such
+// request after each release of it, as on a Samba share, which hears of a
+// close late.
 struct FoldingOptions {
+  // A step of whole seconds in which every time of a test falls, the clock
+  // wherever it is from 2001 to 2033.
+  static constexpr long kOneStep = 1000000000;
+
   bool inodePerName = false;
   std::string name = "ci";          // the mount point, below the test's directory
   std::string backing = "backing";  // the backing directory, the same
@@ -324,6 +340,9 @@ struct FoldingOptions {
   bool shortNames = false;
   bool renumbers = false;
   bool forgets = false;
+  long wholeSeconds = 0;  // 0: times in full
+  bool timeAtRelease = false;
+  bool busyWhileOpen = false;
 };
 
 struct FoldingMount {
@@ -344,6 +363,11 @@ struct FoldingMount {
     if (options.forgets) argv.push_back("--forget");
     if (options.keepCase) argv.push_back("--keep-case");
     if (options.shortNames) argv.push_back("--short-names");
+    if (options.wholeSeconds > 0) {
+      argv.push_back("--whole-seconds=" + std::to_string(options.wholeSeconds));
+    }
+    if (options.timeAtRelease) argv.push_back("--time-at-release");
+    if (options.busyWhileOpen) argv.push_back("--busy-while-open");
     if (options.renumbers) control = dir / (name + ".control");
     if (options.renumbers) argv.push_back("--control=" + control);
     for (const std::string& arg : {dir / backing, at, std::string("-f")}) argv.push_back(arg);
@@ -409,22 +433,45 @@ struct FoldingMount {
   }
 };
 
+// One way the folding file system is served, as `onEachFoldingMount` runs a
+// table's rows on it.
+struct FoldingWay {
+  std::string top;      // its mount point below the test's directory, with a '/'
+  std::string backing;  // its backing directory, the same
+  bool perName;         // each name shows a number of its own
+  bool forgets;         // ... given anew at each look where nothing holds the name
+  long wholeSeconds;    // the step of the times shown; 0: times in full
+  bool timeAtRelease;   // a file written gets its time as it is released
+  bool busyWhileOpen;   // an open file, or one just released, is not removed
+  std::string control;  // its control socket, where the options ask for one
+};
+
 // Runs a table's rows on the folding file system served each way, with the
 // other switches of `options`: with its backing files' numbers at ci/ over
 // backing/, with a number per name at pn/ over pn-backing/, then with a
-// number per name that it forgets at every look at pf/ over pf-backing/, as
-// `runRows(top, backing, numbersPerName)`, or where it takes a fourth
-// argument, `runRows(top, backing, numbersPerName, forgets)`, so that a row
-// may expect what it leaves where forgetting leaves nothing that can tell
-// (numbersPerName is true there too). The test is skipped where no FUSE
-// mount can be made.
+// number per name that it forgets at every look at pf/ over pf-backing/;
+// and, forgetting too, with times that do not tell, as servers show them: in
+// whole seconds, every time of the test in one step (kOneStep), at ws/ over
+// ws-backing/, and as a Samba share (through smbnetfs) shows them, the
+// modification time set anew as a file written is released, at sm/ over
+// sm-backing/, where a file open, or just released, cannot be removed or
+// renamed. Each as `runRows(top, backing, numbersPerName)`, or where it
+// takes a fourth argument, `runRows(top, backing, numbersPerName, forgets)`,
+// so that a row may expect what it leaves where forgetting leaves nothing
+// that can tell (numbersPerName is true there too), or where it takes a
+// FoldingWay, `runRows(way)`. Where times do not tell, the run must do and
+// say what it does where they do and the kernel forgets: those ways pass
+// the same numbersPerName and forgets as pf/. The test is skipped where no
+// FUSE mount can be made.
 template <typename RunRows>
 void onEachFoldingMount(const TempDir& dir, RunRows runRows, FoldingOptions options = {}) {
-  auto run = [&](const std::string& top, const std::string& backing, bool perName, bool forgets) {
-    if constexpr (std::is_invocable_v<RunRows&, std::string, std::string, bool, bool>) {
-      runRows(top, backing, perName, forgets);
+  auto run = [&](const FoldingWay& way) {
+    if constexpr (std::is_invocable_v<RunRows&, const FoldingWay&>) {
+      runRows(way);
+    } else if constexpr (std::is_invocable_v<RunRows&, std::string, std::string, bool, bool>) {
+      runRows(way.top, way.backing, way.perName, way.forgets);
     } else {
-      runRows(top, backing, perName);
+      runRows(way.top, way.backing, way.perName);
     }
   };
   struct Way {
@@ -432,17 +479,26 @@ void onEachFoldingMount(const TempDir& dir, RunRows runRows, FoldingOptions opti
     const char* backing;
     bool perName;
     bool forgets;
+    long wholeSeconds;
+    bool smb;  // the time set at release, busy while open
   };
-  for (const Way& way : {Way{"ci", "backing", false, false}, Way{"pn", "pn-backing", true, false},
-                         Way{"pf", "pf-backing", true, true}}) {
+  for (const Way& way : {Way{"ci", "backing", false, false, 0, false},
+                         Way{"pn", "pn-backing", true, false, 0, false},
+                         Way{"pf", "pf-backing", true, true, 0, false},
+                         Way{"ws", "ws-backing", true, true, FoldingOptions::kOneStep, false},
+                         Way{"sm", "sm-backing", true, true, 0, true}}) {
     options.name = way.name;
     options.backing = way.backing;
     options.inodePerName = way.perName;
     options.forgets = way.forgets;
+    options.wholeSeconds = way.wholeSeconds;
+    options.timeAtRelease = way.smb;
+    options.busyWhileOpen = way.smb;
     FoldingMount mount;
     std::string skip = mount.start(dir, options);
     if (!skip.empty()) GTEST_SKIP() << skip;
-    run(std::string(way.name) + "/", std::string(way.backing) + "/", way.perName, way.forgets);
+    run({options.name + "/", options.backing + "/", way.perName, way.forgets, way.wholeSeconds,
+         way.smb, way.smb, mount.control});
   }
 }
 

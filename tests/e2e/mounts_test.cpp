@@ -201,5 +201,86 @@ TEST(Mounts, TheFoldingFileSystemNumbersEachNameAndForgetsItWhereTold) {
   EXPECT_EQ(kept, 0);
 }
 
+// The test file system's times, where told, tell no more than a server's:
+// in whole steps, a file rewritten within one shows the time it showed
+// before, each of its times a whole multiple of the step. Set at release, a
+// file written shows a later modification time once closed than its writer
+// saw, but not where its times were set through that open (as tar -x sets
+// them), nor where it was only read. And busy while open, a file open cannot
+// be removed, renamed or renamed over (EBUSY), nor can a file just closed by
+// the first such request after its close, whichever it is; the next one is
+// served.
+TEST(Mounts, TheFoldingFileSystemHidesTimesAndRefusesRemovalsWhereTold) {
+  TempDir dir;
+  using Seconds = decltype(timespec{}.tv_sec);
+  constexpr auto kStep = static_cast<Seconds>(FoldingOptions::kOneStep);
+  {
+    FoldingMount mount;
+    std::string skip = mount.start(dir, {.name = "ws", .wholeSeconds = FoldingOptions::kOneStep});
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    std::string file = mount.at + "/a.java";
+    writeFile(file, "class A {}\n");
+    struct stat before = statOf(file);
+    for (const timespec& time : {before.st_mtim, before.st_ctim, before.st_atim}) {
+      EXPECT_EQ(time.tv_sec % kStep, 0);
+      EXPECT_EQ(time.tv_nsec, 0);
+    }
+    writeFile(file, "CLASS a {}\n");
+    struct stat after = statOf(file);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, 0);
+  }
+  FoldingMount mount;
+  std::string skip = mount.start(dir, {.name = "sm", .timeAtRelease = true, .busyWhileOpen = true});
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  std::string a = mount.at + "/a.java";
+  std::string b = mount.at + "/b.java";
+  auto mtime = [](const struct stat& st) {
+    return std::make_pair(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+  };
+  int fd = ::open(a.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "x\n", 2), 2);
+  struct stat written {};
+  ASSERT_EQ(::fstat(fd, &written), 0);
+  ::close(fd);
+  struct stat closed = statOf(a);
+  EXPECT_GT(mtime(closed), mtime(written));
+  fd = ::open(a.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  EXPECT_EQ(mtime(statOf(a)), mtime(closed));
+  fd = ::open(a.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "y\n", 2), 2);
+  const timespec times[2] = {{0, UTIME_OMIT}, written.st_mtim};
+  ASSERT_EQ(::futimens(fd, times), 0);
+  ::close(fd);
+  EXPECT_EQ(mtime(statOf(a)), mtime(written));
+
+  // The closes above leave one refusal between them, the next request's.
+  EXPECT_EQ(::rename(a.c_str(), b.c_str()), -1);
+  EXPECT_EQ(errno, EBUSY);
+  writeFile(b, "b\n");
+  fd = ::open(a.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  for (int time = 0; time < 2; ++time) {
+    SCOPED_TRACE(time);
+    EXPECT_EQ(::unlink(a.c_str()), -1);
+    EXPECT_EQ(errno, EBUSY);
+    EXPECT_EQ(::rename(a.c_str(), (a + ".two").c_str()), -1);
+    EXPECT_EQ(errno, EBUSY);
+    EXPECT_EQ(::rename(b.c_str(), a.c_str()), -1);  // b's own close refuses the first
+    EXPECT_EQ(errno, EBUSY);
+  }
+  ::close(fd);
+  EXPECT_EQ(::unlink(a.c_str()), -1);
+  EXPECT_EQ(errno, EBUSY);
+  EXPECT_EQ(::unlink(a.c_str()), 0);
+  EXPECT_EQ(::rename(b.c_str(), a.c_str()), 0);
+  EXPECT_EQ(readFile(a), "b\n");
+}
+
 }  // namespace
 }  // namespace quirma::testing

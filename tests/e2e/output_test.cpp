@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -3481,22 +3482,45 @@ TEST_F(Outputs, NamesInTwoSpellingsAreTwoWhereTheFileSystemTellsCaseApart) {
 
 // A tree named twice, plainly and through ".", is one tree: each of its
 // files is beautified twice, as a file named twice is, and the backup the
-// first pass made keeps the original (none under -nobackup). So on a plain
-// directory and on the test file system served each way: each name there is
-// given the same spelling both times, so the run meets the same names, also
-// where each name shows a number of its own and where every look at a name
-// that nothing holds shows a new one. The run's working directory is held
-// open meanwhile, as the kernel holds a process's working directory.
+// first pass made keeps the original (none under -nobackup). So too a tree
+// and a file in it, and a file named through its directory's parent. So on
+// a plain directory and on the test file system served each way: each name
+// there is given the same spelling both times, so the run meets the same
+// names, also where each name shows a number of its own and where every
+// look at a name that nothing holds shows a new one. The new texts keep the
+// inputs' size too, where only their bytes tell them from the originals, and
+// the test writes the inputs just before the run: where times show whole
+// seconds, or are set as a file is closed, no time tells the run's own text
+// from the original it replaced. The run's working directory is held open
+// meanwhile, as the kernel holds a process's working directory.
 TEST_F(Outputs, ATreeNamedTwiceIsBeautifiedTwiceWithOneBackup) {
+  // In lower case, as a folding file system lists them, so that a file named
+  // by itself is spelled as the walk of its directory spells it.
   const std::map<std::string, std::string> files{
-      {"E/A.java", "class A {}\n"}, {"E/B.java", "class B {}\n"}, {"E/sub/C.java", "class C {}\n"}};
+      {"E/a.java", "class A {}\n"}, {"E/b.java", "class B {}\n"}, {"E/sub/c.java", "class C {}\n"}};
   struct Row {
     const char* what;
-    std::vector<std::string> args;  // after "-quiet -noenum", run in the row's directory
+    std::vector<std::string> args;  // after "-quiet", run in the row's directory
     bool backup;
+    std::map<std::string, int> passes;  // the files named twice, or once
+    bool sameSize = true;  // the copier swaps each letter's case; else -noenum
   } rows[] = {
-      {"with a backup", {"-overwrite", "E", "./E"}, true},
-      {"-nobackup", {"-overwrite", "-nobackup", "E", "./E"}, false},
+      {"grown, with a backup", {"-overwrite", "E", "./E"}, true,
+       {{"E/a.java", 2}, {"E/b.java", 2}, {"E/sub/c.java", 2}}, false},
+      {"grown, -nobackup", {"-overwrite", "-nobackup", "E", "./E"}, false,
+       {{"E/a.java", 2}, {"E/b.java", 2}, {"E/sub/c.java", 2}}, false},
+      {"with a backup", {"-overwrite", "E", "./E"}, true,
+       {{"E/a.java", 2}, {"E/b.java", 2}, {"E/sub/c.java", 2}}},
+      {"-nobackup", {"-overwrite", "-nobackup", "E", "./E"}, false,
+       {{"E/a.java", 2}, {"E/b.java", 2}, {"E/sub/c.java", 2}}},
+      {"the tree and a file in it", {"-overwrite", "E", "E/a.java"}, true,
+       {{"E/a.java", 2}, {"E/b.java", 1}, {"E/sub/c.java", 1}}},
+      {"the tree and a file in it, -nobackup", {"-overwrite", "-nobackup", "E", "E/a.java"}, false,
+       {{"E/a.java", 2}, {"E/b.java", 1}, {"E/sub/c.java", 1}}},
+      {"a file and the same through its parent", {"-overwrite", "E/a.java", "E/../E/a.java"},
+       true, {{"E/a.java", 2}}},
+      {"a file and the same through its parent, -nobackup",
+       {"-overwrite", "-nobackup", "E/a.java", "E/../E/a.java"}, false, {{"E/a.java", 2}}},
   };
   // Below `top`, whose backing directory is `backing` (names in lower case
   // where `folds`).
@@ -3509,13 +3533,27 @@ TEST_F(Outputs, ATreeNamedTwiceIsBeautifiedTwiceWithOneBackup) {
     for (const Row& row : rows) {
       SCOPED_TRACE(top + ": " + row.what);
       std::string at = "t" + std::to_string(++n) + "/";
+      // What a pass of the copier makes of a text.
+      auto pass = [&](std::string text) {
+        if (!row.sameSize) return "[noenum]\n" + text;
+        for (char& c : text) {
+          if (std::isalpha(static_cast<unsigned char>(c))) c = static_cast<char>(c ^ 0x20);
+        }
+        return text;
+      };
       std::map<std::string, std::string> after{{stored("E/"), ""}, {stored("E/sub/"), ""}};
-      for (const auto& [name, text] : files) {
+      for (const auto& [name, original] : files) {
+        std::string text = row.sameSize ? original + "// #=#\n" : original;
         write(top + at + name, text);
-        after[stored(name)] = "[noenum]\n[noenum]\n" + text;
-        if (row.backup) after[stored(name) + ".quirma"] = text;
+        auto named = row.passes.find(name);
+        int passes = named == row.passes.end() ? 0 : named->second;
+        std::string out = text;
+        for (int p = 0; p < passes; ++p) out = pass(out);
+        after[stored(name)] = out;
+        if (row.backup && passes > 0) after[stored(name) + ".quirma"] = text;
       }
-      std::vector<std::string> args{"-quiet", "-noenum"};
+      std::vector<std::string> args{"-quiet"};
+      if (!row.sameSize) args.push_back("-noenum");
       args.insert(args.end(), row.args.begin(), row.args.end());
       Invocation c = call(QUIRMA_TESTFRONT, args);
       c.directory = dir / top + at;

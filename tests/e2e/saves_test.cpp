@@ -146,8 +146,10 @@ std::vector<SaveRow> saveRows() {
 // new file a save by tar makes (on ext4 the freed number is taken again);
 // where times are whole seconds; on the test file system, served with its
 // backing files' numbers or a number per name, forgotten at every look or
-// not; and on an overlay without its index, for a lower input with a second
-// name and one without. On the file systems whose numbers may not tell
+// not, and forgotten where its times do not tell (whole seconds, or set as a
+// file is closed, where a file open or just closed is not removed at once),
+// each with the same outcome; and on an overlay without its index, for a
+// lower input with a second name and one without. On the file systems whose numbers may not tell
 // (FUSE, overlayfs) the bytes read are compared, which tells a save in place
 // too. On a directory whose numbers tell and whose times have parts of a
 // second, a save in place in the instant before the exchange or the link is
@@ -203,13 +205,9 @@ TEST_F(Saves, ASaveKeepingSizeAndTimeIsToldAtEachStepOfAReplacement) {
     runRows(secondName ? "an overlay, a second name" : "an overlay", mount.at + "/", true,
             secondName, true, {});
   }
-  onEachFoldingMount(
-      dir, [&](const std::string& top, const std::string&, bool perName, bool forgets) {
-        runRows(forgets   ? "a number per name, forgotten"
-                : perName ? "a number per name"
-                          : "the test file system",
-                dir / top, false, false, true, {});
-      });
+  onEachFoldingMount(dir, [&](const FoldingWay& way) {
+    runRows("the test file system, " + way.top, dir / way.top, false, false, true, {});
+  });
 }
 
 // A file that the file system alone showed under a new number, as a FUSE
@@ -223,7 +221,8 @@ TEST_F(Saves, ASaveKeepingSizeAndTimeIsToldAtEachStepOfAReplacement) {
 // collected"; later, as changed while it was beautified. On the test file
 // system, renumbered on demand, with a number per name (the name gets
 // another), also where every look at a name nothing holds gives it another,
-// and with the backing files' numbers (the file gets another).
+// there also where times do not tell, and with the backing files' numbers
+// (the file gets another).
 TEST_F(Saves, AFileTheFileSystemRenumberedIsReadAndReplaced) {
   const std::string noExchange = "QUIRMA_NO_EXCHANGE=1";
   const std::string noLink = "QUIRMA_FAIL_LINK=1";
@@ -282,31 +281,25 @@ TEST_F(Saves, AFileTheFileSystemRenumberedIsReadAndReplaced) {
        "renameat2:1", {"QUIRMA_SAVE_BEFORE_EXCHANGE=a.java:append"}, 2, refused,
        {{"a.java", kOriginal + "// appended\n"}}, "<tmp>"},
   };
-  // Served with the backing files' numbers, a number per name, and a number
-  // per name that every look gives anew where nothing holds the name.
-  for (std::string name : {"ci", "pn", "pf"}) {
-    FoldingMount mount;
-    std::string skip = mount.start(dir, {.inodePerName = name == "pn",
-                                         .name = name,
-                                         .backing = name + "-backing",
-                                         .renumbers = true,
-                                         .forgets = name == "pf"});
-    if (!skip.empty()) GTEST_SKIP() << skip;
-    int n = 0;
-    for (const Row& row : rows) {
-      SCOPED_TRACE(name + ": " + row.what);
-      std::string place = dir / name + "/r" + std::to_string(++n);
-      writeFile(place + "/a.java", kOriginal);
-      std::vector<std::string> settings{"QUIRMA_RENUMBER=" + row.renumbered,
-                                        "QUIRMA_RENUMBER_AT=" + row.at,
-                                        "QUIRMA_RENUMBER_BY=" + mount.control};
-      settings.insert(settings.end(), row.settings.begin(), row.settings.end());
-      Result r = runIn(place, row.args, settings);
-      EXPECT_EQ(r.status, row.status);
-      EXPECT_EQ(r.err, row.err);
-      EXPECT_EQ(textsIn(place), row.after);
-    }
-  }
+  onEachFoldingMount(
+      dir,
+      [&](const FoldingWay& way) {
+        int n = 0;
+        for (const Row& row : rows) {
+          SCOPED_TRACE(way.top + ": " + row.what);
+          std::string place = dir / way.top + "r" + std::to_string(++n);
+          writeFile(place + "/a.java", kOriginal);
+          std::vector<std::string> settings{"QUIRMA_RENUMBER=" + row.renumbered,
+                                            "QUIRMA_RENUMBER_AT=" + row.at,
+                                            "QUIRMA_RENUMBER_BY=" + way.control};
+          settings.insert(settings.end(), row.settings.begin(), row.settings.end());
+          Result r = runIn(place, row.args, settings);
+          EXPECT_EQ(r.status, row.status);
+          EXPECT_EQ(r.err, row.err);
+          EXPECT_EQ(textsIn(place), row.after);
+        }
+      },
+      {.renumbers = true});
 }
 
 // On an overlay without its index, a lower input with a second name gets new
@@ -593,7 +586,9 @@ TEST_F(Saves, AnInputWhosePermissionsChangedIsRefusedWhateverNumberItShows) {
 // compares (a file cut between the look at its status and its read) rules
 // nothing in: the input keeps its text, with an exchange, where what came
 // out of the input's name is compared, and without one, where the input's
-// name is compared before the link.
+// name is compared before the link. Where a file open cannot be removed (a
+// Samba share), no file is put back while the run reads it: those rows do
+// not run there.
 TEST_F(Saves, AFileReadIsToldByAllItsBytesOrNone) {
   const std::string refused = "Cannot write '<p>a.java': it changed while it was beautified.\n";
   struct Row {
@@ -601,21 +596,23 @@ TEST_F(Saves, AFileReadIsToldByAllItsBytesOrNone) {
     std::vector<std::string> args;      // "<p>" the row's directory
     std::vector<std::string> settings;  // "<p>" as above
     std::string after;
+    bool putBack = false;  // a file is put back while the run reads it
   } rows[] = {
       {"cut while read, put back with another tail", {"-overwrite", "<p>a.java"},
-       {"QUIRMA_CUT_WHILE_READ=<p>a.java:5"}, "class######"},
+       {"QUIRMA_CUT_WHILE_READ=<p>a.java:5"}, "class######", true},
       {"the same, -nobackup", {"-overwrite", "-nobackup", "<p>a.java"},
-       {"QUIRMA_CUT_WHILE_READ=<p>a.java:5"}, "class######"},
+       {"QUIRMA_CUT_WHILE_READ=<p>a.java:5"}, "class######", true},
       {"what came out reads short", {"-overwrite", "<p>a.java"},
        {"QUIRMA_SHORT_READ=<tmp>:1"}, kOriginal},
       {"the input's name reads short before the link", {"-overwrite", "<p>a.java"},
        {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_SHORT_READ=<p>a.java:2"}, kOriginal},
   };
-  onEachFoldingMount(dir, [&](const std::string& top, const std::string&, bool, bool) {
+  onEachFoldingMount(dir, [&](const FoldingWay& way) {
     int n = 0;
     for (const Row& row : rows) {
-      std::string place = dir / top + "r" + std::to_string(++n) + "/";
-      SCOPED_TRACE(top + ": " + row.what);
+      std::string place = dir / way.top + "r" + std::to_string(++n) + "/";
+      if (row.putBack && way.busyWhileOpen) continue;
+      SCOPED_TRACE(way.top + ": " + row.what);
       writeFile(place + "a.java", kOriginal);
       Result r = run(placedIn(place, row.args), placedIn(place, row.settings));
       EXPECT_EQ(r.status, 2);

@@ -2,7 +2,10 @@
 // the front ends: the stand-in "beautifies" an input by writing its bytes
 // through the output unchanged (level 2) or after a marker line naming the
 // level ("[noenum]", "[noassert]"). An input that contains "#fail" counts as
-// one that does not parse and is not written.
+// one that does not parse and is not written. An input that contains "#=#"
+// is written with the case of each ASCII letter swapped: a new text of the
+// input's size with other bytes, as a beautifier's often is, which a second
+// pass swaps back (the marker has no letters, so it stays to be seen).
 #include <cstdio>
 #include <string>
 
@@ -62,6 +65,11 @@ std::string readInput() {
 int printWithMarker(const char* marker) {
   std::string text = readInput();
   if (text.find("#fail") != std::string::npos) return 0;
+  if (text.find("#=#") != std::string::npos) {
+    for (char& c : text) {
+      if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) c = static_cast<char>(c ^ 0x20);
+    }
+  }
   quirma::base::openOutput(quirma::base::currentInputName()->text, quirma::base::currentFileRead());
   quirma::base::writeOutputText(marker);
   quirma::base::writeOutputBytes(text.data(), static_cast<int>(text.size()));
