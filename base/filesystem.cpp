@@ -556,7 +556,8 @@ bool numbersMayNotTellOn(int descriptor) {
 }
 
 int exchangeNames(String a, String b) {
-  return ::renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE) == 0 ? 0 : errno;
+  return retriedWhileBusy(
+      [&] { return ::renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE) == 0 ? 0 : errno; });
 }
 
 bool isExchangeUnsupported(int failure) {

@@ -3138,11 +3138,23 @@ TEST_F(Outputs, NamesThatDifferInCaseOnlyMeetOnAFileSystemThatIgnoresCase) {
        "",
        true},
   };
-  auto runRows = [&](const std::string& top, const std::string& backing, bool numbersPerName) {
+  // Where a share refuses a step as busy and the run asks again, the calls
+  // are counted otherwise: rows that fail or kill the Nth call of a kind are
+  // not run there.
+  auto countsCalls = [](const Row& row) {
+    return std::any_of(row.failures.begin(), row.failures.end(), [](const std::string& failure) {
+      return failure.rfind("QUIRMA_KILL_AT=", 0) == 0 ||
+             failure.rfind("QUIRMA_FAIL_REMOVE=", 0) == 0;
+    });
+  };
+  auto runRows = [&](const FoldingWay& way) {
+    const std::string& top = way.top;
+    const std::string& backing = way.backing;
     int n = 0;
     for (const Row& row : rows) {
       std::string at = "r" + std::to_string(++n) + "/";
-      if (row.numbersPerName && !numbersPerName) continue;
+      if (row.numbersPerName && !way.perName) continue;
+      if (way.busyWhileOpen && countsCalls(row)) continue;
       SCOPED_TRACE(top + ": " + row.what);
       auto placed = [&](const std::string& text) {
         return std::regex_replace(placedIn(top + at, text), std::regex("<a>"),
