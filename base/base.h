@@ -464,9 +464,10 @@ enum class Sameness {
   kNotSeen,  // a look or read failed (*failure)
 };
 // Judges the file whose status `now` was looked at, at `path` (links
-// followed), which is opened to compare its bytes where they rule it in;
-// *failure is the errno value of a look that failed (kNotSeen). Allocates
-// nothing.
+// followed), which is opened to compare its bytes where they rule it in,
+// then looked at again while it is held open: a file that took the name
+// after the open is another by its number, whatever its bytes. *failure is
+// the errno value of a look that failed (kNotSeen). Allocates nothing.
 Sameness judgeFile(const FileSeen& seen, Moment moment, const FileStatus& now, String path,
                    int* failure);
 // The same for the file open at `descriptor`, whose bytes are read from its

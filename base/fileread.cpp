@@ -95,16 +95,16 @@ Sameness judgeByStatus(const FileSeen& seen, Moment moment, const FileStatus& no
   return Sameness::kMayBe;
 }
 
-}  // namespace
-
-Sameness judgeOpenFile(const FileSeen& seen, Moment moment, int descriptor, int* failure) {
+// `judgeOpenFile`, which also gives the status of the file opened in
+// *opened.
+Sameness judgeOpened(const FileSeen& seen, Moment moment, int descriptor, FileStatus* opened,
+                     int* failure) {
   *failure = 0;
-  FileStatus now;
-  if (!statOpenDescriptorInto(descriptor, &now)) {
+  if (!statOpenDescriptorInto(descriptor, opened)) {
     *failure = errno;
     return Sameness::kNotSeen;
   }
-  Sameness verdict = judgeByStatus(seen, moment, now);
+  Sameness verdict = judgeByStatus(seen, moment, *opened);
   if (verdict != Sameness::kMayBe || seen.bytes == nullptr || moment == Moment::kCollected) {
     return verdict;
   }
@@ -112,6 +112,13 @@ Sameness judgeOpenFile(const FileSeen& seen, Moment moment, int descriptor, int*
   *failure = holdsBytesSeen(seen, descriptor, &same);
   if (*failure != 0) return Sameness::kNotSeen;
   return same ? Sameness::kSame : Sameness::kAnother;
+}
+
+}  // namespace
+
+Sameness judgeOpenFile(const FileSeen& seen, Moment moment, int descriptor, int* failure) {
+  FileStatus opened;
+  return judgeOpened(seen, moment, descriptor, &opened, failure);
 }
 
 Sameness judgeFile(const FileSeen& seen, Moment moment, const FileStatus& now, String path,
@@ -129,7 +136,25 @@ Sameness judgeFile(const FileSeen& seen, Moment moment, const FileStatus& now, S
     *failure = errno;
     return Sameness::kNotSeen;
   }
-  verdict = judgeOpenFile(seen, moment, descriptor, failure);
+  FileStatus opened;
+  verdict = judgeOpened(seen, moment, descriptor, &opened, failure);
+  // Its bytes are the ones seen, but a save may have taken the name since
+  // the open (tar -x, or a rename over it, that kept size and time) and left
+  // the descriptor on a file the name no longer leads to. So the name is
+  // looked at once more while the descriptor holds the file opened, which
+  // keeps its number meanwhile (a FUSE server gives a new one only to a node
+  // the kernel forgot, which it cannot while the file is open): the name
+  // shows that number, or it holds another file. The verdict then stands for
+  // what the name held at this look, after the bytes were compared.
+  if (verdict == Sameness::kSame) {
+    FileStatus named;
+    if (!statPathInto(path, &named)) {
+      *failure = meansNothingThere(errno) ? 0 : errno;
+      verdict = *failure == 0 ? Sameness::kGone : Sameness::kNotSeen;
+    } else if (!sameIdentity(identityOf(named), identityOf(opened))) {
+      verdict = Sameness::kAnother;
+    }
+  }
   ::close(descriptor);
   return verdict;
 }

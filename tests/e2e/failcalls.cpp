@@ -131,6 +131,11 @@
 //                            NAME (spelled so) for reading, as a save
 //                            between two passes over one file, the second
 //                            of which opens it by this name, would be;
+//   QUIRMA_SAVE_AFTER_OPEN=NAME:HOW  the same right after the Nth open of
+//                            NAME (spelled so) for reading that succeeds,
+//                            N given by QUIRMA_SAVE_AFTER_OPEN_AT (1 where
+//                            it is not set), so that the descriptor that
+//                            open made holds the file as it was before;
 //   QUIRMA_RENUMBER=NAME     the file NAME, spelled as the program spells it
 //                            ("<tmp>": the first temporary name the program
 //                            made, at any call of CALL; in a run over one
@@ -484,6 +489,10 @@ void removeTemporaryAtOpen(const char* path, int flags) {
 // a renumbering; see below).
 void beforeOpenForReading(const char* path);
 
+// What is set to happen right after an open of `path` for reading that
+// succeeded (a save; see below).
+void afterOpenForReading(const char* path);
+
 // Whether a read of `fd` (by its offset or by position) fails with EIO, as
 // QUIRMA_FAIL_READ says; counts the call.
 bool readFails(int fd) {
@@ -594,6 +603,9 @@ int openThrough(const char* symbol, const char* path, int flags, va_list argumen
   using Open = int (*)(const char*, int, ...);
   int fd = real<Open>(symbol)(path, flags, mode);
   if (fd >= 0) replaceAtOpen(path, flags, true);
+  if (fd >= 0 && (flags & O_ACCMODE) == O_RDONLY && (flags & O_CREAT) == 0) {
+    afterOpenForReading(path);
+  }
   if (fd >= 0 && (flags & O_ACCMODE) == O_RDONLY && (flags & O_CREAT) == 0) {
     noteOpenForShortRead(path, fd);
   }
@@ -818,6 +830,15 @@ void beforeOpenForReading(const char* path) {
   static bool saved = false;
   saveBefore("QUIRMA_SAVE_BEFORE_COPY", path, &saved);
   renumberAt("copy", path);
+}
+
+void afterOpenForReading(const char* path) {
+  static int opens = 0;
+  std::string name;
+  std::string how;
+  if (!pathSetting("QUIRMA_SAVE_AFTER_OPEN", &name, &how) || name != path) return;
+  const char* at = std::getenv("QUIRMA_SAVE_AFTER_OPEN_AT");
+  if (++opens == (at != nullptr ? std::atoi(at) : 1)) save(name, how);
 }
 
 // Appends a line to the file that `variable` names, the first time it is

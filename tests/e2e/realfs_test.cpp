@@ -162,7 +162,9 @@ void waitForNextSecond() {
 
 // On exFAT, a save that keeps the input's size and modification time (tar
 // -x) just before the backup's copy, which stands in for the hard link that
-// exFAT has not, is told: the input is refused and keeps the save. A file
+// exFAT has not, is told: the input is refused and keeps the save. So is one
+// just after the last open of the input's name, whose bytes are compared
+// through that descriptor, where the kernel forgot the name before it. A file
 // that the server showed under a new number once the kernel dropped its
 // caches (as memory pressure makes it) is read and replaced as any other,
 // between its collection and its open, or between its open and its
@@ -194,6 +196,15 @@ TEST_F(RealFileSystems, OnExfatASaveIsToldAndARenumberedFileIsWritten) {
       {"a save by tar before the backup's copy", false, {"-overwrite", "foo.java"},
        {"QUIRMA_SAVE_BEFORE_COPY=foo.java:tar"}, 1, 2,
        "Cannot write 'foo.java': it changed while it was beautified.\n",
+       {{"foo.java", "#" + a.substr(1)}}},
+      // The last look opens the input's name, then compares its bytes; the
+      // kernel forgot the name before it, so that the file opened shows
+      // another number than the one read.
+      {"a save by tar just after the last open, renumbered before it", false,
+       {"-overwrite", "foo.java"},
+       {"QUIRMA_RENUMBER=foo.java", "QUIRMA_RENUMBER_AT=open:4", "QUIRMA_RENUMBER_BY=drop-caches",
+        "QUIRMA_SAVE_AFTER_OPEN=foo.java:tar", "QUIRMA_SAVE_AFTER_OPEN_AT=4"},
+       1, 2, "Cannot write 'foo.java': it changed while it was beautified.\n",
        {{"foo.java", "#" + a.substr(1)}}},
       {"renumbered between its open and its replacement", false, {"-overwrite", "foo.java"},
        renumberedAt("fsync:1"), 1, 0, "", {{"foo.java", next}, {"foo.java.quirma", a}}},

@@ -210,6 +210,59 @@ TEST_F(Saves, ASaveKeepingSizeAndTimeIsToldAtEachStepOfAReplacement) {
   });
 }
 
+// Where no exchange is offered and bytes tell the file read (whole seconds,
+// or numbers that may not tell), the last look before the new text is
+// renamed over the input opens the input's name and compares its bytes. A
+// save that keeps the input's size and modification time made right after
+// that open leaves the descriptor on the file read, whose bytes are the ones
+// read: the save is told all the same, and the input refused, keeping it,
+// with no backup and no hidden name left. So after the link made for the
+// backup, after the copy made in place of the link, and under -nobackup; on
+// a directory with whole seconds, and on the test file system served each
+// way, also where every look gives a name nothing holds a new number, so that
+// the file read shows another number than it was read with and neither its
+// number nor its count of names tells it from the save.
+TEST_F(Saves, ASaveJustAfterTheLastOpenBeforeARenameIsTold) {
+  struct Step {
+    const char* what;
+    std::vector<std::string> args;  // before the input
+    std::vector<std::string> failures;
+    int lastOpen;  // of the input's name for reading: the read, the looks
+  } steps[] = {
+      {"after the link", {"-overwrite"}, {"QUIRMA_NO_EXCHANGE=1"}, 3},
+      {"after the copy", {"-overwrite"}, {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_LINK=1"}, 4},
+      {"-nobackup", {"-overwrite", "-nobackup"}, {"QUIRMA_NO_EXCHANGE=1"}, 2},
+  };
+  auto runRows = [&](const std::string& label, const std::string& top,
+                     const std::vector<std::string>& settings) {
+    int n = 0;
+    for (const Step& step : steps) {
+      for (const char* how : {"tar", "replace"}) {
+        std::string place = top + "r" + std::to_string(++n) + "/";
+        SCOPED_TRACE(label + ": " + how + " " + step.what);
+        writeFile(place + "a.java", kOriginal);
+        std::vector<std::string> all = step.failures;
+        all.push_back("QUIRMA_SAVE_AFTER_OPEN=" + place + "a.java:" + how);
+        all.push_back("QUIRMA_SAVE_AFTER_OPEN_AT=" + std::to_string(step.lastOpen));
+        all.insert(all.end(), settings.begin(), settings.end());
+        std::vector<std::string> args = step.args;
+        args.push_back(place + "a.java");
+        Result r = run(args, all);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "Cannot write '" + place + "a.java': it changed while it was "
+                         "beautified.\n");
+        EXPECT_EQ(textsIn(place), (Texts{{"a.java", kSaved}}));
+      }
+    }
+  };
+  runRows("whole seconds", dir / "whole/", {"QUIRMA_WHOLE_SECONDS=1"});
+  // A share that refuses to replace or remove a file while it is open takes
+  // no save in that instant: there is none to tell.
+  onEachFoldingMount(dir, [&](const FoldingWay& way) {
+    if (!way.busyWhileOpen) runRows(way.top, dir / way.top, {});
+  });
+}
+
 // A file that the file system alone showed under a new number, as a FUSE
 // server without numbers of its own does once the kernel forgot its node
 // (sshfs, exFAT's server), is read and replaced as any other: between its
