@@ -1069,8 +1069,9 @@ int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes]
   bool looked = ::fstat(::fileno(stream), &st) == 0;
   int lookFailure = looked ? 0 : errno;
   if (closeFailure == 0) closeFailure = lookFailure;
-  if (named && !numbersTell && (closeFailure != 0 || failure != 0)) {
-    contentOfOpenFile(::fileno(stream), &held);
+  if (KeptContent back; named && !numbersTell && (closeFailure != 0 || failure != 0) &&
+                        contentOfOpenFile(::fileno(stream), &back) == 0) {
+    held = back;
   }
   if (std::fclose(stream) != 0 && closeFailure == 0) closeFailure = errno;
   if (failure == 0 && closeFailure != 0) {
