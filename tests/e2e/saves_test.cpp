@@ -473,27 +473,48 @@ TEST_F(Saves, AnInputSavedBeforeItsOpenIsReadWhereItsNumberShowsItIsTheOneCollec
       });
 }
 
-// An input whose permissions changed while it was beautified, its bytes and
-// modification time as they were, is refused and keeps them, rather than
-// replaced by a text that takes the permissions it was read with: its change
-// time tells, on a plain directory and on the test file system, also where
-// the kernel forgot its name and a look shows it under a new number (the
-// change time is the file's own, kept by its server).
-TEST_F(Saves, AnInputWhosePermissionsChangedIsRefusedWhateverNumberItShows) {
-  auto runIn = [&](const std::string& label, const std::string& place) {
-    SCOPED_TRACE(label);
-    writeFile(place + "a.java", kOriginal);
-    ASSERT_EQ(::chmod((place + "a.java").c_str(), 0644), 0);
-    // Each new text is flushed by itself, just before the last look.
-    Result r = run({"-overwrite", place + "a.java"},
-                   {"QUIRMA_SAVE_AT_FSYNC=" + place + "a.java:chmod",
-                    "QUIRMA_FILE_SYSTEM_TYPE=65735546"});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "Cannot write '" + place + "a.java': it changed while it was beautified.\n");
-    EXPECT_EQ(textsIn(place), (Texts{{"a.java", kOriginal}}));
-    struct stat st;
-    ASSERT_EQ(::stat((place + "a.java").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+// An input whose rights changed while it was beautified (chmod, chgrp or
+// chown), its bytes and modification time as they were, is refused and keeps
+// them, rather than replaced by a text that takes the rights it was read with:
+// its change time tells, on a plain directory and on the test file system,
+// also where the kernel forgot its name and a look shows it under a new
+// number (the change time is the file's own, kept by its server, and the
+// permissions, set-id bits included, owner and group, which a file put at the
+// name need not share, tell it there before the run's first step).
+TEST_F(Saves, AnInputWhoseRightsChangedIsRefusedWhateverNumberItShows) {
+  struct Row {
+    const char* how;  // QUIRMA_SAVE_AT_FSYNC's
+    unsigned mode;    // what the input shows afterwards
+    unsigned owner;
+    unsigned group;
+  } rows[] = {
+      {"chmod", 0600, 0, 0},
+      {"setgid", 02644, 0, 0},
+      {"chown", 0644, 4321, 0},
+      {"chgrp", 0644, 0, 4321},
+  };
+  if (::geteuid() != 0) GTEST_SKIP() << "a change of owner or group needs root";
+  auto runIn = [&](const std::string& label, const std::string& top) {
+    int n = 0;
+    for (const Row& row : rows) {
+      SCOPED_TRACE(label + ": " + row.how);
+      std::string place = top + "r" + std::to_string(++n) + "/";
+      writeFile(place + "a.java", kOriginal);
+      ASSERT_EQ(::chown((place + "a.java").c_str(), 0, 0), 0);
+      ASSERT_EQ(::chmod((place + "a.java").c_str(), 0644), 0);
+      // Each new text is flushed by itself, just before the last look.
+      Result r = run({"-overwrite", place + "a.java"},
+                     {"QUIRMA_SAVE_AT_FSYNC=" + place + "a.java:" + row.how,
+                      "QUIRMA_FILE_SYSTEM_TYPE=65735546"});
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err, "Cannot write '" + place + "a.java': it changed while it was beautified.\n");
+      EXPECT_EQ(textsIn(place), (Texts{{"a.java", kOriginal}}));
+      struct stat st;
+      ASSERT_EQ(::stat((place + "a.java").c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, row.mode);
+      EXPECT_EQ(st.st_uid, row.owner);
+      EXPECT_EQ(st.st_gid, row.group);
+    }
   };
   runIn("a directory", dir / "plain/");
   onEachFoldingMount(dir, [&](const std::string& top, const std::string&, bool, bool) {
