@@ -442,34 +442,52 @@ TEST_F(Saves, ALinkLeftUnseenIsNotTakenForAnotherFile) {
   }
 }
 
-// An input saved in place between its collection and its open is read as
-// it is then, where its number shows it is the file collected: on a plain
-// directory, and on the test file system, with its backing files' numbers
-// or a number per name. Where the kernel forgot the name, the save shows a
-// new number beside its new size, as a file put at the name would: nothing
-// tells which it is, and it is refused, keeping the save.
-TEST_F(Saves, AnInputSavedBeforeItsOpenIsReadWhereItsNumberShowsItIsTheOneCollected) {
-  const std::string saved = kOriginal + "// appended\n";
-  auto runIn = [&](const std::string& label, const std::string& place, bool forgets) {
-    SCOPED_TRACE(label);
-    writeFile(place + "a.java", kOriginal);
-    Result r = run({"-overwrite", place + "a.java"},
-                   {"QUIRMA_REPLACE_AT_OPEN=" + place + "a.java:append"});
-    if (forgets) {
-      EXPECT_EQ(r.status, 2);
-      EXPECT_EQ(r.err, "Cannot process '" + place + "a.java': changed since it was collected.\n"
-                       "Unable to beautify file '" + place + "a.java'\n");
-      EXPECT_EQ(textsIn(place), (Texts{{"a.java", saved}}));
-      return;
-    }
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(textsIn(place), (Texts{{"a.java", "[noenum]\n" + saved}, {"a.java.quirma", saved}}));
+// An input saved between its collection and its open is read as it is then
+// where nothing tells that it is another file than the one collected: saved
+// in place, where its number shows it is the file collected, on a plain
+// directory and on the test file system, with its backing files' numbers or
+// a number per name; replaced by a save that kept its size and modification
+// time, where numbers may not tell (the test file system, served each way),
+// as the file collected shown under a new number. Where numbers tell (a
+// plain directory), such a save shows another number, and is another file:
+// it is refused, and keeps the save. Where the kernel forgot the name, a
+// save in place shows a new number beside its new size, as a file put at the
+// name would: nothing tells which it is, and it is refused, keeping it.
+TEST_F(Saves, AnInputSavedBeforeItsOpenIsReadWhereNothingTellsItIsAnotherFile) {
+  struct Row {
+    const char* how;  // QUIRMA_REPLACE_AT_OPEN's kind
+    std::string saved;
+    bool newFile;  // a new file at the input's name, of its size and time
+  } rows[] = {
+      {"append", kOriginal + "// appended\n", false},
+      {"replace", kSaved, true},
   };
-  runIn("a directory", dir / "plain/", false);
+  auto runIn = [&](const std::string& label, const std::string& top, bool numbersTell,
+                   bool forgets) {
+    int n = 0;
+    for (const Row& row : rows) {
+      SCOPED_TRACE(label + ": " + row.how);
+      std::string place = top + "r" + std::to_string(++n) + "/";
+      writeFile(place + "a.java", kOriginal);
+      Result r = run({"-overwrite", place + "a.java"},
+                     {"QUIRMA_REPLACE_AT_OPEN=" + place + "a.java:" + row.how});
+      if (row.newFile ? numbersTell : forgets) {
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "Cannot process '" + place + "a.java': changed since it was collected.\n"
+                         "Unable to beautify file '" + place + "a.java'\n");
+        EXPECT_EQ(textsIn(place), (Texts{{"a.java", row.saved}}));
+        continue;
+      }
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(textsIn(place),
+                (Texts{{"a.java", "[noenum]\n" + row.saved}, {"a.java.quirma", row.saved}}));
+    }
+  };
+  runIn("a directory", dir / "plain/", true, false);
   onEachFoldingMount(
       dir, [&](const std::string& top, const std::string&, bool, bool forgets) {
-        runIn(top, dir / top, forgets);
+        runIn(top, dir / top, false, forgets);
       });
 }
 
