@@ -491,6 +491,36 @@ TEST_F(Saves, AnInputSavedBeforeItsOpenIsReadWhereNothingTellsItIsAnotherFile) {
       });
 }
 
+// An input given a second name while it was beautified (a hard link, as a
+// tool that keeps a version so makes), its bytes, size and modification time
+// as they were, is refused and keeps both names, rather than replaced: its
+// number of names tells, before the run's first step on it, also where its
+// change time cannot (a file system that keeps none, and shows its
+// modification time instead), as the look before the link that makes the
+// backup, and once it came out of the exchange.
+TEST_F(Saves, AnInputGivenAnotherNameWhileItWasBeautifiedIsRefused) {
+  struct Row {
+    const char* what;
+    std::vector<std::string> settings;  // "<p>" the row's directory
+  } rows[] = {
+      // Each new text is flushed by itself, just before the last look.
+      {"before the last look, no exchange",
+       {"QUIRMA_SAVE_AT_FSYNC=<p>a.java:link", "QUIRMA_FILE_SYSTEM_TYPE=65735546",
+        "QUIRMA_NO_EXCHANGE=1", "QUIRMA_NO_CHANGE_TIME=1"}},
+      {"before the exchange", {"QUIRMA_SAVE_BEFORE_EXCHANGE=<p>a.java:link"}},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string place = dir / ("r" + std::to_string(++n) + "/");
+    writeFile(place + "a.java", kOriginal);
+    Result r = run({"-overwrite", place + "a.java"}, placedIn(place, row.settings));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "Cannot write '" + place + "a.java': it changed while it was beautified.\n");
+    EXPECT_EQ(textsIn(place), (Texts{{"a.java", kOriginal}, {"a.java.keep", kOriginal}}));
+  }
+}
+
 // An input whose rights changed while it was beautified (chmod, chgrp or
 // chown), its bytes and modification time as they were, is refused and keeps
 // them, rather than replaced by a text that takes the rights it was read with:
