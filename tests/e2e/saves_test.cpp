@@ -521,6 +521,38 @@ TEST_F(Saves, AnInputGivenAnotherNameWhileItWasBeautifiedIsRefused) {
   }
 }
 
+// An input removed in the instant between the last look at it and the
+// comparison of its bytes, where they tell (times of whole seconds, or the
+// test file system, whose numbers may not tell), is nothing there, not the
+// file read: it is refused as changed and stays removed, under -nobackup
+// too, where nothing else would stop the new text from taking its name.
+TEST_F(Saves, AnInputRemovedAsItsBytesAreComparedStaysRemoved) {
+  // Its first open is the run's read, its second the comparison, which
+  // without an exchange comes just before the link or the rename.
+  auto runIn = [&](const std::string& label, const std::string& top,
+                   const std::vector<std::string>& settings) {
+    int n = 0;
+    for (bool noBackup : {false, true}) {
+      SCOPED_TRACE(label + (noBackup ? ", -nobackup" : ""));
+      std::string place = top + "r" + std::to_string(++n) + "/";
+      writeFile(place + "a.java", kOriginal);
+      std::vector<std::string> all{"QUIRMA_NO_EXCHANGE=1",
+                                   "QUIRMA_REMOVE_AT_OPEN=" + place + "a.java:2"};
+      all.insert(all.end(), settings.begin(), settings.end());
+      std::vector<std::string> args{"-overwrite", place + "a.java"};
+      if (noBackup) args.push_back("-nobackup");
+      Result r = run(args, all);
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err, "Cannot write '" + place + "a.java': it changed while it was beautified.\n");
+      EXPECT_EQ(textsIn(place), Texts{});
+    }
+  };
+  runIn("whole seconds", dir / "whole/", {"QUIRMA_WHOLE_SECONDS=1"});
+  onEachFoldingMount(dir, [&](const std::string& top, const std::string&, bool, bool) {
+    runIn(top, dir / top, {});
+  });
+}
+
 // An input whose rights changed while it was beautified (chmod, chgrp or
 // chown), its bytes and modification time as they were, is refused and keeps
 // them, rather than replaced by a text that takes the rights it was read with:
