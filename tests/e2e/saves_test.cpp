@@ -553,6 +553,33 @@ TEST_F(Saves, AnInputRemovedAsItsBytesAreComparedStaysRemoved) {
   });
 }
 
+// A copy made for the backup, where no link can be made, holds the file read
+// only where the file it opened shows it: where the input's name showed
+// another file as the copy opened it (the input moved aside, and back once
+// the copy was opened, as by a tool that restores what it moved), the copy
+// goes, though the input's name shows the file read again by the time the
+// copy would take the backup's name; the input is refused and keeps its
+// text. So on a plain directory whose file system keeps no change time
+// (which would tell the moves), and on the test file system served each way.
+TEST_F(Saves, ACopyHoldsTheFileReadOnlyWhereTheFileItOpenedShowsIt) {
+  auto runIn = [&](const std::string& label, const std::string& place,
+                   const std::vector<std::string>& settings) {
+    SCOPED_TRACE(label);
+    writeFile(place + "a.java", kOriginal);
+    std::vector<std::string> all{"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_LINK=1",
+                                 "QUIRMA_SWAP_AT_COPY=" + place + "a.java"};
+    all.insert(all.end(), settings.begin(), settings.end());
+    Result r = run({"-overwrite", place + "a.java"}, all);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "Cannot write '" + place + "a.java': it changed while it was beautified.\n");
+    EXPECT_EQ(textsIn(place), (Texts{{"a.java", kOriginal}}));
+  };
+  runIn("no change time", dir / "plain/", {"QUIRMA_NO_CHANGE_TIME=1"});
+  onEachFoldingMount(dir, [&](const std::string& top, const std::string&, bool, bool) {
+    runIn(top, dir / top, {});
+  });
+}
+
 // An input whose rights changed while it was beautified (chmod, chgrp or
 // chown), its bytes and modification time as they were, is refused and keeps
 // them, rather than replaced by a text that takes the rights it was read with:
