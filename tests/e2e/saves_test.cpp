@@ -144,14 +144,15 @@ std::vector<SaveRow> saveRows() {
 // name is left. So on a directory whose numbers tell, where the input is
 // held open until it is replaced, so that its number is not given to the
 // new file a save by tar makes (on ext4 the freed number is taken again);
-// where times are whole seconds; on the test file system, served with its
+// where times are whole seconds; on a directory shown as CIFS or SMB (by
+// each of their magic numbers); on the test file system, served with its
 // backing files' numbers or a number per name, forgotten at every look or
 // not; and on an overlay without its index, for a lower input with a second
 // name and one without. On the file systems whose numbers may not tell
-// (FUSE, overlayfs) the bytes read are compared, which tells a save in place
-// too. On a directory whose numbers tell and whose times have parts of a
-// second, a save in place in the instant before the exchange or the link is
-// not told, as documented, and has no row.
+// (FUSE, CIFS and SMB, overlayfs) the bytes read are compared, which tells a
+// save in place too. On a directory whose numbers tell and whose times have
+// parts of a second, a save in place in the instant before the exchange or
+// the link is not told, as documented, and has no row.
 TEST_F(Saves, ASaveKeepingSizeAndTimeIsToldAtEachStepOfAReplacement) {
   const std::vector<SaveRow> rows = saveRows();
   // Writes a row's files into `at`: the input, an older backup, and for an
@@ -190,6 +191,11 @@ TEST_F(Saves, ASaveKeepingSizeAndTimeIsToldAtEachStepOfAReplacement) {
   };
   runRows("a directory", dir / "plain/", false, false, false, {});
   runRows("whole seconds", dir / "whole/", false, false, true, {"QUIRMA_WHOLE_SECONDS=1"});
+  for (std::string type : {"FF534D42", "FE534D42", "517B"}) {
+    std::string shown = dir / ("shown-" + type);
+    runRows("shown as " + type, shown + "/", false, false, true,
+            {"QUIRMA_FILE_SYSTEM_TYPE_UNDER=" + shown + ":" + type});
+  }
   for (bool secondName : {true, false}) {
     TempDir layers;
     OverlayMount mount;
