@@ -95,11 +95,17 @@ struct Step {
   const char* what;
   const char* setting;  // "<p>" the row's directory
   std::vector<std::string> failures;
+  bool inPlaceTold = false;  // a save in place is told there whatever the file system
 };
 const Step kExchange{"the exchange", "QUIRMA_SAVE_BEFORE_EXCHANGE", {}};
 const Step kLink{"the link", "QUIRMA_SAVE_BEFORE_LINK", {"QUIRMA_NO_EXCHANGE=1"}};
 const Step kCopy{"the copy", "QUIRMA_SAVE_BEFORE_COPY",
-                 {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_LINK=1"}};
+                 {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_LINK=1"}, true};
+// Made once the copy opened the input: what it copies is the file read, but
+// the input's name holds the save by the time the copy would take the
+// backup's name.
+const Step kWhileCopying{"the copy's read", "QUIRMA_SAVE_AT_COPY",
+                         {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_LINK=1"}, true};
 
 // A save of a.java just before the replacement's step, of a kind, with a
 // backup (over an older one) or under -nobackup.
@@ -120,7 +126,7 @@ struct SaveRow {
 std::vector<SaveRow> saveRows() {
   std::vector<SaveRow> rows;
   for (const SaveKind& kind : kSaveKinds) {
-    for (const Step* step : {&kExchange, &kLink, &kCopy}) {
+    for (const Step* step : {&kExchange, &kLink, &kCopy, &kWhileCopying}) {
       std::vector<std::string> settings = step->failures;
       settings.push_back(std::string(step->setting) + "=<p>a.java:" + kind.how);
       std::string what = std::string(kind.what) + " before " + step->what;
@@ -139,20 +145,21 @@ std::vector<SaveRow> saveRows() {
 // A save that keeps the input's size and modification time, to the
 // nanosecond, made just before the step that replaces the input (the
 // exchange of the two names, the link for the backup, or the copy made in
-// place of that link), is told: the input is refused as changed and keeps
-// the save, no backup is made (an older one keeps its text), and no hidden
-// name is left. So on a directory whose numbers tell, where the input is
-// held open until it is replaced, so that its number is not given to the
-// new file a save by tar makes (on ext4 the freed number is taken again);
-// where times are whole seconds; on a directory shown as CIFS or SMB (by
-// each of their magic numbers); on the test file system, served with its
-// backing files' numbers or a number per name, forgotten at every look or
-// not; and on an overlay without its index, for a lower input with a second
-// name and one without. On the file systems whose numbers may not tell
-// (FUSE, CIFS and SMB, overlayfs) the bytes read are compared, which tells a
-// save in place too. On a directory whose numbers tell and whose times have
-// parts of a second, a save in place in the instant before the exchange or
-// the link is not told, as documented, and has no row.
+// place of that link), or while that copy reads the input, is told: the
+// input is refused as changed and keeps the save, no backup is made (an
+// older one keeps its text), and no hidden name is left. So on a directory
+// whose numbers tell, where the input is held open until it is replaced, so
+// that its number is not given to the new file a save by tar makes (on ext4
+// the freed number is taken again); where times are whole seconds; on a
+// directory shown as CIFS or SMB (by each of their magic numbers); on the
+// test file system, served with its backing files' numbers or a number per
+// name, forgotten at every look or not; and on an overlay without its index,
+// for a lower input with a second name and one without. On the file systems
+// whose numbers may not tell (FUSE, CIFS and SMB, overlayfs) the bytes read
+// are compared, which tells a save in place too. On a directory whose
+// numbers tell and whose times have parts of a second, a save in place in
+// the instant before the exchange or the link is not told, as documented,
+// and has no row.
 TEST_F(Saves, ASaveKeepingSizeAndTimeIsToldAtEachStepOfAReplacement) {
   const std::vector<SaveRow> rows = saveRows();
   // Writes a row's files into `at`: the input, an older backup, and for an
@@ -172,7 +179,7 @@ TEST_F(Saves, ASaveKeepingSizeAndTimeIsToldAtEachStepOfAReplacement) {
     int n = 0;
     for (const SaveRow& row : rows) {
       std::string place = top + "r" + std::to_string(++n) + "/";
-      if (row.inPlace && row.step != &kCopy && !inPlaceTold) continue;
+      if (row.inPlace && !row.step->inPlaceTold && !inPlaceTold) continue;
       SCOPED_TRACE(label + ": " + row.what);
       if (!prepared) prepare(place, row, secondName);
       std::vector<std::string> all = placedIn(place, row.settings);
