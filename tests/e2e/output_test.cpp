@@ -3493,6 +3493,81 @@ TEST_F(Outputs, ATreeNamedTwiceIsBeautifiedTwiceWithOneBackup) {
   });
 }
 
+// A file named through a symbolic link to its directory is one file with
+// its name through that directory itself: it is beautified twice, as a file
+// named twice is, and the backup the first pass made keeps the original
+// (none under -nobackup), whether the two names are given or met by the walk
+// of the directory and of the link. So on a plain directory and on the test
+// file system served each way, also where every look at a name that nothing
+// holds shows a new number, which a directory shows too: the directory is
+// known there by the number or the name resolved it was first seen with.
+TEST_F(Outputs, AFileNamedThroughALinkToItsDirectoryIsBeautifiedTwiceWithOneBackup) {
+  // Spelled as the folding file system keeps them, so that a walk meets
+  // them as they are named.
+  const std::map<std::string, std::string> files{{"E/a.java", "class A {}\n"},
+                                                 {"E/sub/c.java", "class C {}\n"}};
+  struct Row {
+    const char* what;
+    std::vector<std::string> args;  // after "-quiet -noenum", run in the row's directory
+    std::map<std::string, int> passes;  // over each file, by its name below E
+    bool backup = true;
+  } rows[] = {
+      {"a file", {"-overwrite", "E/a.java", "L/a.java"}, {{"E/a.java", 2}}},
+      {"a file in a directory below", {"-overwrite", "E/sub/c.java", "L/sub/c.java"},
+       {{"E/sub/c.java", 2}}},
+      {"a file, -nobackup", {"-overwrite", "-nobackup", "E/a.java", "L/a.java"},
+       {{"E/a.java", 2}}, false},
+      {"a tree", {"-overwrite", "E", "L"}, {{"E/a.java", 2}, {"E/sub/c.java", 2}}},
+      {"the link first", {"-overwrite", "L/a.java", "E"}, {{"E/a.java", 2}, {"E/sub/c.java", 1}}},
+  };
+  // Below `top`, whose backing directory is `backing` (names in lower case
+  // where `folds`).
+  auto runRows = [&](const std::string& top, const std::string& backing, bool folds) {
+    auto stored = [&](std::string name) {
+      if (folds) std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+      return name;
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+      SCOPED_TRACE(top + ": " + row.what);
+      std::string at = "l" + std::to_string(++n) + "/";
+      std::map<std::string, std::string> after{
+          {stored("E/"), ""}, {stored("E/sub/"), ""}, {stored("L"), ""}};
+      for (const auto& [name, text] : files) {
+        write(top + at + name, text);
+        auto found = row.passes.find(name);
+        int passes = found != row.passes.end() ? found->second : 0;
+        std::string& now = after[stored(name)];
+        for (int pass = 0; pass < passes; ++pass) now += "[noenum]\n";
+        now += text;
+        if (passes > 0 && row.backup) after[stored(name) + ".quirma"] = text;
+      }
+      ASSERT_EQ(::symlink("E", (dir / top + at + "L").c_str()), 0);
+      std::vector<std::string> args{"-quiet", "-noenum"};
+      args.insert(args.end(), row.args.begin(), row.args.end());
+      Invocation c = call(QUIRMA_TESTFRONT, args);
+      c.directory = dir / top + at;
+      c.environment.push_back("QUIRMACFG=" + dir / "ruz.cfg");
+      int workingDirectory = ::open(c.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      Result r = runProgram(c);
+      if (workingDirectory >= 0) ::close(workingDirectory);
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.err, "");
+      // The link, like a directory, holds "".
+      std::map<std::string, std::string> texts;
+      for (const std::string& name : listTree(dir / backing + at)) {
+        bool holdsText = name.back() != '/' && name != stored("L");
+        texts[name] = holdsText ? read(backing + at + name) : "";
+      }
+      EXPECT_EQ(texts, after);
+    }
+  };
+  runRows("", "", false);
+  onEachFoldingMount(dir, [&](const std::string& top, const std::string& backing, bool) {
+    runRows(top, backing, true);
+  });
+}
+
 // Without an exchange, the backup is a link made of the input's name after
 // the last look at it: where a save took the name in between, the link is
 // the save's, and the input is refused as changed. The link goes, and an
