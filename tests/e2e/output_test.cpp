@@ -1470,8 +1470,9 @@ TEST_F(Outputs, ANewTextPutBackThatCannotBeRemovedIsNamed) {
 // A new text goes after a failed write, flush, mode or stream, and where its
 // input is refused before it is closed; an older backup that is a second
 // name of the input leaves the original's hidden name; what the exchange
-// back brought out, where it cannot be read, may hold a save. A hidden name
-// that cannot be looked at is not removed: it is said as kept.
+// back brought out, where it cannot be read or looked at, may hold a save,
+// and is not exchanged again as one. A hidden name that cannot be looked at
+// is not removed: it is said as kept.
 TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
   const std::string next = "[noenum]\n" + kJava;
   const std::string big(1 << 14, 'x');
@@ -1587,11 +1588,21 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
        0644,
        true},
       // Put back since what came out changed; what came back cannot be read
-      // for its bytes, and is neither exchanged again nor removed.
+      // for its bytes, or looked at, and is neither exchanged again nor
+      // removed.
       {"what came back cannot be compared",
        {"-overwrite"},
        {"QUIRMA_WHOLE_SECONDS=1", "QUIRMA_SAVE_AT_NAMING=<p>A.java:append",
         "QUIRMA_FAIL_READ_OF=.tmp", "QUIRMA_FAIL_READ=1"},
+       "Cannot write '<p>A.java': it changed while it was beautified.\n" +
+       kept("what came back from", "A.java"),
+       kJava + "// appended\n",
+       next},
+      // The second look at a hidden name is the one at what came back: the
+      // first was at what came out.
+      {"what came back cannot be looked at",
+       {"-overwrite"},
+       {"QUIRMA_SAVE_AT_NAMING=<p>A.java:append", "QUIRMA_FAIL_STAT_TEMPORARY=2-2"},
        "Cannot write '<p>A.java': it changed while it was beautified.\n" +
        kept("what came back from", "A.java"),
        kJava + "// appended\n",
