@@ -42,6 +42,7 @@ class Outputs : public ProgramTest {
     std::string err;
     std::map<std::string, std::string> after;  // the whole backing tree below <p>
     bool numbersPerName = false;  // only where each name shows a number of its own
+    std::map<std::string, std::string> links = {};  // symbolic links made below <p>: their texts
   };
   // Runs each row with the copier in a directory of its own, rN/ below `top`
   // on the mount, whose backing directory is below `backing`; a directory
@@ -59,6 +60,9 @@ class Outputs : public ProgramTest {
       };
       std::filesystem::create_directories(dir / top + last);
       for (const auto& [name, text] : row.before) write(top + last + "/" + name, text);
+      for (const auto& [name, text] : row.links) {
+        ASSERT_EQ(::symlink(text.c_str(), (dir / top + last + "/" + name).c_str()), 0) << name;
+      }
       std::vector<std::string> args{"-quiet", "-noenum"};
       for (const std::string& arg : row.args) args.push_back(placed(arg));
       std::vector<std::string> failures;
@@ -3247,11 +3251,12 @@ TEST_F(Outputs, ABackupTheRunMadeStaysWhateverTheInputIsCalled) {
 // On a file system that folds names beyond ASCII as exFAT does, and serves
 // short (8.3) names as CIFS does, names meet as it folds them: a letter and
 // its capital beyond ASCII (É and é, and dotless ı, which folds to I), a
-// directory and its short name, and a last part and its short name are
-// each one name, and a second spelling of a name the run wrote or reads is
-// refused as one in another case is. Names that fold apart (É and E, K and
-// the Kelvin sign) are both written, where numbers tell and where each name
-// shows a number of its own.
+// directory and its short name, and a last part and its short name (either
+// kept first) are each one name, and a second spelling of a name the run
+// wrote or reads is refused as one in another case is. Names that fold apart
+// (É and E, K and the Kelvin sign), and a short name that names nothing
+// beside a long name it could stand for, are both written, where numbers
+// tell and where each name shows a number of its own.
 TEST_F(Outputs, NamesMeetAsTheFileSystemFoldsThemBeyondAsciiAndByShortNames) {
   const std::string next = "[noenum]\n";
   const std::string kelvin = "\u212a";
@@ -3350,6 +3355,37 @@ TEST_F(Outputs, NamesMeetAsTheFileSystemFoldsThemBeyondAsciiAndByShortNames) {
         {"x.java.d/foobarbaz.java.d/", ""},
         {"x.java.d/foobarbaz.java.d/k", ""},
         {"x.java.d/foobarbaz.java.d/foobar~1.jav", next + "b\n"}}},
+      // A backup's name by a short name that names nothing there (the
+      // second of its form, where one long name has that form), in another
+      // spelling of the directory, whose number tells nothing where each
+      // name shows its own: no name of the input there, it is written.
+      {"a short name of nothing",
+       {"-overwrite", "-outext=d/../../SUB/FOOBAR~2.JAV", "<p>Sub/foobarbaz.java"},
+       {{"Sub/foobarbaz.java", "b\n"}, {"Sub/foobarbaz.java.d/k", ""}},
+       {},
+       0,
+       "",
+       {{"sub/", ""},
+        {"sub/foobarbaz.java", next + "b\n"},
+        {"sub/foobarbaz.java.d/", ""},
+        {"sub/foobarbaz.java.d/k", ""},
+        {"sub/foobar~2.jav", "b\n"}}},
+      // An input's link that names its file by a short name (the second of
+      // its form, the first being foobarbaz.java's): the output of another
+      // input at the long name is refused, as that input's file.
+      {"a long name of a file an input's link names by its short name",
+       {"-outext=java", "<p>L.java", "<p>foobarbaz.java"},
+       {{"foobarbaz.java", "b\n"}, {"foobarbaz.java.java", "t\n"}},
+       {},
+       2,
+       "Cannot write '<p>foobarbaz.java.java' for '<p>foobarbaz.java': it is an input of this "
+       "run.\n",
+       {{"foobarbaz.java", "b\n"},
+        {"foobarbaz.java.java", "t\n"},
+        {"l.java", ""},
+        {"l.java.java", next + "t\n"}},
+       false,
+       {{"L.java", "FOOBAR~2.JAV"}}},
   };
   onEachFoldingMount(
       dir,
