@@ -602,26 +602,30 @@ TEST_F(Saves, ACopyHoldsTheFileReadOnlyWhereTheFileItOpenedShowsIt) {
 // permissions, set-id bits included, owner and group, which a file put at the
 // name need not share, tell it there before the run's first step).
 TEST_F(Saves, AnInputWhoseRightsChangedIsRefusedWhateverNumberItShows) {
+  // The owner or group that a change of them gives.
+  constexpr unsigned kOther = 4321;
   struct Row {
     const char* how;  // QUIRMA_SAVE_AT_FSYNC's
     unsigned mode;    // what the input shows afterwards
-    unsigned owner;
-    unsigned group;
+    bool otherOwner = false;
+    bool otherGroup = false;
   } rows[] = {
-      {"chmod", 0600, 0, 0},
-      {"setgid", 02644, 0, 0},
-      {"chown", 0644, 4321, 0},
-      {"chgrp", 0644, 0, 4321},
+      {"chmod", 0600},
+      {"setgid", 02644},
+      {"chown", 0644, true},
+      {"chgrp", 0644, false, true},
   };
-  if (::geteuid() != 0) GTEST_SKIP() << "a change of owner or group needs root";
   auto runIn = [&](const std::string& label, const std::string& top) {
     int n = 0;
     for (const Row& row : rows) {
-      SCOPED_TRACE(label + ": " + row.how);
       std::string place = top + "r" + std::to_string(++n) + "/";
+      // Only root gives files away.
+      if ((row.otherOwner || row.otherGroup) && ::geteuid() != 0) continue;
+      SCOPED_TRACE(label + ": " + row.how);
       writeFile(place + "a.java", kOriginal);
-      ASSERT_EQ(::chown((place + "a.java").c_str(), 0, 0), 0);
       ASSERT_EQ(::chmod((place + "a.java").c_str(), 0644), 0);
+      struct stat before;
+      ASSERT_EQ(::stat((place + "a.java").c_str(), &before), 0);
       // Each new text is flushed by itself, just before the last look.
       Result r = run({"-overwrite", place + "a.java"},
                      {"QUIRMA_SAVE_AT_FSYNC=" + place + "a.java:" + row.how,
@@ -632,8 +636,8 @@ TEST_F(Saves, AnInputWhoseRightsChangedIsRefusedWhateverNumberItShows) {
       struct stat st;
       ASSERT_EQ(::stat((place + "a.java").c_str(), &st), 0);
       EXPECT_EQ(st.st_mode & 07777, row.mode);
-      EXPECT_EQ(st.st_uid, row.owner);
-      EXPECT_EQ(st.st_gid, row.group);
+      EXPECT_EQ(st.st_uid, row.otherOwner ? kOther : before.st_uid);
+      EXPECT_EQ(st.st_gid, row.otherGroup ? kOther : before.st_gid);
     }
   };
   runIn("a directory", dir / "plain/");
