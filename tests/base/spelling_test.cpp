@@ -76,12 +76,14 @@ TEST(Spelling, NamesMayBeOneWhereTheyFoldAlikeOrOneIsTheOthersShortName) {
       {"FOOBAR~1.JAV", "foobarbaz", false},
       {"FOOBAR~1", "foobarbaz.java", false},
       // Not in the form of a short name: a '~' alone, an extension of 4,
-      // a stem of 8, no digit, more than one '.'.
+      // a stem of 8, no digit, more than one '.', no stem.
       {"foo~bar.java", "foo~baz.java", false},
       {"FOO~1.JAVA", "foobar.java", false},
       {"FOOBARBA~1.JAV", "foobarbaz.java", false},
       {"FOOBAR~.JAV", "foobarbaz.java", false},
       {"FOOBAR~1.JAV.quirma", "foobarbaz.java.quirma", false},
+      {"~1.JAV", "foobarbaz.java", false},
+      {"foobarbaz.java", "~1.JAV", false},
   };
   for (const Case& c : cases) EXPECT_EQ(mayBeOneName(c.a, c.b), c.one) << c.a << " " << c.b;
 }

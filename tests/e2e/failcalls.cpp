@@ -62,8 +62,15 @@
 //                            than wait for ever) or by a new file (KIND
 //                            "file", text "class Swapped {}\n"); or PATH is
 //                            so replaced by a new file right after that open
-//                            (KIND "after"); or PATH is saved in place just
-//                            before it, a line appended (KIND "append");
+//                            (KIND "after"); or PATH is saved just before it,
+//                            in place, a line appended (KIND "append"), or by
+//                            a new file of its size and modification time
+//                            (KIND "tar" or "replace", as HOW says for
+//                            QUIRMA_SAVE_AT_NAMING);
+//   QUIRMA_REMOVE_AT_OPEN=PATH:N  PATH, spelled as the program spells it, is
+//                            removed just before its Nth open for reading, as
+//                            by someone deleting it between a look at it and
+//                            that open;
 //   QUIRMA_FAIL_SYNCFS=N     the Nth call of syncfs fails with EIO;
 //   QUIRMA_FAIL_RENAME=N     the Nth call of rename fails with EIO;
 //   QUIRMA_FAIL_REMOVE=N     the Nth removal (remove) of a temporary name
@@ -88,8 +95,15 @@
 //                            and the modification time set back, so that
 //                            only the size tells), or by renaming a new file
 //                            over it (HOW "rename": the text plus a line);
-//                            or NAME is removed (HOW "delete"), or given
-//                            the permissions 0600 alone (HOW "chmod"); HOW
+//                            or NAME is removed (HOW "delete"); or its
+//                            rights are changed, as chmod, chown or chgrp
+//                            do: the permissions 0600 alone (HOW "chmod"),
+//                            its permissions and the set-group-id bit (HOW
+//                            "setgid"), the owner 4321 (HOW "chown") or the
+//                            group 4321 (HOW "chgrp"); or it is given a
+//                            second name, NAME.keep, a hard link (HOW
+//                            "link"), as a tool that keeps a version so
+//                            does; HOW
 //                            "same-second" is "same" with the modification
 //                            time set back to the nanosecond, as a save
 //                            within one second leaves it where times are
@@ -136,6 +150,14 @@
 //                            N given by QUIRMA_SAVE_AFTER_OPEN_AT (1 where
 //                            it is not set), so that the descriptor that
 //                            open made holds the file as it was before;
+//   QUIRMA_SAVE_AT_COPY=NAME:HOW  the same right after that open, as a save
+//                            while the copy is made;
+//   QUIRMA_SWAP_AT_COPY=NAME  just before that open NAME is moved aside (to
+//                            NAME.aside) and a new file put at its name, of
+//                            its size, permissions and modification time,
+//                            the first byte changed to '#', and right after
+//                            it NAME.aside is moved back, as a tool that
+//                            restores a file it had moved aside does;
 //   QUIRMA_RENUMBER=NAME     the file NAME, spelled as the program spells it
 //                            ("<tmp>": the first temporary name the program
 //                            made, at any call of CALL; in a run over one
@@ -188,6 +210,12 @@
 //                            (FUSE: 65735546), so that each new text is
 //                            flushed by itself; an input's file system is
 //                            shown as it is;
+//   QUIRMA_FILE_SYSTEM_TYPE_UNDER=DIR:HEX  statfs of a name in the directory
+//                            DIR (absolute, resolved) or below it, and fstatfs
+//                            of a file open there, give the magic number HEX
+//                            as the file system's type, as if DIR were a
+//                            mount of that type (CIFS: FF534D42); for a file
+//                            open for writing, QUIRMA_FILE_SYSTEM_TYPE wins;
 //   QUIRMA_STALE_TEMPORARIES=N  the first N temporary names (.quirma-...)
 //                            that the program tries to make, by open or
 //                            linkat, are taken just before, each by a file
@@ -211,6 +239,9 @@
 //   QUIRMA_WHOLE_SECONDS=1   stat, lstat and fstat give times without their
 //                            part of a second, as a file system that keeps
 //                            whole seconds does (ext4 with small inodes, FAT);
+//   QUIRMA_NO_CHANGE_TIME=1  stat, lstat and fstat give the modification time
+//                            as the change time, as a file system that keeps
+//                            none does (FAT, exFAT through its FUSE server);
 //   QUIRMA_TAKE_FREED_NAME=1 right after the first rename that moves a
 //                            temporary name (.quirma-...) away, a file holding
 //                            "another run\n" is made at that name, as another
@@ -450,8 +481,8 @@ void replaceAtOpen(const char* path, int flags, bool after) {
     return;
   }
   replaced = true;
-  if (kind == "append") {
-    save(name, "append");
+  if (kind == "append" || kind == "tar" || kind == "replace") {
+    save(name, kind);
     return;
   }
   if (kind == "fifo") {
@@ -485,12 +516,20 @@ void removeTemporaryAtOpen(const char* path, int flags) {
   if (++opens == std::atoi(at)) removeAsAnother(path);
 }
 
-// What is set to happen just before an open of `path` for reading (a save or
-// a renumbering; see below).
-void beforeOpenForReading(const char* path);
+// Removes PATH just before its Nth open for reading, as
+// QUIRMA_REMOVE_AT_OPEN says.
+void removeAtOpen(const char* path) {
+  static int opens = 0;
+  std::string name;
+  std::string at;
+  if (!pathSetting("QUIRMA_REMOVE_AT_OPEN", &name, &at) || name != path) return;
+  if (++opens == std::atoi(at.c_str())) ::unlink(path);
+}
 
-// What is set to happen right after an open of `path` for reading that
-// succeeded (a save; see below).
+// What is set to happen just before an open of `path` for reading (a save or
+// a renumbering; see below), and right after one that succeeded (a save, or
+// a file moved back).
+void beforeOpenForReading(const char* path);
 void afterOpenForReading(const char* path);
 
 // Whether a read of `fd` (by its offset or by position) fails with EIO, as
@@ -592,7 +631,9 @@ void putBackAfterRead(int fd, ssize_t result) {
 int openThrough(const char* symbol, const char* path, int flags, va_list arguments) {
   replaceAtOpen(path, flags, false);
   removeTemporaryAtOpen(path, flags);
-  if ((flags & O_ACCMODE) == O_RDONLY && (flags & O_CREAT) == 0) beforeOpenForReading(path);
+  bool forReading = (flags & O_ACCMODE) == O_RDONLY && (flags & O_CREAT) == 0;
+  if (forReading) removeAtOpen(path);
+  if (forReading) beforeOpenForReading(path);
   if ((flags & O_TMPFILE) == O_TMPFILE && (linkFails() || isSet("QUIRMA_NO_TMPFILE"))) {
     errno = EOPNOTSUPP;
     return -1;
@@ -603,12 +644,8 @@ int openThrough(const char* symbol, const char* path, int flags, va_list argumen
   using Open = int (*)(const char*, int, ...);
   int fd = real<Open>(symbol)(path, flags, mode);
   if (fd >= 0) replaceAtOpen(path, flags, true);
-  if (fd >= 0 && (flags & O_ACCMODE) == O_RDONLY && (flags & O_CREAT) == 0) {
-    afterOpenForReading(path);
-  }
-  if (fd >= 0 && (flags & O_ACCMODE) == O_RDONLY && (flags & O_CREAT) == 0) {
-    noteOpenForShortRead(path, fd);
-  }
+  if (fd >= 0 && forReading) afterOpenForReading(path);
+  if (fd >= 0 && forReading) noteOpenForShortRead(path, fd);
   return fd;
 }
 
@@ -623,9 +660,11 @@ int flushUnlessFailing(const char* name, const char* variable, int* calls, int f
   return real<Flush>(name)(fd);
 }
 
-// The result of a look, with its times cut to whole seconds where
-// QUIRMA_WHOLE_SECONDS asks.
-int inWholeSeconds(int result, struct stat* status) {
+// The result of a look, with its times as the file system shows them: cut to
+// whole seconds where QUIRMA_WHOLE_SECONDS asks, its change time the
+// modification time where QUIRMA_NO_CHANGE_TIME does.
+int shownTimes(int result, struct stat* status) {
+  if (result == 0 && isSet("QUIRMA_NO_CHANGE_TIME")) status->st_ctim = status->st_mtim;
   if (result == 0 && isSet("QUIRMA_WHOLE_SECONDS")) {
     status->st_atim.tv_nsec = 0;
     status->st_mtim.tv_nsec = 0;
@@ -667,6 +706,28 @@ void save(const std::string& name, const std::string& how) {
   }
   if (how == "chmod") {
     ::chmod(name.c_str(), 0600);
+    return;
+  }
+  if (how == "setgid") {
+    struct stat before;
+    using Stat = int (*)(const char*, struct stat*);
+    if (real<Stat>("stat")(name.c_str(), &before) != 0 ||
+        ::chmod(name.c_str(), (before.st_mode & 07777) | S_ISGID) != 0) {
+      std::perror(name.c_str());
+    }
+    return;
+  }
+  if (how == "chown" || how == "chgrp") {
+    constexpr unsigned kOther = 4321;
+    if (::chown(name.c_str(), how == "chown" ? kOther : static_cast<uid_t>(-1),
+                how == "chgrp" ? kOther : static_cast<gid_t>(-1)) != 0) {
+      std::perror(name.c_str());
+    }
+    return;
+  }
+  if (how == "link") {
+    using Link = int (*)(const char*, const char*);
+    if (real<Link>("link")(name.c_str(), (name + ".keep").c_str()) != 0) std::perror(name.c_str());
     return;
   }
   std::string text;
@@ -822,6 +883,12 @@ void renumberAt(const char* call, const char* path) {
   if (!failure.empty()) std::fprintf(stderr, "QUIRMA_RENUMBER: '%s' %s\n", name, failure.c_str());
 }
 
+// Whether QUIRMA_SWAP_AT_COPY names `path`.
+bool swappedAtCopy(const char* path) {
+  const char* name = std::getenv("QUIRMA_SWAP_AT_COPY");
+  return name != nullptr && std::strcmp(name, path) == 0;
+}
+
 void beforeOpenForReading(const char* path) {
   renumberAt("open", path);
   static bool savedAtOpen = false;
@@ -830,15 +897,45 @@ void beforeOpenForReading(const char* path) {
   static bool saved = false;
   saveBefore("QUIRMA_SAVE_BEFORE_COPY", path, &saved);
   renumberAt("copy", path);
+  static bool swapped = false;
+  if (swapped || !swappedAtCopy(path)) return;
+  swapped = true;
+  std::string text;
+  if (FILE* file = std::fopen(path, "rb")) {
+    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+    std::fclose(file);
+  }
+  struct stat before;
+  using Stat = int (*)(const char*, struct stat*);
+  using Rename = int (*)(const char*, const char*);
+  if (real<Stat>("stat")(path, &before) != 0 ||
+      real<Rename>("rename")(path, (std::string(path) + ".aside").c_str()) != 0) {
+    std::perror(path);
+    return;
+  }
+  renew(path, text, before, true);
 }
 
-void afterOpenForReading(const char* path) {
+// A save right after the Nth open of a name, as QUIRMA_SAVE_AFTER_OPEN says.
+void saveAfterOpen(const char* path) {
   static int opens = 0;
   std::string name;
   std::string how;
   if (!pathSetting("QUIRMA_SAVE_AFTER_OPEN", &name, &how) || name != path) return;
   const char* at = std::getenv("QUIRMA_SAVE_AFTER_OPEN_AT");
   if (++opens == (at != nullptr ? std::atoi(at) : 1)) save(name, how);
+}
+
+void afterOpenForReading(const char* path) {
+  saveAfterOpen(path);
+  if (namesNotLinked().count(path) == 0) return;
+  static bool saved = false;
+  saveBefore("QUIRMA_SAVE_AT_COPY", path, &saved);
+  static bool movedBack = false;
+  if (movedBack || !swappedAtCopy(path)) return;
+  movedBack = true;
+  using Rename = int (*)(const char*, const char*);
+  if (real<Rename>("rename")((std::string(path) + ".aside").c_str(), path) != 0) std::perror(path);
 }
 
 // Appends a line to the file that `variable` names, the first time it is
@@ -851,6 +948,42 @@ void appendOnce(const char* variable, bool* appended) {
     std::fputs("// appended\n", file);
     std::fclose(file);
   }
+}
+
+// The name `path` as resolved; where it cannot be, joined to the working
+// directory where it is relative.
+std::string resolvedName(const char* path) {
+  if (char* resolved = ::realpath(path, nullptr)) {
+    std::string name = resolved;
+    std::free(resolved);
+    return name;
+  }
+  char directory[4096];
+  if (path[0] == '/' || ::getcwd(directory, sizeof directory) == nullptr) return path;
+  return std::string(directory) + "/" + path;
+}
+
+// The name of the file open at `fd` ("" where it has none).
+std::string nameOfOpenFile(int fd) {
+  char link[64];
+  char target[4096];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  ssize_t n = ::readlink(link, target, sizeof target);
+  return n > 0 ? std::string(target, static_cast<std::size_t>(n)) : "";
+}
+
+// Gives the file system of the name `name` (absolute) the type that
+// QUIRMA_FILE_SYSTEM_TYPE_UNDER says, where the name is in its directory or
+// below it.
+void showTypeUnder(const std::string& name, struct statfs* fileSystem) {
+  std::string directory;
+  std::string type;
+  if (!pathSetting("QUIRMA_FILE_SYSTEM_TYPE_UNDER", &directory, &type) ||
+      name.compare(0, directory.size(), directory) != 0 ||
+      (name.size() > directory.size() && name[directory.size()] != '/')) {
+    return;
+  }
+  fileSystem->f_type = std::strtol(type.c_str(), nullptr, 16);
 }
 
 // Whether a read of the access ACL fails, as QUIRMA_FAIL_GETXATTR says.
@@ -890,7 +1023,7 @@ int stat(const char* path, struct stat* status) {
   if (statFails(path)) return -1;
   using Stat = int (*)(const char*, struct stat*);
   static auto next = real<Stat>("stat");
-  return inWholeSeconds(next(path, status), status);
+  return shownTimes(next(path, status), status);
 }
 
 int lstat(const char* path, struct stat* status) {
@@ -898,7 +1031,7 @@ int lstat(const char* path, struct stat* status) {
   if (statFails(path)) return -1;
   using Stat = int (*)(const char*, struct stat*);
   static auto next = real<Stat>("lstat");
-  return inWholeSeconds(next(path, status), status);
+  return shownTimes(next(path, status), status);
 }
 
 ssize_t read(int fd, void* buffer, size_t count) {
@@ -1058,7 +1191,7 @@ int fstat(int fd, struct stat* status) {
   }
   using Fstat = int (*)(int, struct stat*);
   static auto next = real<Fstat>("fstat");
-  return inWholeSeconds(next(fd, status), status);
+  return shownTimes(next(fd, status), status);
 }
 
 int fchmod(int fd, mode_t mode) {
@@ -1131,10 +1264,23 @@ int uname(struct utsname* system) {
   return result;
 }
 
+int statfs(const char* path, struct statfs* fileSystem) {
+  using Statfs = int (*)(const char*, struct statfs*);
+  static auto next = real<Statfs>("statfs");
+  int result = next(path, fileSystem);
+  if (result == 0 && std::getenv("QUIRMA_FILE_SYSTEM_TYPE_UNDER") != nullptr) {
+    showTypeUnder(resolvedName(path), fileSystem);
+  }
+  return result;
+}
+
 int fstatfs(int fd, struct statfs* fileSystem) {
   using Fstatfs = int (*)(int, struct statfs*);
   static auto next = real<Fstatfs>("fstatfs");
   int result = next(fd, fileSystem);
+  if (result == 0 && std::getenv("QUIRMA_FILE_SYSTEM_TYPE_UNDER") != nullptr) {
+    showTypeUnder(nameOfOpenFile(fd), fileSystem);
+  }
   const char* type = std::getenv("QUIRMA_FILE_SYSTEM_TYPE");
   if (result == 0 && type != nullptr && (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY) {
     fileSystem->f_type = std::strtol(type, nullptr, 16);

@@ -43,6 +43,7 @@ class Outputs : public ProgramTest {
     std::string err;
     std::map<std::string, std::string> after;  // the whole backing tree below <p>
     bool numbersPerName = false;  // only where each name shows a number of its own
+    std::map<std::string, std::string> links = {};  // symbolic links made below <p>: their texts
   };
   // Runs each row with the copier in a directory of its own, rN/ below `top`
   // on the mount, whose backing directory is below `backing`; a directory
@@ -60,6 +61,9 @@ class Outputs : public ProgramTest {
       };
       std::filesystem::create_directories(dir / top + last);
       for (const auto& [name, text] : row.before) write(top + last + "/" + name, text);
+      for (const auto& [name, text] : row.links) {
+        ASSERT_EQ(::symlink(text.c_str(), (dir / top + last + "/" + name).c_str()), 0) << name;
+      }
       std::vector<std::string> args{"-quiet", "-noenum"};
       for (const std::string& arg : row.args) args.push_back(placed(arg));
       std::vector<std::string> failures;
@@ -1516,8 +1520,9 @@ TEST_F(Outputs, ANewTextPutBackThatCannotBeRemovedIsNamed) {
 // A new text goes after a failed write, flush, mode or stream, and where its
 // input is refused before it is closed; an older backup that is a second
 // name of the input leaves the original's hidden name; what the exchange
-// back brought out, where it cannot be read, may hold a save. A hidden name
-// that cannot be looked at is not removed: it is said as kept.
+// back brought out, where it cannot be read or looked at, may hold a save,
+// and is not exchanged again as one. A hidden name that cannot be looked at
+// is not removed: it is said as kept.
 TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
   const std::string next = "[noenum]\n" + kJava;
   const std::string big(1 << 14, 'x');
@@ -1633,11 +1638,21 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
        0644,
        true},
       // Put back since what came out changed; what came back cannot be read
-      // for its bytes, and is neither exchanged again nor removed.
+      // for its bytes, or looked at, and is neither exchanged again nor
+      // removed.
       {"what came back cannot be compared",
        {"-overwrite"},
        {"QUIRMA_WHOLE_SECONDS=1", "QUIRMA_SAVE_AT_NAMING=<p>A.java:append",
         "QUIRMA_FAIL_READ_OF=.tmp", "QUIRMA_FAIL_READ=1"},
+       "Cannot write '<p>A.java': it changed while it was beautified.\n" +
+       kept("what came back from", "A.java"),
+       kJava + "// appended\n",
+       next},
+      // The second look at a hidden name is the one at what came back: the
+      // first was at what came out.
+      {"what came back cannot be looked at",
+       {"-overwrite"},
+       {"QUIRMA_SAVE_AT_NAMING=<p>A.java:append", "QUIRMA_FAIL_STAT_TEMPORARY=2-2"},
        "Cannot write '<p>A.java': it changed while it was beautified.\n" +
        kept("what came back from", "A.java"),
        kJava + "// appended\n",
@@ -3294,11 +3309,12 @@ TEST_F(Outputs, ABackupTheRunMadeStaysWhateverTheInputIsCalled) {
 // On a file system that folds names beyond ASCII as exFAT does, and serves
 // short (8.3) names as CIFS does, names meet as it folds them: a letter and
 // its capital beyond ASCII (É and é, and dotless ı, which folds to I), a
-// directory and its short name, and a last part and its short name are
-// each one name, and a second spelling of a name the run wrote or reads is
-// refused as one in another case is. Names that fold apart (É and E, K and
-// the Kelvin sign) are both written, where numbers tell and where each name
-// shows a number of its own.
+// directory and its short name, and a last part and its short name (either
+// kept first) are each one name, and a second spelling of a name the run
+// wrote or reads is refused as one in another case is. Names that fold apart
+// (É and E, K and the Kelvin sign), and a short name that names nothing
+// beside a long name it could stand for, are both written, where numbers
+// tell and where each name shows a number of its own.
 TEST_F(Outputs, NamesMeetAsTheFileSystemFoldsThemBeyondAsciiAndByShortNames) {
   const std::string next = "[noenum]\n";
   const std::string kelvin = "\u212a";
@@ -3397,6 +3413,37 @@ TEST_F(Outputs, NamesMeetAsTheFileSystemFoldsThemBeyondAsciiAndByShortNames) {
         {"x.java.d/foobarbaz.java.d/", ""},
         {"x.java.d/foobarbaz.java.d/k", ""},
         {"x.java.d/foobarbaz.java.d/foobar~1.jav", next + "b\n"}}},
+      // A backup's name by a short name that names nothing there (the
+      // second of its form, where one long name has that form), in another
+      // spelling of the directory, whose number tells nothing where each
+      // name shows its own: no name of the input there, it is written.
+      {"a short name of nothing",
+       {"-overwrite", "-outext=d/../../SUB/FOOBAR~2.JAV", "<p>Sub/foobarbaz.java"},
+       {{"Sub/foobarbaz.java", "b\n"}, {"Sub/foobarbaz.java.d/k", ""}},
+       {},
+       0,
+       "",
+       {{"sub/", ""},
+        {"sub/foobarbaz.java", next + "b\n"},
+        {"sub/foobarbaz.java.d/", ""},
+        {"sub/foobarbaz.java.d/k", ""},
+        {"sub/foobar~2.jav", "b\n"}}},
+      // An input's link that names its file by a short name (the second of
+      // its form, the first being foobarbaz.java's): the output of another
+      // input at the long name is refused, as that input's file.
+      {"a long name of a file an input's link names by its short name",
+       {"-outext=java", "<p>L.java", "<p>foobarbaz.java"},
+       {{"foobarbaz.java", "b\n"}, {"foobarbaz.java.java", "t\n"}},
+       {},
+       2,
+       "Cannot write '<p>foobarbaz.java.java' for '<p>foobarbaz.java': it is an input of this "
+       "run.\n",
+       {{"foobarbaz.java", "b\n"},
+        {"foobarbaz.java.java", "t\n"},
+        {"l.java", ""},
+        {"l.java.java", next + "t\n"}},
+       false,
+       {{"L.java", "FOOBAR~2.JAV"}}},
   };
   onEachFoldingMount(
       dir,
@@ -3578,6 +3625,81 @@ TEST_F(Outputs, ATreeNamedTwiceIsBeautifiedTwiceWithOneBackup) {
       std::map<std::string, std::string> texts;
       for (const std::string& name : listTree(dir / backing + at)) {
         texts[name] = name.back() == '/' ? "" : read(backing + at + name);
+      }
+      EXPECT_EQ(texts, after);
+    }
+  };
+  runRows("", "", false);
+  onEachFoldingMount(dir, [&](const std::string& top, const std::string& backing, bool) {
+    runRows(top, backing, true);
+  });
+}
+
+// A file named through a symbolic link to its directory is one file with
+// its name through that directory itself: it is beautified twice, as a file
+// named twice is, and the backup the first pass made keeps the original
+// (none under -nobackup), whether the two names are given or met by the walk
+// of the directory and of the link. So on a plain directory and on the test
+// file system served each way, also where every look at a name that nothing
+// holds shows a new number, which a directory shows too: the directory is
+// known there by the number or the name resolved it was first seen with.
+TEST_F(Outputs, AFileNamedThroughALinkToItsDirectoryIsBeautifiedTwiceWithOneBackup) {
+  // Spelled as the folding file system keeps them, so that a walk meets
+  // them as they are named.
+  const std::map<std::string, std::string> files{{"E/a.java", "class A {}\n"},
+                                                 {"E/sub/c.java", "class C {}\n"}};
+  struct Row {
+    const char* what;
+    std::vector<std::string> args;  // after "-quiet -noenum", run in the row's directory
+    std::map<std::string, int> passes;  // over each file, by its name below E
+    bool backup = true;
+  } rows[] = {
+      {"a file", {"-overwrite", "E/a.java", "L/a.java"}, {{"E/a.java", 2}}},
+      {"a file in a directory below", {"-overwrite", "E/sub/c.java", "L/sub/c.java"},
+       {{"E/sub/c.java", 2}}},
+      {"a file, -nobackup", {"-overwrite", "-nobackup", "E/a.java", "L/a.java"},
+       {{"E/a.java", 2}}, false},
+      {"a tree", {"-overwrite", "E", "L"}, {{"E/a.java", 2}, {"E/sub/c.java", 2}}},
+      {"the link first", {"-overwrite", "L/a.java", "E"}, {{"E/a.java", 2}, {"E/sub/c.java", 1}}},
+  };
+  // Below `top`, whose backing directory is `backing` (names in lower case
+  // where `folds`).
+  auto runRows = [&](const std::string& top, const std::string& backing, bool folds) {
+    auto stored = [&](std::string name) {
+      if (folds) std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+      return name;
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+      SCOPED_TRACE(top + ": " + row.what);
+      std::string at = "l" + std::to_string(++n) + "/";
+      std::map<std::string, std::string> after{
+          {stored("E/"), ""}, {stored("E/sub/"), ""}, {stored("L"), ""}};
+      for (const auto& [name, text] : files) {
+        write(top + at + name, text);
+        auto found = row.passes.find(name);
+        int passes = found != row.passes.end() ? found->second : 0;
+        std::string& now = after[stored(name)];
+        for (int pass = 0; pass < passes; ++pass) now += "[noenum]\n";
+        now += text;
+        if (passes > 0 && row.backup) after[stored(name) + ".quirma"] = text;
+      }
+      ASSERT_EQ(::symlink("E", (dir / top + at + "L").c_str()), 0);
+      std::vector<std::string> args{"-quiet", "-noenum"};
+      args.insert(args.end(), row.args.begin(), row.args.end());
+      Invocation c = call(QUIRMA_TESTFRONT, args);
+      c.directory = dir / top + at;
+      c.environment.push_back("QUIRMACFG=" + dir / "ruz.cfg");
+      int workingDirectory = ::open(c.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      Result r = runProgram(c);
+      if (workingDirectory >= 0) ::close(workingDirectory);
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.err, "");
+      // The link, like a directory, holds "".
+      std::map<std::string, std::string> texts;
+      for (const std::string& name : listTree(dir / backing + at)) {
+        bool holdsText = name.back() != '/' && name != stored("L");
+        texts[name] = holdsText ? read(backing + at + name) : "";
       }
       EXPECT_EQ(texts, after);
     }

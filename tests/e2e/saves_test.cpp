@@ -95,11 +95,17 @@ struct Step {
   const char* what;
   const char* setting;  // "<p>" the row's directory
   std::vector<std::string> failures;
+  bool inPlaceTold = false;  // a save in place is told there whatever the file system
 };
 const Step kExchange{"the exchange", "QUIRMA_SAVE_BEFORE_EXCHANGE", {}};
 const Step kLink{"the link", "QUIRMA_SAVE_BEFORE_LINK", {"QUIRMA_NO_EXCHANGE=1"}};
 const Step kCopy{"the copy", "QUIRMA_SAVE_BEFORE_COPY",
-                 {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_LINK=1"}};
+                 {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_LINK=1"}, true};
+// Made once the copy opened the input: what it copies is the file read, but
+// the input's name holds the save by the time the copy would take the
+// backup's name.
+const Step kWhileCopying{"the copy's read", "QUIRMA_SAVE_AT_COPY",
+                         {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_LINK=1"}, true};
 
 // A save of a.java just before the replacement's step, of a kind, with a
 // backup (over an older one) or under -nobackup.
@@ -120,7 +126,7 @@ struct SaveRow {
 std::vector<SaveRow> saveRows() {
   std::vector<SaveRow> rows;
   for (const SaveKind& kind : kSaveKinds) {
-    for (const Step* step : {&kExchange, &kLink, &kCopy}) {
+    for (const Step* step : {&kExchange, &kLink, &kCopy, &kWhileCopying}) {
       std::vector<std::string> settings = step->failures;
       settings.push_back(std::string(step->setting) + "=<p>a.java:" + kind.how);
       std::string what = std::string(kind.what) + " before " + step->what;
@@ -139,18 +145,20 @@ std::vector<SaveRow> saveRows() {
 // A save that keeps the input's size and modification time, to the
 // nanosecond, made just before the step that replaces the input (the
 // exchange of the two names, the link for the backup, or the copy made in
-// place of that link), is told: the input is refused as changed and keeps
-// the save, no backup is made (an older one keeps its text), and no hidden
-// name is left. So on a directory whose numbers tell, where the input is
-// held open until it is replaced, so that its number is not given to the
-// new file a save by tar makes (on ext4 the freed number is taken again);
-// where times are whole seconds; on the test file system, served with its
-// backing files' numbers or a number per name, forgotten at every look or
-// not, and forgotten where its times do not tell (whole seconds, or set as a
-// file is closed, where a file open or just closed is not removed at once),
-// each with the same outcome; and on an overlay without its index, for a
-// lower input with a second name and one without. On the file systems whose numbers may not tell
-// (FUSE, overlayfs) the bytes read are compared, which tells a save in place
+// place of that link), or while that copy reads the input, is told: the
+// input is refused as changed and keeps the save, no backup is made (an
+// older one keeps its text), and no hidden name is left. So on a directory
+// whose numbers tell, where the input is held open until it is replaced, so
+// that its number is not given to the new file a save by tar makes (on ext4
+// the freed number is taken again); where times are whole seconds; on a
+// directory shown as CIFS or SMB (by each of their magic numbers); on the
+// test file system, served with its backing files' numbers or a number per
+// name, forgotten at every look or not, and forgotten where its times do
+// not tell (whole seconds, or set as a file is closed, where a file open or
+// just closed is not removed at once), each with the same outcome; and on an
+// overlay without its index, for a lower input with a second name and one
+// without. On the file systems whose numbers may not tell (FUSE, CIFS and
+// SMB, overlayfs) the bytes read are compared, which tells a save in place
 // too. On a directory whose numbers tell and whose times have parts of a
 // second, a save in place in the instant before the exchange or the link is
 // not told, as documented, and has no row.
@@ -167,13 +175,17 @@ TEST_F(Saves, ASaveKeepingSizeAndTimeIsToldAtEachStepOfAReplacement) {
   };
   // Runs the rows below `top` (an absolute path ending in '/'), whose files
   // are there already where `prepared`; `inPlaceTold`: a save in place
-  // before the exchange or the link is told there.
+  // before the exchange or the link is told there; `busyWhileOpen`: a file
+  // open cannot be removed or renamed over, as on a Samba share, so that no
+  // save but one in place is made while the copy reads the input.
   auto runRows = [&](const std::string& label, const std::string& top, bool prepared,
-                     bool secondName, bool inPlaceTold, std::vector<std::string> settings) {
+                     bool secondName, bool inPlaceTold, std::vector<std::string> settings,
+                     bool busyWhileOpen = false) {
     int n = 0;
     for (const SaveRow& row : rows) {
       std::string place = top + "r" + std::to_string(++n) + "/";
-      if (row.inPlace && row.step != &kCopy && !inPlaceTold) continue;
+      if (row.inPlace && !row.step->inPlaceTold && !inPlaceTold) continue;
+      if (busyWhileOpen && row.step == &kWhileCopying && !row.inPlace) continue;
       SCOPED_TRACE(label + ": " + row.what);
       if (!prepared) prepare(place, row, secondName);
       std::vector<std::string> all = placedIn(place, row.settings);
@@ -192,6 +204,11 @@ TEST_F(Saves, ASaveKeepingSizeAndTimeIsToldAtEachStepOfAReplacement) {
   };
   runRows("a directory", dir / "plain/", false, false, false, {});
   runRows("whole seconds", dir / "whole/", false, false, true, {"QUIRMA_WHOLE_SECONDS=1"});
+  for (std::string type : {"FF534D42", "FE534D42", "517B"}) {
+    std::string shown = dir / ("shown-" + type);
+    runRows("shown as " + type, shown + "/", false, false, true,
+            {"QUIRMA_FILE_SYSTEM_TYPE_UNDER=" + shown + ":" + type});
+  }
   for (bool secondName : {true, false}) {
     TempDir layers;
     OverlayMount mount;
@@ -206,7 +223,8 @@ TEST_F(Saves, ASaveKeepingSizeAndTimeIsToldAtEachStepOfAReplacement) {
             secondName, true, {});
   }
   onEachFoldingMount(dir, [&](const FoldingWay& way) {
-    runRows("the test file system, " + way.top, dir / way.top, false, false, true, {});
+    runRows("the test file system, " + way.top, dir / way.top, false, false, true, {},
+            way.busyWhileOpen);
   });
 }
 
@@ -488,34 +506,52 @@ TEST_F(Saves, ALinkLeftUnseenIsNotTakenForAnotherFile) {
   }
 }
 
-// An input saved in place between its collection and its open is read as
-// it is then, where its number shows it is the file collected: on a plain
-// directory, and on the test file system, with its backing files' numbers
-// or a number per name. Where the kernel forgot the name, the save shows a
-// new number beside its new size, as a file put at the name would: nothing
-// tells which it is, and it is refused, keeping the save.
-TEST_F(Saves, AnInputSavedBeforeItsOpenIsReadWhereItsNumberShowsItIsTheOneCollected) {
-  const std::string saved = kOriginal + "// appended\n";
-  auto runIn = [&](const std::string& label, const std::string& place, bool forgets) {
-    SCOPED_TRACE(label);
-    writeFile(place + "a.java", kOriginal);
-    Result r = run({"-overwrite", place + "a.java"},
-                   {"QUIRMA_REPLACE_AT_OPEN=" + place + "a.java:append"});
-    if (forgets) {
-      EXPECT_EQ(r.status, 2);
-      EXPECT_EQ(r.err, "Cannot process '" + place + "a.java': changed since it was collected.\n"
-                       "Unable to beautify file '" + place + "a.java'\n");
-      EXPECT_EQ(textsIn(place), (Texts{{"a.java", saved}}));
-      return;
-    }
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(textsIn(place), (Texts{{"a.java", "[noenum]\n" + saved}, {"a.java.quirma", saved}}));
+// An input saved between its collection and its open is read as it is then
+// where nothing tells that it is another file than the one collected: saved
+// in place, where its number shows it is the file collected, on a plain
+// directory and on the test file system, with its backing files' numbers or
+// a number per name; replaced by a save that kept its size and modification
+// time, where numbers may not tell (the test file system, served each way),
+// as the file collected shown under a new number. Where numbers tell (a
+// plain directory), such a save shows another number, and is another file:
+// it is refused, and keeps the save. Where the kernel forgot the name, a
+// save in place shows a new number beside its new size, as a file put at the
+// name would: nothing tells which it is, and it is refused, keeping it.
+TEST_F(Saves, AnInputSavedBeforeItsOpenIsReadWhereNothingTellsItIsAnotherFile) {
+  struct Row {
+    const char* how;  // QUIRMA_REPLACE_AT_OPEN's kind
+    std::string saved;
+    bool newFile;  // a new file at the input's name, of its size and time
+  } rows[] = {
+      {"append", kOriginal + "// appended\n", false},
+      {"replace", kSaved, true},
   };
-  runIn("a directory", dir / "plain/", false);
+  auto runIn = [&](const std::string& label, const std::string& top, bool numbersTell,
+                   bool forgets) {
+    int n = 0;
+    for (const Row& row : rows) {
+      SCOPED_TRACE(label + ": " + row.how);
+      std::string place = top + "r" + std::to_string(++n) + "/";
+      writeFile(place + "a.java", kOriginal);
+      Result r = run({"-overwrite", place + "a.java"},
+                     {"QUIRMA_REPLACE_AT_OPEN=" + place + "a.java:" + row.how});
+      if (row.newFile ? numbersTell : forgets) {
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "Cannot process '" + place + "a.java': changed since it was collected.\n"
+                         "Unable to beautify file '" + place + "a.java'\n");
+        EXPECT_EQ(textsIn(place), (Texts{{"a.java", row.saved}}));
+        continue;
+      }
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(textsIn(place),
+                (Texts{{"a.java", "[noenum]\n" + row.saved}, {"a.java.quirma", row.saved}}));
+    }
+  };
+  runIn("a directory", dir / "plain/", true, false);
   onEachFoldingMount(
       dir, [&](const std::string& top, const std::string&, bool, bool forgets) {
-        runIn(top, dir / top, forgets);
+        runIn(top, dir / top, false, forgets);
       });
 }
 
@@ -601,27 +637,145 @@ TEST_F(Saves, ASaveOfTheRunsTextBetweenTwoPassesIsNotTakenForIt) {
   }
 }
 
-// An input whose permissions changed while it was beautified, its bytes and
-// modification time as they were, is refused and keeps them, rather than
-// replaced by a text that takes the permissions it was read with: its change
-// time tells, on a plain directory and on the test file system, also where
-// the kernel forgot its name and a look shows it under a new number (the
-// change time is the file's own, kept by its server).
-TEST_F(Saves, AnInputWhosePermissionsChangedIsRefusedWhateverNumberItShows) {
-  auto runIn = [&](const std::string& label, const std::string& place) {
+// An input given a second name while it was beautified (a hard link, as a
+// tool that keeps a version so makes), its bytes, size and modification time
+// as they were, is refused and keeps both names, rather than replaced: its
+// number of names tells, before the run's first step on it, also where its
+// change time cannot (a file system that keeps none, and shows its
+// modification time instead), as the look before the link that makes the
+// backup, and once it came out of the exchange.
+TEST_F(Saves, AnInputGivenAnotherNameWhileItWasBeautifiedIsRefused) {
+  struct Row {
+    const char* what;
+    std::vector<std::string> settings;  // "<p>" the row's directory
+  } rows[] = {
+      // Each new text is flushed by itself, just before the last look.
+      {"before the last look, no exchange",
+       {"QUIRMA_SAVE_AT_FSYNC=<p>a.java:link", "QUIRMA_FILE_SYSTEM_TYPE=65735546",
+        "QUIRMA_NO_EXCHANGE=1", "QUIRMA_NO_CHANGE_TIME=1"}},
+      {"before the exchange", {"QUIRMA_SAVE_BEFORE_EXCHANGE=<p>a.java:link"}},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string place = dir / ("r" + std::to_string(++n) + "/");
+    writeFile(place + "a.java", kOriginal);
+    Result r = run({"-overwrite", place + "a.java"}, placedIn(place, row.settings));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "Cannot write '" + place + "a.java': it changed while it was beautified.\n");
+    EXPECT_EQ(textsIn(place), (Texts{{"a.java", kOriginal}, {"a.java.keep", kOriginal}}));
+  }
+}
+
+// An input removed in the instant between the last look at it and the
+// comparison of its bytes, where they tell (times of whole seconds, or the
+// test file system, whose numbers may not tell), is nothing there, not the
+// file read: it is refused as changed and stays removed, under -nobackup
+// too, where nothing else would stop the new text from taking its name.
+TEST_F(Saves, AnInputRemovedAsItsBytesAreComparedStaysRemoved) {
+  // Its first open is the run's read, its second the comparison, which
+  // without an exchange comes just before the link or the rename.
+  auto runIn = [&](const std::string& label, const std::string& top,
+                   const std::vector<std::string>& settings) {
+    int n = 0;
+    for (bool noBackup : {false, true}) {
+      SCOPED_TRACE(label + (noBackup ? ", -nobackup" : ""));
+      std::string place = top + "r" + std::to_string(++n) + "/";
+      writeFile(place + "a.java", kOriginal);
+      std::vector<std::string> all{"QUIRMA_NO_EXCHANGE=1",
+                                   "QUIRMA_REMOVE_AT_OPEN=" + place + "a.java:2"};
+      all.insert(all.end(), settings.begin(), settings.end());
+      std::vector<std::string> args{"-overwrite", place + "a.java"};
+      if (noBackup) args.push_back("-nobackup");
+      Result r = run(args, all);
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err, "Cannot write '" + place + "a.java': it changed while it was beautified.\n");
+      EXPECT_EQ(textsIn(place), Texts{});
+    }
+  };
+  runIn("whole seconds", dir / "whole/", {"QUIRMA_WHOLE_SECONDS=1"});
+  // A share refuses to remove a file the run has just closed until it hears
+  // of the close: no one removes the input in that instant there.
+  onEachFoldingMount(dir, [&](const FoldingWay& way) {
+    if (!way.busyWhileOpen) runIn(way.top, dir / way.top, {});
+  });
+}
+
+// A copy made for the backup, where no link can be made, holds the file read
+// only where the file it opened shows it: where the input's name showed
+// another file as the copy opened it (the input moved aside, and back once
+// the copy was opened, as by a tool that restores what it moved), the copy
+// goes, though the input's name shows the file read again by the time the
+// copy would take the backup's name; the input is refused and keeps its
+// text. So on a plain directory whose file system keeps no change time
+// (which would tell the moves), and on the test file system served each way.
+TEST_F(Saves, ACopyHoldsTheFileReadOnlyWhereTheFileItOpenedShowsIt) {
+  auto runIn = [&](const std::string& label, const std::string& place,
+                   const std::vector<std::string>& settings) {
     SCOPED_TRACE(label);
     writeFile(place + "a.java", kOriginal);
-    ASSERT_EQ(::chmod((place + "a.java").c_str(), 0644), 0);
-    // Each new text is flushed by itself, just before the last look.
-    Result r = run({"-overwrite", place + "a.java"},
-                   {"QUIRMA_SAVE_AT_FSYNC=" + place + "a.java:chmod",
-                    "QUIRMA_FILE_SYSTEM_TYPE=65735546"});
+    std::vector<std::string> all{"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_LINK=1",
+                                 "QUIRMA_SWAP_AT_COPY=" + place + "a.java"};
+    all.insert(all.end(), settings.begin(), settings.end());
+    Result r = run({"-overwrite", place + "a.java"}, all);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "Cannot write '" + place + "a.java': it changed while it was beautified.\n");
     EXPECT_EQ(textsIn(place), (Texts{{"a.java", kOriginal}}));
-    struct stat st;
-    ASSERT_EQ(::stat((place + "a.java").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+  };
+  runIn("no change time", dir / "plain/", {"QUIRMA_NO_CHANGE_TIME=1"});
+  // A share refuses to move a file the run holds open, or has just closed:
+  // no one moves the input aside in that instant there.
+  onEachFoldingMount(dir, [&](const FoldingWay& way) {
+    if (!way.busyWhileOpen) runIn(way.top, dir / way.top, {});
+  });
+}
+
+// An input whose rights changed while it was beautified (chmod, chgrp or
+// chown), its bytes and modification time as they were, is refused and keeps
+// them, rather than replaced by a text that takes the rights it was read with:
+// its change time tells, on a plain directory and on the test file system,
+// also where the kernel forgot its name and a look shows it under a new
+// number (the change time is the file's own, kept by its server, and the
+// permissions, set-id bits included, owner and group, which a file put at the
+// name need not share, tell it there before the run's first step).
+TEST_F(Saves, AnInputWhoseRightsChangedIsRefusedWhateverNumberItShows) {
+  // The owner or group that a change of them gives.
+  constexpr unsigned kOther = 4321;
+  struct Row {
+    const char* how;  // QUIRMA_SAVE_AT_FSYNC's
+    unsigned mode;    // what the input shows afterwards
+    bool otherOwner = false;
+    bool otherGroup = false;
+  } rows[] = {
+      {"chmod", 0600},
+      {"setgid", 02644},
+      {"chown", 0644, true},
+      {"chgrp", 0644, false, true},
+  };
+  auto runIn = [&](const std::string& label, const std::string& top) {
+    int n = 0;
+    for (const Row& row : rows) {
+      std::string place = top + "r" + std::to_string(++n) + "/";
+      // Only root gives files away.
+      if ((row.otherOwner || row.otherGroup) && ::geteuid() != 0) continue;
+      SCOPED_TRACE(label + ": " + row.how);
+      writeFile(place + "a.java", kOriginal);
+      ASSERT_EQ(::chmod((place + "a.java").c_str(), 0644), 0);
+      struct stat before;
+      ASSERT_EQ(::stat((place + "a.java").c_str(), &before), 0);
+      // Each new text is flushed by itself, just before the last look.
+      Result r = run({"-overwrite", place + "a.java"},
+                     {"QUIRMA_SAVE_AT_FSYNC=" + place + "a.java:" + row.how,
+                      "QUIRMA_FILE_SYSTEM_TYPE=65735546"});
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err, "Cannot write '" + place + "a.java': it changed while it was beautified.\n");
+      EXPECT_EQ(textsIn(place), (Texts{{"a.java", kOriginal}}));
+      struct stat st;
+      ASSERT_EQ(::stat((place + "a.java").c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, row.mode);
+      EXPECT_EQ(st.st_uid, row.otherOwner ? kOther : before.st_uid);
+      EXPECT_EQ(st.st_gid, row.otherGroup ? kOther : before.st_gid);
+    }
   };
   runIn("a directory", dir / "plain/");
   onEachFoldingMount(dir, [&](const std::string& top, const std::string&, bool, bool) {
