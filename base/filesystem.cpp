@@ -445,13 +445,18 @@ namespace {
 
 // Whether the entry `there`, at `name`, is the file `file` the run put
 // there, or the file `owned` says it is: 0 with *own set, or the errno value
-// of a read of what it holds that failed, which tells nothing.
+// of a read of what it holds that failed, which tells nothing. Where the
+// device's numbers may not tell and what the file holds is known, only that
+// tells: a file put there since may show the number of the one the run let
+// go, as one made on the same disk takes it again.
 int isOwnFile(String name, const FileStatus& there, FileIdentity file, const OwnedAs& owned,
               bool* own) {
-  *own = sameIdentity(identityOf(there), file);
+  bool made = owned.made != nullptr && owned.made->known;
+  bool byContent = (made || (owned.seen != nullptr && owned.seen->bytes != nullptr)) &&
+                   !deviceOffers(there.device, Offer::kTellingNumbers, -1, name);
+  *own = !byContent && sameIdentity(identityOf(there), file);
   if (*own) return 0;
-  if (owned.made != nullptr && owned.made->known &&
-      !deviceOffers(there.device, Offer::kTellingNumbers, -1, name)) {
+  if (made && byContent) {
     int failure = nameHoldsKeptContent(*owned.made, name, own);
     if (failure != 0 || *own) return failure;
   }

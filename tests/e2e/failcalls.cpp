@@ -83,6 +83,11 @@
 //   QUIRMA_REMOVE_TEMPORARY_AT_STAT=N  the Nth stat or lstat of a temporary
 //                            name (.quirma-...) finds it removed just before,
 //                            the same way;
+//   QUIRMA_REPLACE_TEMPORARY_AT_STAT=N  the Nth stat or lstat of a temporary
+//                            name finds another file put there just before,
+//                            of the same size, permissions and modification
+//                            time, its first byte changed to '#', as another
+//                            process that took the name would leave it;
 //   QUIRMA_NO_EXCHANGE=1     renameat2 offers no RENAME_EXCHANGE (EINVAL), as
 //                            on many file systems;
 //   QUIRMA_FAIL_EXCHANGE=N   the Nth call of renameat2 fails with EIO;
@@ -418,9 +423,12 @@ void removeTemporaryAtStat(const char* path) {
   if (++looks == std::atoi(at)) removeAsAnother(path);
 }
 
+void replaceTemporaryAtStat(const char* path);
+
 // Removes the path before its first look, as QUIRMA_REMOVE_AT_STAT says.
 void removeAtStat(const char* path) {
   removeTemporaryAtStat(path);
+  replaceTemporaryAtStat(path);
   static bool removed = false;
   const char* setting = std::getenv("QUIRMA_REMOVE_AT_STAT");
   if (removed || setting == nullptr || std::strcmp(setting, path) != 0) return;
@@ -696,6 +704,22 @@ void renew(const std::string& name, std::string text, const struct stat& before,
   }
   ::close(fd);
   if (!removeFirst) renameAsAnother(made, name);
+}
+
+// Puts another file at a temporary name just before a look at it, at the
+// look that QUIRMA_REPLACE_TEMPORARY_AT_STAT counts.
+void replaceTemporaryAtStat(const char* path) {
+  static int looks = 0;
+  const char* at = std::getenv("QUIRMA_REPLACE_TEMPORARY_AT_STAT");
+  if (at == nullptr || !isTemporaryName(path) || ++looks != std::atoi(at)) return;
+  std::string text;
+  if (FILE* file = std::fopen(path, "rb")) {
+    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+    std::fclose(file);
+  }
+  struct stat before;
+  using Stat = int (*)(const char*, struct stat*);
+  if (real<Stat>("stat")(path, &before) == 0) renew(path, text, before, true);
 }
 
 // Saves the file NAME again as HOW says (see QUIRMA_SAVE_AT_NAMING).

@@ -1419,6 +1419,62 @@ TEST_F(Outputs, AHiddenNameGoesAfterAFailureWhateverNumberItShows) {
   });
 }
 
+// A hidden name the run drew that another process took (a file of the same
+// size, permissions and modification time put there, other bytes) is not the
+// run's: where the run drops what it made there after a failure, or after
+// its input was refused, that file stays, whatever number it shows, and the
+// run says only what failed. So on the test file system served each way, as
+// the look before the removal finds it.
+TEST_F(Outputs, AnotherFileAtAHiddenNameTheRunDrewStays) {
+  struct Row {
+    const char* what;
+    std::vector<std::string> args;  // after "-quiet -noenum"; "<p>" the row's directory
+    std::vector<std::string> failures;  // "<p>" as above
+    int status;
+    std::string err;  // "<p>" as above
+    std::string input;  // what the input holds after
+  } rows[] = {
+      {"an output beside its input whose close fails", {"<p>a.java"}, {"QUIRMA_FAIL_FCLOSE=1"}, 1,
+       "Failed to write file '<p>a.java.quirma': input/output error; aborted.\n", kJava},
+      {"an output beside its input whose move fails", {"<p>a.java"}, {"QUIRMA_FAIL_RENAME=1"}, 1,
+       "Failed to rename the new text to '<p>a.java.quirma': input/output error; aborted.\n",
+       kJava},
+      {"a new text whose close fails", {"-overwrite", "<p>a.java"}, {"QUIRMA_FAIL_FCLOSE=1"}, 1,
+       "Failed to write file '<p>a.java': input/output error; aborted.\n", kJava},
+      {"a new text whose input changed", {"-overwrite", "<p>a.java"},
+       {"QUIRMA_APPEND_AT_FSYNC=<p>a.java"}, 2,
+       "Cannot write '<p>a.java': it changed while it was beautified.\n", kJava + "// appended\n"},
+      {"a backup copy whose move fails",
+       {"-overwrite", "<p>a.java"},
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_LINK=1", "QUIRMA_FAIL_RENAME=1"}, 1,
+       "Failed to back up file '<p>a.java' as '<p>a.java.quirma': input/output error; "
+       "aborted.\n",
+       kJava},
+  };
+  onEachFoldingMount(dir, [&](const FoldingWay& way) {
+    int n = 0;
+    for (const Row& row : rows) {
+      SCOPED_TRACE(way.top + ": " + row.what);
+      std::string last = "t" + std::to_string(++n) + "/";
+      std::string place = dir / (way.top + last);
+      write(way.top + last + "a.java", kJava);
+      std::vector<std::string> args{"-quiet", "-noenum"};
+      for (const std::string& arg : row.args) args.push_back(placedIn(place, arg));
+      std::vector<std::string> failures{"QUIRMA_REPLACE_TEMPORARY_AT_STAT=1"};
+      for (const std::string& failure : row.failures) failures.push_back(placedIn(place, failure));
+      Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
+      EXPECT_EQ(r.status, row.status);
+      EXPECT_EQ(r.err, placedIn(place, row.err));
+      EXPECT_EQ(treeWithTemporaryNames(dir / (way.backing + last)),
+                (std::set<std::string>{"a.java", "<tmp>"}));
+      std::multiset<std::string> left = temporaryTexts(dir / (way.backing + last));
+      ASSERT_EQ(left.size(), 1u);
+      EXPECT_EQ(left.begin()->substr(0, 1), "#");
+      EXPECT_EQ(read(way.top + last + "a.java"), row.input);
+    }
+  });
+}
+
 // Where no exchange is offered and an older backup is replaced, the input's
 // second name is made under a hidden name and moved over it; where that move
 // fails, the hidden name goes, and where it cannot be removed either, it is
