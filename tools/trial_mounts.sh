@@ -26,20 +26,24 @@
 # on exit.
 #
 # Inputs: N generated classes (default 2000, in 10 folders), each changed in
-# size by the rules, and beside them, copied last so that they are written
-# within the second before the run starts, a few classes whose new texts
-# have their size and other bytes (E/S*.java; with --corpus, also every file
-# of DIR whose new text by the first BINARY has its size, in E/c/). A new
-# text of the input's size within the input's second is what a second
-# naming of the input in the same run cannot tell from the input by its
-# status alone.
+# size by the rules; with --corpus, every file of DIR whose new text by the
+# first BINARY has its size (in E/c/); and, copied last so that they are
+# written within the second before the run starts, a few classes whose new
+# texts have their size and other bytes (E/S*.java). A new text of the
+# input's size within the input's second is what a second naming of the
+# input in the same run cannot tell from the input by its status alone.
 #
-# Trials, each over a fresh copy and each run --runs times (default 5):
-# twice (E ./E), file (E E/S1.java) and dotdot (E/S1.java E/../E/S1.java),
-# each also with -nobackup; a plain -overwrite and an -outdir run over the
-# tree; and on the mounts that fold cases, three spellings of one file
-# (Foo.java foo.java; -nobackup; -outext=.b Foo.java FOO.java). Each BINARY
-# must have its ruz.cfg beside it.
+# Trials, each over a fresh copy and each run --runs times (default 5): over
+# the whole tree, E named twice (twice: E ./E), a plain -overwrite and an
+# -outdir run; over E/S*.java alone, so that the second naming comes within
+# their second, E named twice (twice-small), an input named after its folder
+# (file: E E/S7.java) and through E/.. (dotdot: E/S1.java E/../E/S1.java);
+# each naming twice also with -nobackup; and on the mounts that fold cases,
+# three spellings of one file (Foo.java foo.java; -nobackup; -outext=.b
+# Foo.java FOO.java). The walk of E goes by descending names and so meets
+# S7 first: the other inputs come between its two namings (an input named
+# again right after the walk meets it was found as the run left it). Each
+# BINARY must have its ruz.cfg beside it.
 #
 # Prints one line per trial, mount, binary and mode with each distinct
 # outcome (status, lines on stderr, hidden names left, files differing from
@@ -223,9 +227,10 @@ CONF
   done
 fi
 
-# Generated inputs (gen) and inputs whose new texts have their size (same).
+# Generated inputs (gen), inputs whose new texts have their size (same),
+# and with --corpus, the corpus's inputs of that kind (corpus).
 src=$work/src
-rm -rf "$src"; mkdir -p "$src/gen/E" "$src/same/E" "$src/foo"
+rm -rf "$src"; mkdir -p "$src/gen/E" "$src/same/E" "$src/corpus" "$src/foo"
 for ((i = 1; i <= files; i++)); do
   mkdir -p "$src/gen/E/d$((i % 10))"
   printf 'package p;\nclass C%d{int x;\nvoid f( int y ){if(y>0){x=y+%d;}\n}}\n' $i $i > "$src/gen/E/d$((i % 10))/C$i.java"
@@ -241,16 +246,16 @@ printf 'class G {\n    void f(int a,int b) {\n        a = b; \n    }\n}\n' > "$s
 if [ -n "$corpus" ]; then
   # The first binary's new texts of the whole corpus, and the inputs of
   # their size that they change; files of one name keep the first.
-  rm -rf "$work/scan"; mkdir -p "$work/scan" "$src/same/E/c"
+  rm -rf "$work/scan"; mkdir -p "$work/scan" "$src/corpus/E/c"
   ln -s "$corpus" "$work/scan/c"
   (cd "$work/scan" && "${bins[0]}" -quiet -outdir=out c > /dev/null 2>&1
     { find -L c -name '*.java' -printf '%s %p\n'; (cd out && find c -name '*.java' -printf '%s %p\n'); } |
       LC_ALL=C sort | uniq -d | cut -d' ' -f2- > sized
     diff <(xargs -rd '\n' sha256sum < sized) <(cd out && xargs -rd '\n' sha256sum < ../sized) |
       sed -n 's/^< [0-9a-f]*  //p' | while IFS= read -r p; do
-        [ -e "$src/same/E/c/${p##*/}" ] || cp "$p" "$src/same/E/c/"
+        [ -e "$src/corpus/E/c/${p##*/}" ] || cp "$p" "$src/corpus/E/c/"
       done)
-  echo "corpus: $(ls "$src/same/E/c" | wc -l) files of $corpus keep their size"
+  echo "corpus: $(ls "$src/corpus/E/c" | wc -l) files of $corpus keep their size"
 fi
 printf 'class foo{int x;\nvoid f( ){x=1;}}\n' > "$src/foo/foo.java"
 for f in "$src"/same/E/S*.java; do
@@ -260,8 +265,8 @@ for f in "$src"/same/E/S*.java; do
 done
 rm -f "$work/new.java"
 # Each setup copies its sources in order, the same-size inputs last.
-declare -A sources=([setTree]="gen same" [setSame]="same" [setFoo]="foo")
-setTree() { cp -r "$src/gen/." "$1/" && cp -r "$src/same/." "$1/"; }
+declare -A sources=([setTree]="gen corpus same" [setSame]="same" [setFoo]="foo")
+setTree() { cp -r "$src/gen/." "$src/corpus/." "$1/" && cp -r "$src/same/." "$1/"; }
 setSame() { cp -r "$src/same/." "$1/"; }
 setFoo() { cp "$src/foo/foo.java" "$1/" && [ "$(ls "$1")" = foo.java ]; }
 
@@ -269,7 +274,7 @@ setFoo() { cp "$src/foo/foo.java" "$1/" && [ "$(ls "$1")" = foo.java ]; }
 # file of the run's SUMS holds as they were copied in: the backup
 # <name>.<outext> where there is one, else the input unless -nobackup.
 # Names are compared folded on the mounts that fold them.
-for t in gen same foo; do
+for t in gen corpus same foo; do
   (cd "$src/$t" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0r sha256sum) > "$src/$t.sums"
 done
 lostOriginals() {
@@ -312,8 +317,10 @@ trials() {  # MODE
       for ((i = 1; i <= runs; i++)); do
         runOne "$r/twice/$i" "$b" $m setTree -quiet -overwrite E ./E
         runOne "$r/twice-nobackup/$i" "$b" $m setTree -quiet -overwrite -nobackup E ./E
-        runOne "$r/file/$i" "$b" $m setTree -quiet -overwrite E E/S1.java
-        runOne "$r/file-nobackup/$i" "$b" $m setTree -quiet -overwrite -nobackup E E/S1.java
+        runOne "$r/twice-small/$i" "$b" $m setSame -quiet -overwrite E ./E
+        runOne "$r/twice-small-nobackup/$i" "$b" $m setSame -quiet -overwrite -nobackup E ./E
+        runOne "$r/file/$i" "$b" $m setSame -quiet -overwrite E E/S7.java
+        runOne "$r/file-nobackup/$i" "$b" $m setSame -quiet -overwrite -nobackup E E/S7.java
         runOne "$r/dotdot/$i" "$b" $m setSame -quiet -overwrite E/S1.java E/../E/S1.java
         runOne "$r/dotdot-nobackup/$i" "$b" $m setSame -quiet -overwrite -nobackup E/S1.java E/../E/S1.java
         runOne "$r/overwrite/$i" "$b" $m setTree -quiet -overwrite E
@@ -354,7 +361,7 @@ for dir in $(find . -mindepth 4 -maxdepth 4 -type d | LC_ALL=C sort -t/ -k5,5 -k
     sig+=", messages $(sha256sum < "$p.err" | cut -c1-8)"
     line+="$sig"$'\n'
   done
-  printf '%-18s %-6s %-3s %-5s: %s\n' "$t" "$m" "$b" "$mode" "$(sort <<< "${line%$'\n'}" | uniq -c | sed 's/^ *//' | paste -sd';')"
+  printf '%-20s %-6s %-3s %-5s: %s\n' "$t" "$m" "$b" "$mode" "$(sort <<< "${line%$'\n'}" | uniq -c | sed 's/^ *//' | paste -sd';')"
 done
 # Each set of messages once, under its digest: its first lines past the
 # banner and the progress lines.
