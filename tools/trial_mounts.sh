@@ -1,74 +1,144 @@
 #!/bin/bash
-# Runs -overwrite over real FUSE mounts whose servers number each name
-# themselves (exFAT's FUSE server, sshfs), once with a quiet page cache and
-# once while the kernel's caches are dropped every 5 ms, and tells where the
-# status, the messages or the files differ from the same run on the
-# machine's own disk.
+# Runs -overwrite over real mounts whose servers number each name themselves
+# (exFAT's FUSE server, sshfs, an SMB share through smbnetfs), once with a
+# quiet page cache and once while the kernel's caches are dropped every 5 ms,
+# and tells where the status, the messages or the files differ from the same
+# run on the machine's own disk, and which originals no file holds any more.
 #
-#   bash tools/trial_mounts.sh [--files N] [--runs N] WORK BINARY...
+#   bash tools/trial_mounts.sh [--files N] [--runs N] [--only MOUNTS]
+#                              [--corpus DIR] WORK BINARY...
 #
-# Needs root, /dev/fuse, a free loop device, mkfs.exfat and mount.exfat-fuse
-# (exfatprogs, exfat-fuse), sshd and sshfs (openssh-server, sshfs); stops
-# with status 77 where one is missing. WORK (on the machine's disk) holds
-# the exFAT image, the ssh keys, the backing directories and the results;
-# every mount, the loop device, sshd and the cache-dropping loop are undone
-# on exit. Trials, each over a fresh copy: one tree named twice (E ./E, with
-# and without -nobackup), a plain -overwrite and an -outdir run over N
-# generated classes (default 2000, in 10 folders), and three spellings of
-# one file (Foo.java foo.java; -nobackup; -outext=.b Foo.java FOO.java) run
-# --runs times (default 5) on the case-insensitive mounts. Each BINARY must
-# have its ruz.cfg beside it. Prints one line per trial, mount, binary and
-# mode with each distinct outcome (status, lines on stderr, hidden names
-# left, files differing from the disk's run) and how many runs gave it;
-# results/ under WORK keeps each run's messages and file digests.
+# The mounts: ext4 (a directory on the machine's disk, the reference), exfat
+# (an exFAT image on a loop device through mount.exfat-fuse), sshfs (over the
+# disk), sshfsx (over that exFAT mount), smb and smbci (two shares of a Samba
+# served on 127.0.0.1:445 over the disk, read through one smbnetfs mount; smb
+# tells cases apart, smbci does not). --only takes a comma-separated list of
+# them (ext4 always runs); exfat, sshfsx and smbci, which fold cases, also get
+# the spelling trials.
+#
+# Needs root and, for the mounts asked for, /dev/fuse, a free loop device,
+# mkfs.exfat and mount.exfat-fuse (exfatprogs, exfat-fuse), sshd and sshfs
+# (openssh-server, sshfs), smbd and smbnetfs (samba, smbnetfs) with port 445
+# free; stops with status 77 where one is missing. WORK (on the machine's
+# disk) holds the exFAT image, the ssh keys, Samba's and smbnetfs's
+# configurations and state, the backing directories and the results; every
+# mount, the loop device, sshd, smbd and the cache-dropping loop are undone
+# on exit.
+#
+# Inputs: N generated classes (default 2000, in 10 folders), each changed in
+# size by the rules; with --corpus, every file of DIR whose new text by the
+# first BINARY has its size (in E/c/); and, copied last so that they are
+# written within the second before the run starts, a few classes whose new
+# texts have their size and other bytes (E/S*.java). A new text of the
+# input's size within the input's second is what a second naming of the
+# input in the same run cannot tell from the input by its status alone.
+#
+# Trials, each over a fresh copy and each run --runs times (default 5): over
+# the whole tree, E named twice (twice: E ./E), a plain -overwrite and an
+# -outdir run; over E/S*.java alone, so that the second naming comes within
+# their second, E named twice (twice-small), an input named after its folder
+# (file: E E/S7.java) and through E/.. (dotdot: E/S1.java E/../E/S1.java);
+# each naming twice also with -nobackup; and on the mounts that fold cases,
+# three spellings of one file (Foo.java foo.java; -nobackup; -outext=.b
+# Foo.java FOO.java). The walk of E goes by descending names and so meets
+# S7 first: the other inputs come between its two namings (an input named
+# again right after the walk meets it was found as the run left it). Each
+# BINARY must have its ruz.cfg beside it.
+#
+# Prints one line per trial, mount, binary and mode with each distinct
+# outcome (status, lines on stderr, hidden names left, files differing from
+# the disk's quiet run, originals lost, a digest of the messages) and how
+# many runs gave it; then each distinct set of messages once, under its
+# digest, and the time each mount took. An original is lost where its
+# backup (<name>.quirma, or the -outext name) holds anything else, or where
+# a backup was due (no -nobackup) and the input neither has one nor holds
+# its original still: counted apart, as the disk's run may lose it too, so
+# that no file differs from it. results/ under WORK keeps each run's
+# messages, names and file digests.
 set -u
 files=2000
 runs=5
+only=exfat,sshfs,sshfsx,smb,smbci
+corpus=
 while [ $# -gt 0 ]; do
   case $1 in
     --files) files=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
+    --only) only=$2; shift 2 ;;
+    --corpus) corpus=$(realpath -e "$2") || exit 2; shift 2 ;;
     *) break ;;
   esac
 done
-[ $# -ge 2 ] || { echo "usage: $0 [--files N] [--runs N] WORK BINARY..." >&2; exit 2; }
+[ $# -ge 2 ] || { echo "usage: $0 [--files N] [--runs N] [--only MOUNTS] [--corpus DIR] WORK BINARY..." >&2; exit 2; }
+declare -A want=([ext4]=1)
+for m in ${only//,/ }; do
+  case $m in ext4 | exfat | sshfs | sshfsx | smb | smbci) want[$m]=1 ;;
+    *) echo "$0: no mount '$m' (ext4, exfat, sshfs, sshfsx, smb, smbci)" >&2; exit 2 ;; esac
+done
+wants() { local m; for m; do [ -n "${want[$m]:-}" ] && return 0; done; return 1; }
 skip() { echo "trial_mounts: skipped: $*" >&2; exit 77; }
 [ "$(id -u)" -eq 0 ] || skip "needs root"
-[ -c /dev/fuse ] || skip "no /dev/fuse"
-for t in mkfs.exfat mount.exfat-fuse losetup sshfs /usr/sbin/sshd ssh-keygen; do
-  command -v $t > /dev/null || skip "no $t"
-done
+tools=()
+wants exfat sshfsx && tools+=(mkfs.exfat mount.exfat-fuse losetup)
+wants sshfs sshfsx && tools+=(sshfs /usr/sbin/sshd ssh-keygen)
+wants smb smbci && tools+=(/usr/sbin/smbd smbnetfs)
+for t in "${tools[@]}"; do command -v $t > /dev/null || skip "no $t"; done
+wants exfat sshfs sshfsx smb smbci && { [ -c /dev/fuse ] || skip "no /dev/fuse"; }
+# libsmbclient only ever asks port 445 (smbnetfs cannot name another).
+if wants smb smbci && [ -n "$(ss -Hltn 'sport = :445')" ]; then
+  skip "port 445 is taken (another smbd?), so no Samba of this script's can serve smbnetfs"
+fi
 mkdir -p "$1"
 work=$(realpath -e "$1"); shift
 bins=()
 for b in "$@"; do bins+=("$(realpath -e "$b")"); done
+started=$SECONDS
 
-loop= sshdPid= dropPid=
+loop= sshdPid= smbdPid= dropPid=
 mounts=()
 stopDrops() { if [ -n "$dropPid" ]; then kill "$dropPid" 2> /dev/null; wait "$dropPid" 2> /dev/null; dropPid=; fi; }
+# smbd's children serve the clients and end with their parent; both wait
+# here until they are gone, so that no process of the run outlives it.
+stopPid() {
+  local p=$1 kids; kids=$(pgrep -P "$p")
+  kill "$p" 2> /dev/null
+  for _ in $(seq 50); do kill -0 "$p" $kids 2> /dev/null || return 0; sleep 0.1; done
+  kill -9 "$p" $kids 2> /dev/null
+}
 cleanUp() {
   stopDrops
+  cd /
   for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do umount "${mounts[i]}" 2> /dev/null || umount -l "${mounts[i]}"; done
+  # smbnetfs's helpers hold their sessions until they see the unmount.
+  for _ in $(seq 50); do pgrep -f "^smbnetfs $work/mnt/smb " > /dev/null || break; sleep 0.1; done
+  [ -n "$smbdPid" ] && stopPid "$smbdPid"
   [ -n "$sshdPid" ] && kill "$sshdPid" 2> /dev/null
   [ -n "$loop" ] && losetup -d "$loop"
 }
 trap cleanUp EXIT
 trap 'exit 130' INT TERM
+declare -A at=([ext4]=$work/ext4)
+mkdir -p "$work/ext4"
 
-# The mounts: ext4 is a directory on the machine's disk, the reference.
-mkdir -p "$work/ext4" "$work/sshback" "$work/mnt/exfat" "$work/mnt/sshfs" "$work/mnt/sshfsx" "$work/ssh"
-rm -f "$work/exfat.img"; truncate -s 1G "$work/exfat.img"
-mkfs.exfat "$work/exfat.img" > /dev/null || skip "mkfs.exfat failed"
-loop=$(losetup -f --show "$work/exfat.img") || skip "no loop device"
-mount.exfat-fuse "$loop" "$work/mnt/exfat" || skip "mount.exfat-fuse failed"
-mounts+=("$work/mnt/exfat")
-mkdir -p "$work/mnt/exfat/sshback"
-s=$work/ssh
-rm -f "$s"/hostkey* "$s"/clientkey*
-ssh-keygen -q -t ed25519 -N '' -f "$s/hostkey" && ssh-keygen -q -t ed25519 -N '' -f "$s/clientkey"
-cp "$s/clientkey.pub" "$s/authorized_keys"
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-cat > "$s/sshd_config" << CONF
+if wants exfat sshfsx; then
+  mkdir -p "$work/mnt/exfat"
+  rm -f "$work/exfat.img"; truncate -s 1G "$work/exfat.img"
+  mkfs.exfat "$work/exfat.img" > /dev/null || skip "mkfs.exfat failed"
+  loop=$(losetup -f --show "$work/exfat.img") || skip "no loop device"
+  mount.exfat-fuse "$loop" "$work/mnt/exfat" || skip "mount.exfat-fuse failed"
+  mounts+=("$work/mnt/exfat")
+  mkdir -p "$work/mnt/exfat/sshback"
+  wants exfat && at[exfat]=$work/mnt/exfat
+fi
+
+if wants sshfs sshfsx; then
+  s=$work/ssh
+  mkdir -p "$s" "$work/sshback" "$work/mnt/sshfs" "$work/mnt/sshfsx"
+  rm -f "$s"/hostkey* "$s"/clientkey*
+  ssh-keygen -q -t ed25519 -N '' -f "$s/hostkey" && ssh-keygen -q -t ed25519 -N '' -f "$s/clientkey"
+  cp "$s/clientkey.pub" "$s/authorized_keys"
+  port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  cat > "$s/sshd_config" << CONF
 Port $port
 ListenAddress 127.0.0.1
 HostKey $s/hostkey
@@ -81,26 +151,146 @@ StrictModes no
 UsePAM no
 Subsystem sftp internal-sftp
 CONF
-mkdir -p /run/sshd
-/usr/sbin/sshd -f "$s/sshd_config" -E "$s/sshd.log" || skip "sshd did not start"
-for _ in $(seq 50); do [ -s "$s/sshd.pid" ] && break; sleep 0.1; done
-sshdPid=$(cat "$s/sshd.pid")
-sshOpts=(-p "$port" -o "IdentityFile=$s/clientkey,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null")
-sshfs "${sshOpts[@]}" "root@127.0.0.1:$work/sshback" "$work/mnt/sshfs" || skip "sshfs failed"
-mounts+=("$work/mnt/sshfs")
-sshfs "${sshOpts[@]}" "root@127.0.0.1:$work/mnt/exfat/sshback" "$work/mnt/sshfsx" || skip "sshfs failed"
-mounts+=("$work/mnt/sshfsx")
-declare -A at=([ext4]=$work/ext4 [exfat]=$work/mnt/exfat [sshfs]=$work/mnt/sshfs [sshfsx]=$work/mnt/sshfsx)
+  mkdir -p /run/sshd
+  rm -f "$s/sshd.pid"
+  /usr/sbin/sshd -f "$s/sshd_config" -E "$s/sshd.log" || skip "sshd did not start"
+  for _ in $(seq 50); do [ -s "$s/sshd.pid" ] && break; sleep 0.1; done
+  sshdPid=$(cat "$s/sshd.pid")
+  sshOpts=(-p "$port" -o "IdentityFile=$s/clientkey,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null")
+  if wants sshfs; then
+    sshfs "${sshOpts[@]}" "root@127.0.0.1:$work/sshback" "$work/mnt/sshfs" || skip "sshfs failed"
+    mounts+=("$work/mnt/sshfs")
+    at[sshfs]=$work/mnt/sshfs
+  fi
+  if wants sshfsx; then
+    sshfs "${sshOpts[@]}" "root@127.0.0.1:$work/mnt/exfat/sshback" "$work/mnt/sshfsx" || skip "sshfs failed"
+    mounts+=("$work/mnt/sshfsx")
+    at[sshfsx]=$work/mnt/sshfsx
+  fi
+fi
 
-# Generated inputs: N small classes in 10 folders, each changed by the rules.
+# Samba keeps everything it writes under WORK and serves two shares of the
+# disk to guests as root; smbnetfs shows them as /<mount>/127.0.0.1/<share>.
+# libsmbclient reads $HOME/.smb/smb.conf, so smbnetfs runs with a HOME of its
+# own, and takes only a configuration that no one else may read.
+if wants smb smbci; then
+  b=$work/samba
+  rm -rf "$b/run"
+  mkdir -p "$b/run" "$b/home/.smb" "$b/cs" "$b/ci" "$work/mnt/smb"
+  cat > "$b/smb.conf" << CONF
+[global]
+  server role = standalone server
+  workgroup = WORKGROUP
+  map to guest = Bad User
+  smb ports = 445
+  interfaces = lo
+  bind interfaces only = yes
+  disable netbios = yes
+  load printers = no
+  printcap name = /dev/null
+  disable spoolss = yes
+  pid directory = $b/run
+  lock directory = $b/run
+  state directory = $b/run
+  cache directory = $b/run
+  private dir = $b/run
+  ncalrpc dir = $b/run/ncalrpc
+  log file = $b/run/log.%m
+[cs]
+  path = $b/cs
+  read only = no
+  guest ok = yes
+  force user = root
+  case sensitive = yes
+[ci]
+  path = $b/ci
+  read only = no
+  guest ok = yes
+  force user = root
+  case sensitive = no
+CONF
+  printf '[global]\n  workgroup = WORKGROUP\n' > "$b/home/.smb/smb.conf"
+  printf 'auth "guest" ""\nhost 127.0.0.1 visible=true\n' > "$b/smbnetfs.conf"
+  chmod 600 "$b/smbnetfs.conf"
+  /usr/sbin/smbd -D -s "$b/smb.conf" || skip "smbd did not start"
+  for _ in $(seq 50); do [ -s "$b/run/smbd.pid" ] && break; sleep 0.1; done
+  smbdPid=$(cat "$b/run/smbd.pid") || skip "smbd did not start"
+  for _ in $(seq 50); do [ -n "$(ss -Hltn 'sport = :445')" ] && break; sleep 0.1; done
+  HOME=$b/home smbnetfs "$work/mnt/smb" -o "config=$b/smbnetfs.conf" || skip "smbnetfs failed"
+  mounts+=("$work/mnt/smb")
+  for m in smb smbci; do
+    wants $m || continue
+    s=$work/mnt/smb/127.0.0.1/$([ $m = smb ] && echo cs || echo ci)
+    for _ in $(seq 50); do [ -d "$s" ] && break; sleep 0.1; done
+    [ -d "$s" ] || skip "smbnetfs shows no $s"
+    at[$m]=$s
+  done
+fi
+
+# Generated inputs (gen), inputs whose new texts have their size (same),
+# and with --corpus, the corpus's inputs of that kind (corpus).
 src=$work/src
-rm -rf "$src"; mkdir -p "$src/E"
+rm -rf "$src"; mkdir -p "$src/gen/E" "$src/same/E" "$src/corpus" "$src/foo"
 for ((i = 1; i <= files; i++)); do
-  mkdir -p "$src/E/d$((i % 10))"
-  printf 'package p;\nclass C%d{int x;\nvoid f( int y ){if(y>0){x=y+%d;}\n}}\n' $i $i > "$src/E/d$((i % 10))/C$i.java"
+  mkdir -p "$src/gen/E/d$((i % 10))"
+  printf 'package p;\nclass C%d{int x;\nvoid f( int y ){if(y>0){x=y+%d;}\n}}\n' $i $i > "$src/gen/E/d$((i % 10))/C$i.java"
 done
-setTree() { cp -r "$src/E" "$1/E"; }
-setFoo() { printf 'class foo{int x;\nvoid f( ){x=1;}}\n' > "$1/foo.java" && [ "$(ls "$1")" = foo.java ]; }
+# Indents of 2 grow to 4 while as many blanks end the lines, or a blank moves.
+printf 'class A {\n  int x;  \n}\n' > "$src/same/E/S1.java"
+printf 'class B {\n int y;   \n}\n' > "$src/same/E/S2.java"
+printf 'class C {\n    int x=1;  \n}\n' > "$src/same/E/S3.java"
+printf 'class D {\n    int x =1; \n}\n' > "$src/same/E/S4.java"
+printf 'class E {\r\n  int x;  \r\n}\r\n' > "$src/same/E/S5.java"
+printf 'package p;\n\nclass F {\n  int a;  \n\n  void f() {  \n      a = 1;  \n  }  \n}\n' > "$src/same/E/S6.java"
+printf 'class G {\n    void f(int a,int b) {\n        a = b; \n    }\n}\n' > "$src/same/E/S7.java"
+if [ -n "$corpus" ]; then
+  # The first binary's new texts of the whole corpus, and the inputs of
+  # their size that they change; files of one name keep the first.
+  rm -rf "$work/scan"; mkdir -p "$work/scan" "$src/corpus/E/c"
+  ln -s "$corpus" "$work/scan/c"
+  (cd "$work/scan" && "${bins[0]}" -quiet -outdir=out c > /dev/null 2>&1
+    { find -L c -name '*.java' -printf '%s %p\n'; (cd out && find c -name '*.java' -printf '%s %p\n'); } |
+      LC_ALL=C sort | uniq -d | cut -d' ' -f2- > sized
+    diff <(xargs -rd '\n' sha256sum < sized) <(cd out && xargs -rd '\n' sha256sum < ../sized) |
+      sed -n 's/^< [0-9a-f]*  //p' | while IFS= read -r p; do
+        [ -e "$src/corpus/E/c/${p##*/}" ] || cp "$p" "$src/corpus/E/c/"
+      done)
+  echo "corpus: $(ls "$src/corpus/E/c" | wc -l) files of $corpus keep their size"
+fi
+printf 'class foo{int x;\nvoid f( ){x=1;}}\n' > "$src/foo/foo.java"
+for f in "$src"/same/E/S*.java; do
+  "${bins[0]}" -stdout "$f" > "$work/new.java" 2> /dev/null
+  [ "$(stat -c %s "$work/new.java")" = "$(stat -c %s "$f")" ] && ! cmp -s "$work/new.java" "$f" ||
+    echo "trial_mounts: warning: ${bins[0]} does not give ${f##*/} another text of its size" >&2
+done
+rm -f "$work/new.java"
+# Each setup copies its sources in order, the same-size inputs last.
+declare -A sources=([setTree]="gen corpus same" [setSame]="same" [setFoo]="foo")
+setTree() { cp -r "$src/gen/." "$src/corpus/." "$1/" && cp -r "$src/same/." "$1/"; }
+setSame() { cp -r "$src/same/." "$1/"; }
+setFoo() { cp "$src/foo/foo.java" "$1/" && [ "$(ls "$1")" = foo.java ]; }
+
+# lostOriginals SUMS MOUNT SETUP ARGS...: how many of the setup's inputs no
+# file of the run's SUMS holds as they were copied in: the backup
+# <name>.<outext> where there is one, else the input unless -nobackup.
+# Names are compared folded on the mounts that fold them.
+for t in gen corpus same foo; do
+  (cd "$src/$t" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0r sha256sum) > "$src/$t.sums"
+done
+lostOriginals() {
+  local sums=$1 m=$2 setup=$3 ext=quirma backups=1 fold= a s; shift 3
+  for a; do
+    case $a in -outext=*) ext=${a#-outext=} ;; -nobackup) backups= ;; esac
+  done
+  case $m in exfat | sshfsx | smbci) fold=1 ;; esac
+  awk -v ext="$ext" -v backups="$backups" -v fold="$fold" '
+    function key(name) { return fold ? tolower(name) : name }
+    FILENAME == ARGV[1] { held[key(substr($0, 67))] = $1; next }
+    { name = substr($0, 67); backup = key(name "." ext)
+      if (backup in held) lost += held[backup] != $1
+      else if (backups) lost += held[key(name)] != $1 }
+    END { print lost + 0 }' "$sums" $(for s in ${sources[$setup]}; do echo "$src/$s.sums"; done)
+}
 
 # runOne RESULT BINARY MOUNT SETUP ARGS...: a fresh directory each run (sshfs
 # keeps attributes by spelling, so a name used again may show a file gone).
@@ -111,32 +301,41 @@ runOne() {
   $setup "$d" || echo "setup failed" > "$out.setup"
   sync
   (cd "$d" && "$bin" "$@" > "$out.out" 2> "$out.err"); echo $? > "$out.rc"
-  sed -i 's/time: [0-9]*s/time: Ns/' "$out.err" "$out.out"
+  sed -i 's/time: [0-9]*s/time: Ns/; s/\.quirma-[0-9a-zA-Z-]*\.tmp/.quirma-<tmp>.tmp/g' "$out.err" "$out.out"
   (cd "$d" && find . -mindepth 1 -printf '%y %p\n' | LC_ALL=C sort > "$out.names" &&
      find . -type f -print0 | LC_ALL=C sort -z | xargs -0r sha256sum > "$out.sums" &&
      find . -name '.quirma-*' > "$out.hidden")
+  lostOriginals "$out.sums" $m $setup "$@" > "$out.lost"
   rm -rf "$d"
 }
 trials() {  # MODE
-  local mode=$1 m b n i
+  local mode=$1 m b n i t0
   for m in "${!at[@]}"; do
+    t0=$SECONDS
     for n in "${!bins[@]}"; do
       b=${bins[n]}; r=$work/results/$mode/$m/b$n
-      runOne "$r/twice/1" "$b" $m setTree -quiet -overwrite E ./E
-      runOne "$r/twice-nobackup/1" "$b" $m setTree -quiet -overwrite -nobackup E ./E
-      runOne "$r/overwrite/1" "$b" $m setTree -quiet -overwrite E
-      runOne "$r/outdir/1" "$b" $m setTree -quiet -outdir=out E
-      case $m in exfat | sshfsx)
-        for ((i = 1; i <= runs; i++)); do
+      for ((i = 1; i <= runs; i++)); do
+        runOne "$r/twice/$i" "$b" $m setTree -quiet -overwrite E ./E
+        runOne "$r/twice-nobackup/$i" "$b" $m setTree -quiet -overwrite -nobackup E ./E
+        runOne "$r/twice-small/$i" "$b" $m setSame -quiet -overwrite E ./E
+        runOne "$r/twice-small-nobackup/$i" "$b" $m setSame -quiet -overwrite -nobackup E ./E
+        runOne "$r/file/$i" "$b" $m setSame -quiet -overwrite E E/S7.java
+        runOne "$r/file-nobackup/$i" "$b" $m setSame -quiet -overwrite -nobackup E E/S7.java
+        runOne "$r/dotdot/$i" "$b" $m setSame -quiet -overwrite E/S1.java E/../E/S1.java
+        runOne "$r/dotdot-nobackup/$i" "$b" $m setSame -quiet -overwrite -nobackup E/S1.java E/../E/S1.java
+        runOne "$r/overwrite/$i" "$b" $m setTree -quiet -overwrite E
+        runOne "$r/outdir/$i" "$b" $m setTree -quiet -outdir=out E
+        case $m in exfat | sshfsx | smbci)
           runOne "$r/spelling/$i" "$b" $m setFoo -overwrite Foo.java foo.java
           runOne "$r/spelling-nobackup/$i" "$b" $m setFoo -overwrite -nobackup Foo.java foo.java
-          runOne "$r/spelling-outext/$i" "$b" $m setFoo -overwrite -outext=.b Foo.java FOO.java
-        done ;;
-      esac
+          runOne "$r/spelling-outext/$i" "$b" $m setFoo -overwrite -outext=.b Foo.java FOO.java ;;
+        esac
+      done
     done
+    echo "$m $mode $((SECONDS - t0)) s" >> "$work/results/times"
   done
 }
-rm -rf "$work/results"
+rm -rf "$work/results"; mkdir -p "$work/results"
 for n in "${!bins[@]}"; do echo "b$n: ${bins[n]}"; done
 trials quiet
 (while :; do echo 2 > /proc/sys/vm/drop_caches; sleep 0.005; done) &
@@ -145,7 +344,8 @@ trials drops
 stopDrops
 
 # One line per trial, mount, binary and mode: each distinct outcome, with
-# how many of its files differ from the quiet run on ext4 of that binary.
+# how many of its files differ from the first quiet run on ext4 of that
+# binary and how many originals are lost.
 cd "$work/results"
 for dir in $(find . -mindepth 4 -maxdepth 4 -type d | LC_ALL=C sort -t/ -k5,5 -k3,3 -k4,4 -k2,2); do
   IFS=/ read -r _ mode m b t <<< "$dir"
@@ -157,8 +357,20 @@ for dir in $(find . -mindepth 4 -maxdepth 4 -type d | LC_ALL=C sort -t/ -k5,5 -k
     [ -e "$p.setup" ] && sig+=", setup failed"
     case $t in spelling*) sig+=", files $(awk '{print $2}' "$p.sums" | tr '\n' ' ')" ;;
       *) sig+=", $(diff "$p.sums" "$ref.sums" | grep -c '^<') files differ from ext4" ;; esac
-    sig+=", messages $(cat "$p.err" | sha256sum | cut -c1-8)"
+    sig+=", $(cat "$p.lost") originals lost"
+    sig+=", messages $(sha256sum < "$p.err" | cut -c1-8)"
     line+="$sig"$'\n'
   done
-  printf '%-18s %-6s %-3s %-5s: %s\n' "$t" "$m" "$b" "$mode" "$(sort <<< "${line%$'\n'}" | uniq -c | sed 's/^ *//' | paste -sd';')"
+  printf '%-20s %-6s %-3s %-5s: %s\n' "$t" "$m" "$b" "$mode" "$(sort <<< "${line%$'\n'}" | uniq -c | sed 's/^ *//' | paste -sd';')"
 done
+# Each set of messages once, under its digest: its first lines past the
+# banner and the progress lines.
+echo
+for e in $(find . -name '*.err' -size +0 | LC_ALL=C sort); do
+  echo "$(sha256sum < "$e" | cut -c1-8) $e"
+done | sort -u -k1,1 | while read -r h e; do
+  echo "messages $h ($(wc -l < "$e") lines, e.g. ${e#./}):"
+  sed -n '/^+++ \|^Written by\|^Home page:\|^Send change\|^---*$\|^\*\*\* \|^Beautifying \|^\[files: /!p' "$e" | head -4 | sed 's/^/  /'
+done
+echo
+echo "took $((SECONDS - started)) s; per mount and mode: $(LC_ALL=C sort times | paste -sd, | sed 's/,/, /g')"
