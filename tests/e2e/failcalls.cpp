@@ -681,6 +681,16 @@ int shownTimes(int result, struct stat* status) {
   return result;
 }
 
+// What the file at `path` holds ("" where it cannot be read).
+std::string textAt(const std::string& path) {
+  std::string text;
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+    std::fclose(file);
+  }
+  return text;
+}
+
 // Puts a new file at `name` that holds `text`, the first byte changed to
 // '#', with the permissions and modification time of `before`: made at the
 // name once the name is removed (`removeFirst`), or beside it and renamed
@@ -712,11 +722,7 @@ void replaceTemporaryAtStat(const char* path) {
   static int looks = 0;
   const char* at = std::getenv("QUIRMA_REPLACE_TEMPORARY_AT_STAT");
   if (at == nullptr || !isTemporaryName(path) || ++looks != std::atoi(at)) return;
-  std::string text;
-  if (FILE* file = std::fopen(path, "rb")) {
-    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-    std::fclose(file);
-  }
+  std::string text = textAt(path);
   struct stat before;
   using Stat = int (*)(const char*, struct stat*);
   if (real<Stat>("stat")(path, &before) == 0) renew(path, text, before, true);
@@ -754,11 +760,7 @@ void save(const std::string& name, const std::string& how) {
     if (real<Link>("link")(name.c_str(), (name + ".keep").c_str()) != 0) std::perror(name.c_str());
     return;
   }
-  std::string text;
-  if (FILE* file = std::fopen(name.c_str(), "rb")) {
-    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-    std::fclose(file);
-  }
+  std::string text = textAt(name);
   struct stat before;
   using Stat = int (*)(const char*, struct stat*);
   bool looked = real<Stat>("stat")(name.c_str(), &before) == 0;
@@ -924,11 +926,7 @@ void beforeOpenForReading(const char* path) {
   static bool swapped = false;
   if (swapped || !swappedAtCopy(path)) return;
   swapped = true;
-  std::string text;
-  if (FILE* file = std::fopen(path, "rb")) {
-    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-    std::fclose(file);
-  }
+  std::string text = textAt(path);
   struct stat before;
   using Stat = int (*)(const char*, struct stat*);
   using Rename = int (*)(const char*, const char*);

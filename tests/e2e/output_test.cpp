@@ -31,6 +31,20 @@ class Outputs : public ProgramTest {
     return {"A.java.quirma/", "A.java.quirma/x"};
   }
 
+  // The copier run with `args` in `place`, below the test's directory, which
+  // is held open meanwhile, as the kernel holds a process's working
+  // directory; expected to succeed and say nothing.
+  void expectQuietCopierIn(const std::string& place, std::vector<std::string> args) const {
+    Invocation c = call(QUIRMA_TESTFRONT, std::move(args));
+    c.directory = dir / place;
+    c.environment.push_back("QUIRMACFG=" + dir / "ruz.cfg");
+    int workingDirectory = ::open(c.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    Result r = runProgram(c);
+    if (workingDirectory >= 0) ::close(workingDirectory);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+  }
+
   // A row of names in two spellings on a mounted file system
   // (`runSpellingRows`): "<p>" in its texts stands for the row's directory,
   // "<r>" for that directory's last name.
@@ -3670,14 +3684,7 @@ TEST_F(Outputs, ATreeNamedTwiceIsBeautifiedTwiceWithOneBackup) {
       std::vector<std::string> args{"-quiet"};
       if (!row.sameSize) args.push_back("-noenum");
       args.insert(args.end(), row.args.begin(), row.args.end());
-      Invocation c = call(QUIRMA_TESTFRONT, args);
-      c.directory = dir / top + at;
-      c.environment.push_back("QUIRMACFG=" + dir / "ruz.cfg");
-      int workingDirectory = ::open(c.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      Result r = runProgram(c);
-      if (workingDirectory >= 0) ::close(workingDirectory);
-      EXPECT_EQ(r.status, 0);
-      EXPECT_EQ(r.err, "");
+      expectQuietCopierIn(top + at, args);
       std::map<std::string, std::string> texts;
       for (const std::string& name : listTree(dir / backing + at)) {
         texts[name] = name.back() == '/' ? "" : read(backing + at + name);
@@ -3743,14 +3750,7 @@ TEST_F(Outputs, AFileNamedThroughALinkToItsDirectoryIsBeautifiedTwiceWithOneBack
       ASSERT_EQ(::symlink("E", (dir / top + at + "L").c_str()), 0);
       std::vector<std::string> args{"-quiet", "-noenum"};
       args.insert(args.end(), row.args.begin(), row.args.end());
-      Invocation c = call(QUIRMA_TESTFRONT, args);
-      c.directory = dir / top + at;
-      c.environment.push_back("QUIRMACFG=" + dir / "ruz.cfg");
-      int workingDirectory = ::open(c.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      Result r = runProgram(c);
-      if (workingDirectory >= 0) ::close(workingDirectory);
-      EXPECT_EQ(r.status, 0);
-      EXPECT_EQ(r.err, "");
+      expectQuietCopierIn(top + at, args);
       // The link, like a directory, holds "".
       std::map<std::string, std::string> texts;
       for (const std::string& name : listTree(dir / backing + at)) {
