@@ -3364,7 +3364,9 @@ TEST_F(Outputs, ABackupTheRunMadeStaysWhateverTheInputIsCalled) {
       EXPECT_EQ(r.err, err);
       std::string backing = backingTop + "save" + std::to_string(s) + "/";
       EXPECT_EQ(exists(dir / backing + "foo.java.quirma"), !forgets);
-      if (!forgets) EXPECT_EQ(read(backing + "foo.java.quirma"), original + "// appended\n");
+      if (!forgets) {
+        EXPECT_EQ(read(backing + "foo.java.quirma"), original + "// appended\n");
+      }
       std::string passes;
       for (std::size_t i = 1; !forgets && i < names.size() - (perName ? 1 : 0); ++i) {
         passes += "[noenum]\n";
