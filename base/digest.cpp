@@ -43,6 +43,21 @@ int endsAt(int descriptor, std::uint64_t at, bool* ends) {
   return 0;
 }
 
+// The digest of the first `size` bytes of the file open at `descriptor`, read
+// by position, with *exactly set where it has those bytes and none beyond
+// them (*digest is set only then): 0, or the errno value of a read that
+// failed.
+int digestOfFirst(int descriptor, std::uint64_t size, Digest* digest, bool* exactly) {
+  Digesting digesting;
+  bool whole = false;
+  int failure = readFirstBytes(descriptor, size, addPiece, &digesting, &whole);
+  bool ends = false;
+  if (failure == 0 && whole) failure = endsAt(descriptor, size, &ends);
+  *exactly = failure == 0 && whole && ends;
+  if (*exactly) *digest = digesting.finish();
+  return failure;
+}
+
 // Opens the regular file at `name` itself (a symbolic link there is not
 // followed) for reading, without waiting for a writer; -1 with errno set.
 int openEntry(String name) { return ::open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); }
@@ -74,15 +89,14 @@ int contentOfOpenFile(int descriptor, KeptContent* content) {
   *content = KeptContent{};
   FileStatus now;
   if (!statOpenDescriptorInto(descriptor, &now)) return errno;
-  Digesting digesting;
-  bool whole = false;
-  int failure = readFirstBytes(descriptor, now.size, addPiece, &digesting, &whole);
-  bool ends = false;
-  if (failure == 0 && whole) failure = endsAt(descriptor, now.size, &ends);
-  if (failure != 0) return failure;
+  Digest digest;
+  bool exactly = false;
+  if (int failure = digestOfFirst(descriptor, now.size, &digest, &exactly); failure != 0) {
+    return failure;
+  }
   // A file cut or grown while it was read holds no one text that was read.
-  if (!whole || !ends) return EAGAIN;
-  *content = {true, now.mode & S_IFMT, now.size, digesting.finish()};
+  if (!exactly) return EAGAIN;
+  *content = {true, now.mode & S_IFMT, now.size, digest};
   return 0;
 }
 
@@ -109,12 +123,10 @@ int holdsKeptContent(const KeptContent& kept, int descriptor, bool* holds) {
   FileStatus now;
   if (!statOpenDescriptorInto(descriptor, &now)) return errno;
   if (!kept.known || (now.mode & S_IFMT) != kept.kind || now.size != kept.size) return 0;
-  Digesting digesting;
-  bool whole = false;
-  int failure = readFirstBytes(descriptor, kept.size, addPiece, &digesting, &whole);
-  bool ends = false;
-  if (failure == 0 && whole) failure = endsAt(descriptor, kept.size, &ends);
-  *holds = failure == 0 && whole && ends && sameDigest(digesting.finish(), kept.digest);
+  Digest digest;
+  bool exactly = false;
+  int failure = digestOfFirst(descriptor, kept.size, &digest, &exactly);
+  *holds = exactly && sameDigest(digest, kept.digest);
   return failure;
 }
 
