@@ -433,15 +433,25 @@ bool hasWholeSecondTimes(const FileStatus& status);
 // itself once the writer closed the file (SMB), so that the time the run saw
 // as it wrote rules nothing out.
 //
+// So a Samba share sets an input's time as the close of the process that
+// wrote it reaches the server, which may come after the run read it (a file
+// copied in just before the run). Where numbers may not tell and every byte
+// read is kept (`timeMayMoveOn`), a modification time later than the one
+// seen, over the kind and size seen, rules nothing out, nor does the change
+// time that moved with it: the bytes tell, compared at this step or a later
+// one, and before the run's first step on the file, so do its permissions,
+// owner and group, and where its number is the one seen, its names.
+//
 // A view of the file seen: its status, whether its number is its own, its
-// device's numbers, whether its modification time tells, and its bytes where
-// they are kept, every one of them (null: none to compare, as where they
-// will be compared at a later step).
+// device's numbers, whether its modification time tells, or may have moved
+// on, and its bytes where they are kept, every one of them (null: none to
+// compare, as where they will be compared at a later step).
 struct FileSeen {
   const FileStatus* status = nullptr;
   bool numberIsItsOwn = false;
   bool numbersTell = true;
   bool timeTells = true;
+  bool timeMayMoveOn = false;
   const char* bytes = nullptr;
   std::uint64_t length = 0;
 };
@@ -1212,7 +1222,8 @@ void stopReading(FileRead* read);
 // The file read as `judgeFile` sees it: its number its own while its
 // descriptor is open, with its bytes where every one of them was kept, as
 // many as its status showed when it was opened (`withBytes`; without them, a
-// verdict that needs them is kMayBe).
+// verdict that needs them is kMayBe), and where they are kept and its
+// device's numbers may not tell, its time one a server may have moved on.
 FileSeen seenAsRead(const FileRead& read, bool withBytes = true);
 // Its access ACL as it was read (`failure` set where it could not be), read
 // at the first call; null where `read` is null or its status is not known.

@@ -24,21 +24,29 @@ bool bytesTell(const FileRead& read) {
 
 // Whether the status `now` of a file with the identity seen rules out the
 // file seen at the moment given: its change time (which only the system
-// sets) and number of names tell a save in place before the run's first
-// step on the file, its names after a rename.
-bool ruledOutByStatus(const FileSeen& seen, Moment moment, const FileStatus& now) {
+// sets; `changeTimeTells`) and number of names tell a save in place before
+// the run's first step on the file, its names after a rename.
+bool ruledOutByStatus(const FileSeen& seen, Moment moment, const FileStatus& now,
+                      bool changeTimeTells) {
   const FileStatus& before = *seen.status;
   switch (moment) {
     case Moment::kCollected:
     case Moment::kLinked:
       return false;
     case Moment::kUntouched:
-      return now.links != before.links || now.changeSeconds != before.changeSeconds ||
-             now.changeNanoseconds != before.changeNanoseconds;
+      return now.links != before.links ||
+             (changeTimeTells && (now.changeSeconds != before.changeSeconds ||
+                                  now.changeNanoseconds != before.changeNanoseconds));
     case Moment::kMoved:
       return now.links != before.links;
   }
   return false;
+}
+
+// The modification time of `now` is later than that of `before`.
+bool modifiedLater(const FileStatus& now, const FileStatus& before) {
+  if (now.modifySeconds != before.modifySeconds) return now.modifySeconds > before.modifySeconds;
+  return now.modifyNanoseconds > before.modifyNanoseconds;
 }
 
 // The permissions (set-id bits included), owner and group of `now` are those
@@ -72,20 +80,25 @@ Sameness judgeByStatus(const FileSeen& seen, Moment moment, const FileStatus& no
     if (seen.numbersTell || !sameKindSizeAndTime(now, before)) return Sameness::kAnother;
     return Sameness::kMayBe;
   }
+  // A time a server may have set itself since, later than the one seen,
+  // over the kind and size seen (`timeMayMoveOn`): the bytes tell, and the
+  // change time, which moved with it, tells nothing.
+  bool movedOn = seen.timeMayMoveOn && sameKindAndSize(now, before) && modifiedLater(now, before);
   bool ruledOut = seen.timeTells ? !sameKindSizeAndTime(now, before)
                                  : !sameKindAndSize(now, before);
-  if (ruledOut) return Sameness::kAnother;
-  if (sameNumbers && ruledOutByStatus(seen, moment, now)) return Sameness::kAnother;
+  if (ruledOut && !movedOn) return Sameness::kAnother;
+  if (sameNumbers && ruledOutByStatus(seen, moment, now, !movedOn)) return Sameness::kAnother;
   // Where numbers may not tell, another number may be the file seen, shown
   // anew by a kernel that forgot its name, or a new file put at the name;
   // before the run's first step on it, permissions, owner or group other
   // than those read rule it out either way, as its change time would where
-  // the number is the same: its new text, which takes those read, would
-  // take back a change of them.
-  if (!sameNumbers && !seen.numbersTell && moment == Moment::kUntouched &&
+  // the number is the same and the time did not move on: its new text,
+  // which takes those read, would take back a change of them.
+  if ((!sameNumbers || movedOn) && !seen.numbersTell && moment == Moment::kUntouched &&
       !sameOwnersAndPermissions(now, before)) {
     return Sameness::kAnother;
   }
+  if (movedOn) return Sameness::kMayBe;
   // Its number its own (held open, which keeps it from any other, or a text
   // the run wrote, whose modification time no save copies), the file seen
   // is the one at that number; where its times are whole seconds, a save
@@ -221,6 +234,9 @@ FileSeen seenAsRead(const FileRead& read, bool withBytes) {
     seen.bytes = read.bytes;
     seen.length = read.length;
   }
+  // Those bytes tell a time a server moved on (where they are not compared
+  // here, a later step compares them).
+  seen.timeMayMoveOn = !read.numbersTell && allBytes;
   return seen;
 }
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,74 @@ TEST_F(CollectFilesTest, NeitherFileNorDirectoryIsReported) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "Cannot process '" + (tmp / "missing") + "': no such file or directory.\n");
   EXPECT_TRUE(found.empty());
+}
+
+// Where numbers may not tell and every byte read is kept, a modification
+// time later than the one seen, over the kind and size seen, leaves the
+// bytes to tell whatever the change time that moved with it: the same bytes
+// are the file seen, at each moment and by another number too, other bytes
+// another, also where its number is its own. Before the run's first step,
+// other permissions, or another count of names where the number is the one
+// seen, rule it out as that change time would have; a time set back, one
+// where numbers tell, or one over bytes not kept rules it out as before; and
+// where the bytes are to be compared at a later step it is a may-be, never
+// the file seen.
+TEST(Sameness, ATimeMovedOnLeavesTheBytesToTellWhereNumbersMayNotTell) {
+  TempDir dir;
+  std::string path = dir / "a.java";
+  const char* kRead = "class A {}\n";
+  writeFile(path, kRead);
+  FileStatus now{};
+  ASSERT_TRUE(statPathInto(path.c_str(), &now));
+  struct Case {
+    const char* what;
+    Moment moment;
+    Sameness verdict;
+    const char* bytes = "class A {}\n";  // those seen; null: not at hand
+    std::int64_t movedOn = 1;              // seconds the time moved on since it was seen
+    bool mayMoveOn = true;                 // `timeMayMoveOn`, with numbers that may not tell
+    bool otherNumber = false;
+    bool numberIsItsOwn = false;
+    bool otherPermissions = false;
+    bool otherLinks = false;
+  } cases[] = {
+      {"the same bytes", Moment::kUntouched, Sameness::kSame},
+      {"the same bytes, moved", Moment::kMoved, Sameness::kSame},
+      {"the same bytes, linked", Moment::kLinked, Sameness::kSame},
+      {"the same bytes by another number", Moment::kUntouched, Sameness::kSame, kRead, 1, true,
+       true},
+      {"other bytes", Moment::kUntouched, Sameness::kAnother, "class B {}\n"},
+      {"other bytes, its number its own", Moment::kUntouched, Sameness::kAnother, "class B {}\n",
+       1, true, false, true},
+      {"bytes compared later", Moment::kUntouched, Sameness::kMayBe, nullptr},
+      {"other permissions", Moment::kUntouched, Sameness::kAnother, kRead, 1, true, false, false,
+       true},
+      {"other permissions, another number", Moment::kUntouched, Sameness::kAnother, kRead, 1, true,
+       true, false, true},
+      {"another count of names", Moment::kUntouched, Sameness::kAnother, kRead, 1, true, false,
+       false, false, true},
+      {"a time set back", Moment::kUntouched, Sameness::kAnother, kRead, -1},
+      {"numbers that tell, or bytes not kept", Moment::kUntouched, Sameness::kAnother, kRead, 1,
+       false},
+  };
+  for (const Case& c : cases) {
+    FileStatus before = now;
+    before.modifySeconds -= c.movedOn;
+    before.changeSeconds -= c.movedOn;
+    if (c.otherNumber) ++before.inode;
+    if (c.otherPermissions) before.mode ^= 020;
+    if (c.otherLinks) ++before.links;
+    FileSeen seen;
+    seen.status = &before;
+    seen.numberIsItsOwn = c.numberIsItsOwn;
+    seen.numbersTell = !c.mayMoveOn;
+    seen.timeMayMoveOn = c.mayMoveOn;
+    seen.bytes = c.bytes;
+    seen.length = c.bytes != nullptr ? std::strlen(c.bytes) : 0;
+    int failure = -1;
+    EXPECT_EQ(judgeFile(seen, c.moment, now, path.c_str(), &failure), c.verdict) << c.what;
+    EXPECT_EQ(failure, 0) << c.what;
+  }
 }
 
 }  // namespace

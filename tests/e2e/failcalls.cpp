@@ -190,6 +190,15 @@
 //                            NAME failed), "linkat" (a link made of NAME),
 //                            "renameat2" (an exchange of two names) or
 //                            "fsync";
+//   QUIRMA_CLOSE_AT=FD:CALL:N  the descriptor FD, which the program inherited
+//                            from the test (`Invocation::handedOver`), is
+//                            closed just before the Nth call of CALL, named
+//                            as QUIRMA_RENUMBER_AT names it (a "copy" or
+//                            "linkat" of any name), as another process that
+//                            held the file open closes it: so a copier's
+//                            close reaches the test file system, which with
+//                            --time-at-release then sets the file's time,
+//                            after the program read the file;
 //   QUIRMA_FAIL_FSTAT=N      the Nth call of fstat of a file whose name ends
 //                            in ".java" fails with EIO;
 //   QUIRMA_FAIL_FSTAT_WRITTEN=1  fstat of a file open for writing that was
@@ -909,6 +918,22 @@ void renumberAt(const char* call, const char* path) {
   if (!failure.empty()) std::fprintf(stderr, "QUIRMA_RENUMBER: '%s' %s\n", name, failure.c_str());
 }
 
+// Closes the descriptor QUIRMA_CLOSE_AT names where it names this call of
+// `call`; counts the call.
+void closeAt(const char* call) {
+  static int calls = 0;
+  std::string at;
+  std::string n;
+  if (!pathSetting("QUIRMA_CLOSE_AT", &at, &n)) return;
+  std::size_t colon = at.find(':');
+  if (colon == std::string::npos || at.compare(colon + 1, std::string::npos, call) != 0 ||
+      ++calls != std::atoi(n.c_str())) {
+    return;
+  }
+  int fd = std::atoi(at.c_str());
+  if (::close(fd) != 0) std::fprintf(stderr, "QUIRMA_CLOSE_AT: %d %s\n", fd, std::strerror(errno));
+}
+
 // Whether QUIRMA_SWAP_AT_COPY names `path`.
 bool swappedAtCopy(const char* path) {
   const char* name = std::getenv("QUIRMA_SWAP_AT_COPY");
@@ -923,6 +948,7 @@ void beforeOpenForReading(const char* path) {
   static bool saved = false;
   saveBefore("QUIRMA_SAVE_BEFORE_COPY", path, &saved);
   renumberAt("copy", path);
+  closeAt("copy");
   static bool swapped = false;
   if (swapped || !swappedAtCopy(path)) return;
   swapped = true;
@@ -1113,6 +1139,7 @@ int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
   static bool savedBefore = false;
   saveBefore("QUIRMA_SAVE_BEFORE_LINK", oldpath, &savedBefore);
   renumberAt("linkat", oldpath);
+  closeAt("linkat");
   replaceAtLink(oldpath);
   takeIfStale(newpath);
   int result = -1;
@@ -1180,7 +1207,10 @@ int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpa
   if ((flags & RENAME_EXCHANGE) != 0 && ++exchanges == 1) {
     saveBefore("QUIRMA_SAVE_BEFORE_EXCHANGE", nullptr, &savedBeforeFirst);
   }
-  if ((flags & RENAME_EXCHANGE) != 0) renumberAt("renameat2", nullptr);
+  if ((flags & RENAME_EXCHANGE) != 0) {
+    renumberAt("renameat2", nullptr);
+    closeAt("renameat2");
+  }
   if ((flags & RENAME_EXCHANGE) != 0 && exchanges == 2) {
     saveAgain("QUIRMA_SAVE_AT_SECOND_EXCHANGE", &savedBefore);
   }
@@ -1252,6 +1282,7 @@ int fsync(int fd) {
   static int killCalls = 0;
   killAt("fsync", &killCalls);
   renumberAt("fsync", nullptr);
+  closeAt("fsync");
   static bool appended = false;
   appendOnce("QUIRMA_APPEND_AT_FSYNC", &appended);
   static bool saved = false;

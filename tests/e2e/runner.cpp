@@ -47,6 +47,7 @@ void redirect(const std::string& path, int flags, int target) {
     rlimit limit{most, most};
     ::setrlimit(RLIMIT_NOFILE, &limit);
   }
+  if (call.handedOver >= 0 && ::fcntl(call.handedOver, F_SETFD, 0) != 0) ::_exit(126);
   if (call.userId >= 0) {
     auto id = static_cast<uid_t>(call.userId);
     if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0) ::_exit(126);
@@ -70,6 +71,7 @@ Result runProgram(const Invocation& call) {
   }
   pid_t child = ::fork();
   if (child == 0) runChild(call, io, pipeEnds[0]);
+  if (call.handedOver >= 0) ::close(call.handedOver);
   if (pipeEnds[0] >= 0) {
     ::close(pipeEnds[0]);
     writeInPieces(pipeEnds[1], call.inputPieces);

@@ -24,6 +24,12 @@ struct Invocation {
   long fileSizeLimit = -1;        // bytes; -1: no limit
   long openFilesLimit = -1;       // descriptors the program may have open; -1: as inherited
   int userId = -1;                // when set, the program runs as this user and group id
+  // A descriptor of the test's that the program inherits at its number, as a
+  // file another process holds open (QUIRMA_CLOSE_AT in
+  // tests/e2e/failcalls.cpp closes it at a chosen call); the test's process
+  // closes its own copy once the program is started, so that the program's
+  // close is the last. -1: none.
+  int handedOver = -1;
 };
 
 struct Result {

@@ -6,6 +6,7 @@
 // number (a FUSE server after the kernel forgot its node); and the checks
 // around them: a backup copied to another file system, and a link of a save
 // left at a backup's name.
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,13 +27,15 @@ class Saves : public ProgramTest {
   Result run(const std::vector<std::string>& args, const std::vector<std::string>& settings) const {
     return runIn(dir.path(), args, settings);
   }
-  // The same in `directory`, where the empty default configuration is found.
+  // The same in `directory`, where the empty default configuration is found;
+  // the program inherits `handedOver` (`Invocation::handedOver`).
   Result runIn(const std::string& directory, const std::vector<std::string>& args,
-               std::vector<std::string> settings) const {
+               std::vector<std::string> settings, int handedOver = -1) const {
     std::vector<std::string> all{"-quiet", "-noenum"};
     all.insert(all.end(), args.begin(), args.end());
     Invocation c = call(QUIRMA_TESTFRONT, all);
     c.directory = directory;
+    c.handedOver = handedOver;
     settings.push_back("QUIRMACFG=" + dir / "ruz.cfg");
     return runProgram(withFailures(c, settings));
   }
@@ -827,6 +830,95 @@ TEST_F(Saves, AFileReadIsToldByAllItsBytesOrNone) {
       EXPECT_EQ(textsIn(place), (Texts{{"a.java", row.after}}));
     }
   });
+}
+
+// A Samba share sets a file's modification time itself as the close of the
+// process that wrote it reaches the server, which may come after the run
+// read the file (one copied in just before the run). A time moved on so
+// over the bytes read is no save: the input is replaced, its backup holding
+// the original, with an exchange and without, with a backup and under
+// -nobackup, whether the close comes before the last look at the input, at
+// the exchange, or at the link or copy made for the backup; and a file named
+// twice is beautified twice. One whose bytes changed in place as well (a
+// save, whose own close sets the time late too) is refused and keeps them.
+// On the test file system that sets the time as a file written is released,
+// served with its backing files' numbers, forgetting every name nothing
+// holds, and as the share, where a file open or just closed is not removed
+// or renamed at once; the writer holds the input open from before the run
+// until the program closes its descriptor, inherited, at the call named.
+TEST_F(Saves, ATimeTheServerSetsLateOverTheBytesReadIsNoSave) {
+  const std::string noExchange = "QUIRMA_NO_EXCHANGE=1";
+  const std::string refused = "Cannot write '<p>a.java': it changed while it was beautified.\n";
+  const Texts replaced{{"a.java", kNext}, {"a.java.quirma", kOriginal}};
+  struct Row {
+    const char* what;
+    std::vector<std::string> args;      // "<p>" the row's directory
+    std::string closedAt;               // QUIRMA_CLOSE_AT's CALL:N
+    std::vector<std::string> settings;  // "<p>" as above
+    Texts after;
+    std::string err = "";               // "<p>" as above; status 2 where it is not empty
+    std::string file = "a.java";        // the one written
+  } rows[] = {
+      {"before the last look", {"-overwrite", "<p>a.java"}, "fsync:1", {}, replaced},
+      {"before the last look, -nobackup", {"-overwrite", "-nobackup", "<p>a.java"}, "fsync:1",
+       {}, {{"a.java", kNext}}},
+      {"at the exchange", {"-overwrite", "<p>a.java"}, "renameat2:1", {}, replaced},
+      {"at the exchange, -nobackup", {"-overwrite", "-nobackup", "<p>a.java"}, "renameat2:1", {},
+       {{"a.java", kNext}}},
+      {"before the last look, no exchange", {"-overwrite", "<p>a.java"}, "fsync:1", {noExchange},
+       replaced},
+      {"before the last look, no exchange, -nobackup",
+       {"-overwrite", "-nobackup", "<p>a.java"}, "fsync:1", {noExchange}, {{"a.java", kNext}}},
+      {"at the link", {"-overwrite", "<p>a.java"}, "linkat:1", {noExchange}, replaced},
+      {"at the copy", {"-overwrite", "<p>a.java"}, "copy:1", {noExchange, "QUIRMA_FAIL_LINK=1"},
+       replaced},
+      {"a tree named twice", {"-overwrite", "<p>e", "<p>./e"}, "fsync:1", {},
+       {{"e/", ""}, {"e/a.java", "[noenum]\n" + kNext}, {"e/a.java.quirma", kOriginal}}, "",
+       "e/a.java"},
+      {"saved in place, before the last look", {"-overwrite", "<p>a.java"}, "fsync:1",
+       {"QUIRMA_SAVE_AT_FSYNC=<p>a.java:same"}, {{"a.java", kSaved}}, refused},
+      {"saved in place, before the last look, -nobackup",
+       {"-overwrite", "-nobackup", "<p>a.java"}, "fsync:1",
+       {"QUIRMA_SAVE_AT_FSYNC=<p>a.java:same"}, {{"a.java", kSaved}}, refused},
+      {"saved in place, at the exchange", {"-overwrite", "<p>a.java"}, "renameat2:1",
+       {"QUIRMA_SAVE_BEFORE_EXCHANGE=<p>a.java:same"}, {{"a.java", kSaved}}, refused},
+      {"saved in place, before the last look, no exchange", {"-overwrite", "<p>a.java"},
+       "fsync:1", {noExchange, "QUIRMA_SAVE_AT_FSYNC=<p>a.java:same"}, {{"a.java", kSaved}},
+       refused},
+      {"saved in place, at the link", {"-overwrite", "<p>a.java"}, "linkat:1",
+       {noExchange, "QUIRMA_SAVE_BEFORE_LINK=<p>a.java:same"}, {{"a.java", kSaved}}, refused},
+  };
+  struct Way {
+    std::string name;
+    bool forgets;
+    bool busyWhileOpen;
+  } ways[] = {{"tr", false, false}, {"tf", true, false}, {"sm", true, true}};
+  for (const Way& way : ways) {
+    FoldingMount mount;
+    std::string skip = mount.start(dir, {.name = way.name,
+                                         .backing = way.name + "-backing",
+                                         .forgets = way.forgets,
+                                         .timeAtRelease = true,
+                                         .busyWhileOpen = way.busyWhileOpen});
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    int n = 0;
+    for (const Row& row : rows) {
+      SCOPED_TRACE(way.name + ": " + row.what);
+      std::string place = mount.at + "/r" + std::to_string(++n) + "/";
+      std::string file = place + row.file;
+      std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+      int writer = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      ASSERT_GE(writer, 0);
+      ASSERT_EQ(::write(writer, kOriginal.data(), kOriginal.size()),
+                static_cast<ssize_t>(kOriginal.size()));
+      std::vector<std::string> settings = placedIn(place, row.settings);
+      settings.push_back("QUIRMA_CLOSE_AT=" + std::to_string(writer) + ":" + row.closedAt);
+      Result r = runIn(dir.path(), placedIn(place, row.args), settings, writer);
+      EXPECT_EQ(r.status, row.err.empty() ? 0 : 2);
+      EXPECT_EQ(r.err, placedIn(place, row.err));
+      EXPECT_EQ(textsIn(place), row.after);
+    }
+  }
 }
 
 // Each input's device is asked whether its numbers tell, in a run over
