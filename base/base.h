@@ -487,18 +487,6 @@ struct Digest {
 };
 inline bool sameDigest(Digest a, Digest b) { return a.low == b.low && a.high == b.high; }
 Digest digestOf(const char* bytes, std::uint64_t length);
-// A digest of bytes that come in pieces, the same as `digestOf` of them all.
-// Allocates nothing.
-class Digesting {
- public:
-  Digesting() { reset(); }
-  void reset();  // to no bytes
-  void add(const char* bytes, std::uint64_t length);
-  Digest finish();
-
- private:
-  alignas(64) unsigned char state_[640];
-};
 struct KeptContent {
   bool known = false;
   unsigned kind = 0;  // the S_IFMT bits of its mode

@@ -1,4 +1,5 @@
 #include "base/base.h"
+#include "base/digest.h"
 
 #include <dirent.h>
 #include <fcntl.h>

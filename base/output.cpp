@@ -1,4 +1,5 @@
 #include "base/replacements.h"
+#include "base/digest.h"
 
 #include <sys/stat.h>
 

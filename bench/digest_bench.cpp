@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/base.h"
+#include "base/digest.h"
 
 namespace {
 
