@@ -143,9 +143,10 @@ AccessAcl readAccessAclOf(int descriptor, char* into) {
   return {into, static_cast<int>(length), 0};
 }
 
-int takeAccessAcl(int to, AclSource from, GroupTaken group, unsigned* mode) {
+int takeAccessAcl(int to, AclSource from, GroupTaken group, unsigned* mode, bool* unread) {
   char acl[XATTR_SIZE_MAX];
   ssize_t length = aclFrom(from, acl);
+  *unread = length < 0;
   if (length < 0) return errno;
   if (length == 0) {
     // None, so none of the directory's default ACL either. Removing one that

@@ -497,18 +497,6 @@ struct Digest {
 };
 inline bool sameDigest(Digest a, Digest b) { return a.low == b.low && a.high == b.high; }
 Digest digestOf(const char* bytes, std::uint64_t length);
-// A digest of bytes that come in pieces, the same as `digestOf` of them all.
-// Allocates nothing.
-class Digesting {
- public:
-  Digesting() { reset(); }
-  void reset();  // to no bytes
-  void add(const char* bytes, std::uint64_t length);
-  Digest finish();
-
- private:
-  alignas(64) unsigned char state_[640];
-};
 struct KeptContent {
   bool known = false;
   unsigned kind = 0;  // the S_IFMT bits of its mode
@@ -769,6 +757,16 @@ struct GroupTaken {
   bool known = true;
   unsigned id = 0;
 };
+// The step at which a new file could not be made, or closed and named.
+enum class NewFileStep {
+  kMaking,        // making it
+  kReadingAcl,    // reading the access ACL that it was to take
+  kGivingRights,  // giving it the owner, group, ACL or permissions: a failure of
+                  // fchmod or of the ACL, or of fchown for another reason than a
+                  // refusal (which only drops bits)
+  kClosing,       // a write error that the system reported only at the close
+  kNaming,        // the temporary name, or the move to the target
+};
 // Makes the new file in the directory of `target`. When `replaced` is the
 // status of a regular file, the new file is made readable by its owner
 // alone, then takes the replaced file's owner and group where the process
@@ -789,12 +787,10 @@ struct GroupTaken {
 // than its other bits; where it cannot be looked at as it is made and
 // those bits would be lowered, only its owner keeps any, since what a
 // directory's default ACL took from it is not known. 0, or the
-// errno value of the failure, with nothing left behind but what *left names;
-// *attributesFailed is set when the file was made but could not be given the
-// owner, group, ACL or permissions: a failure of fchmod or of the ACL, or of
-// fchown for another reason than a refusal (which only drops bits).
+// errno value of the failure, with nothing left behind but what *left names,
+// and *failed the step that failed (kMaking, kReadingAcl or kGivingRights).
 int createNewFile(String target, const FileStatus* replaced, const AccessAcl* replacedAcl,
-                  NewFileMode newMode, NewFile* file, bool* attributesFailed, LeftBehind* left);
+                  NewFileMode newMode, NewFile* file, NewFileStep* failed, LeftBehind* left);
 // Gives the new file open at `to` the access ACL of the file it stands in
 // for, from `from`: that ACL, or none where that file has none (whatever the
 // new file took from its directory's default ACL). Where the new file's
@@ -812,8 +808,9 @@ int createNewFile(String target, const FileStatus* replaced, const AccessAcl* re
 // (a named user may be a member of either group, a named group's member may
 // be one of the others). The caller sets the permissions afterwards, which
 // sets the ACL's mask to the group bits and its others to the other bits. 0,
-// or the errno value of the failure. Allocates nothing.
-int takeAccessAcl(int to, AclSource from, GroupTaken group, unsigned* mode);
+// or the errno value of the failure, with *unread set where it was that of
+// reading the ACL from `from`. Allocates nothing.
+int takeAccessAcl(int to, AclSource from, GroupTaken group, unsigned* mode, bool* unread);
 // The permissions `mode` of a file whose access ACL as read is `acl`,
 // lowered to what that ACL lets those who are not its owner do, for a new
 // file made from that one, which takes none of its ACL and whose group bits
@@ -861,11 +858,6 @@ enum class Offer {
 bool deviceOffers(std::uint64_t device, Offer offer, int descriptor, String path = nullptr);
 // How many files the process may have open at once (INT_MAX: no limit).
 int openFilesLimit();
-// The step at which a new file could not be closed and named.
-enum class NewFileStep {
-  kClosing,  // a write error that the system reported only at the close
-  kNaming,   // the temporary name, or the move to the target
-};
 // Closes the new file and gives it a name beside `target`: an unnamed file
 // gets a temporary name now (another where one is taken), a named one keeps
 // its own. 0 with the name in `name` and the file's status as it was closed
@@ -1291,7 +1283,9 @@ String outputPathFor(String inputName, const FileRead* read = nullptr);
 // and access ACL: those of the input as it was read where it replaces the
 // input (where they are known), else those of the file at its name;
 // when it cannot, nothing is written: "Failed to set the permissions of file
-// '<path>': <reason>; aborted.", status 1. A file that replaces none gets the
+// '<path>': <reason>; aborted.", status 1, or where the ACL that it was to
+// take could not be read, "Failed to read the access ACL of file '<path>':
+// <reason>; aborted.". A file that replaces none gets the
 // read and write bits of the input as it was read, less the umask and what
 // its access ACL as read denies (`withoutNamedRights`) (the
 // owner's alone when the input's status is not known); its group gets the

@@ -4,23 +4,18 @@
 // The digest is xxHash's XXH3 of 128 bits: fast on the bytes it is given, and
 // far beyond the reach of chance between two texts, which is what it is
 // asked.
-#include "base/base.h"
+#include "base/digest.h"
 
-#define XXH_STATIC_LINKING_ONLY
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <xxhash.h>
 
 #include <cerrno>
 #include <climits>
-#include <new>
 
 namespace quirma::base {
 
 namespace {
-
-XXH3_state_t* stateIn(unsigned char* storage) { return reinterpret_cast<XXH3_state_t*>(storage); }
 
 Digest digestOfHash(XXH128_hash_t hash) { return {hash.low64, hash.high64}; }
 
@@ -65,17 +60,15 @@ int openEntry(String name) { return ::open(name, O_RDONLY | O_NOFOLLOW | O_NONBL
 }  // namespace
 
 void Digesting::reset() {
-  static_assert(sizeof(XXH3_state_t) <= sizeof state_ && alignof(XXH3_state_t) <= 64);
-  XXH3_state_t* state = new (state_) XXH3_state_t;
-  XXH3_INITSTATE(state);
-  XXH3_128bits_reset(state);
+  XXH3_INITSTATE(&state_);
+  XXH3_128bits_reset(&state_);
 }
 
 void Digesting::add(const char* bytes, std::uint64_t length) {
-  XXH3_128bits_update(stateIn(state_), bytes, static_cast<std::size_t>(length));
+  XXH3_128bits_update(&state_, bytes, static_cast<std::size_t>(length));
 }
 
-Digest Digesting::finish() { return digestOfHash(XXH3_128bits_digest(stateIn(state_))); }
+Digest Digesting::finish() { return digestOfHash(XXH3_128bits_digest(&state_)); }
 
 Digest digestOf(const char* bytes, std::uint64_t length) {
   return digestOfHash(XXH3_128bits(bytes, static_cast<std::size_t>(length)));

@@ -1,4 +1,5 @@
 #include "base/base.h"
+#include "base/digest.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -153,8 +154,9 @@ int takeOwner(int fd, unsigned owner, unsigned group, unsigned* mode, GroupTaken
 // could not be kept (see takeAccessAcl).
 int takeOwnerAndPermissions(int from, int to, unsigned owner, unsigned group, unsigned mode) {
   GroupTaken taken;
+  bool unread = false;
   int failure = takeOwner(to, owner, group, &mode, &taken);
-  if (failure == 0) failure = takeAccessAcl(to, {nullptr, from, nullptr}, taken, &mode);
+  if (failure == 0) failure = takeAccessAcl(to, {nullptr, from, nullptr}, taken, &mode, &unread);
   if (failure != 0) return failure;
   return ::fchmod(to, mode) == 0 ? 0 : errno;
 }
@@ -911,7 +913,7 @@ bool mayHaveExtendedAcl(int fd) {
 // looked at, what a default ACL took is not known, and only its owner keeps
 // any bits, those that the umask leaves.
 int createUnreplacingFile(String target, NewFileMode newMode, NewFile* file,
-                          bool* attributesFailed, LeftBehind* left) {
+                          NewFileStep* failed, LeftBehind* left) {
   unsigned mode = newMode.mode & 0666;
   FileStatus made;
   int failure = createNewFileWithMode(target, mode, file, left, &made);
@@ -926,7 +928,7 @@ int createUnreplacingFile(String target, NewFileMode newMode, NewFile* file,
   unsigned kept = file->hasIdentity ? made.mode : ~processUmask() & S_IRWXU;
   if (::fchmod(fd, lowered & kept) == 0) return 0;
   failure = errno;
-  *attributesFailed = true;
+  *failed = NewFileStep::kGivingRights;
   discardNewFile(file, left);
   return failure;
 }
@@ -934,10 +936,10 @@ int createUnreplacingFile(String target, NewFileMode newMode, NewFile* file,
 }  // namespace
 
 int createNewFile(String target, const FileStatus* replaced, const AccessAcl* replacedAcl,
-                  NewFileMode newMode, NewFile* file, bool* attributesFailed, LeftBehind* left) {
-  *attributesFailed = false;
+                  NewFileMode newMode, NewFile* file, NewFileStep* failed, LeftBehind* left) {
+  *failed = NewFileStep::kMaking;
   if (!isRegularFileStat(replaced)) {
-    return createUnreplacingFile(target, newMode, file, attributesFailed, left);
+    return createUnreplacingFile(target, newMode, file, failed, left);
   }
   // Readable by no one else until it has the permissions of the file it
   // replaces, which may give others less than the process's umask would.
@@ -946,8 +948,9 @@ int createNewFile(String target, const FileStatus* replaced, const AccessAcl* re
   int fd = ::fileno(file->stream);
   unsigned mode = replaced->mode;
   GroupTaken taken;
+  bool aclUnread = false;
   failure = takeOwner(fd, replaced->owner, replaced->group, &mode, &taken);
-  if (failure == 0) failure = takeAccessAcl(fd, {replacedAcl, -1, target}, taken, &mode);
+  if (failure == 0) failure = takeAccessAcl(fd, {replacedAcl, -1, target}, taken, &mode, &aclUnread);
   // A write by a process that may not set them clears the set-id bits: they
   // are set once the text is written (`giveSetIdBits`).
   constexpr unsigned kSetId = S_ISUID | S_ISGID;
@@ -956,7 +959,7 @@ int createNewFile(String target, const FileStatus* replaced, const AccessAcl* re
     file->setIdMode = (mode & kSetId) != 0 ? mode : 0;
     return 0;
   }
-  *attributesFailed = true;
+  *failed = aclUnread ? NewFileStep::kReadingAcl : NewFileStep::kGivingRights;
   discardNewFile(file, left);
   return failure;
 }

@@ -1,4 +1,5 @@
 #include "base/replacements.h"
+#include "base/digest.h"
 
 #include <sys/stat.h>
 
@@ -215,9 +216,23 @@ bool discardOrSay(NewFile* file, String target) {
 }
 
 void reportNewFileFailure(NewFileStep step, String target, int failure, const LeftBehind& left) {
-  String start = step == NewFileStep::kClosing ? "Failed to write file '"
-                                               : "Failed to rename the new text to '";
-  reportFailure(start, target, failure);
+  switch (step) {
+    case NewFileStep::kMaking:
+      reportFailure("Failed to open file '", target, failure, "' for output");
+      break;
+    case NewFileStep::kReadingAcl:
+      reportFailure("Failed to read the access ACL of file '", target, failure);
+      break;
+    case NewFileStep::kGivingRights:
+      reportFailure("Failed to set the permissions of file '", target, failure);
+      break;
+    case NewFileStep::kClosing:
+      reportFailure("Failed to write file '", target, failure);
+      break;
+    case NewFileStep::kNaming:
+      reportFailure("Failed to rename the new text to '", target, failure);
+      break;
+  }
   reportLeftBehind(left, Held::kNewText, target);
 }
 
@@ -296,7 +311,7 @@ void openOutput(String inputName, FileRead* read) {
   // descriptors, which the waiting texts hold one each, the group is
   // completed early; a remembered output directory that went away during
   // the run is made again, once.
-  bool attributesFailed = false;
+  NewFileStep failed = NewFileStep::kMaking;
   bool directoryMadeAgain = false;
   LeftBehind left;
   // A file replaced gives its own owner, group, permissions and ACL; the
@@ -313,7 +328,7 @@ void openOutput(String inputName, FileRead* read) {
     failure = isDirectoryStat(target)
                   ? EISDIR
                   : createNewFile(outputPath, replaced, replacedAcl, newMode, &writing.file,
-                                  &attributesFailed, &left);
+                                  &failed, &left);
     if ((failure == EMFILE || failure == ENFILE) && replacementsWaiting()) {
       completeReplacements();
     } else if (failure == ENOENT && ensuredDirectory != nullptr && !directoryMadeAgain) {
@@ -325,12 +340,7 @@ void openOutput(String inputName, FileRead* read) {
     }
   }
   if (failure != 0) {
-    if (attributesFailed) {
-      reportFailure("Failed to set the permissions of file '", outputPath, failure);
-    } else {
-      reportFailure("Failed to open file '", outputPath, failure, "' for output");
-    }
-    reportLeftBehind(left, Held::kNewText, outputPath);
+    reportNewFileFailure(failed, outputPath, failure, left);
     exitProgram(1);
   }
   // The output has the rights it takes from the file read, which is held

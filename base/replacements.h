@@ -37,10 +37,12 @@ bool reportLeftBehind(const LeftBehind& left, Held held, String target);
 // `target`, and says its hidden name where it stays. True when none stays.
 bool discardOrSay(NewFile* file, String target);
 
-// A new file that could not be closed and named (`closeNewFile`,
-// `moveNewFileInto`): "Failed to write file" where the closing failed, else
-// "Failed to rename the new text to", the target and the reason; then the
-// hidden name that the failure left, if any.
+// A new file that could not be made (`createNewFile`), or closed and named
+// (`closeNewFile`, `moveNewFileInto`): by the step that failed, "Failed to
+// open file '<target>' for output", "Failed to read the access ACL of file",
+// "Failed to set the permissions of file", "Failed to write file" or "Failed
+// to rename the new text to", the target and the reason; then the hidden
+// name that the failure left, if any.
 void reportNewFileFailure(NewFileStep step, String target, int failure, const LeftBehind& left);
 
 // A new file read, opened by the name `name` at `descriptor`, its status

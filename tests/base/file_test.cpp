@@ -223,5 +223,27 @@ TEST(Sameness, ATimeMovedOnLeavesTheBytesToTellWhereNumbersMayNotTell) {
   }
 }
 
+// A file read back in pieces (up to 64 KB each, the digest's state carried
+// between them) has the digest of its bytes taken whole, at sizes on both
+// sides of where the digest changes how it takes them.
+TEST(Digests, AFileReadInPiecesHasTheDigestOfItsBytesWhole) {
+  TempDir tmp;
+  for (std::size_t size : {0, 1, 200, 241, 4096, 65537, 300000}) {
+    SCOPED_TRACE(size);
+    std::string bytes(size, ' ');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
+    std::string path = tmp / ("f" + std::to_string(size));
+    writeFile(path, bytes);
+    KeptContent content;
+    ASSERT_EQ(contentAtName(path.c_str(), &content), 0);
+    EXPECT_TRUE(content.known);
+    EXPECT_EQ(content.size, size);
+    EXPECT_TRUE(sameDigest(content.digest, digestOf(bytes.data(), size)));
+    if (size == 0) continue;
+    bytes[size / 2] ^= 1;
+    EXPECT_FALSE(sameDigest(content.digest, digestOf(bytes.data(), size)));
+  }
+}
+
 }  // namespace
 }  // namespace quirma::base

@@ -20,6 +20,8 @@ TEST_F(Limits, ValidJava5ThatEveryLevelRefuses) {
   } rows[] = {
       {"class A { void f(java.util.List<String> list) { for (final String s : list) {} } }",
        "class A { void f(java.util.List<String> list) { for (String s : list) {} } }"},
+      {"class A { void f(java.util.List<String[]> list) { for (String ch[] : list) {} } }",
+       "class A { void f(java.util.List<String[]> list) { for (String[] ch : list) {} } }"},
       {"class A { void f(@Deprecated String t) {} }", "class A { void f(final String t) {} }"},
       {"class A { void f() { try {} catch (@Deprecated Exception e) {} } }",
        "class A { void f() { try {} catch (final Exception e) {} } }"},

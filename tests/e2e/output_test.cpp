@@ -2139,6 +2139,38 @@ TEST_F(Outputs, NewTextThatCannotTakeThePermissionsItReplacesIsNotWritten) {
   EXPECT_EQ(read("A.java.quirma"), kJava);
 }
 
+// New text that replaces a file whose access ACL cannot be read (a server
+// that answers EIO for it, as on a mount of a network store) is not written
+// either, and the message says which step failed.
+TEST_F(Outputs, NewTextWhoseAclCannotBeReadIsNotWrittenAndSaysSo) {
+  struct Row {
+    std::string name;
+    std::vector<std::string> args;
+    std::string replaced;
+  } rows[] = {
+      {"replacing its input", {"-overwrite"}, "A.java"},
+      {"replacing its input, no backup", {"-overwrite", "-nobackup"}, "A.java"},
+      {"replacing an older output", {}, "A.java.quirma"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::remove((dir / "A.java.quirma").c_str());
+    write("A.java", kJava);
+    if (row.replaced != "A.java") write(row.replaced, "older\n");
+    std::set<std::string> before = listTree(dir.path());
+    std::vector<std::string> args{"-quiet"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    args.push_back("A.java");
+    Result r = runProgram(
+        withFailures(call(QUIRMA_TESTFRONT, args), {"QUIRMA_FAIL_GETXATTR=1"}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Failed to read the access ACL of file '" + row.replaced +
+                         "': input/output error; aborted.\n");
+    EXPECT_EQ(read("A.java"), kJava);
+    EXPECT_EQ(listTree(dir.path()), before);
+  }
+}
+
 // New text that replaces a file is readable by its owner alone until it has
 // that file's permissions, so that others cannot open it under its temporary
 // name meanwhile; a new file that replaces nothing has its input's read and
