@@ -463,13 +463,14 @@ int isOwnFile(String name, const FileStatus& there, FileIdentity file, const Own
   int failure = 0;
   *own = owned.seen != nullptr && !S_ISLNK(there.mode) &&
          judgeFile(*owned.seen, owned.moment, there, name, &failure) == Sameness::kSame;
-  return 0;
+  return failure;
 }
 
 }  // namespace
 
 void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBehind* left,
                       const OwnedAs& owned) {
+  bool seen = false;
   bool removing = false;
   int failure = unknown;
   if (file != nullptr) {
@@ -478,6 +479,7 @@ void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBe
     if (!statEntryInto(name, &there)) {
       if (!meansNothingThere(errno)) failure = errno;
     } else {
+      seen = true;
       bool own = false;
       failure = isOwnFile(name, there, *file, owned, &own);
       if (own) {
@@ -488,10 +490,11 @@ void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBe
   }
   if (failure == 0) return;
   left->failure = failure;
-  // After a rename, a look that fails cannot tell whether the rename left it.
-  left->why = removing             ? LeftBehind::Why::kRemovalFailed
-              : owned.renamedFrom ? LeftBehind::Why::kMayStay
-                                  : LeftBehind::Why::kNotLookedAt;
+  // After a rename, a look that fails cannot tell whether the rename left
+  // it; one that saw it there, whose read failed, can.
+  left->why = removing                      ? LeftBehind::Why::kRemovalFailed
+              : owned.renamedFrom && !seen ? LeftBehind::Why::kMayStay
+                                           : LeftBehind::Why::kNotLookedAt;
   copyStringBounded(name, left->name, kTemporaryNameBytes - 1);
 }
 

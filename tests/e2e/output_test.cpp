@@ -1433,6 +1433,75 @@ TEST_F(Outputs, AHiddenNameGoesAfterAFailureWhateverNumberItShows) {
   });
 }
 
+// A read of what a name the run made holds that fails decides nothing:
+// where numbers may not tell, only what it holds tells the run's own file
+// from another's that took the name, whatever number either shows, so the
+// name stays as it is and is said with what it holds; at a hidden name the
+// run ends with status 1. So on the test file system served each way: what
+// came out of the input's name by the exchange, judged by its bytes as it
+// is to be removed, also where its rename onto an older backup that is a
+// second name of it left it, which a look then saw there.
+TEST_F(Outputs, ANameTheRunMadeWhoseReadFailsStaysAndIsSaid) {
+  using Texts = std::map<std::string, std::string>;
+  const std::string next = "[noenum]\n" + kJava;
+  struct Row {
+    const char* what;
+    std::vector<std::string> args;      // after "-quiet -noenum"; "<p>" the row's directory
+    std::vector<std::string> failures;  // "<p>" as above
+    Texts before;                       // besides a.java
+    int status;
+    std::string err;  // "<p>" and "<tmp>" as above
+    Texts after;      // the row's backing directory, "<tmp>" for a hidden name
+    bool backupLinked = false;  // an older backup that is a second name of a.java
+  } rows[] = {
+      // Its first read is the judgement after the exchange, which the
+      // second, as it is to be removed, repeats.
+      {"what came out of the input's name",
+       {"-overwrite", "-nobackup", "<p>a.java"},
+       {"QUIRMA_FAIL_READ_TEMPORARY=2"},
+       {},
+       1,
+       "Kept '<p><tmp>', which holds the original of '<p>a.java': input/output error; "
+       "aborted.\n",
+       {{"a.java", next}, {"<tmp>", kJava}}},
+      // The same, left by its rename onto an older backup that is a second
+      // name of it, which a look after the rename saw.
+      {"what came out, renamed onto a second name of it",
+       {"-overwrite", "<p>a.java"},
+       {"QUIRMA_FAIL_READ_TEMPORARY=2"},
+       {},
+       1,
+       "Kept '<p><tmp>', which holds the original of '<p>a.java': input/output error; "
+       "aborted.\n",
+       {{"a.java", next}, {"a.java.quirma", kJava}, {"<tmp>", kJava}},
+       true},
+  };
+  onEachFoldingMount(dir, [&](const FoldingWay& way) {
+    int n = 0;
+    for (const Row& row : rows) {
+      SCOPED_TRACE(way.top + ": " + row.what);
+      std::string last = "u" + std::to_string(++n) + "/";
+      std::string place = dir / (way.top + last);
+      write(way.top + last + "a.java", kJava);
+      for (const auto& [name, text] : row.before) write(way.top + last + name, text);
+      if (row.backupLinked) link(place + "a.java", place + "a.java.quirma");
+      std::vector<std::string> args{"-quiet", "-noenum"};
+      for (const std::string& arg : row.args) args.push_back(placedIn(place, arg));
+      std::vector<std::string> failures;
+      for (const std::string& failure : row.failures) failures.push_back(placedIn(place, failure));
+      Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
+      EXPECT_EQ(r.status, row.status);
+      EXPECT_EQ(withTemporaryNames(r.err), placedIn(place, row.err));
+      Texts after;
+      std::string backed = dir / (way.backing + last);
+      for (const std::string& name : listTree(backed)) {
+        after[name.rfind(".quirma-", 0) == 0 ? "<tmp>" : name] = readFile(backed + "/" + name);
+      }
+      EXPECT_EQ(after, row.after);
+    }
+  });
+}
+
 // A hidden name the run drew that another process took (a file of the same
 // size, permissions and modification time put there, other bytes) is not the
 // run's: where the run drops what it made there after a failure, or after
