@@ -228,25 +228,67 @@ int takeIdentity(NewFile* file, int fd, FileStatus* status) {
   return 0;
 }
 
+// A descriptor of its own of a new file, which outlives the file's close:
+// where its device's numbers may not tell, the file at its temporary name is
+// the run's only by what it holds as the run lets it go, and a failure that
+// only the close reports (a write the server lost) may leave it other bytes
+// than those written, so what it holds is read back once it is closed.
+// `failure` is the errno value where none could be made (`descriptor` -1).
+struct HeldOpen {
+  int descriptor = -1;
+  int failure = 0;
+};
+
+HeldOpen holdOpen(int fd) {
+  HeldOpen held;
+  held.descriptor = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (held.descriptor < 0) held.failure = errno;
+  return held;
+}
+
+void letGo(HeldOpen held) {
+  if (held.descriptor >= 0) ::close(held.descriptor);
+}
+
+// Removes the temporary name `name` of a new file the run closed, as the
+// file `file` it made there (null where it could not be looked at, for the
+// reason `unknown`; see removeLeftBehind), or where its device's numbers may
+// not tell (`byContent`), as the file that holds what it held once closed,
+// read back through `held`, which is let go before the removal. A read back
+// that fails decides nothing: the name stays as it is. What stays is named
+// in *left.
+void removeClosed(String name, const FileIdentity* file, int unknown, bool byContent,
+                  HeldOpen held, LeftBehind* left) {
+  KeptContent content;
+  int readFailure = byContent ? held.failure : 0;
+  if (byContent && held.descriptor >= 0) readFailure = contentOfOpenFile(held.descriptor, &content);
+  letGo(held);
+  if (readFailure != 0) {
+    removeLeftBehind(name, nullptr, readFailure, left);
+  } else {
+    removeLeftBehind(name, file, unknown, left, {.made = byContent ? &content : nullptr});
+  }
+}
+
 // Closes the new file open at `fd` (its stream, where it has one) and
-// removes its temporary name, if any, as the file the run made there; what
-// stays there is named in *left. Where its device's numbers may not tell,
-// the file at that name is the run's by what it holds as the run lets it go,
-// read back through its descriptor: a text that was cut short by a failed
-// write holds what reached it, not what was handed over.
+// removes its temporary name, if any, as the file the run made there (see
+// removeClosed: a text that was cut short by a failed write holds what
+// reached it, not what was handed over); what stays there is named in
+// *left.
 void dropNewFile(NewFile* file, int fd, LeftBehind* left) {
   FileStatus made{};
-  int lookFailure = file->name != nullptr ? takeIdentity(file, fd, &made) : 0;
-  KeptContent held;
-  if (file->name != nullptr && !file->numbersTell) contentOfOpenFile(fd, &held);
+  bool named = file->name != nullptr;
+  int lookFailure = named ? takeIdentity(file, fd, &made) : 0;
+  bool byContent = named && !file->numbersTell;
+  HeldOpen held = byContent ? holdOpen(fd) : HeldOpen{};
   if (file->stream != nullptr) {
     std::fclose(file->stream);
   } else {
     ::close(fd);
   }
-  if (file->name != nullptr) {
-    removeLeftBehind(file->name, file->hasIdentity ? &file->identity : nullptr, lookFailure, left,
-                     {.made = held.known ? &held : nullptr});
+  if (named) {
+    removeClosed(file->name, file->hasIdentity ? &file->identity : nullptr, lookFailure, byContent,
+                 held, left);
   }
   *file = NewFile{};
 }
@@ -1066,10 +1108,7 @@ int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes]
   FILE* stream = file->stream;
   bool hasIdentity = file->hasIdentity;
   FileIdentity identity = file->identity;
-  bool numbersTell = file->numbersTell;
-  // What it holds, where numbers may not tell: all that was written to it,
-  // or where that did not all reach it, what did.
-  KeptContent held = file->written;
+  bool byContent = named && !file->numbersTell;
   *file = NewFile{};
   // Its status once every byte is written, before the close.
   int closeFailure = std::fflush(stream) == 0 ? 0 : errno;
@@ -1077,10 +1116,9 @@ int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes]
   bool looked = ::fstat(::fileno(stream), &st) == 0;
   int lookFailure = looked ? 0 : errno;
   if (closeFailure == 0) closeFailure = lookFailure;
-  if (KeptContent back; named && !numbersTell && (closeFailure != 0 || failure != 0) &&
-                        contentOfOpenFile(::fileno(stream), &back) == 0) {
-    held = back;
-  }
+  // Where numbers may not tell, what it holds once closed tells it at its
+  // name after a failure (see HeldOpen).
+  HeldOpen held = byContent ? holdOpen(::fileno(stream)) : HeldOpen{};
   if (std::fclose(stream) != 0 && closeFailure == 0) closeFailure = errno;
   if (failure == 0 && closeFailure != 0) {
     failure = closeFailure;
@@ -1092,8 +1130,9 @@ int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes]
     hasIdentity = true;
   }
   if (failure != 0 && named) {
-    removeLeftBehind(name, hasIdentity ? &identity : nullptr, lookFailure, left,
-                     {.made = held.known ? &held : nullptr});
+    removeClosed(name, hasIdentity ? &identity : nullptr, lookFailure, byContent, held, left);
+  } else {
+    letGo(held);
   }
   return failure;
 }
