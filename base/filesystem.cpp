@@ -660,8 +660,11 @@ struct Made {
   FileStatus status;  // as looked at; where the look failed, the file read's at the source's entry
   // What it held as it was looked at, where its device's numbers may not
   // tell and it is no name of the file read, which the bytes read tell: a
-  // link of what the source held instead, or a symbolic link's copy.
+  // link of what the source held instead, or a symbolic link's copy. Where
+  // that read failed, the errno value of the failure: nothing then tells
+  // what is at the name as what was made, which stays.
   KeptContent content;
+  int contentFailure;
 };
 
 // Looks at what was just made at `name`, so that only it is moved or
@@ -671,7 +674,8 @@ struct Made {
 // went before the look is no second name of the file read, whatever the
 // source shows (`madeGone`). *given is the verdict, with the identity
 // found, and where numbers may not tell, what was made holds what it may
-// have to be known by (`Made::content`). Allocates nothing.
+// have to be known by (`Made::content`), or the failure of that read. A
+// name gone by then is nothing to know. Allocates nothing.
 Made lookAtMade(String name, String source, FileIdentity sourceEntry, const FileSeen& read,
                 SecondName* given) {
   Made made{};
@@ -690,7 +694,8 @@ Made lookAtMade(String name, String source, FileIdentity sourceEntry, const File
   given->file = identityOf(made.status);
   if (made.looked && (!holdsFileRead(*given) || S_ISLNK(made.status.mode)) &&
       !deviceOffers(made.status.device, Offer::kTellingNumbers, -1, name)) {
-    contentAtName(name, &made.content);
+    int failure = contentAtName(name, &made.content);
+    if (!meansNothingThere(failure)) made.contentFailure = failure;
   }
   return made;
 }
@@ -715,8 +720,11 @@ int makeThenRename(String source, FileIdentity sourceEntry, const FileSeen& read
     Made second = lookAtMade(candidate, source, sourceEntry, read, given);
     FileIdentity identity = identityOf(second.status);
     // A symbolic link's copy is of what the source held as it was made, as
-    // a link is, and is known only by the look at it.
-    const FileIdentity* known = second.looked || !isCopy ? &identity : nullptr;
+    // a link is, and is known only by the look at it; neither is known where
+    // what it held could not be read where that tells it.
+    bool unseenCopy = !second.looked && isCopy;
+    const FileIdentity* known = unseenCopy || second.contentFailure != 0 ? nullptr : &identity;
+    int unknown = second.contentFailure != 0 ? second.contentFailure : second.lookFailure;
     // Where numbers may not tell, a link of the file read is told by the bytes
     // read; anything else by what it held as it was looked at.
     OwnedAs owned;
@@ -724,10 +732,10 @@ int makeThenRename(String source, FileIdentity sourceEntry, const FileSeen& read
     if (!isCopy && holdsFileRead(*given)) owned = {&read, Moment::kLinked, false, nullptr};
     if (given->madeGone) return ENOENT;
     if (!holdsFileRead(*given)) {
-      removeLeftBehind(candidate, known, second.lookFailure, left, owned);
+      removeLeftBehind(candidate, known, unknown, left, owned);
       return 0;
     }
-    if (known == nullptr) {
+    if (unseenCopy) {
       removeLeftBehind(candidate, nullptr, second.lookFailure, left);
       return second.lookFailure;
     }
@@ -740,7 +748,7 @@ int makeThenRename(String source, FileIdentity sourceEntry, const FileSeen& read
     bool otherNames = !second.looked || (isCopy ? links > 1 : links != 2);
     failure = renameOnto(candidate, second.status, read, otherNames, target, left);
     if (failure != 0) {
-      removeLeftBehind(candidate, &identity, 0, left, owned);
+      removeLeftBehind(candidate, known, unknown, left, owned);
       return failure;
     }
     return 0;
@@ -755,12 +763,18 @@ int linkNamed(String source, String target) {
 
 // A link made at the target itself, `made` as it was looked at, of what the
 // source held then, which is not the file read: it goes again. Where it
-// cannot be looked at, as made or as it is to be removed, it stays, and so
-// is said (`leftLookFailure`), with its file where the first look saw it; a
-// removal that fails is named in *left; one gone already is gone.
+// cannot be looked at, as made or as it is to be removed, or what it held
+// could not be read where that tells it, it stays, and so is said
+// (`leftLookFailure`), with its file where the first look saw it; a removal
+// that fails is named in *left; one gone already is gone.
 void undoLinkAtTarget(String target, const Made& made, SecondName* given, LeftBehind* left) {
   if (!made.looked) {
     if (!meansNothingThere(made.lookFailure)) given->leftLookFailure = made.lookFailure;
+    return;
+  }
+  if (made.contentFailure != 0) {
+    given->leftLookFailure = made.contentFailure;
+    given->leftLinkSeen = true;
     return;
   }
   FileIdentity identity = identityOf(made.status);

@@ -1458,10 +1458,20 @@ TEST_F(Outputs, AHiddenNameGoesAfterAFailureWhateverNumberItShows) {
 // text read back as it is dropped (its input changed) or after its close
 // failed; what came out of the input's name by the exchange, judged by its
 // bytes as it is to be removed, also where its rename onto an older backup
-// that is a second name of it left it, which a look then saw there.
+// that is a second name of it left it, which a look then saw there; where
+// no exchange is offered, a second name of a save (a save took the input's
+// name before the link) made beside an older backup, or at the backup's name
+// itself, which stays there, said.
 TEST_F(Outputs, ANameTheRunMadeWhoseReadFailsStaysAndIsSaid) {
   using Texts = std::map<std::string, std::string>;
   const std::string next = "[noenum]\n" + kJava;
+  const std::string swapped = "class Swapped {}\n";
+  const std::vector<std::string> noExchangeSaved{"QUIRMA_NO_EXCHANGE=1",
+                                                 "QUIRMA_REPLACE_AT_LINK=<p>a.java:1"};
+  auto with = [](std::vector<std::string> first, const std::vector<std::string>& more) {
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+  };
   struct Row {
     const char* what;
     std::vector<std::string> args;      // after "-quiet -noenum"; "<p>" the row's directory
@@ -1511,6 +1521,22 @@ TEST_F(Outputs, ANameTheRunMadeWhoseReadFailsStaysAndIsSaid) {
        "aborted.\n",
        {{"a.java", next}, {"a.java.quirma", kJava}, {"<tmp>", kJava}},
        true},
+      {"a second name of a save beside an older backup",
+       {"-overwrite", "<p>a.java"},
+       with(noExchangeSaved, {"QUIRMA_FAIL_READ_TEMPORARY=1-1"}),
+       {{"a.java.quirma", "older"}},
+       1,
+       "Cannot write '<p>a.java': it changed while it was beautified.\n"
+       "Kept '<p><tmp>', which holds what was at '<p>a.java': input/output error; aborted.\n",
+       {{"a.java", swapped}, {"a.java.quirma", "older"}, {"<tmp>", swapped}}},
+      {"a second name of a save at the backup's name",
+       {"-overwrite", "<p>a.java"},
+       with(noExchangeSaved, {"QUIRMA_FAIL_READ_OF=.java.quirma", "QUIRMA_FAIL_READ=1"}),
+       {},
+       2,
+       "Cannot write '<p>a.java': it changed while it was beautified.\n"
+       "Kept '<p>a.java.quirma', which holds what was at '<p>a.java': input/output error.\n",
+       {{"a.java", swapped}, {"a.java.quirma", swapped}}},
   };
   onEachFoldingMount(dir, [&](const FoldingWay& way) {
     int n = 0;
