@@ -665,7 +665,8 @@ bool temporaryNameBeside(String target, char (&buffer)[kTemporaryNameBytes]);
 struct LeftBehind {
   enum class Why {
     kRemovalFailed,  // its removal was tried and failed
-    kNotLookedAt,    // it could not be looked at, so no removal was tried
+    kNotLookedAt,    // it could not be looked at, or what it holds could not be
+                     // read where that tells it: no removal was tried
     kMayStay,        // a look after a rename failed: it may be gone
   };
   int failure = 0;
@@ -692,8 +693,10 @@ struct OwnedAs {
 // that the run put there (by its identity, or as `owned` says), or where
 // that is null, nothing, since the file could not be looked at, for the
 // reason `unknown`. Names it in *left where it stays: a look or removal that
-// failed (after a rename, one that may stay: `kMayStay`), not another file
-// there, which is not the run's to name. Allocates nothing.
+// failed (after a rename, a look that may find it gone: `kMayStay`), or a
+// read of what it holds that failed where that was to tell it (kept as it
+// is: a read that fails decides nothing), not another file there, which is
+// not the run's to name. Allocates nothing.
 void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBehind* left,
                       const OwnedAs& owned = {});
 

@@ -230,25 +230,67 @@ int takeIdentity(NewFile* file, int fd, FileStatus* status) {
   return 0;
 }
 
+// A descriptor of its own of a new file, which outlives the file's close:
+// where its device's numbers may not tell, the file at its temporary name is
+// the run's only by what it holds as the run lets it go, and a failure that
+// only the close reports (a write the server lost) may leave it other bytes
+// than those written, so what it holds is read back once it is closed.
+// `failure` is the errno value where none could be made (`descriptor` -1).
+struct HeldOpen {
+  int descriptor = -1;
+  int failure = 0;
+};
+
+HeldOpen holdOpen(int fd) {
+  HeldOpen held;
+  held.descriptor = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (held.descriptor < 0) held.failure = errno;
+  return held;
+}
+
+void letGo(HeldOpen held) {
+  if (held.descriptor >= 0) ::close(held.descriptor);
+}
+
+// Removes the temporary name `name` of a new file the run closed, as the
+// file `file` it made there (null where it could not be looked at, for the
+// reason `unknown`; see removeLeftBehind), or where its device's numbers may
+// not tell (`byContent`), as the file that holds what it held once closed,
+// read back through `held`, which is let go before the removal. A read back
+// that fails decides nothing: the name stays as it is. What stays is named
+// in *left.
+void removeClosed(String name, const FileIdentity* file, int unknown, bool byContent,
+                  HeldOpen held, LeftBehind* left) {
+  KeptContent content;
+  int readFailure = byContent ? held.failure : 0;
+  if (byContent && held.descriptor >= 0) readFailure = contentOfOpenFile(held.descriptor, &content);
+  letGo(held);
+  if (readFailure != 0) {
+    removeLeftBehind(name, nullptr, readFailure, left);
+  } else {
+    removeLeftBehind(name, file, unknown, left, {.made = byContent ? &content : nullptr});
+  }
+}
+
 // Closes the new file open at `fd` (its stream, where it has one) and
-// removes its temporary name, if any, as the file the run made there; what
-// stays there is named in *left. Where its device's numbers may not tell,
-// the file at that name is the run's by what it holds as the run lets it go,
-// read back through its descriptor: a text that was cut short by a failed
-// write holds what reached it, not what was handed over.
+// removes its temporary name, if any, as the file the run made there (see
+// removeClosed: a text that was cut short by a failed write holds what
+// reached it, not what was handed over); what stays there is named in
+// *left.
 void dropNewFile(NewFile* file, int fd, LeftBehind* left) {
   FileStatus made{};
-  int lookFailure = file->name != nullptr ? takeIdentity(file, fd, &made) : 0;
-  KeptContent held;
-  if (file->name != nullptr && !file->numbersTell) contentOfOpenFile(fd, &held);
+  bool named = file->name != nullptr;
+  int lookFailure = named ? takeIdentity(file, fd, &made) : 0;
+  bool byContent = named && !file->numbersTell;
+  HeldOpen held = byContent ? holdOpen(fd) : HeldOpen{};
   if (file->stream != nullptr) {
     std::fclose(file->stream);
   } else {
     ::close(fd);
   }
-  if (file->name != nullptr) {
-    removeLeftBehind(file->name, file->hasIdentity ? &file->identity : nullptr, lookFailure, left,
-                     {.made = held.known ? &held : nullptr});
+  if (named) {
+    removeClosed(file->name, file->hasIdentity ? &file->identity : nullptr, lookFailure, byContent,
+                 held, left);
   }
   *file = NewFile{};
 }
@@ -465,13 +507,14 @@ int isOwnFile(String name, const FileStatus& there, FileIdentity file, const Own
   int failure = 0;
   *own = owned.seen != nullptr && !S_ISLNK(there.mode) &&
          judgeFile(*owned.seen, owned.moment, there, name, &failure) == Sameness::kSame;
-  return 0;
+  return failure;
 }
 
 }  // namespace
 
 void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBehind* left,
                       const OwnedAs& owned) {
+  bool seen = false;
   bool removing = false;
   int failure = unknown;
   if (file != nullptr) {
@@ -480,6 +523,7 @@ void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBe
     if (!statEntryInto(name, &there)) {
       if (!meansNothingThere(errno)) failure = errno;
     } else {
+      seen = true;
       bool own = false;
       failure = isOwnFile(name, there, *file, owned, &own);
       if (own) {
@@ -490,10 +534,11 @@ void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBe
   }
   if (failure == 0) return;
   left->failure = failure;
-  // After a rename, a look that fails cannot tell whether the rename left it.
-  left->why = removing             ? LeftBehind::Why::kRemovalFailed
-              : owned.renamedFrom ? LeftBehind::Why::kMayStay
-                                  : LeftBehind::Why::kNotLookedAt;
+  // After a rename, a look that fails cannot tell whether the rename left
+  // it; one that saw it there, whose read failed, can.
+  left->why = removing                      ? LeftBehind::Why::kRemovalFailed
+              : owned.renamedFrom && !seen ? LeftBehind::Why::kMayStay
+                                           : LeftBehind::Why::kNotLookedAt;
   copyStringBounded(name, left->name, kTemporaryNameBytes - 1);
 }
 
@@ -617,8 +662,11 @@ struct Made {
   FileStatus status;  // as looked at; where the look failed, the file read's at the source's entry
   // What it held as it was looked at, where its device's numbers may not
   // tell and it is no name of the file read, which the bytes read tell: a
-  // link of what the source held instead, or a symbolic link's copy.
+  // link of what the source held instead, or a symbolic link's copy. Where
+  // that read failed, the errno value of the failure: nothing then tells
+  // what is at the name as what was made, which stays.
   KeptContent content;
+  int contentFailure;
 };
 
 // Looks at what was just made at `name`, so that only it is moved or
@@ -628,7 +676,8 @@ struct Made {
 // went before the look is no second name of the file read, whatever the
 // source shows (`madeGone`). *given is the verdict, with the identity
 // found, and where numbers may not tell, what was made holds what it may
-// have to be known by (`Made::content`). Allocates nothing.
+// have to be known by (`Made::content`), or the failure of that read. A
+// name gone by then is nothing to know. Allocates nothing.
 Made lookAtMade(String name, String source, FileIdentity sourceEntry, const FileSeen& read,
                 SecondName* given) {
   Made made{};
@@ -647,7 +696,8 @@ Made lookAtMade(String name, String source, FileIdentity sourceEntry, const File
   given->file = identityOf(made.status);
   if (made.looked && (!holdsFileRead(*given) || S_ISLNK(made.status.mode)) &&
       !deviceOffers(made.status.device, Offer::kTellingNumbers, -1, name)) {
-    contentAtName(name, &made.content);
+    int failure = contentAtName(name, &made.content);
+    if (!meansNothingThere(failure)) made.contentFailure = failure;
   }
   return made;
 }
@@ -672,8 +722,11 @@ int makeThenRename(String source, FileIdentity sourceEntry, const FileSeen& read
     Made second = lookAtMade(candidate, source, sourceEntry, read, given);
     FileIdentity identity = identityOf(second.status);
     // A symbolic link's copy is of what the source held as it was made, as
-    // a link is, and is known only by the look at it.
-    const FileIdentity* known = second.looked || !isCopy ? &identity : nullptr;
+    // a link is, and is known only by the look at it; neither is known where
+    // what it held could not be read where that tells it.
+    bool unseenCopy = !second.looked && isCopy;
+    const FileIdentity* known = unseenCopy || second.contentFailure != 0 ? nullptr : &identity;
+    int unknown = second.contentFailure != 0 ? second.contentFailure : second.lookFailure;
     // Where numbers may not tell, a link of the file read is told by the bytes
     // read; anything else by what it held as it was looked at.
     OwnedAs owned;
@@ -681,10 +734,10 @@ int makeThenRename(String source, FileIdentity sourceEntry, const FileSeen& read
     if (!isCopy && holdsFileRead(*given)) owned = {&read, Moment::kLinked, false, nullptr};
     if (given->madeGone) return ENOENT;
     if (!holdsFileRead(*given)) {
-      removeLeftBehind(candidate, known, second.lookFailure, left, owned);
+      removeLeftBehind(candidate, known, unknown, left, owned);
       return 0;
     }
-    if (known == nullptr) {
+    if (unseenCopy) {
       removeLeftBehind(candidate, nullptr, second.lookFailure, left);
       return second.lookFailure;
     }
@@ -697,7 +750,7 @@ int makeThenRename(String source, FileIdentity sourceEntry, const FileSeen& read
     bool otherNames = !second.looked || (isCopy ? links > 1 : links != 2);
     failure = renameOnto(candidate, second.status, read, otherNames, target, left);
     if (failure != 0) {
-      removeLeftBehind(candidate, &identity, 0, left, owned);
+      removeLeftBehind(candidate, known, unknown, left, owned);
       return failure;
     }
     return 0;
@@ -712,12 +765,18 @@ int linkNamed(String source, String target) {
 
 // A link made at the target itself, `made` as it was looked at, of what the
 // source held then, which is not the file read: it goes again. Where it
-// cannot be looked at, as made or as it is to be removed, it stays, and so
-// is said (`leftLookFailure`), with its file where the first look saw it; a
-// removal that fails is named in *left; one gone already is gone.
+// cannot be looked at, as made or as it is to be removed, or what it held
+// could not be read where that tells it, it stays, and so is said
+// (`leftLookFailure`), with its file where the first look saw it; a removal
+// that fails is named in *left; one gone already is gone.
 void undoLinkAtTarget(String target, const Made& made, SecondName* given, LeftBehind* left) {
   if (!made.looked) {
     if (!meansNothingThere(made.lookFailure)) given->leftLookFailure = made.lookFailure;
+    return;
+  }
+  if (made.contentFailure != 0) {
+    given->leftLookFailure = made.contentFailure;
+    given->leftLinkSeen = true;
     return;
   }
   FileIdentity identity = identityOf(made.status);
@@ -1066,10 +1125,7 @@ int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes]
   FILE* stream = file->stream;
   bool hasIdentity = file->hasIdentity;
   FileIdentity identity = file->identity;
-  bool numbersTell = file->numbersTell;
-  // What it holds, where numbers may not tell: all that was written to it,
-  // or where that did not all reach it, what did.
-  KeptContent held = file->written;
+  bool byContent = named && !file->numbersTell;
   *file = NewFile{};
   // Its status once every byte is written, before the close.
   int closeFailure = std::fflush(stream) == 0 ? 0 : errno;
@@ -1077,10 +1133,9 @@ int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes]
   bool looked = ::fstat(::fileno(stream), &st) == 0;
   int lookFailure = looked ? 0 : errno;
   if (closeFailure == 0) closeFailure = lookFailure;
-  if (KeptContent back; named && !numbersTell && (closeFailure != 0 || failure != 0) &&
-                        contentOfOpenFile(::fileno(stream), &back) == 0) {
-    held = back;
-  }
+  // Where numbers may not tell, what it holds once closed tells it at its
+  // name after a failure (see HeldOpen).
+  HeldOpen held = byContent ? holdOpen(::fileno(stream)) : HeldOpen{};
   if (std::fclose(stream) != 0 && closeFailure == 0) closeFailure = errno;
   if (failure == 0 && closeFailure != 0) {
     failure = closeFailure;
@@ -1092,8 +1147,9 @@ int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes]
     hasIdentity = true;
   }
   if (failure != 0 && named) {
-    removeLeftBehind(name, hasIdentity ? &identity : nullptr, lookFailure, left,
-                     {.made = held.known ? &held : nullptr});
+    removeClosed(name, hasIdentity ? &identity : nullptr, lookFailure, byContent, held, left);
+  } else {
+    letGo(held);
   }
   return failure;
 }

@@ -16,6 +16,12 @@
 //   QUIRMA_FAIL_READ_OF=END  QUIRMA_FAIL_READ counts the reads of files whose
 //                            name ends in END instead (a list or
 //                            configuration file);
+//   QUIRMA_FAIL_READ_TEMPORARY=N  read and pread of a file open at a
+//                            temporary name (.quirma-...) fail with EIO from
+//                            the Nth such read on, counted together (N-M: the
+//                            Nth to the Mth), as reads of what the program
+//                            left at a hidden name that a FUSE or network
+//                            server fails;
 //   QUIRMA_CUT_WHILE_READ=NAME:N  the file NAME (its absolute name, as the
 //                            system gives it) is cut to its first N bytes
 //                            just before the first read of it, and once
@@ -237,7 +243,10 @@
 //                            run would be;
 //   QUIRMA_FAIL_FCLOSE=1     fclose of a file open for writing closes it,
 //                            then fails with EIO, as a write error that the
-//                            system reports only at the close;
+//                            system reports only at the close; =cut: the
+//                            same, the file cut by its last byte just before
+//                            it is closed, as where the write that the
+//                            close reports as failed lost it;
 //   QUIRMA_ACL_REFUSED=1     setting or removing a file's access ACL
 //                            (fsetxattr, fremovexattr) fails with
 //                            EOPNOTSUPP, as on a file system that keeps no
@@ -555,6 +564,28 @@ bool readFails(int fd) {
   static int calls = 0;
   const char* failFrom = std::getenv("QUIRMA_FAIL_READ");
   if (failFrom == nullptr || !isFailingFile(fd) || ++calls < std::atoi(failFrom)) return false;
+  errno = EIO;
+  return true;
+}
+
+// Whether the file open at `fd` has a temporary name of the program (see
+// isTemporaryName); one removed since still has.
+bool hasTemporaryName(int fd) {
+  char link[64];
+  char target[4096];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  ssize_t n = ::readlink(link, target, sizeof target - 1);
+  if (n <= 0) return false;
+  target[n] = '\0';
+  return isTemporaryName(target);
+}
+
+// Whether a read of `fd` fails with EIO as QUIRMA_FAIL_READ_TEMPORARY says;
+// counts the reads of temporary names.
+bool temporaryReadFails(int fd) {
+  static int calls = 0;
+  const char* range = std::getenv("QUIRMA_FAIL_READ_TEMPORARY");
+  if (range == nullptr || !hasTemporaryName(fd) || !inRange(range, ++calls)) return false;
   errno = EIO;
   return true;
 }
@@ -1083,7 +1114,7 @@ int lstat(const char* path, struct stat* status) {
 }
 
 ssize_t read(int fd, void* buffer, size_t count) {
-  if (readFails(fd)) return -1;
+  if (readFails(fd) || temporaryReadFails(fd)) return -1;
   if (readsNothing(fd)) return 0;
   cutBeforeRead(fd);
   using Read = ssize_t (*)(int, void*, size_t);
@@ -1096,7 +1127,7 @@ ssize_t read(int fd, void* buffer, size_t count) {
 // A read by position, as the comparison of a file's bytes reads, ends early
 // as QUIRMA_SHORT_READ says.
 ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
-  if (readFails(fd)) return -1;
+  if (readFails(fd) || temporaryReadFails(fd)) return -1;
   if (readsNothing(fd)) return 0;
   using Pread = ssize_t (*)(int, void*, size_t, off_t);
   static auto next = real<Pread>("pread");
@@ -1370,8 +1401,15 @@ int fremovexattr(int fd, const char* name) {
 }
 
 int fclose(FILE* stream) {
-  bool fails = (::fcntl(::fileno(stream), F_GETFL) & O_ACCMODE) != O_RDONLY &&
-               callFails("QUIRMA_FAIL_FCLOSE", EIO);
+  int fd = ::fileno(stream);
+  bool writing = (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY;
+  const char* setting = std::getenv("QUIRMA_FAIL_FCLOSE");
+  bool cuts = writing && setting != nullptr && std::strcmp(setting, "cut") == 0;
+  bool fails = cuts || (writing && callFails("QUIRMA_FAIL_FCLOSE", EIO));
+  if (cuts && std::fflush(stream) == 0) {
+    off_t size = ::lseek(fd, 0, SEEK_END);
+    if (size > 0 && ::ftruncate(fd, size - 1) != 0) std::perror("QUIRMA_FAIL_FCLOSE");
+  }
   using Fclose = int (*)(FILE*);
   static auto next = real<Fclose>("fclose");
   int result = next(stream);

@@ -1390,18 +1390,24 @@ TEST_F(Outputs, ANewTextThatCannotBeLookedAtAsItIsClosedIsRemovedOrNamed) {
 
 // A hidden name the run drew is its own to remove after a failure also
 // where the kernel forgot its node and a look shows it under a new number:
-// the run knows the file there by what it saw as it closed it. A new file
-// whose close fails, beside its input or in its place, an output whose move
-// into place fails, and a backup copied where no link can be made whose move
-// to the backup's name fails each leave nothing behind, and the input keeps
-// its text; so on the test file system served each way, which offers no
-// unnamed files, so that every new file has a hidden name from the start.
+// the run knows the file there by what it saw as it closed it, or where the
+// close failed, by what it holds once closed, read back through a
+// descriptor of its own. A new file whose close fails, beside its input or
+// in its place (also where the write the close reports as failed lost a
+// byte), an output whose move into place fails, a backup copied where no
+// link can be made whose move to the backup's name fails, and a new text
+// dropped as its input changed each leave nothing behind, and the input
+// keeps what it holds; so on the test file system served each way, which
+// offers no unnamed files, so that every new file has a hidden name from
+// the start.
 TEST_F(Outputs, AHiddenNameGoesAfterAFailureWhateverNumberItShows) {
   struct Row {
     const char* what;
     std::vector<std::string> args;  // after "-quiet -noenum"; "<p>" the row's directory
-    std::vector<std::string> failures;
+    std::vector<std::string> failures;  // "<p>" as above
     std::string err;  // "<p>" as above
+    int status = 1;
+    std::string input = kJava;  // what the input holds after
   } rows[] = {
       {"an output beside its input whose close fails", {"<p>a.java"}, {"QUIRMA_FAIL_FCLOSE=1"},
        "Failed to write file '<p>a.java.quirma': input/output error; aborted.\n"},
@@ -1409,11 +1415,18 @@ TEST_F(Outputs, AHiddenNameGoesAfterAFailureWhateverNumberItShows) {
        "Failed to rename the new text to '<p>a.java.quirma': input/output error; aborted.\n"},
       {"a new text whose close fails", {"-overwrite", "<p>a.java"}, {"QUIRMA_FAIL_FCLOSE=1"},
        "Failed to write file '<p>a.java': input/output error; aborted.\n"},
+      {"a new text whose close fails and cuts it", {"-overwrite", "<p>a.java"},
+       {"QUIRMA_FAIL_FCLOSE=cut"},
+       "Failed to write file '<p>a.java': input/output error; aborted.\n"},
       {"a backup copy whose move fails",
        {"-overwrite", "<p>a.java"},
        {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_LINK=1", "QUIRMA_FAIL_RENAME=1"},
        "Failed to back up file '<p>a.java' as '<p>a.java.quirma': input/output error; "
        "aborted.\n"},
+      {"a new text dropped as its input changed", {"-overwrite", "<p>a.java"},
+       {"QUIRMA_APPEND_AT_FSYNC=<p>a.java"},
+       "Cannot write '<p>a.java': it changed while it was beautified.\n", 2,
+       kJava + "// appended\n"},
   };
   onEachFoldingMount(dir, [&](const std::string& top, const std::string& backing, bool) {
     int n = 0;
@@ -1424,11 +1437,129 @@ TEST_F(Outputs, AHiddenNameGoesAfterAFailureWhateverNumberItShows) {
       write(place + "a.java", kJava);
       std::vector<std::string> args{"-quiet", "-noenum"};
       for (const std::string& arg : row.args) args.push_back(placedIn(place, arg));
-      Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), row.failures));
-      EXPECT_EQ(r.status, 1);
+      std::vector<std::string> failures;
+      for (const std::string& failure : row.failures) {
+        failures.push_back(placedIn(dir / place, failure));
+      }
+      Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
+      EXPECT_EQ(r.status, row.status);
       EXPECT_EQ(withTemporaryNames(r.err), placedIn(place, row.err));
       EXPECT_EQ(treeWithTemporaryNames(dir / backing + last), std::set<std::string>{"a.java"});
-      EXPECT_EQ(read(place + "a.java"), kJava);
+      EXPECT_EQ(read(place + "a.java"), row.input);
+    }
+  });
+}
+
+// A read of what a name the run made holds that fails decides nothing:
+// where numbers may not tell, only what it holds tells the run's own file
+// from another's that took the name, whatever number either shows, so the
+// name stays as it is and is said with what it holds; at a hidden name the
+// run ends with status 1. So on the test file system served each way: a new
+// text read back as it is dropped (its input changed) or after its close
+// failed; what came out of the input's name by the exchange, judged by its
+// bytes as it is to be removed, also where its rename onto an older backup
+// that is a second name of it left it, which a look then saw there; where
+// no exchange is offered, a second name of a save (a save took the input's
+// name before the link) made beside an older backup, or at the backup's name
+// itself, which stays there, said.
+TEST_F(Outputs, ANameTheRunMadeWhoseReadFailsStaysAndIsSaid) {
+  using Texts = std::map<std::string, std::string>;
+  const std::string next = "[noenum]\n" + kJava;
+  const std::string swapped = "class Swapped {}\n";
+  const std::vector<std::string> noExchangeSaved{"QUIRMA_NO_EXCHANGE=1",
+                                                 "QUIRMA_REPLACE_AT_LINK=<p>a.java:1"};
+  auto with = [](std::vector<std::string> first, const std::vector<std::string>& more) {
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+  };
+  struct Row {
+    const char* what;
+    std::vector<std::string> args;      // after "-quiet -noenum"; "<p>" the row's directory
+    std::vector<std::string> failures;  // "<p>" as above
+    Texts before;                       // besides a.java
+    int status;
+    std::string err;  // "<p>" and "<tmp>" as above
+    Texts after;      // the row's backing directory, "<tmp>" for a hidden name
+    bool backupLinked = false;  // an older backup that is a second name of a.java
+  } rows[] = {
+      {"a new text dropped as its input changed",
+       {"-overwrite", "<p>a.java"},
+       {"QUIRMA_APPEND_AT_FSYNC=<p>a.java", "QUIRMA_FAIL_READ_TEMPORARY=1"},
+       {},
+       1,
+       "Cannot write '<p>a.java': it changed while it was beautified.\n"
+       "Kept '<p><tmp>', which holds the new text of '<p>a.java': input/output error; "
+       "aborted.\n",
+       {{"a.java", kJava + "// appended\n"}, {"<tmp>", next}}},
+      {"a new text read back after its close failed",
+       {"-overwrite", "<p>a.java"},
+       {"QUIRMA_FAIL_FCLOSE=1", "QUIRMA_FAIL_READ_TEMPORARY=1-1"},
+       {},
+       1,
+       "Failed to write file '<p>a.java': input/output error; aborted.\n"
+       "Kept '<p><tmp>', which holds the new text of '<p>a.java': input/output error; "
+       "aborted.\n",
+       {{"a.java", kJava}, {"<tmp>", next}}},
+      // Its first read is the judgement after the exchange, which the
+      // second, as it is to be removed, repeats.
+      {"what came out of the input's name",
+       {"-overwrite", "-nobackup", "<p>a.java"},
+       {"QUIRMA_FAIL_READ_TEMPORARY=2"},
+       {},
+       1,
+       "Kept '<p><tmp>', which holds the original of '<p>a.java': input/output error; "
+       "aborted.\n",
+       {{"a.java", next}, {"<tmp>", kJava}}},
+      // The same, left by its rename onto an older backup that is a second
+      // name of it, which a look after the rename saw.
+      {"what came out, renamed onto a second name of it",
+       {"-overwrite", "<p>a.java"},
+       {"QUIRMA_FAIL_READ_TEMPORARY=2"},
+       {},
+       1,
+       "Kept '<p><tmp>', which holds the original of '<p>a.java': input/output error; "
+       "aborted.\n",
+       {{"a.java", next}, {"a.java.quirma", kJava}, {"<tmp>", kJava}},
+       true},
+      {"a second name of a save beside an older backup",
+       {"-overwrite", "<p>a.java"},
+       with(noExchangeSaved, {"QUIRMA_FAIL_READ_TEMPORARY=1-1"}),
+       {{"a.java.quirma", "older"}},
+       1,
+       "Cannot write '<p>a.java': it changed while it was beautified.\n"
+       "Kept '<p><tmp>', which holds what was at '<p>a.java': input/output error; aborted.\n",
+       {{"a.java", swapped}, {"a.java.quirma", "older"}, {"<tmp>", swapped}}},
+      {"a second name of a save at the backup's name",
+       {"-overwrite", "<p>a.java"},
+       with(noExchangeSaved, {"QUIRMA_FAIL_READ_OF=.java.quirma", "QUIRMA_FAIL_READ=1"}),
+       {},
+       2,
+       "Cannot write '<p>a.java': it changed while it was beautified.\n"
+       "Kept '<p>a.java.quirma', which holds what was at '<p>a.java': input/output error.\n",
+       {{"a.java", swapped}, {"a.java.quirma", swapped}}},
+  };
+  onEachFoldingMount(dir, [&](const FoldingWay& way) {
+    int n = 0;
+    for (const Row& row : rows) {
+      SCOPED_TRACE(way.top + ": " + row.what);
+      std::string last = "u" + std::to_string(++n) + "/";
+      std::string place = dir / (way.top + last);
+      write(way.top + last + "a.java", kJava);
+      for (const auto& [name, text] : row.before) write(way.top + last + name, text);
+      if (row.backupLinked) link(place + "a.java", place + "a.java.quirma");
+      std::vector<std::string> args{"-quiet", "-noenum"};
+      for (const std::string& arg : row.args) args.push_back(placedIn(place, arg));
+      std::vector<std::string> failures;
+      for (const std::string& failure : row.failures) failures.push_back(placedIn(place, failure));
+      Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
+      EXPECT_EQ(r.status, row.status);
+      EXPECT_EQ(withTemporaryNames(r.err), placedIn(place, row.err));
+      Texts after;
+      std::string backed = dir / (way.backing + last);
+      for (const std::string& name : listTree(backed)) {
+        after[name.rfind(".quirma-", 0) == 0 ? "<tmp>" : name] = readFile(backed + "/" + name);
+      }
+      EXPECT_EQ(after, row.after);
     }
   });
 }
