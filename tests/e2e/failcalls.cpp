@@ -13,6 +13,7 @@
 //   QUIRMA_FAIL_READ=N       read and pread fail with EIO from the Nth read
 //                            of a file whose name ends in ".java" on (other
 //                            reads, such as the collector's, do not count);
+//                            N-M: from the Nth to the Mth only;
 //   QUIRMA_FAIL_READ_OF=END  QUIRMA_FAIL_READ counts the reads of files whose
 //                            name ends in END instead (a list or
 //                            configuration file);
@@ -545,7 +546,7 @@ void afterOpenForReading(const char* path);
 bool readFails(int fd) {
   static int calls = 0;
   const char* failFrom = std::getenv("QUIRMA_FAIL_READ");
-  if (failFrom == nullptr || !isFailingFile(fd) || ++calls < std::atoi(failFrom)) return false;
+  if (failFrom == nullptr || !isFailingFile(fd) || !inRange(failFrom, ++calls)) return false;
   errno = EIO;
   return true;
 }

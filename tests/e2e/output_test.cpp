@@ -1976,7 +1976,8 @@ TEST_F(Outputs, AFailedLookBeforeTheExchangeBackIsNoSave) {
 
 // A rename that succeeded leaves its source only where both were names of
 // one file: only where the input's file has another name, and the name
-// renamed onto is one of its names (or cannot be looked at), is the source
+// renamed onto is one of its names (or cannot be looked at, or where each
+// name shows a number of its own, its bytes cannot be read), is the source
 // looked at afterwards. A run in which nothing else failed ends with status 0
 // however such a look would go, and goes on to its next input: a second name
 // elsewhere does not make the backup's name one. Where the older backup is a
@@ -1988,6 +1989,8 @@ TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
   const std::string renamedLook = "QUIRMA_FAIL_STAT_RENAMED=1";
   // The look at the backup's name before the rename.
   const std::string backupLook = "QUIRMA_FAIL_STAT=<p>a.java.quirma:1-1";
+  // The first read of the backup's name, the comparison of its bytes.
+  const std::string backupRead[] = {"QUIRMA_FAIL_READ_OF=.quirma", "QUIRMA_FAIL_READ=1-1"};
   struct Row {
     const char* what;
     bool exchange;
@@ -2017,6 +2020,13 @@ TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
       {"an older backup that is a second name of the input, which cannot be looked at", true,
        "link", false, {backupLook}},
       {"the same, which cannot be looked at, no exchange", false, "link", false, {backupLook}},
+      // Where each name shows a number of its own, the older backup is
+      // compared with the bytes read, and a read that fails tells nothing:
+      // it may be a name of the input.
+      {"an older backup that is a second name of the input, whose comparison fails", true,
+       "link", false, {backupRead[0], backupRead[1]}},
+      {"the same whose comparison fails, no exchange", false, "link", false,
+       {backupRead[0], backupRead[1]}},
       {"a second name elsewhere, the look after the rename fails", true, "", true,
        {renamedLook}},
       {"the same, no exchange, over an older backup", false, "older", true, {renamedLook}},
