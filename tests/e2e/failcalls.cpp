@@ -158,6 +158,12 @@
 //                            open made holds the file as it was before;
 //   QUIRMA_SAVE_AT_COPY=NAME:HOW  the same right after that open, as a save
 //                            while the copy is made;
+//   QUIRMA_SAVE_AT_READ=NAME:HOW  the same right after the first read (by
+//                            the file's offset) of NAME that gives bytes,
+//                            NAME its absolute name as the system gives it
+//                            ("<tmp>": any temporary name), so that the
+//                            reader's next read finds the save, as a save
+//                            while a copy reads the file does;
 //   QUIRMA_SWAP_AT_COPY=NAME  just before that open NAME is moved aside (to
 //                            NAME.aside) and a new file put at its name, of
 //                            its size, permissions and modification time,
@@ -637,6 +643,24 @@ void putBackAfterRead(int fd, ssize_t result) {
   if (made >= 0) ::close(made);
 }
 
+// Saves the file read at `fd` after the first read of it that gave bytes,
+// as QUIRMA_SAVE_AT_READ says.
+void saveAfterRead(int fd) {
+  static bool saved = false;
+  std::string name;
+  std::string how;
+  if (saved || !pathSetting("QUIRMA_SAVE_AT_READ", &name, &how)) return;
+  char link[64];
+  char target[4096];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  ssize_t n = ::readlink(link, target, sizeof target - 1);
+  if (n < 0) return;
+  std::string path(target, static_cast<std::size_t>(n));
+  if (name == "<tmp>" ? !isTemporaryName(path.c_str()) : name != path) return;
+  saved = true;
+  save(path, how);
+}
+
 int openThrough(const char* symbol, const char* path, int flags, va_list arguments) {
   replaceAtOpen(path, flags, false);
   removeTemporaryAtOpen(path, flags);
@@ -1065,6 +1089,7 @@ ssize_t read(int fd, void* buffer, size_t count) {
   static auto next = real<Read>("read");
   ssize_t result = next(fd, buffer, count);
   putBackAfterRead(fd, result);
+  if (result > 0) saveAfterRead(fd);
   return result;
 }
 

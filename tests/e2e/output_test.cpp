@@ -1023,7 +1023,9 @@ TEST_F(Outputs, AKillWhileABackupIsCopiedToAnotherFileSystemLeavesTwoHiddenNames
 // the input's name then cannot be looked at to be given back, the copy's is
 // said all the same, before the two that the failed look keeps. An original
 // removed from its hidden name before it could be copied is said as such:
-// no backup was made, and the input's name keeps its new text.
+// no backup was made, and the input's name keeps its new text. So is one
+// removed once copied where it changed while it was copied: the copy holds
+// no one text, and goes.
 TEST_F(Outputs, ABackupCopiedToAnotherFileSystemLeavesNoHiddenNameUnsaid) {
   if (!shmIsAnotherFileSystem(dir.path())) GTEST_SKIP() << "no other file system at /dev/shm";
   std::string other = "/dev/shm" + dir.path().substr(dir.path().rfind('/'));
@@ -1048,6 +1050,11 @@ TEST_F(Outputs, ABackupCopiedToAnotherFileSystemLeavesNoHiddenNameUnsaid) {
        false},
       {"the original is removed before it is copied", {"QUIRMA_REMOVE_TEMPORARY_AT_OPEN=1"},
        false, next, true, true},
+      // Saved in place while the copy reads it, then removed by the look
+      // after the copy: the copy holds part of the save, no original.
+      {"the original is saved while it is copied, then removed",
+       {"QUIRMA_SAVE_AT_READ=<tmp>:append", "QUIRMA_REMOVE_TEMPORARY_AT_STAT=3"}, false, next,
+       true, true},
   };
   int n = 0;
   for (const Row& row : rows) {
