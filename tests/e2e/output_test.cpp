@@ -3547,7 +3547,8 @@ TEST_F(Outputs, NamesMeetAsTheFileSystemFoldsThemBeyondAsciiAndByShortNames) {
 // where each name shows a number of its own: the directory lists both, which
 // tells them apart. A directory listed before one of the names was made is
 // listed again. Where the listing fails, the second name cannot be told
-// from the first, and is refused.
+// from the first, and is refused; saved since it was collected, it is
+// refused as changed, though it holds the first's new text.
 TEST_F(Outputs, NamesInTwoSpellingsAreTwoWhereTheFileSystemTellsCaseApart) {
   const std::string next = "[noenum]\n";
   const std::vector<SpellingRow> rows = {
@@ -3619,6 +3620,18 @@ TEST_F(Outputs, NamesInTwoSpellingsAreTwoWhereTheFileSystemTellsCaseApart) {
        "Cannot write '<p>foo.java' for '<p>foo.java': it may be '<p>Foo.java', which could not be "
        "told apart from it: input/output error.\n",
        {{"Foo.java", next + "a\n"}, {"Foo.java.quirma", "a\n"}, {"foo.java", "b\n"}}},
+      // The second name, saved before it is read, holds the new text of the
+      // first (a save by a rename appends "// saved\n"), and the listing
+      // that would tell whether the two are one fails: it is no text of the
+      // run's, and is refused as changed.
+      {"the listing fails, the second name saved as the first's new text",
+       {"-overwrite", "-nobackup", "<p>Foo.java", "<p>foo.java"},
+       {{"Foo.java", "a\n// saved\n"}, {"foo.java", next + "a\n"}},
+       {"QUIRMA_FAIL_READDIR=<r>:1", "QUIRMA_SAVE_BEFORE_OPEN=<p>foo.java:rename"},
+       2,
+       "Cannot process '<p>foo.java': changed since it was collected.\nUnable to beautify file "
+       "'<p>foo.java'\n",
+       {{"Foo.java", next + "a\n// saved\n"}, {"foo.java", next + "a\n// saved\n"}}},
   };
   onEachFoldingMount(
       dir,
