@@ -202,7 +202,13 @@
 //   QUIRMA_FAIL_FSTAT_WRITTEN=1  fstat of a file open for writing that was
 //                            written to (its offset past its start) fails
 //                            with EIO, as a look at a new text as it is
-//                            closed that a FUSE or NFS server fails;
+//                            closed that a FUSE or NFS server fails; =once:
+//                            the first such call alone;
+//   QUIRMA_GROW_AT_READ_BACK=1  just before the first read by position of a
+//                            file open for writing, a line ("// grown") is
+//                            appended to that file through its name, as by
+//                            another process writing into a file the program
+//                            made while the program reads it back;
 //   QUIRMA_FAIL_FSTAT_NEW=1  fstat of a file open for writing that was not
 //                            written to yet (its offset at its start) fails
 //                            with EIO, as a look at a new file as it is made
@@ -643,6 +649,26 @@ void putBackAfterRead(int fd, ssize_t result) {
   if (made >= 0) ::close(made);
 }
 
+std::string nameOfOpenFile(int fd);
+
+// Appends a line to the file open for writing at `fd` before the first read
+// by position of such a file, as QUIRMA_GROW_AT_READ_BACK says.
+void growBeforeReadBack(int fd) {
+  static bool grown = false;
+  if (grown || !isSet("QUIRMA_GROW_AT_READ_BACK") ||
+      (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) {
+    return;
+  }
+  grown = true;
+  std::string name = nameOfOpenFile(fd);
+  if (FILE* file = std::fopen(name.c_str(), "ab")) {
+    std::fputs("// grown\n", file);
+    std::fclose(file);
+  } else {
+    std::perror(name.c_str());
+  }
+}
+
 // Saves the file read at `fd` after the first read of it that gave bytes,
 // as QUIRMA_SAVE_AT_READ says.
 void saveAfterRead(int fd) {
@@ -650,12 +676,7 @@ void saveAfterRead(int fd) {
   std::string name;
   std::string how;
   if (saved || !pathSetting("QUIRMA_SAVE_AT_READ", &name, &how)) return;
-  char link[64];
-  char target[4096];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  ssize_t n = ::readlink(link, target, sizeof target - 1);
-  if (n < 0) return;
-  std::string path(target, static_cast<std::size_t>(n));
+  std::string path = nameOfOpenFile(fd);
   if (name == "<tmp>" ? !isTemporaryName(path.c_str()) : name != path) return;
   saved = true;
   save(path, how);
@@ -1098,6 +1119,7 @@ ssize_t read(int fd, void* buffer, size_t count) {
 ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
   if (readFails(fd)) return -1;
   if (readsNothing(fd)) return 0;
+  growBeforeReadBack(fd);
   using Pread = ssize_t (*)(int, void*, size_t, off_t);
   static auto next = real<Pread>("pread");
   return next(fd, buffer, count, offset);
@@ -1229,7 +1251,11 @@ int fstat(int fd, struct stat* status) {
     errno = EIO;
     return -1;
   }
-  if (isSet("QUIRMA_FAIL_FSTAT_WRITTEN") && isWrittenFile(fd)) {
+  static bool failedWritten = false;
+  const char* written = std::getenv("QUIRMA_FAIL_FSTAT_WRITTEN");
+  bool once = written != nullptr && std::strcmp(written, "once") == 0;
+  if ((isSet("QUIRMA_FAIL_FSTAT_WRITTEN") || (once && !failedWritten)) && isWrittenFile(fd)) {
+    failedWritten = true;
     errno = EIO;
     return -1;
   }

@@ -1445,7 +1445,9 @@ TEST_F(Outputs, AHiddenNameGoesAfterAFailureWhateverNumberItShows) {
 // run's: where the run drops what it made there after a failure, or after
 // its input was refused, that file stays, whatever number it shows, and the
 // run says only what failed. So on the test file system served each way, as
-// the look before the removal finds it.
+// the look before the removal finds it. So too the run's own new file that
+// another process wrote into as the run read it back after its close failed:
+// it holds no text that the run wrote, and no one text at all.
 TEST_F(Outputs, AnotherFileAtAHiddenNameTheRunDrewStays) {
   struct Row {
     const char* what;
@@ -1454,6 +1456,7 @@ TEST_F(Outputs, AnotherFileAtAHiddenNameTheRunDrewStays) {
     int status;
     std::string err;  // "<p>" as above
     std::string input;  // what the input holds after
+    bool grown = false;  // the run's file, grown; else another put at the name
   } rows[] = {
       {"an output beside its input whose close fails", {"<p>a.java"}, {"QUIRMA_FAIL_FCLOSE=1"}, 1,
        "Failed to write file '<p>a.java.quirma': input/output error; aborted.\n", kJava},
@@ -1471,6 +1474,11 @@ TEST_F(Outputs, AnotherFileAtAHiddenNameTheRunDrewStays) {
        "Failed to back up file '<p>a.java' as '<p>a.java.quirma': input/output error; "
        "aborted.\n",
        kJava},
+      // The look as it is closed fails; the read back finds it grown.
+      {"a new text whose close fails, grown as it is read back",
+       {"-overwrite", "<p>a.java"},
+       {"QUIRMA_FAIL_FSTAT_WRITTEN=once", "QUIRMA_GROW_AT_READ_BACK=1"}, 1,
+       "Failed to write file '<p>a.java': input/output error; aborted.\n", kJava, true},
   };
   onEachFoldingMount(dir, [&](const FoldingWay& way) {
     int n = 0;
@@ -1481,7 +1489,8 @@ TEST_F(Outputs, AnotherFileAtAHiddenNameTheRunDrewStays) {
       write(way.top + last + "a.java", kJava);
       std::vector<std::string> args{"-quiet", "-noenum"};
       for (const std::string& arg : row.args) args.push_back(placedIn(place, arg));
-      std::vector<std::string> failures{"QUIRMA_REPLACE_TEMPORARY_AT_STAT=1"};
+      std::vector<std::string> failures;
+      if (!row.grown) failures.push_back("QUIRMA_REPLACE_TEMPORARY_AT_STAT=1");
       for (const std::string& failure : row.failures) failures.push_back(placedIn(place, failure));
       Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
       EXPECT_EQ(r.status, row.status);
@@ -1490,7 +1499,11 @@ TEST_F(Outputs, AnotherFileAtAHiddenNameTheRunDrewStays) {
                 (std::set<std::string>{"a.java", "<tmp>"}));
       std::multiset<std::string> left = temporaryTexts(dir / (way.backing + last));
       ASSERT_EQ(left.size(), 1u);
-      EXPECT_EQ(left.begin()->substr(0, 1), "#");
+      if (row.grown) {
+        EXPECT_EQ(*left.begin(), "[noenum]\n" + kJava + "// grown\n");
+      } else {
+        EXPECT_EQ(left.begin()->substr(0, 1), "#");
+      }
       EXPECT_EQ(read(way.top + last + "a.java"), row.input);
     }
   });
