@@ -13,6 +13,7 @@
 //   QUIRMA_FAIL_READ=N       read and pread fail with EIO from the Nth read
 //                            of a file whose name ends in ".java" on (other
 //                            reads, such as the collector's, do not count);
+//                            N-M: from the Nth to the Mth only;
 //   QUIRMA_FAIL_READ_OF=END  QUIRMA_FAIL_READ counts the reads of files whose
 //                            name ends in END instead (a list or
 //                            configuration file);
@@ -163,6 +164,12 @@
 //                            open made holds the file as it was before;
 //   QUIRMA_SAVE_AT_COPY=NAME:HOW  the same right after that open, as a save
 //                            while the copy is made;
+//   QUIRMA_SAVE_AT_READ=NAME:HOW  the same right after the first read (by
+//                            the file's offset) of NAME that gives bytes,
+//                            NAME its absolute name as the system gives it
+//                            ("<tmp>": any temporary name), so that the
+//                            reader's next read finds the save, as a save
+//                            while a copy reads the file does;
 //   QUIRMA_SWAP_AT_COPY=NAME  just before that open NAME is moved aside (to
 //                            NAME.aside) and a new file put at its name, of
 //                            its size, permissions and modification time,
@@ -210,7 +217,13 @@
 //   QUIRMA_FAIL_FSTAT_WRITTEN=1  fstat of a file open for writing that was
 //                            written to (its offset past its start) fails
 //                            with EIO, as a look at a new text as it is
-//                            closed that a FUSE or NFS server fails;
+//                            closed that a FUSE or NFS server fails; =once:
+//                            the first such call alone;
+//   QUIRMA_GROW_AT_READ_BACK=1  just before the first read by position of a
+//                            file open for writing, a line ("// grown") is
+//                            appended to that file through its name, as by
+//                            another process writing into a file the program
+//                            made while the program reads it back;
 //   QUIRMA_FAIL_FSTAT_NEW=1  fstat of a file open for writing that was not
 //                            written to yet (its offset at its start) fails
 //                            with EIO, as a look at a new file as it is made
@@ -563,7 +576,7 @@ void afterOpenForReading(const char* path);
 bool readFails(int fd) {
   static int calls = 0;
   const char* failFrom = std::getenv("QUIRMA_FAIL_READ");
-  if (failFrom == nullptr || !isFailingFile(fd) || ++calls < std::atoi(failFrom)) return false;
+  if (failFrom == nullptr || !isFailingFile(fd) || !inRange(failFrom, ++calls)) return false;
   errno = EIO;
   return true;
 }
@@ -674,6 +687,39 @@ void putBackAfterRead(int fd, ssize_t result) {
     std::perror("QUIRMA_CUT_WHILE_READ");
   }
   if (made >= 0) ::close(made);
+}
+
+std::string nameOfOpenFile(int fd);
+
+// Appends a line to the file open for writing at `fd` before the first read
+// by position of such a file, as QUIRMA_GROW_AT_READ_BACK says.
+void growBeforeReadBack(int fd) {
+  static bool grown = false;
+  if (grown || !isSet("QUIRMA_GROW_AT_READ_BACK") ||
+      (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) {
+    return;
+  }
+  grown = true;
+  std::string name = nameOfOpenFile(fd);
+  if (FILE* file = std::fopen(name.c_str(), "ab")) {
+    std::fputs("// grown\n", file);
+    std::fclose(file);
+  } else {
+    std::perror(name.c_str());
+  }
+}
+
+// Saves the file read at `fd` after the first read of it that gave bytes,
+// as QUIRMA_SAVE_AT_READ says.
+void saveAfterRead(int fd) {
+  static bool saved = false;
+  std::string name;
+  std::string how;
+  if (saved || !pathSetting("QUIRMA_SAVE_AT_READ", &name, &how)) return;
+  std::string path = nameOfOpenFile(fd);
+  if (name == "<tmp>" ? !isTemporaryName(path.c_str()) : name != path) return;
+  saved = true;
+  save(path, how);
 }
 
 int openThrough(const char* symbol, const char* path, int flags, va_list arguments) {
@@ -1121,6 +1167,7 @@ ssize_t read(int fd, void* buffer, size_t count) {
   static auto next = real<Read>("read");
   ssize_t result = next(fd, buffer, count);
   putBackAfterRead(fd, result);
+  if (result > 0) saveAfterRead(fd);
   return result;
 }
 
@@ -1129,6 +1176,7 @@ ssize_t read(int fd, void* buffer, size_t count) {
 ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
   if (readFails(fd) || temporaryReadFails(fd)) return -1;
   if (readsNothing(fd)) return 0;
+  growBeforeReadBack(fd);
   using Pread = ssize_t (*)(int, void*, size_t, off_t);
   static auto next = real<Pread>("pread");
   return next(fd, buffer, count, offset);
@@ -1264,7 +1312,11 @@ int fstat(int fd, struct stat* status) {
     errno = EIO;
     return -1;
   }
-  if (isSet("QUIRMA_FAIL_FSTAT_WRITTEN") && isWrittenFile(fd)) {
+  static bool failedWritten = false;
+  const char* written = std::getenv("QUIRMA_FAIL_FSTAT_WRITTEN");
+  bool once = written != nullptr && std::strcmp(written, "once") == 0;
+  if ((isSet("QUIRMA_FAIL_FSTAT_WRITTEN") || (once && !failedWritten)) && isWrittenFile(fd)) {
+    failedWritten = true;
     errno = EIO;
     return -1;
   }

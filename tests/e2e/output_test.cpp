@@ -1023,7 +1023,9 @@ TEST_F(Outputs, AKillWhileABackupIsCopiedToAnotherFileSystemLeavesTwoHiddenNames
 // the input's name then cannot be looked at to be given back, the copy's is
 // said all the same, before the two that the failed look keeps. An original
 // removed from its hidden name before it could be copied is said as such:
-// no backup was made, and the input's name keeps its new text.
+// no backup was made, and the input's name keeps its new text. So is one
+// removed once copied where it changed while it was copied: the copy holds
+// no one text, and goes.
 TEST_F(Outputs, ABackupCopiedToAnotherFileSystemLeavesNoHiddenNameUnsaid) {
   if (!shmIsAnotherFileSystem(dir.path())) GTEST_SKIP() << "no other file system at /dev/shm";
   std::string other = "/dev/shm" + dir.path().substr(dir.path().rfind('/'));
@@ -1048,6 +1050,11 @@ TEST_F(Outputs, ABackupCopiedToAnotherFileSystemLeavesNoHiddenNameUnsaid) {
        false},
       {"the original is removed before it is copied", {"QUIRMA_REMOVE_TEMPORARY_AT_OPEN=1"},
        false, next, true, true},
+      // Saved in place while the copy reads it, then removed by the look
+      // after the copy: the copy holds part of the save, no original.
+      {"the original is saved while it is copied, then removed",
+       {"QUIRMA_SAVE_AT_READ=<tmp>:append", "QUIRMA_REMOVE_TEMPORARY_AT_STAT=3"}, false, next,
+       true, true},
   };
   int n = 0;
   for (const Row& row : rows) {
@@ -1569,7 +1576,9 @@ TEST_F(Outputs, ANameTheRunMadeWhoseReadFailsStaysAndIsSaid) {
 // run's: where the run drops what it made there after a failure, or after
 // its input was refused, that file stays, whatever number it shows, and the
 // run says only what failed. So on the test file system served each way, as
-// the look before the removal finds it.
+// the look before the removal finds it. So too the run's own new file that
+// another process wrote into as the run read it back after its close failed:
+// it holds no text that the run wrote, and no one text at all.
 TEST_F(Outputs, AnotherFileAtAHiddenNameTheRunDrewStays) {
   struct Row {
     const char* what;
@@ -1578,6 +1587,7 @@ TEST_F(Outputs, AnotherFileAtAHiddenNameTheRunDrewStays) {
     int status;
     std::string err;  // "<p>" as above
     std::string input;  // what the input holds after
+    bool grown = false;  // the run's file, grown; else another put at the name
   } rows[] = {
       {"an output beside its input whose close fails", {"<p>a.java"}, {"QUIRMA_FAIL_FCLOSE=1"}, 1,
        "Failed to write file '<p>a.java.quirma': input/output error; aborted.\n", kJava},
@@ -1595,6 +1605,11 @@ TEST_F(Outputs, AnotherFileAtAHiddenNameTheRunDrewStays) {
        "Failed to back up file '<p>a.java' as '<p>a.java.quirma': input/output error; "
        "aborted.\n",
        kJava},
+      // The look as it is closed fails; the read back finds it grown.
+      {"a new text whose close fails, grown as it is read back",
+       {"-overwrite", "<p>a.java"},
+       {"QUIRMA_FAIL_FSTAT_WRITTEN=once", "QUIRMA_GROW_AT_READ_BACK=1"}, 1,
+       "Failed to write file '<p>a.java': input/output error; aborted.\n", kJava, true},
   };
   onEachFoldingMount(dir, [&](const FoldingWay& way) {
     int n = 0;
@@ -1605,7 +1620,8 @@ TEST_F(Outputs, AnotherFileAtAHiddenNameTheRunDrewStays) {
       write(way.top + last + "a.java", kJava);
       std::vector<std::string> args{"-quiet", "-noenum"};
       for (const std::string& arg : row.args) args.push_back(placedIn(place, arg));
-      std::vector<std::string> failures{"QUIRMA_REPLACE_TEMPORARY_AT_STAT=1"};
+      std::vector<std::string> failures;
+      if (!row.grown) failures.push_back("QUIRMA_REPLACE_TEMPORARY_AT_STAT=1");
       for (const std::string& failure : row.failures) failures.push_back(placedIn(place, failure));
       Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
       EXPECT_EQ(r.status, row.status);
@@ -1614,7 +1630,11 @@ TEST_F(Outputs, AnotherFileAtAHiddenNameTheRunDrewStays) {
                 (std::set<std::string>{"a.java", "<tmp>"}));
       std::multiset<std::string> left = temporaryTexts(dir / (way.backing + last));
       ASSERT_EQ(left.size(), 1u);
-      EXPECT_EQ(left.begin()->substr(0, 1), "#");
+      if (row.grown) {
+        EXPECT_EQ(*left.begin(), "[noenum]\n" + kJava + "// grown\n");
+      } else {
+        EXPECT_EQ(left.begin()->substr(0, 1), "#");
+      }
       EXPECT_EQ(read(way.top + last + "a.java"), row.input);
     }
   });
@@ -2107,7 +2127,8 @@ TEST_F(Outputs, AFailedLookBeforeTheExchangeBackIsNoSave) {
 
 // A rename that succeeded leaves its source only where both were names of
 // one file: only where the input's file has another name, and the name
-// renamed onto is one of its names (or cannot be looked at), is the source
+// renamed onto is one of its names (or cannot be looked at, or where each
+// name shows a number of its own, its bytes cannot be read), is the source
 // looked at afterwards. A run in which nothing else failed ends with status 0
 // however such a look would go, and goes on to its next input: a second name
 // elsewhere does not make the backup's name one. Where the older backup is a
@@ -2119,6 +2140,8 @@ TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
   const std::string renamedLook = "QUIRMA_FAIL_STAT_RENAMED=1";
   // The look at the backup's name before the rename.
   const std::string backupLook = "QUIRMA_FAIL_STAT=<p>a.java.quirma:1-1";
+  // The first read of the backup's name, the comparison of its bytes.
+  const std::string backupRead[] = {"QUIRMA_FAIL_READ_OF=.quirma", "QUIRMA_FAIL_READ=1-1"};
   struct Row {
     const char* what;
     bool exchange;
@@ -2148,6 +2171,13 @@ TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
       {"an older backup that is a second name of the input, which cannot be looked at", true,
        "link", false, {backupLook}},
       {"the same, which cannot be looked at, no exchange", false, "link", false, {backupLook}},
+      // Where each name shows a number of its own, the older backup is
+      // compared with the bytes read, and a read that fails tells nothing:
+      // it may be a name of the input.
+      {"an older backup that is a second name of the input, whose comparison fails", true,
+       "link", false, {backupRead[0], backupRead[1]}},
+      {"the same whose comparison fails, no exchange", false, "link", false,
+       {backupRead[0], backupRead[1]}},
       {"a second name elsewhere, the look after the rename fails", true, "", true,
        {renamedLook}},
       {"the same, no exchange, over an older backup", false, "older", true, {renamedLook}},
@@ -3693,7 +3723,8 @@ TEST_F(Outputs, NamesMeetAsTheFileSystemFoldsThemBeyondAsciiAndByShortNames) {
 // where each name shows a number of its own: the directory lists both, which
 // tells them apart. A directory listed before one of the names was made is
 // listed again. Where the listing fails, the second name cannot be told
-// from the first, and is refused.
+// from the first, and is refused; saved since it was collected, it is
+// refused as changed, though it holds the first's new text.
 TEST_F(Outputs, NamesInTwoSpellingsAreTwoWhereTheFileSystemTellsCaseApart) {
   const std::string next = "[noenum]\n";
   const std::vector<SpellingRow> rows = {
@@ -3765,6 +3796,18 @@ TEST_F(Outputs, NamesInTwoSpellingsAreTwoWhereTheFileSystemTellsCaseApart) {
        "Cannot write '<p>foo.java' for '<p>foo.java': it may be '<p>Foo.java', which could not be "
        "told apart from it: input/output error.\n",
        {{"Foo.java", next + "a\n"}, {"Foo.java.quirma", "a\n"}, {"foo.java", "b\n"}}},
+      // The second name, saved before it is read, holds the new text of the
+      // first (a save by a rename appends "// saved\n"), and the listing
+      // that would tell whether the two are one fails: it is no text of the
+      // run's, and is refused as changed.
+      {"the listing fails, the second name saved as the first's new text",
+       {"-overwrite", "-nobackup", "<p>Foo.java", "<p>foo.java"},
+       {{"Foo.java", "a\n// saved\n"}, {"foo.java", next + "a\n"}},
+       {"QUIRMA_FAIL_READDIR=<r>:1", "QUIRMA_SAVE_BEFORE_OPEN=<p>foo.java:rename"},
+       2,
+       "Cannot process '<p>foo.java': changed since it was collected.\nUnable to beautify file "
+       "'<p>foo.java'\n",
+       {{"Foo.java", next + "a\n// saved\n"}, {"foo.java", next + "a\n// saved\n"}}},
   };
   onEachFoldingMount(
       dir,

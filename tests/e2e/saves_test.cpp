@@ -674,26 +674,38 @@ TEST_F(Saves, AnInputGivenAnotherNameWhileItWasBeautifiedIsRefused) {
 // comparison of its bytes, where they tell (times of whole seconds, or the
 // test file system, whose numbers may not tell), is nothing there, not the
 // file read: it is refused as changed and stays removed, under -nobackup
-// too, where nothing else would stop the new text from taking its name.
+// too, where nothing else would stop the new text from taking its name. So
+// where it is removed just before the open that compares them, and just
+// after it, while the descriptor still holds the file read and its bytes
+// are the ones read: the name looked at once more shows nothing there.
 TEST_F(Saves, AnInputRemovedAsItsBytesAreComparedStaysRemoved) {
   // Its first open is the run's read, its second the comparison, which
   // without an exchange comes just before the link or the rename.
   auto runIn = [&](const std::string& label, const std::string& top,
                    const std::vector<std::string>& settings) {
     int n = 0;
-    for (bool noBackup : {false, true}) {
-      SCOPED_TRACE(label + (noBackup ? ", -nobackup" : ""));
-      std::string place = top + "r" + std::to_string(++n) + "/";
-      writeFile(place + "a.java", kOriginal);
-      std::vector<std::string> all{"QUIRMA_NO_EXCHANGE=1",
-                                   "QUIRMA_REMOVE_AT_OPEN=" + place + "a.java:2"};
-      all.insert(all.end(), settings.begin(), settings.end());
-      std::vector<std::string> args{"-overwrite", place + "a.java"};
-      if (noBackup) args.push_back("-nobackup");
-      Result r = run(args, all);
-      EXPECT_EQ(r.status, 2);
-      EXPECT_EQ(r.err, "Cannot write '" + place + "a.java': it changed while it was beautified.\n");
-      EXPECT_EQ(textsIn(place), Texts{});
+    for (bool afterOpen : {false, true}) {
+      for (bool noBackup : {false, true}) {
+        SCOPED_TRACE(label + (afterOpen ? ", after the open" : ", before the open") +
+                     (noBackup ? ", -nobackup" : ""));
+        std::string place = top + "r" + std::to_string(++n) + "/";
+        writeFile(place + "a.java", kOriginal);
+        std::vector<std::string> all{"QUIRMA_NO_EXCHANGE=1"};
+        if (afterOpen) {
+          all.push_back("QUIRMA_SAVE_AFTER_OPEN=" + place + "a.java:delete");
+          all.push_back("QUIRMA_SAVE_AFTER_OPEN_AT=2");
+        } else {
+          all.push_back("QUIRMA_REMOVE_AT_OPEN=" + place + "a.java:2");
+        }
+        all.insert(all.end(), settings.begin(), settings.end());
+        std::vector<std::string> args{"-overwrite", place + "a.java"};
+        if (noBackup) args.push_back("-nobackup");
+        Result r = run(args, all);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err,
+                  "Cannot write '" + place + "a.java': it changed while it was beautified.\n");
+        EXPECT_EQ(textsIn(place), Texts{});
+      }
     }
   };
   runIn("whole seconds", dir / "whole/", {"QUIRMA_WHOLE_SECONDS=1"});
