@@ -1578,7 +1578,7 @@ TEST_F(Outputs, ANameTheRunMadeWhoseReadFailsStaysAndIsSaid) {
 // run says only what failed. So on the test file system served each way, as
 // the look before the removal finds it. So too the run's own new file that
 // another process wrote into as the run read it back after its close failed:
-// it holds no text that the run wrote, and no one text at all.
+// it holds no one text that the run can tell, and stays, which is said.
 TEST_F(Outputs, AnotherFileAtAHiddenNameTheRunDrewStays) {
   struct Row {
     const char* what;
@@ -1609,7 +1609,10 @@ TEST_F(Outputs, AnotherFileAtAHiddenNameTheRunDrewStays) {
       {"a new text whose close fails, grown as it is read back",
        {"-overwrite", "<p>a.java"},
        {"QUIRMA_FAIL_FSTAT_WRITTEN=once", "QUIRMA_GROW_AT_READ_BACK=1"}, 1,
-       "Failed to write file '<p>a.java': input/output error; aborted.\n", kJava, true},
+       "Failed to write file '<p>a.java': input/output error; aborted.\n"
+       "Kept '<p><tmp>', which holds the new text of '<p>a.java': resource temporarily "
+       "unavailable; aborted.\n",
+       kJava, true},
   };
   onEachFoldingMount(dir, [&](const FoldingWay& way) {
     int n = 0;
@@ -1625,7 +1628,7 @@ TEST_F(Outputs, AnotherFileAtAHiddenNameTheRunDrewStays) {
       for (const std::string& failure : row.failures) failures.push_back(placedIn(place, failure));
       Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
       EXPECT_EQ(r.status, row.status);
-      EXPECT_EQ(r.err, placedIn(place, row.err));
+      EXPECT_EQ(withTemporaryNames(r.err), placedIn(place, row.err));
       EXPECT_EQ(treeWithTemporaryNames(dir / (way.backing + last)),
                 (std::set<std::string>{"a.java", "<tmp>"}));
       std::multiset<std::string> left = temporaryTexts(dir / (way.backing + last));
