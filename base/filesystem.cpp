@@ -830,22 +830,30 @@ int makeThenRename(String source, FileIdentity sourceEntry, const FileSeen& read
     // do not tell (sshfs shows one for each).
     std::uint64_t links = second.status.links;
     bool otherNames = !second.looked || (isCopy ? links > 1 : links != 2);
-    // Before each new try of a move refused as busy, what was made must
-    // still be there, and the source is judged again: where it shows another
-    // file, or cannot be looked at, what was made goes, as where the look
-    // after making it found that.
+    // Before each new try of a move refused as busy, the source is judged
+    // again, and what was made must still be there: where the source shows
+    // another file, or cannot be looked at, what was made goes, as where the
+    // look after making it found that, and where numbers may not tell, it is
+    // known by what it holds then (a link of a file saved in place holds
+    // the save).
     JudgedStatus judged;
     JudgedStatus madeJudged;
     auto sourceStillRead = [&] {
-      if (!stillHoldsOwnFile(candidate, identity, owned, &madeJudged)) return false;
       given->source = judgeSourceAgain(source, sourceEntry, read, &given->sourceSeen, &judged,
                                        &given->lookFailure);
-      return holdsFileRead(*given);
+      return holdsFileRead(*given) && stillHoldsOwnFile(candidate, identity, owned, &madeJudged);
     };
     failure = renameOnto(candidate, second.status, read, otherNames, target, left,
                          judgeAgain(sourceStillRead));
     if (failure != 0) {
-      removeLeftBehind(candidate, &identity, 0, left, owned);
+      KeptContent now;
+      int unknown = 0;
+      if (!holdsFileRead(*given) &&
+          !deviceOffers(identity.device, Offer::kTellingNumbers, -1, candidate)) {
+        unknown = contentAtName(candidate, &now);
+        owned = {.made = &now};
+      }
+      removeLeftBehind(candidate, unknown == 0 ? &identity : nullptr, unknown, left, owned);
       return holdsFileRead(*given) ? failure : 0;
     }
     return 0;

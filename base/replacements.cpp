@@ -191,10 +191,13 @@ FileSeen newTextSeen(const Replacement& r, const FileStatus& newText) {
 
 // What the file at `path` is of the new text as it was closed (`newText`):
 // kSame, kGone where nothing is there, kNotSeen where a look failed
-// (*failure), else another file; *entry what the look showed, where one is
-// asked for.
+// (*failure), else another file; *seen what the look showed, where one is
+// asked for. Where a look since the exchange saw it as `since`, after which
+// nothing of the run's touched it, it is judged as that look saw it
+// (`judgeFileReadSince`).
 Sameness judgeNewText(const Replacement& r, const char* path, const FileStatus& newText,
-                      int* failure, FileStatus* entry = nullptr) {
+                      int* failure, FileStatus* seen = nullptr,
+                      const FileStatus* since = nullptr) {
   *failure = 0;
   FileStatus now;
   if (!statEntryInto(path, &now)) {
@@ -202,16 +205,21 @@ Sameness judgeNewText(const Replacement& r, const char* path, const FileStatus& 
     *failure = errno;
     return Sameness::kNotSeen;
   }
-  if (entry != nullptr) *entry = now;
+  if (seen != nullptr) *seen = now;
+  if (since != nullptr) {
+    return judgeFile(judgeFileReadSince(newTextSeen(r, newText), *since), Moment::kUntouched,
+                     now, path, failure);
+  }
   return judgeFile(newTextSeen(r, newText), Moment::kMoved, now, path, failure);
 }
 
 // Whether the input's name holds the new text as it was closed (`newText`):
-// 0 with *holds set (false where nothing is there), or the errno value of a
-// look that failed.
-int holdsNewText(const Replacement& r, const FileStatus& newText, bool* holds) {
+// 0 with *holds set (false where nothing is there), and *seen what the look
+// showed, or the errno value of a look that failed.
+int holdsNewText(const Replacement& r, const FileStatus& newText, bool* holds,
+                 FileStatus* seen = nullptr) {
   int failure = 0;
-  *holds = judgeNewText(r, r.target, newText, &failure) == Sameness::kSame;
+  *holds = judgeNewText(r, r.target, newText, &failure, seen) == Sameness::kSame;
   return failure;
 }
 
@@ -271,17 +279,18 @@ enum class Back {
 };
 
 // Exchanges the two names again, where the input's name holds the new text
-// as it was closed (`newText`): so it did just before, and so it must before
-// each new try of an exchange refused as busy; *lookFailure is the errno
-// value of a look at it that failed.
+// as it was closed (`newText`): so it did just before, as the look then saw
+// it (`since`), and so it must before each new try of an exchange refused as
+// busy, unchanged since; *lookFailure is the errno value of a look at it
+// that failed.
 Back exchangeBack(const Replacement& r, const char* temporary, const FileStatus& newText,
-                  int* lookFailure) {
+                  const FileStatus& since, int* lookFailure) {
   JudgedStatus judged;
   bool holds = true;
   auto stillNewText = [&] {
     if (showsJudgedStatus(r.target, judged)) return true;
     FileStatus seen;
-    Sameness verdict = judgeNewText(r, r.target, newText, lookFailure, &seen);
+    Sameness verdict = judgeNewText(r, r.target, newText, lookFailure, &seen, &since);
     noteJudged(&judged, seen, verdict);
     holds = verdict == Sameness::kSame;
     return holds;
@@ -309,10 +318,11 @@ Back exchangeBack(const Replacement& r, const char* temporary, const FileStatus&
 PutBack putBack(const Replacement& r, const char* temporary, const FileStatus& newText,
                 int* lookFailure) {
   bool holds = false;
-  *lookFailure = holdsNewText(r, newText, &holds);
+  FileStatus seen;
+  *lookFailure = holdsNewText(r, newText, &holds, &seen);
   if (*lookFailure != 0) return PutBack::kUnlooked;
   if (!holds) return PutBack::kLeft;
-  switch (exchangeBack(r, temporary, newText, lookFailure)) {
+  switch (exchangeBack(r, temporary, newText, seen, lookFailure)) {
     case Back::kExchanged:
       break;
     case Back::kNameChanged:

@@ -859,6 +859,22 @@ TEST_F(Saves, EachDeviceOfARunIsAskedWhetherItsNumbersTell) {
   EXPECT_EQ(textsIn(dir / "ci"), (Texts{{"b.java", kNext}, {"b.java.quirma", kOriginal}}));
 }
 
+// What each name below `place` holds, a hidden name (one of the run's, or
+// a file that took it) as "<tmp>".
+Texts textsWithHiddenNames(const std::string& place) {
+  Texts texts;
+  for (const auto& [name, text] : textsIn(place)) {
+    texts[name.rfind(".quirma-", 0) == 0 ? "<tmp>" : name] = text;
+  }
+  return texts;
+}
+
+// The text with each hidden name of the run's as ".quirma-<tmp>.tmp".
+std::string withHiddenNames(const std::string& text) {
+  return std::regex_replace(text, std::regex(R"(\.quirma-[0-9]+-[0-9a-f]{16}\.tmp)"),
+                            ".quirma-<tmp>.tmp");
+}
+
 // A share refuses to replace or remove a file while another process holds
 // it open, and the run tries such a step again after a wait; before each new
 // try it judges the names again, as before the first. So a save made while
@@ -868,18 +884,30 @@ TEST_F(Saves, EachDeviceOfARunIsAskedWhetherItsNumbersTell) {
 // at the first refusal or a later one; of the rename over the input where
 // no exchange is offered, after a backup was made, a link, which is the
 // input's file, saved in place too, but which keeps the original that a save
-// by a rename replaced at the input's name; and of the exchange, where no
-// backup is made. On a directory, where the preload
-// answers the refusals, and on the test file system served each way, where
-// a file open or just closed is refused by the server too.
+// by a rename replaced at the input's name; of the exchange, where no backup
+// is made; and of the link or the copy made for the backup as it takes the
+// backup's name, which then goes, the older backup keeping its text. A save
+// into what came out of the exchange, through a descriptor held open on the
+// input, while it waits to take the backup's name, gives the input's name
+// back: what came out is not the file read any more. And one into the new
+// text while the two names wait to be exchanged back (what came out being a
+// save by tar) is told too: it stays at the input's name, what came out at
+// its hidden name, which is said. On a directory, where the preload answers
+// the refusals, and on the test file system served each way, where a file
+// open or just closed is refused by the server too; the last row only on a
+// directory, where the new text is told by its number and times alone.
 TEST_F(Saves, ASaveWhileAStepWaitsAsBusyIsKept) {
   const std::string noExchange = "QUIRMA_NO_EXCHANGE=1";
+  static const std::string refused =
+      "Cannot write '<p>a.java': it changed while it was beautified.\n";
   struct Row {
     std::string what;
     std::vector<std::string> settings;  // "<p>" the row's directory
     bool noBackup;
-    std::string saved;   // what a.java holds after
-    std::string backup;  // what a.java.quirma holds after ("": nothing)
+    Texts after;                  // "<tmp>" a hidden name
+    bool olderBackup = false;     // a.java.quirma holds "older\n" before
+    std::string err = refused;    // "<p>" as above, hidden names as withHiddenNames
+    bool plainOnly = false;
   };
   std::vector<Row> rows;
   struct Save {
@@ -891,42 +919,59 @@ TEST_F(Saves, ASaveWhileAStepWaitsAsBusyIsKept) {
                            Save{"same-second", kSaved, true},
                            Save{"rename", kOriginal + "// saved\n", false}}) {
     for (bool noBackup : {true, false}) {
+      Texts after{{"a.java", save.saved}};
+      if (!noBackup) after["a.java.quirma"] = save.inPlace ? save.saved : kOriginal;
       rows.push_back({std::string(save.how) + ", the rename" + (noBackup ? ", -nobackup" : ""),
                       {noExchange, "QUIRMA_BUSY=rename:1",
                        std::string("QUIRMA_SAVE_AT_BUSY=<p>a.java:") + save.how},
-                      noBackup, save.saved,
-                      noBackup ? "" : save.inPlace ? save.saved : kOriginal});
+                      noBackup, after});
     }
   }
   rows.push_back({"rename, the rename, at the second refusal",
                   {noExchange, "QUIRMA_BUSY=rename:1-2", "QUIRMA_AT_BUSY=2",
                    "QUIRMA_SAVE_AT_BUSY=<p>a.java:rename"},
-                  false, kOriginal + "// saved\n", kOriginal});
+                  false,
+                  {{"a.java", kOriginal + "// saved\n"}, {"a.java.quirma", kOriginal}}});
   for (bool noBackup : {true, false}) {
     rows.push_back({std::string("same-second, the exchange") + (noBackup ? ", -nobackup" : ""),
                     {"QUIRMA_BUSY=renameat2:1", "QUIRMA_SAVE_AT_BUSY=<p>a.java:same-second"},
-                    noBackup, kSaved, ""});
+                    noBackup, {{"a.java", kSaved}}});
   }
-  auto runRows = [&](const std::string& label, const std::string& top) {
+  rows.push_back({"same-second, the link's move over an older backup",
+                  {noExchange, "QUIRMA_BUSY=rename:1", "QUIRMA_SAVE_AT_BUSY=<p>a.java:same-second"},
+                  false, {{"a.java", kSaved}, {"a.java.quirma", "older\n"}}, true});
+  rows.push_back({"append, the copy's move",
+                  {noExchange, "QUIRMA_FAIL_LINK=1", "QUIRMA_BUSY=rename:1",
+                   "QUIRMA_SAVE_AT_BUSY=<p>a.java:append"},
+                  false, {{"a.java", kOriginal + "// appended\n"}}});
+  rows.push_back({"same-second into what came out, its move to the backup",
+                  {"QUIRMA_BUSY=rename:1", "QUIRMA_AT_BUSY=rename:1",
+                   "QUIRMA_SAVE_AT_BUSY=<tmp>:same-second"},
+                  false, {{"a.java", kSaved}}});
+  rows.push_back({"same-second into the new text, the exchange back",
+                  {"QUIRMA_SAVE_BEFORE_EXCHANGE=<p>a.java:tar", "QUIRMA_BUSY=renameat2:2",
+                   "QUIRMA_AT_BUSY=renameat2:1", "QUIRMA_SAVE_AT_BUSY=<p>a.java:same-second"},
+                  false, {{"a.java", "#" + kNext.substr(1)}, {"<tmp>", kSaved}}, false,
+                  refused + "What '<p>a.java' held is left at '<p>.quirma-<tmp>.tmp'.\n", true});
+  auto runRows = [&](const std::string& label, const std::string& top, bool plain) {
     int n = 0;
     for (const Row& row : rows) {
       std::string place = top + "b" + std::to_string(++n) + "/";
+      if (row.plainOnly && !plain) continue;
       SCOPED_TRACE(label + ": " + row.what);
       writeFile(place + "a.java", kOriginal);
+      if (row.olderBackup) writeFile(place + "a.java.quirma", "older\n");
       std::vector<std::string> args{"-overwrite", place + "a.java"};
       if (row.noBackup) args.push_back("-nobackup");
       Result r = run(args, placedIn(place, row.settings));
       EXPECT_EQ(r.status, 2);
-      EXPECT_EQ(r.err, placedIn(place, "Cannot write '<p>a.java': it changed while it was "
-                                       "beautified.\n"));
-      Texts after{{"a.java", row.saved}};
-      if (!row.backup.empty()) after["a.java.quirma"] = row.backup;
-      EXPECT_EQ(textsIn(place), after);
+      EXPECT_EQ(withHiddenNames(r.err), placedIn(place, row.err));
+      EXPECT_EQ(textsWithHiddenNames(place), row.after);
     }
   };
-  runRows("a directory", dir / "plain/");
+  runRows("a directory", dir / "plain/", true);
   onEachFoldingMount(dir, [&](const FoldingWay& way) {
-    runRows("the test file system, " + way.top, dir / way.top);
+    runRows("the test file system, " + way.top, dir / way.top, false);
   });
 }
 
@@ -935,8 +980,9 @@ TEST_F(Saves, ASaveWhileAStepWaitsAsBusyIsKept) {
 // waited, that file stays where it is, as where it was there before the
 // first try. What came out of the input's name under -nobackup, whose
 // removal waits, goes no more: nothing is said. The new text, whose
-// exchange with the input waits, is no more: the exchange is not made, and
-// its last refusal is said, the input keeping its text. So on a directory,
+// exchange with the input waits, or an output beside its input, whose move
+// to its name waits, is no more: the step is not made, and its last refusal
+// is said, the input keeping its text. So on a directory,
 // where the file put there has a number of its own, and on the test file
 // system served each way, where numbers may not tell and the bytes the run
 // read or wrote tell its own.
@@ -947,12 +993,18 @@ TEST_F(Saves, AnotherFileAtAHiddenNameWhileAStepWaitsStays) {
     int status;
     std::string err;  // "<p>" the row's directory
     Texts after;
+    std::vector<std::string> args = {"-overwrite", "-nobackup"};
   } rows[] = {
       {"what came out, as it is removed", "remove", 0, "",
        {{"a.java", kNext}, {"<tmp>", kSaved}}},
       {"the new text, as it is exchanged", "renameat2", 1,
        "Failed to rename the new text to '<p>a.java': device or resource busy; aborted.\n",
        {{"a.java", kOriginal}, {"<tmp>", "#" + kNext.substr(1)}}},
+      {"an output beside its input, as it is moved", "rename", 1,
+       "Failed to rename the new text to '<p>a.java.quirma': device or resource busy; "
+       "aborted.\n",
+       {{"a.java", kOriginal}, {"<tmp>", "#" + kNext.substr(1)}},
+       {}},
   };
   auto runRows = [&](const std::string& label, const std::string& top) {
     int n = 0;
@@ -961,16 +1013,13 @@ TEST_F(Saves, AnotherFileAtAHiddenNameWhileAStepWaitsStays) {
       SCOPED_TRACE(label + ": " + row.what);
       writeFile(place + "a.java", kOriginal);
       std::string call = row.call;
-      Result r = run({"-overwrite", "-nobackup", place + "a.java"},
-                     {"QUIRMA_BUSY=" + call + ":1", "QUIRMA_AT_BUSY=" + call + ":1",
-                      "QUIRMA_SAVE_AT_BUSY=<tmp>:replace"});
+      std::vector<std::string> args = row.args;
+      args.push_back(place + "a.java");
+      Result r = run(args, {"QUIRMA_BUSY=" + call + ":1", "QUIRMA_AT_BUSY=" + call + ":1",
+                            "QUIRMA_SAVE_AT_BUSY=<tmp>:replace"});
       EXPECT_EQ(r.status, row.status);
       EXPECT_EQ(r.err, placedIn(place, row.err));
-      Texts after;
-      for (const auto& [name, text] : textsIn(place)) {
-        after[name.rfind(".quirma-", 0) == 0 ? "<tmp>" : name] = text;
-      }
-      EXPECT_EQ(after, row.after);
+      EXPECT_EQ(textsWithHiddenNames(place), row.after);
     }
   };
   runRows("a directory", dir / "plain/");
