@@ -830,30 +830,38 @@ int makeThenRename(String source, FileIdentity sourceEntry, const FileSeen& read
     // do not tell (sshfs shows one for each).
     std::uint64_t links = second.status.links;
     bool otherNames = !second.looked || (isCopy ? links > 1 : links != 2);
-    // Before each new try of a move refused as busy, the source is judged
-    // again, and what was made must still be there: where the source shows
-    // another file, or cannot be looked at, what was made goes, as where the
-    // look after making it found that, and where numbers may not tell, it is
-    // known by what it holds then (a link of a file saved in place holds
-    // the save).
+    // Before each new try of a move refused as busy, what was made must
+    // still be there, and the source is judged again: where it shows another
+    // file, or cannot be looked at, what was made goes, as where the look
+    // after making it found that. Where what was made is not known by its
+    // number or the bytes read any more, either a save in place changed it
+    // with the source's file, or another's file took its name, which stays:
+    // where numbers may not tell, what the source holds tells the two apart.
     JudgedStatus judged;
     JudgedStatus madeJudged;
+    KeptContent sourceHolds;
+    int madeUnknown = 0;  // the errno value of a read that would have told what was made
     auto sourceStillRead = [&] {
+      if (!stillHoldsOwnFile(candidate, identity, owned, &madeJudged)) {
+        if (deviceOffers(identity.device, Offer::kTellingNumbers, -1, candidate)) return false;
+        bool holds = false;
+        madeUnknown = contentAtName(source, &sourceHolds);
+        if (madeUnknown == 0) madeUnknown = nameHoldsKeptContent(sourceHolds, candidate, &holds);
+        if (madeUnknown == 0 && !holds) return false;
+        given->source = madeUnknown != 0 ? Sameness::kNotSeen : Sameness::kAnother;
+        given->lookFailure = madeUnknown;
+        owned = {.made = &sourceHolds};
+        return false;
+      }
       given->source = judgeSourceAgain(source, sourceEntry, read, &given->sourceSeen, &judged,
                                        &given->lookFailure);
-      return holdsFileRead(*given) && stillHoldsOwnFile(candidate, identity, owned, &madeJudged);
+      return holdsFileRead(*given);
     };
     failure = renameOnto(candidate, second.status, read, otherNames, target, left,
                          judgeAgain(sourceStillRead));
     if (failure != 0) {
-      KeptContent now;
-      int unknown = 0;
-      if (!holdsFileRead(*given) &&
-          !deviceOffers(identity.device, Offer::kTellingNumbers, -1, candidate)) {
-        unknown = contentAtName(candidate, &now);
-        owned = {.made = &now};
-      }
-      removeLeftBehind(candidate, unknown == 0 ? &identity : nullptr, unknown, left, owned);
+      removeLeftBehind(candidate, madeUnknown == 0 ? &identity : nullptr, madeUnknown, left,
+                       owned);
       return holdsFileRead(*given) ? failure : 0;
     }
     return 0;

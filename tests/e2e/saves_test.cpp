@@ -884,7 +884,8 @@ std::string withHiddenNames(const std::string& text) {
 // at the first refusal or a later one; of the rename over the input where
 // no exchange is offered, after a backup was made, a link, which is the
 // input's file, saved in place too, but which keeps the original that a save
-// by a rename replaced at the input's name; of the exchange, where no backup
+// by a rename replaced at the input's name, as a copy keeps it; of the
+// exchange, where no backup
 // is made; and of the link or the copy made for the backup as it takes the
 // backup's name, which then goes, the older backup keeping its text. A save
 // into what came out of the exchange, through a descriptor held open on the
@@ -894,8 +895,10 @@ std::string withHiddenNames(const std::string& text) {
 // save by tar) is told too: it stays at the input's name, what came out at
 // its hidden name, which is said. On a directory, where the preload answers
 // the refusals, and on the test file system served each way, where a file
-// open or just closed is refused by the server too; the last row only on a
-// directory, where the new text is told by its number and times alone.
+// open or just closed is refused by the server too; but the save into the
+// new text only on a directory, where the new text is told by its number and
+// times alone, and the rename after a copy too, whose move is refused there
+// by the server first, as it hears of the copy's close late.
 TEST_F(Saves, ASaveWhileAStepWaitsAsBusyIsKept) {
   const std::string noExchange = "QUIRMA_NO_EXCHANGE=1";
   static const std::string refused =
@@ -944,6 +947,11 @@ TEST_F(Saves, ASaveWhileAStepWaitsAsBusyIsKept) {
                   {noExchange, "QUIRMA_FAIL_LINK=1", "QUIRMA_BUSY=rename:1",
                    "QUIRMA_SAVE_AT_BUSY=<p>a.java:append"},
                   false, {{"a.java", kOriginal + "// appended\n"}}});
+  rows.push_back({"append, the rename after a copy",
+                  {noExchange, "QUIRMA_FAIL_LINK=1", "QUIRMA_BUSY=rename:2",
+                   "QUIRMA_SAVE_AT_BUSY=<p>a.java:append"},
+                  false, {{"a.java", kOriginal + "// appended\n"}, {"a.java.quirma", kOriginal}},
+                  false, refused, true});
   rows.push_back({"same-second into what came out, its move to the backup",
                   {"QUIRMA_BUSY=rename:1", "QUIRMA_AT_BUSY=rename:1",
                    "QUIRMA_SAVE_AT_BUSY=<tmp>:same-second"},
@@ -980,9 +988,10 @@ TEST_F(Saves, ASaveWhileAStepWaitsAsBusyIsKept) {
 // waited, that file stays where it is, as where it was there before the
 // first try. What came out of the input's name under -nobackup, whose
 // removal waits, goes no more: nothing is said. The new text, whose
-// exchange with the input waits, or an output beside its input, whose move
-// to its name waits, is no more: the step is not made, and its last refusal
-// is said, the input keeping its text. So on a directory,
+// exchange with the input waits, an output beside its input, or a copy or
+// link made for the backup, whose move to its name waits, is no more: the
+// step is not made, and its last refusal is said, the input keeping its
+// text and an older backup its own. So on a directory,
 // where the file put there has a number of its own, and on the test file
 // system served each way, where numbers may not tell and the bytes the run
 // read or wrote tell its own.
@@ -994,6 +1003,8 @@ TEST_F(Saves, AnotherFileAtAHiddenNameWhileAStepWaitsStays) {
     std::string err;  // "<p>" the row's directory
     Texts after;
     std::vector<std::string> args = {"-overwrite", "-nobackup"};
+    std::vector<std::string> settings = {};
+    bool olderBackup = false;  // a.java.quirma holds "older\n" before
   } rows[] = {
       {"what came out, as it is removed", "remove", 0, "",
        {{"a.java", kNext}, {"<tmp>", kSaved}}},
@@ -1005,6 +1016,19 @@ TEST_F(Saves, AnotherFileAtAHiddenNameWhileAStepWaitsStays) {
        "aborted.\n",
        {{"a.java", kOriginal}, {"<tmp>", "#" + kNext.substr(1)}},
        {}},
+      {"a copy for the backup, as it is moved", "rename", 1,
+       "Failed to back up file '<p>a.java' as '<p>a.java.quirma': device or resource busy; "
+       "aborted.\n",
+       {{"a.java", kOriginal}, {"<tmp>", kSaved}},
+       {"-overwrite"},
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_LINK=1"}},
+      {"a link for the backup, as it is moved over an older one", "rename", 1,
+       "Failed to back up file '<p>a.java' as '<p>a.java.quirma': device or resource busy; "
+       "aborted.\n",
+       {{"a.java", kOriginal}, {"a.java.quirma", "older\n"}, {"<tmp>", kSaved}},
+       {"-overwrite"},
+       {"QUIRMA_NO_EXCHANGE=1"},
+       true},
   };
   auto runRows = [&](const std::string& label, const std::string& top) {
     int n = 0;
@@ -1012,11 +1036,17 @@ TEST_F(Saves, AnotherFileAtAHiddenNameWhileAStepWaitsStays) {
       std::string place = top + "t" + std::to_string(++n) + "/";
       SCOPED_TRACE(label + ": " + row.what);
       writeFile(place + "a.java", kOriginal);
+      if (row.olderBackup) writeFile(place + "a.java.quirma", "older\n");
       std::string call = row.call;
       std::vector<std::string> args = row.args;
       args.push_back(place + "a.java");
-      Result r = run(args, {"QUIRMA_BUSY=" + call + ":1", "QUIRMA_AT_BUSY=" + call + ":1",
-                            "QUIRMA_SAVE_AT_BUSY=<tmp>:replace"});
+      std::vector<std::string> settings = row.settings;
+      for (const std::string& setting :
+           {"QUIRMA_BUSY=" + call + ":1", "QUIRMA_AT_BUSY=" + call + ":1",
+            std::string("QUIRMA_SAVE_AT_BUSY=<tmp>:replace")}) {
+        settings.push_back(setting);
+      }
+      Result r = run(args, settings);
       EXPECT_EQ(r.status, row.status);
       EXPECT_EQ(r.err, placedIn(place, row.err));
       EXPECT_EQ(textsWithHiddenNames(place), row.after);
