@@ -571,8 +571,8 @@ bool makeDirectory(String path);
 // file read, a hidden name the file the run put there), by a `JudgeAgain`,
 // true where the step may be tried again. False ends the tries: the step
 // answers its last failure (EBUSY), and the caller, which kept what its
-// judgement found, says that instead. A step whose names nothing was asked of
-// before its first try passes `kTryAgainUnjudged`, and says why.
+// judgement found, says that instead. A step with nothing to judge again
+// passes `kTryAgainUnjudged`, and says why.
 class JudgeAgain {
  public:
   constexpr JudgeAgain(bool (*judge)(void*), void* context) : judge_(judge), context_(context) {}

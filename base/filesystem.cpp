@@ -454,7 +454,11 @@ constexpr long kLastBusyWaitNanoseconds = 256000000;
 // file put at the name since has a change time of its own, and where numbers
 // tell, another number; where they may not, the number, which the kernel may
 // give anew between any two looks, is not asked. Size, modification time,
-// rights and names only rule a file out, as a save can copy them.
+// rights and names only rule a file out, as a save can copy them. The look
+// asks the server (a FUSE client keeps a file's attributes for a while: a
+// time a Samba server set at another's close was shown stale for most of a
+// second through smbnetfs). Not told, as where no wait came between: a save
+// in the instant between the last judgement and the try that succeeds.
 template <typename Step>
 int retriedWhileBusy(Step step, JudgeAgain again) {
   int failure = step();
