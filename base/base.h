@@ -560,10 +560,76 @@ String readSymbolicLink(String path);
 // One directory; its parent must exist. True also when a directory of that
 // name already exists; false with errno telling why otherwise.
 bool makeDirectory(String path);
-bool removeFile(String path);
-bool renameFile(String source, String target);
-// The same; 0, or the errno value of the failure.
-int renameFileReason(String source, String target);
+// A removal, rename or exchange that the file system refuses as busy
+// (EBUSY: a share that another process holds the file open on, or that
+// hears of the run's own close late) is tried again after a wait
+// (`retriedWhileBusy` in filesystem.cpp: how long, and why). A wait widens
+// every instant: before each new try the caller judges again what the step
+// acts on, as it did before the first try (the input's name still holds the
+// file read, a hidden name the file the run put there), by a `JudgeAgain`,
+// true where the step may be tried again. False ends the tries: the step
+// answers its last failure (EBUSY), and the caller, which kept what its
+// judgement found, says that instead. A step with nothing to judge again
+// passes `kTryAgainUnjudged`, and says why.
+class JudgeAgain {
+ public:
+  constexpr JudgeAgain(bool (*judge)(void*), void* context) : judge_(judge), context_(context) {}
+  bool operator()() const { return judge_(context_); }
+
+ private:
+  bool (*judge_)(void*);
+  void* context_;
+};
+// A JudgeAgain that calls `judge` (a callable taking nothing and answering
+// bool), which must outlive it.
+template <typename Judge>
+JudgeAgain judgeAgain(Judge& judge) {
+  return {[](void* context) { return (*static_cast<Judge*>(context))(); }, &judge};
+}
+inline bool triesAgainUnjudged(void*) { return true; }
+inline constexpr JudgeAgain kTryAgainUnjudged{triesAgainUnjudged, nullptr};
+// What a judgement made again before a new try (see above) last found whole,
+// its bytes compared where they tell: the status of the file the name
+// showed then, and the verdict it stood for. Where the name, asked of its
+// file system rather than a cache, still shows that status, with a change
+// time that tells (`showsJudgedStatus`), the verdict stands without another
+// look at its bytes, which on a share that refuses a step while the file is
+// open would make the step busy again.
+struct JudgedStatus {
+  bool known = false;
+  FileStatus status{};
+  Sameness verdict = Sameness::kSame;
+};
+// Keeps what a whole judgement of a name found: `seen`, the status of the
+// file it showed (where the name is a symbolic link, the look of
+// `showsJudgedStatus`, which does not follow it, never shows it again), and
+// the verdict, where the tries go on with it (anything else forgets what was
+// kept).
+void noteJudged(JudgedStatus* judged, const FileStatus& seen, Sameness verdict);
+bool showsJudgedStatus(String name, const JudgedStatus& judged);
+// The file read (`read`, with its bytes where it keeps them) as a judgement
+// made again sees it: as the last judgement before the first try saw it
+// (`since`), after which nothing of the run's touched it, so that its status
+// is judged as before any step of the run's (`Moment::kUntouched`, the
+// moment to judge it at): a change time or count of names other than
+// `since` shows a change, also where a link the run made for the backup
+// gave the file others than it was read with.
+inline FileSeen judgeFileReadSince(FileSeen read, const FileStatus& since) {
+  read.status = &since;
+  return read;
+}
+// Removes the entry at `path`; 0, or the errno value of the failure.
+int removeFile(String path, JudgeAgain again);
+struct OwnedAs;
+// Whether the temporary name `name` still holds the file `file` the run put
+// there (as `removeLeftBehind` judges it, by `owned` too), judged again
+// before a new try of a step on it refused as busy, which else ends the
+// tries: *judged keeps what a whole judgement saw (see `JudgedStatus`).
+bool stillHoldsOwnFile(String name, FileIdentity file, const OwnedAs& owned,
+                       JudgedStatus* judged);
+// Renames `source` to `target`, replacing the entry there; 0, or the errno
+// value of the failure.
+int renameFileReason(String source, String target, JudgeAgain again);
 // The same for the entry `file` (as looked at) at `source`, a name of the
 // file read (`read`), where the two may be names of one file, which a rename
 // leaves as they are. They may be only where the file has another name than
@@ -574,11 +640,13 @@ int renameFileReason(String source, String target);
 // (`removeLeftBehind`). Where it stays (its removal failed) or may stay (the
 // look failed), *left names it. Allocates nothing.
 struct LeftBehind;
+// Before each new try of a rename refused as busy, `again` judges again, and
+// so is the target, as before the first.
 int renameOnto(String source, const FileStatus& file, const FileSeen& read, bool otherNames,
-               String target, LeftBehind* left);
+               String target, LeftBehind* left, JudgeAgain again);
 // Exchanges the entries at two names in one step; both must exist. 0, or
 // the errno value of the failure. Allocates nothing.
-int exchangeNames(String a, String b);
+int exchangeNames(String a, String b, JudgeAgain again);
 // Whether the failure of an exchange means that the file system (or the
 // system) offers none, rather than that this one failed.
 bool isExchangeUnsupported(int failure);
@@ -641,6 +709,9 @@ struct SecondName {
   bool bytesCopied = false;  // a copy of the file read's bytes, not a link nor a link's copy
   int leftLookFailure = 0;   // a link left at the target unseen: the errno value of the look
   bool leftLinkSeen = false;  // ... which the first look saw, as `file`
+  // holdsFileRead: what the source led to as it was last judged, from which
+  // on nothing of the run's touched it (see `judgeFileReadSince`).
+  FileStatus sourceSeen{};
 };
 // Whether the target holds the file read: the source showed it, and what was
 // made there was seen.

@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <sys/utsname.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -459,31 +460,117 @@ bool makeDirectory(String path) {
 
 namespace {
 
+// The waits between the tries of a step refused as busy: the first, then
+// each twice the one before, up to the last: 1, 2, 4, ..., 256 ms, 511 ms in
+// all over ten tries.
+constexpr long kFirstBusyWaitNanoseconds = 1000000;
+constexpr long kLastBusyWaitNanoseconds = 256000000;
+
 // A server may refuse to remove a file, or to rename one or over one, while
 // the file is open anywhere (SMB, as a sharing violation), and hear of the
 // run's own close of it only later: a FUSE client sends the release of a
 // closed file without waiting for it. So a step refused as busy is tried
-// again after a wait, doubled each time, for half a second at most. 0, or
-// the errno value of the last failure.
+// again after each wait (kFirstBusyWaitNanoseconds to
+// kLastBusyWaitNanoseconds). 0, or the errno value of the last failure.
+//
+// Another process may hold the input open as it saves into it, and close it
+// during the wait; a save may take a name meanwhile, or another process a
+// hidden name the run drew. So before each new try `again` judges the names
+// again as the caller judged them before the first, and where they no longer
+// hold what was judged, the tries end there, leaving the names as they are.
+//
+// A whole judgement may open the file to compare its bytes (where numbers
+// may not tell, or times are whole seconds), and on such a share that open
+// makes the file busy again until its close reaches the server: a step
+// judged whole before each try could then be refused at every try, and a
+// file that another process only held open for a while would never be
+// replaced. A look at the status does not open it. So a judge may keep what
+// a whole judgement saw (`JudgedStatus`), and where the name, asked of its
+// server rather than a cache, shows that status again, in every field a save
+// changes, its verdict stands (`showsJudgedStatus`); elsewhere it judges
+// whole again. What proves that nothing was saved is the change time: the
+// system sets it at every change of the file, its bytes, times, rights or
+// names, and no save can set it back. So it proves only where it is one: a
+// change time of whole seconds leaves a change within its second unseen, and
+// one equal to the modification time may be that time shown again (FAT;
+// exFAT; a Samba share, whose change time is the time of the last write,
+// which a client may set). There the bytes are compared before each try. A
+// file put at the name since has a change time of its own, and where numbers
+// tell, another number; where they may not, the number, which the kernel may
+// give anew between any two looks, is not asked. Size, modification time,
+// rights and names only rule a file out, as a save can copy them. The look
+// asks the server (a FUSE client keeps a file's attributes for a while: a
+// time a Samba server set at another's close was shown stale for most of a
+// second through smbnetfs). Not told, as where no wait came between: a save
+// in the instant between the last judgement and the try that succeeds.
 template <typename Step>
-int retriedWhileBusy(Step step) {
+int retriedWhileBusy(Step step, JudgeAgain again) {
   int failure = step();
-  for (long wait = 1000000; failure == EBUSY && wait <= 256000000; wait *= 2) {
+  for (long wait = kFirstBusyWaitNanoseconds; failure == EBUSY && wait <= kLastBusyWaitNanoseconds;
+       wait *= 2) {
     struct timespec pause = {0, wait};
     ::nanosleep(&pause, nullptr);
+    if (!again()) break;
     failure = step();
   }
   return failure;
 }
 
-}  // namespace
-
-bool removeFile(String path) {
-  int failure = retriedWhileBusy([&] { return std::remove(path) == 0 ? 0 : errno; });
-  errno = failure;
-  return failure == 0;
+// The status of the entry at `path` (a symbolic link not followed) as the
+// file system's server has it now, not as a client's cache of attributes
+// keeps it: FUSE, CIFS and NFS clients ask their server again. False where
+// it cannot be looked at.
+bool freshEntryStatusInto(String path, FileStatus* status) {
+  struct statx st;
+  if (::statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &st) !=
+      0) {
+    return false;
+  }
+  status->mode = st.stx_mode;
+  status->device = makedev(st.stx_dev_major, st.stx_dev_minor);
+  status->inode = st.stx_ino;
+  status->size = st.stx_size;
+  status->links = st.stx_nlink;
+  status->owner = st.stx_uid;
+  status->group = st.stx_gid;
+  status->changeSeconds = st.stx_ctime.tv_sec;
+  status->changeNanoseconds = st.stx_ctime.tv_nsec;
+  status->modifySeconds = st.stx_mtime.tv_sec;
+  status->modifyNanoseconds = st.stx_mtime.tv_nsec;
+  return true;
 }
 
+// Whether the change time of `status` tells every change since (see
+// `retriedWhileBusy`): it has a part of a second, and is not its
+// modification time.
+bool changeTimeTells(const FileStatus& status) {
+  return status.changeNanoseconds != 0 && (status.changeSeconds != status.modifySeconds ||
+                                           status.changeNanoseconds != status.modifyNanoseconds);
+}
+
+}  // namespace
+
+void noteJudged(JudgedStatus* judged, const FileStatus& seen, Sameness verdict) {
+  bool goesOn = verdict == Sameness::kSame || verdict == Sameness::kMayBe;
+  *judged = JudgedStatus{goesOn, seen, verdict};
+}
+
+bool showsJudgedStatus(String name, const JudgedStatus& judged) {
+  const FileStatus& before = judged.status;
+  if (!judged.known || !changeTimeTells(before)) return false;
+  FileStatus now;
+  if (!freshEntryStatusInto(name, &now)) return false;
+  bool numbersTell = deviceOffers(before.device, Offer::kTellingNumbers, -1, name);
+  return now.mode == before.mode && now.owner == before.owner && now.group == before.group &&
+         now.links == before.links && now.device == before.device &&
+         (!numbersTell || now.inode == before.inode) && sameKindSizeAndTime(now, before) &&
+         now.changeSeconds == before.changeSeconds &&
+         now.changeNanoseconds == before.changeNanoseconds;
+}
+
+int removeFile(String path, JudgeAgain again) {
+  return retriedWhileBusy([&] { return std::remove(path) == 0 ? 0 : errno; }, again);
+}
 
 namespace {
 
@@ -510,7 +597,30 @@ int isOwnFile(String name, const FileStatus& there, FileIdentity file, const Own
   return failure;
 }
 
+// Whether the entry at `name` is the file `file` the run put there, as
+// `isOwnFile` judges it; *judged what it showed where it is, and *seen set
+// where a look found something there (as left where none did). 0 with *own
+// set (false where nothing is there), or the errno value of a look or read
+// that failed.
+int isOwnFileAt(String name, FileIdentity file, const OwnedAs& owned, JudgedStatus* judged,
+                bool* own, bool* seen = nullptr) {
+  *own = false;
+  FileStatus there;
+  if (!statEntryInto(name, &there)) return meansNothingThere(errno) ? 0 : errno;
+  if (seen != nullptr) *seen = true;
+  int failure = isOwnFile(name, there, file, owned, own);
+  noteJudged(judged, there, *own ? Sameness::kSame : Sameness::kAnother);
+  return failure;
+}
+
 }  // namespace
+
+bool stillHoldsOwnFile(String name, FileIdentity file, const OwnedAs& owned,
+                       JudgedStatus* judged) {
+  if (showsJudgedStatus(name, *judged)) return true;
+  bool own = false;
+  return isOwnFileAt(name, file, owned, judged, &own) == 0 && own;
+}
 
 void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBehind* left,
                       const OwnedAs& owned) {
@@ -518,17 +628,24 @@ void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBe
   bool removing = false;
   int failure = unknown;
   if (file != nullptr) {
-    failure = 0;
-    FileStatus there;
-    if (!statEntryInto(name, &there)) {
-      if (!meansNothingThere(errno)) failure = errno;
-    } else {
-      seen = true;
-      bool own = false;
-      failure = isOwnFile(name, there, *file, owned, &own);
-      if (own) {
-        removing = true;
-        if (!removeFile(name) && errno != ENOENT) failure = errno;
+    JudgedStatus judged;
+    bool own = false;
+    failure = isOwnFileAt(name, *file, owned, &judged, &own, &seen);
+    // Before each new try of a removal refused as busy, the name must still
+    // hold the run's file: where it holds another's, or nothing, that stays;
+    // where it cannot be looked at, it is kept as not looked at.
+    auto stillOwn = [&] {
+      if (showsJudgedStatus(name, judged)) return true;
+      failure = isOwnFileAt(name, *file, owned, &judged, &own, &seen);
+      return own;
+    };
+    if (own) {
+      removing = true;
+      int removal = removeFile(name, judgeAgain(stillOwn));
+      if (!own) {
+        removing = false;
+      } else if (removal != 0 && removal != ENOENT) {
+        failure = removal;
       }
     }
   }
@@ -542,33 +659,50 @@ void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBe
   copyStringBounded(name, left->name, kTemporaryNameBytes - 1);
 }
 
-int renameFileReason(String source, String target) {
-  return retriedWhileBusy([&] { return std::rename(source, target) == 0 ? 0 : errno; });
+int renameFileReason(String source, String target, JudgeAgain again) {
+  return retriedWhileBusy([&] { return std::rename(source, target) == 0 ? 0 : errno; }, again);
 }
-
-bool renameFile(String source, String target) { return renameFileReason(source, target) == 0; }
 
 namespace {
 
 // Whether the entry at `name` may be a name of the file `file`, as looked
 // at: it is, by its identity, or may be a name of the file read (`read`), or
-// it cannot be looked at (a failed look tells nothing).
-bool mayBeNameOf(String name, const FileStatus& file, const FileSeen& read) {
+// it cannot be looked at (a failed look tells nothing). Where it may be, what
+// the look showed is kept in *judged, so that a look before a later try
+// that shows it again need not open the file again (`showsJudgedStatus`).
+bool mayBeNameOf(String name, const FileStatus& file, const FileSeen& read,
+                 JudgedStatus* judged) {
+  *judged = JudgedStatus{};
   FileStatus there;
   if (!statEntryInto(name, &there)) return !meansNothingThere(errno);
-  if (sameIdentity(identityOf(there), identityOf(file))) return true;
   int failure = 0;
-  Sameness verdict = S_ISLNK(there.mode) ? Sameness::kAnother
-                                         : judgeFile(read, Moment::kLinked, there, name, &failure);
-  return verdict != Sameness::kAnother && verdict != Sameness::kGone;
+  Sameness verdict = sameIdentity(identityOf(there), identityOf(file)) ? Sameness::kSame
+                     : S_ISLNK(there.mode)
+                         ? Sameness::kAnother
+                         : judgeFile(read, Moment::kLinked, there, name, &failure);
+  bool mayBe = verdict != Sameness::kAnother && verdict != Sameness::kGone;
+  if (mayBe && verdict != Sameness::kNotSeen) noteJudged(judged, there, Sameness::kMayBe);
+  return mayBe;
 }
 
 }  // namespace
 
 int renameOnto(String source, const FileStatus& file, const FileSeen& read, bool otherNames,
-               String target, LeftBehind* left) {
-  bool mayBeOneFile = otherNames && mayBeNameOf(target, file, read);
-  int failure = renameFileReason(source, target);
+               String target, LeftBehind* left, JudgeAgain again) {
+  JudgedStatus targetJudged;
+  bool mayBeOneFile = otherNames && mayBeNameOf(target, file, read, &targetJudged);
+  // Where the target shows what was judged of it before, that verdict
+  // stands: judging it whole would open it, which on a share that refuses a
+  // step while a file is open, or just let go, keeps the step refused where
+  // the target is a name of the source's file.
+  auto judged = [&] {
+    if (!again()) return false;
+    if (otherNames && !showsJudgedStatus(target, targetJudged)) {
+      mayBeOneFile = mayBeNameOf(target, file, read, &targetJudged);
+    }
+    return true;
+  };
+  int failure = renameFileReason(source, target, judgeAgain(judged));
   // A file with no other name than the source: the rename moved it, and
   // whatever is at the source now is another process's.
   if (failure != 0 || !mayBeOneFile) return failure;
@@ -607,9 +741,10 @@ bool numbersMayNotTellOn(int descriptor) {
   return ::fstatfs(descriptor, &fileSystem) == 0 && numbersMayNotTellOf(fileSystem);
 }
 
-int exchangeNames(String a, String b) {
+int exchangeNames(String a, String b, JudgeAgain again) {
   return retriedWhileBusy(
-      [&] { return ::renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE) == 0 ? 0 : errno; });
+      [&] { return ::renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE) == 0 ? 0 : errno; },
+      again);
 }
 
 bool isExchangeUnsupported(int failure) {
@@ -634,9 +769,10 @@ namespace {
 // copies up under a new number, is the file read by its bytes alone). A
 // name that is gone leads to none (kGone); *lookFailure is the errno value
 // of a look that failed otherwise (kNotSeen). A file that nothing rules in
-// is another (kMayBe is no answer here). Allocates nothing.
+// is another (kMayBe is no answer here). *seen is the status of the file
+// judged, where one is asked for. Allocates nothing.
 Sameness judgeSource(String source, FileIdentity sourceEntry, const FileSeen& read,
-                     Moment moment, int* lookFailure) {
+                     Moment moment, int* lookFailure, FileStatus* seen = nullptr) {
   *lookFailure = 0;
   FileStatus now;
   bool looked = statEntryInto(source, &now);
@@ -649,8 +785,27 @@ Sameness judgeSource(String source, FileIdentity sourceEntry, const FileSeen& re
     *lookFailure = errno;
     return Sameness::kNotSeen;
   }
+  if (seen != nullptr) *seen = now;
   Sameness verdict = judgeFile(read, moment, now, source, lookFailure);
   return verdict == Sameness::kMayBe ? Sameness::kAnother : verdict;
+}
+
+// `judgeSource` again before a new try of the step that gives the target
+// what the source held, refused as busy: the source must show the file read
+// as the judgement before the first try saw it (*seen), unchanged since
+// (`judgeFileReadSince`). Where it shows what the last whole judgement saw
+// (`showsJudgedStatus`), that verdict stands; else it is judged whole, and
+// *judged and *seen are what it showed. Allocates nothing.
+Sameness judgeSourceAgain(String source, FileIdentity sourceEntry, const FileSeen& read,
+                          FileStatus* seen, JudgedStatus* judged, int* lookFailure) {
+  *lookFailure = 0;
+  if (showsJudgedStatus(source, *judged)) return judged->verdict;
+  FileStatus now;
+  Sameness verdict = judgeSource(source, sourceEntry, judgeFileReadSince(read, *seen),
+                                 Moment::kUntouched, lookFailure, &now);
+  noteJudged(judged, now, verdict);
+  if (verdict == Sameness::kSame) *seen = now;
+  return verdict;
 }
 
 // A second name just made at `name` (a link of the source, or a symbolic
@@ -690,7 +845,8 @@ Made lookAtMade(String name, String source, FileIdentity sourceEntry, const File
     made.status.inode = sourceEntry.inode;
   }
   *given = SecondName{};
-  given->source = judgeSource(source, sourceEntry, read, Moment::kLinked, &given->lookFailure);
+  given->source = judgeSource(source, sourceEntry, read, Moment::kLinked, &given->lookFailure,
+                              &given->sourceSeen);
   given->madeGone = given->source == Sameness::kSame && !made.looked &&
                     meansNothingThere(made.lookFailure);
   given->file = identityOf(made.status);
@@ -748,10 +904,42 @@ int makeThenRename(String source, FileIdentity sourceEntry, const FileSeen& read
     // do not tell (sshfs shows one for each).
     std::uint64_t links = second.status.links;
     bool otherNames = !second.looked || (isCopy ? links > 1 : links != 2);
-    failure = renameOnto(candidate, second.status, read, otherNames, target, left);
+    // Before each new try of a move refused as busy, what was made must
+    // still be there, and the source is judged again: where it shows another
+    // file, or cannot be looked at, what was made goes, as where the look
+    // after making it found that. Where what was made is not known by its
+    // number or the bytes read any more, either a save in place changed it
+    // with the source's file, or another's file took its name, which stays:
+    // where numbers may not tell, what the source holds tells the two apart.
+    JudgedStatus judged;
+    JudgedStatus madeJudged;
+    KeptContent sourceHolds;
+    int madeUnknown = 0;  // the errno value of a read that would have told what was made
+    auto sourceStillRead = [&] {
+      // What was made is not known (what a copy held could not be read): it
+      // stays as it is, and is said.
+      if (known == nullptr) return false;
+      if (!stillHoldsOwnFile(candidate, identity, owned, &madeJudged)) {
+        if (deviceOffers(identity.device, Offer::kTellingNumbers, -1, candidate)) return false;
+        bool holds = false;
+        madeUnknown = contentAtName(source, &sourceHolds);
+        if (madeUnknown == 0) madeUnknown = nameHoldsKeptContent(sourceHolds, candidate, &holds);
+        if (madeUnknown == 0 && !holds) return false;
+        given->source = madeUnknown != 0 ? Sameness::kNotSeen : Sameness::kAnother;
+        given->lookFailure = madeUnknown;
+        owned = {.made = &sourceHolds};
+        return false;
+      }
+      given->source = judgeSourceAgain(source, sourceEntry, read, &given->sourceSeen, &judged,
+                                       &given->lookFailure);
+      return holdsFileRead(*given);
+    };
+    failure = renameOnto(candidate, second.status, read, otherNames, target, left,
+                         judgeAgain(sourceStillRead));
     if (failure != 0) {
-      removeLeftBehind(candidate, known, unknown, left, owned);
-      return failure;
+      removeLeftBehind(candidate, madeUnknown == 0 ? known : nullptr,
+                       madeUnknown != 0 ? madeUnknown : unknown, left, owned);
+      return holdsFileRead(*given) ? failure : 0;
     }
     return 0;
   }
@@ -843,13 +1031,28 @@ int copyOver(String source, FileIdentity sourceEntry, const FileSeen& read, bool
   failure = closeNewFile(&copy, target, name, &closed, &step, left);
   if (failure != 0) return failure;
   given->file = identityOf(closed);
-  given->source = judgeSource(source, sourceEntry, read, moment, &given->lookFailure);
+  given->source =
+      judgeSource(source, sourceEntry, read, moment, &given->lookFailure, &given->sourceSeen);
   if (hidden && unchanged && given->source == Sameness::kGone) given->source = Sameness::kSame;
-  if (holdsFileRead(*given)) failure = renameFileReason(name, target);
+  // Again before each new try of its move refused as busy: where the source
+  // shows another file since, or cannot be looked at, the copy goes; the
+  // copy must still be at its hidden name.
+  JudgedStatus judged;
+  JudgedStatus copyJudged;
+  auto sourceStillRead = [&] {
+    if (!stillHoldsOwnFile(name, given->file, {.made = &copied}, &copyJudged)) return false;
+    given->source = judgeSourceAgain(source, sourceEntry, read, &given->sourceSeen, &judged,
+                                     &given->lookFailure);
+    if (hidden && unchanged && given->source == Sameness::kGone) given->source = Sameness::kSame;
+    return holdsFileRead(*given);
+  };
+  if (holdsFileRead(*given)) {
+    failure = renameFileReason(name, target, judgeAgain(sourceStillRead));
+  }
   if (failure != 0 || !holdsFileRead(*given)) {
     removeLeftBehind(name, &given->file, 0, left, {.made = &copied});
   }
-  return failure;
+  return holdsFileRead(*given) ? failure : 0;
 }
 
 }  // namespace
@@ -1162,7 +1365,14 @@ int moveNewFileInto(NewFile* file, String target, NewFileStep* step, LeftBehind*
   int failure = closeNewFile(file, target, name, &closed, step, left);
   if (failure != 0) return failure;
   *moved = identityOf(closed);
-  failure = renameFileReason(name, target);
+  // The new file must still be at its hidden name before each new try of a
+  // move refused as busy. Nothing is asked of the target, before the first
+  // try either: an output that replaces no input replaces whatever its name
+  // holds.
+  JudgedStatus judged;
+  OwnedAs owned{.made = written.known ? &written : nullptr};
+  auto stillMade = [&] { return stillHoldsOwnFile(name, *moved, owned, &judged); };
+  failure = renameFileReason(name, target, judgeAgain(stillMade));
   if (failure != 0) {
     removeLeftBehind(name, moved, 0, left, {.made = written.known ? &written : nullptr});
   }

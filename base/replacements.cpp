@@ -110,18 +110,25 @@ int flushGroup(int* failed) {
 }
 
 // What the input's name shows of the file read, before anything of the
-// run's touched it: *entry the entry at the name (a symbolic link, where the
-// name is one), and *failure the errno value of a look that failed (0: it
-// changed, or is gone). `withBytes`: compared, where they tell; without
-// them, a verdict that needs them is kMayBe.
-Sameness lookAtInput(const Replacement& r, bool withBytes, FileIdentity* entry, int* failure) {
+// run's touched it, or where the run's last judgement of it saw it as
+// `since` (`judgeFileReadSince`): *entry the entry at the name (a symbolic
+// link, where the name is one), and *failure the errno value of a look that
+// failed (0: it changed, or is gone). `withBytes`: compared, where they
+// tell; without them, a verdict that needs them is kMayBe. *judged keeps
+// what was seen, for a judgement made again (`InputJudgedAgain`).
+Sameness lookAtInput(const Replacement& r, bool withBytes, FileIdentity* entry, int* failure,
+                     const FileStatus* since = nullptr, JudgedStatus* judged = nullptr) {
   FileStatus now;
   *failure = 0;
   bool looked = statEntryInto(r.target, &now);
   if (looked) *entry = identityOf(now);
   if (looked && S_ISLNK(now.mode)) looked = statPathInto(r.target, &now);
   if (looked) {
-    return judgeFile(seenAsRead(r, withBytes), Moment::kUntouched, now, r.target, failure);
+    FileSeen read = seenAsRead(r, withBytes);
+    if (since != nullptr) read = judgeFileReadSince(read, *since);
+    Sameness verdict = judgeFile(read, Moment::kUntouched, now, r.target, failure);
+    if (judged != nullptr) noteJudged(judged, now, verdict);
+    return verdict;
   }
   if (errno != ENOENT) *failure = errno;
   return *failure != 0 ? Sameness::kNotSeen : Sameness::kGone;
@@ -184,9 +191,13 @@ FileSeen newTextSeen(const Replacement& r, const FileStatus& newText) {
 
 // What the file at `path` is of the new text as it was closed (`newText`):
 // kSame, kGone where nothing is there, kNotSeen where a look failed
-// (*failure), else another file.
+// (*failure), else another file; *seen what the look showed, where one is
+// asked for. Where a look since the exchange saw it as `since`, after which
+// nothing of the run's touched it, it is judged as that look saw it
+// (`judgeFileReadSince`).
 Sameness judgeNewText(const Replacement& r, const char* path, const FileStatus& newText,
-                      int* failure) {
+                      int* failure, FileStatus* seen = nullptr,
+                      const FileStatus* since = nullptr) {
   *failure = 0;
   FileStatus now;
   if (!statEntryInto(path, &now)) {
@@ -194,15 +205,21 @@ Sameness judgeNewText(const Replacement& r, const char* path, const FileStatus& 
     *failure = errno;
     return Sameness::kNotSeen;
   }
+  if (seen != nullptr) *seen = now;
+  if (since != nullptr) {
+    return judgeFile(judgeFileReadSince(newTextSeen(r, newText), *since), Moment::kUntouched,
+                     now, path, failure);
+  }
   return judgeFile(newTextSeen(r, newText), Moment::kMoved, now, path, failure);
 }
 
 // Whether the input's name holds the new text as it was closed (`newText`):
-// 0 with *holds set (false where nothing is there), or the errno value of a
-// look that failed.
-int holdsNewText(const Replacement& r, const FileStatus& newText, bool* holds) {
+// 0 with *holds set (false where nothing is there), and *seen what the look
+// showed, or the errno value of a look that failed.
+int holdsNewText(const Replacement& r, const FileStatus& newText, bool* holds,
+                 FileStatus* seen = nullptr) {
   int failure = 0;
-  *holds = judgeNewText(r, r.target, newText, &failure) == Sameness::kSame;
+  *holds = judgeNewText(r, r.target, newText, &failure, seen) == Sameness::kSame;
   return failure;
 }
 
@@ -246,14 +263,44 @@ bool removeNewText(const Replacement& r, const char* name, const FileStatus& new
   return removeOrSay(r, name, &file, Held::kNewText, 0, {&seen, Moment::kMoved, false});
 }
 
-// Exchanges the two names again; false after a failure, which is reported.
-bool exchangeBack(const Replacement& r, const char* temporary) {
-  int failure = exchangeNames(temporary, r.target);
-  if (failure == 0) return true;
+// "Failed to rename '<temporary>' back to '<target>': <reason>; aborted."
+void sayNotBack(const Replacement& r, const char* temporary, int failure) {
   writeStringToMessages("Failed to rename '");
   writeStringToMessages(temporary);
   reportFailure("' back to '", r.target, failure);
-  return false;
+}
+
+// How the exchange back went.
+enum class Back {
+  kExchanged,
+  kNameChanged,  // a save took the input's name, or went into the new text: nothing exchanged
+  kUnlooked,     // the input's name could not be looked at: nothing exchanged
+  kFailed,       // the exchange failed, which is reported
+};
+
+// Exchanges the two names again, where the input's name holds the new text
+// as it was closed (`newText`): so it did just before, as the look then saw
+// it (`since`), and so it must before each new try of an exchange refused as
+// busy, unchanged since; *lookFailure is the errno value of a look at it
+// that failed.
+Back exchangeBack(const Replacement& r, const char* temporary, const FileStatus& newText,
+                  const FileStatus& since, int* lookFailure) {
+  JudgedStatus judged;
+  bool holds = true;
+  auto stillNewText = [&] {
+    if (showsJudgedStatus(r.target, judged)) return true;
+    FileStatus seen;
+    Sameness verdict = judgeNewText(r, r.target, newText, lookFailure, &seen, &since);
+    noteJudged(&judged, seen, verdict);
+    holds = verdict == Sameness::kSame;
+    return holds;
+  };
+  int failure = exchangeNames(temporary, r.target, judgeAgain(stillNewText));
+  if (failure == 0) return Back::kExchanged;
+  if (*lookFailure != 0) return Back::kUnlooked;
+  if (!holds) return Back::kNameChanged;
+  sayNotBack(r, temporary, failure);
+  return Back::kFailed;
 }
 
 // Puts what came out of the input's name, at `temporary`, back at that name
@@ -271,14 +318,31 @@ bool exchangeBack(const Replacement& r, const char* temporary) {
 PutBack putBack(const Replacement& r, const char* temporary, const FileStatus& newText,
                 int* lookFailure) {
   bool holds = false;
-  *lookFailure = holdsNewText(r, newText, &holds);
+  FileStatus seen;
+  *lookFailure = holdsNewText(r, newText, &holds, &seen);
   if (*lookFailure != 0) return PutBack::kUnlooked;
   if (!holds) return PutBack::kLeft;
-  if (!exchangeBack(r, temporary)) return PutBack::kFailed;
+  switch (exchangeBack(r, temporary, newText, seen, lookFailure)) {
+    case Back::kExchanged:
+      break;
+    case Back::kNameChanged:
+      return PutBack::kLeft;
+    case Back::kUnlooked:
+      return PutBack::kUnlooked;
+    case Back::kFailed:
+      return PutBack::kFailed;
+  }
   bool save = false;
   *lookFailure = lookAtWhatCameBack(r, temporary, newText, &save);
-  if (save) return exchangeBack(r, temporary) ? PutBack::kLeft : PutBack::kFailed;
-  return PutBack::kPutBack;
+  if (!save) return PutBack::kPutBack;
+  // Once more, for the save to take the name, nothing is judged before a new
+  // try: whatever the input's name holds by then goes to the hidden name,
+  // which is said as holding what the name held (`refuseLeaving`).
+  if (int failure = exchangeNames(temporary, r.target, kTryAgainUnjudged); failure != 0) {
+    sayNotBack(r, temporary, failure);
+    return PutBack::kFailed;
+  }
+  return PutBack::kLeft;
 }
 
 // The new text that the exchange back brought out to `temporary` goes;
@@ -336,8 +400,29 @@ int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out
   backup->source = Sameness::kSame;
   backup->file = entry;
   bool otherNames = out.entryStatus.links > 1;
-  int failure =
-      renameOnto(temporary, out.entryStatus, seenAsRead(r), otherNames, r.backupName, left);
+  // What came out was judged the file read just before; so it must be before
+  // each new try of a move refused as busy, else it is given back as after a
+  // change seen then.
+  JudgedStatus judged;
+  FileStatus since = out.file;
+  auto stillRead = [&] {
+    if (showsJudgedStatus(temporary, judged)) return true;
+    CameOut now;
+    backup->source = Sameness::kGone;
+    if (lookAtWhatCameOut(temporary, &now)) {
+      backup->source = judgeFile(judgeFileReadSince(seenAsRead(r), since), Moment::kUntouched,
+                                 now.file, temporary, &backup->lookFailure);
+      noteJudged(&judged, now.file, backup->source);
+      if (backup->source == Sameness::kSame) since = now.file;
+    } else if (!meansNothingThere(errno)) {
+      backup->source = Sameness::kNotSeen;
+      backup->lookFailure = errno;
+    }
+    return backup->source == Sameness::kSame;
+  };
+  int failure = renameOnto(temporary, out.entryStatus, seenAsRead(r), otherNames, r.backupName,
+                           left, judgeAgain(stillRead));
+  if (backup->source != Sameness::kSame) return 0;
   if (failure != EXDEV) return failure;
   failure = giveSecondName(temporary, entry, seenAsRead(r), true, r.backupName, backup, left);
   if (failure != 0 || !holdsFileRead(*backup)) return failure;
@@ -502,6 +587,46 @@ bool refuseAfterBackupStep(Replacement& r, const char* temporary, const FileStat
   return removeNewText(r, temporary, newText) && nothingLeft;
 }
 
+// The input's name judged again before each new try of the step that
+// replaces it, refused as busy, as it was judged before the first
+// (`lookAtInput`, with its bytes where `withBytes`), and where the last
+// judgement before the first try followed a step of the run's on it (the
+// link or copy made for its backup), as that judgement saw it (`since`):
+// the tries go on where it shows the file read, or without its bytes, may;
+// the judgement that ended them is kept (`stopped`, `verdict`, `failure`).
+// A whole judgement is made again only where the name no longer shows what
+// the last one saw (`showsJudgedStatus`). The new text, as it was closed
+// (`newText`), must still be at its hidden name (`temporary`), which else
+// ends the tries too, leaving what is there: the step then fails as it was
+// last refused.
+struct InputJudgedAgain {
+  const Replacement& r;
+  bool withBytes;
+  const FileStatus* since;
+  FileIdentity entry;
+  const char* temporary;
+  const FileStatus& newText;
+  JudgedStatus judged{};
+  JudgedStatus newTextJudged{};
+  bool stopped = false;
+  Sameness verdict = Sameness::kSame;
+  int failure = 0;
+
+  bool operator()() {
+    FileSeen seen = newTextSeen(r, newText);
+    if (!stillHoldsOwnFile(temporary, identityOf(newText), {&seen, Moment::kMoved},
+                           &newTextJudged)) {
+      return false;
+    }
+    if (showsJudgedStatus(r.target, judged)) return true;
+    verdict = lookAtInput(r, withBytes, &entry, &failure, since, &judged);
+    stopped = verdict != Sameness::kSame && (withBytes || verdict != Sameness::kMayBe);
+    return !stopped;
+  }
+  // The errno value the refusal gives: 0 for a change.
+  int refusal() const { return verdict == Sameness::kNotSeen ? failure : 0; }
+};
+
 // Where no exchange is offered: the backup is made of the input's name, the
 // entry `inputEntry` there, then the new text `newText` renamed over it.
 // Where the look before left bytes to compare (`asRead` kMayBe), they are
@@ -530,7 +655,19 @@ bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus&
       return refuseAfterBackupStep(r, temporary, newText, backup, left);
     }
   }
-  if (int failure = renameFileReason(temporary, r.target); failure != 0) {
+  // Before each new try of the rename refused as busy, the input's name is
+  // judged again, with its bytes, as the last look before the first judged
+  // it: once the backup's name has its link or copy, as that look saw it. A
+  // save since is refused and kept; the backup's name keeps the original it
+  // was given.
+  InputJudgedAgain again{r,          true, r.backupName != nullptr ? &backup.sourceSeen : nullptr,
+                         inputEntry, temporary, newText};
+  if (int failure = renameFileReason(temporary, r.target, judgeAgain(again)); failure != 0) {
+    if (again.stopped) {
+      refuse(r, again.refusal());
+      bool nothingLeft = reportLeftBehind(left, Held::kOriginal, r.target);
+      return removeNewText(r, temporary, newText) && nothingLeft;
+    }
     reportFailure("Failed to rename the new text to '", r.target, failure);
     reportLeftBehind(left, Held::kOriginal, r.target);
     removeNewText(r, temporary, newText);
@@ -562,8 +699,16 @@ bool completeReplacement(Replacement& r) {
     reportNewFileFailure(step, r.target, failure, left);
     return false;
   }
-  failure = exchangeNames(temporary, r.target);
+  // Before each new try of an exchange refused as busy, the input's name is
+  // judged again as just before the first, without its bytes: what comes
+  // out is judged with them.
+  InputJudgedAgain again{r, false, nullptr, inputEntry, temporary, newText};
+  failure = exchangeNames(temporary, r.target, judgeAgain(again));
   if (failure == 0) return completeExchanged(r, temporary, newText);
+  if (again.stopped) {
+    refuse(r, again.refusal());
+    return removeNewText(r, temporary, newText);
+  }
   if (isExchangeUnsupported(failure)) {
     return completeByRenaming(r, temporary, newText, inputEntry, asRead);
   }

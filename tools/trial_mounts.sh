@@ -6,7 +6,7 @@
 # run on the machine's own disk, and which originals no file holds any more.
 #
 #   bash tools/trial_mounts.sh [--files N] [--runs N] [--only MOUNTS]
-#                              [--corpus DIR] WORK BINARY...
+#                              [--corpus DIR] [--writer] WORK BINARY...
 #
 # The mounts: ext4 (a directory on the machine's disk, the reference), exfat
 # (an exFAT image on a loop device through mount.exfat-fuse), sshfs (over the
@@ -45,6 +45,23 @@
 # again right after the walk meets it was found as the run left it). Each
 # BINARY must have its ruz.cfg beside it.
 #
+# With --writer, the writer trials alone, quiet only, on the mounts asked
+# for but ext4 (whose renames no open refuses), each run --runs times: a
+# writer opens t/a.java for reading and writing before the run
+# (quirma -quiet -overwrite t/a.java, with a backup and with -nobackup) and
+# writes 7 bytes in place ('#######') 0.1 s (save-0.1) or 0.3 s (save-0.3)
+# after the run's first hidden name appears, then closes it; or closes it
+# without a save 0.1 s after (hold-0.1), or once the run ended (hold-run).
+# Each line then tells, per trial, mount, binary and backup, each distinct
+# outcome and how many runs gave it: the status, whether the messages are
+# the refusal ("Cannot write 't/a.java': it changed while it was
+# beautified."), what t/a.java and its backup hold (the save, the new
+# text, the original, nothing, other), hidden names left, and "ok" where it
+# is what the trial asks: a save kept at its name and said, an input held
+# without a save and let go within the wait replaced (status 0, the
+# original in its backup), one held throughout kept as it was (status 1,
+# the rename's refusal said).
+#
 # Prints one line per trial, mount, binary and mode with each distinct
 # outcome (status, lines on stderr, hidden names left, files differing from
 # the disk's quiet run, originals lost, a digest of the messages) and how
@@ -60,16 +77,18 @@ files=2000
 runs=5
 only=exfat,sshfs,sshfsx,smb,smbci
 corpus=
+writer=
 while [ $# -gt 0 ]; do
   case $1 in
     --files) files=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
     --corpus) corpus=$(realpath -e "$2") || exit 2; shift 2 ;;
+    --writer) writer=1; shift ;;
     *) break ;;
   esac
 done
-[ $# -ge 2 ] || { echo "usage: $0 [--files N] [--runs N] [--only MOUNTS] [--corpus DIR] WORK BINARY..." >&2; exit 2; }
+[ $# -ge 2 ] || { echo "usage: $0 [--files N] [--runs N] [--only MOUNTS] [--corpus DIR] [--writer] WORK BINARY..." >&2; exit 2; }
 declare -A want=([ext4]=1)
 for m in ${only//,/ }; do
   case $m in ext4 | exfat | sshfs | sshfsx | smb | smbci) want[$m]=1 ;;
@@ -225,6 +244,117 @@ CONF
     [ -d "$s" ] || skip "smbnetfs shows no $s"
     at[$m]=$s
   done
+fi
+
+# writerRun RESULT BINARY MOUNT TRIAL ARGS...: one run of a writer trial
+# (see --writer above) in a fresh directory. The writer (python3) opens the
+# input, says so, then watches the directory for the run's first hidden
+# name.
+writerRun() {
+  local out=$1 bin=$2 m=$3 trial=$4; shift 4
+  local d; d=$(mktemp -d -p "${at[$m]}" w.XXXXXXXX) || return 1
+  mkdir -p "$(dirname "$out")" "$d/t"
+  printf 'class G {\n    void f(int a,int b) {\n        a = b; \n    }\n}\n' > "$d/t/a.java"
+  cp "$d/t/a.java" "$out.original"
+  sync
+  python3 - "$d/t/a.java" "$trial" "$d.ready" "$d.ended" << 'PY' &
+import os, sys, time
+path, trial, ready, ended = sys.argv[1:]
+fd = os.open(path, os.O_RDWR)
+open(ready, "w").close()
+folder = os.path.dirname(path)
+start = time.time()
+while not any(n.startswith(".quirma-") for n in os.listdir(folder)):
+    if os.path.exists(ended) or time.time() - start > 30:
+        break
+    time.sleep(0.002)
+if trial == "hold-run":
+    while not os.path.exists(ended):
+        time.sleep(0.01)
+else:
+    time.sleep(0.3 if trial == "save-0.3" else 0.1)
+    if trial.startswith("save"):
+        os.pwrite(fd, b"#######", 0)
+os.close(fd)
+PY
+  local w=$!
+  for _ in $(seq 500); do [ -e "$d.ready" ] && break; sleep 0.01; done
+  (cd "$d" && "$bin" -quiet -overwrite "$@" t/a.java > "$out.out" 2> "$out.err"); echo $? > "$out.rc"
+  touch "$d.ended"; wait $w
+  sed -i 's/\.quirma-[0-9a-zA-Z-]*\.tmp/.quirma-<tmp>.tmp/g' "$out.err"
+  cp "$d/t/a.java" "$out.input" 2> /dev/null
+  cp "$d/t/a.java.quirma" "$out.backup" 2> /dev/null
+  ls -A "$d/t" | grep -c '^\.quirma-' > "$out.hidden"
+  rm -rf "$d" "$d.ready" "$d.ended"
+}
+# What the file $1 holds of run $2's files: the save (the original with its
+# first 7 bytes '#'), the original, the new text (any other text that is the
+# first binary's output of the original), nothing, or other.
+heldBy() {
+  local f=$1 p=$2
+  [ -e "$f" ] || { echo nothing; return; }
+  if cmp -s "$f" "$p.original"; then echo original
+  elif [ "$(head -c 7 "$f")" = '#######' ] && cmp -s <(tail -c +8 "$f") <(tail -c +8 "$p.original"); then echo save
+  elif cmp -s "$f" "$work/writer.new"; then echo new
+  else echo other; fi
+}
+writerTrials() {
+  local m b n i t k p rc refused input backup ok
+  printf 'class G {\n    void f(int a,int b) {\n        a = b; \n    }\n}\n' > "$work/writer.java"
+  "${bins[0]}" -stdout "$work/writer.java" > "$work/writer.new" 2> /dev/null
+  for m in "${!at[@]}"; do
+    [ "$m" = ext4 ] && continue
+    for n in "${!bins[@]}"; do
+      for t in save-0.1 save-0.3 hold-0.1 hold-run; do
+        for k in backup nobackup; do
+          for ((i = 1; i <= runs; i++)); do
+            if [ $k = backup ]; then
+              writerRun "$work/results/writer/$m/b$n/$t-$k/$i" "${bins[n]}" $m $t
+            else
+              writerRun "$work/results/writer/$m/b$n/$t-$k/$i" "${bins[n]}" $m $t -nobackup
+            fi
+          done
+        done
+      done
+    done
+  done
+  cd "$work/results/writer"
+  for dir in $(find . -mindepth 3 -maxdepth 3 -type d | LC_ALL=C sort); do
+    IFS=/ read -r _ m b t <<< "$dir"
+    local line=
+    for rc in "$dir"/*.rc; do
+      p=${rc%.rc}
+      refused=no
+      [ "$(cat "$p.err")" = "Cannot write 't/a.java': it changed while it was beautified." ] && refused=yes
+      input=$(heldBy "$p.input" "$p"); backup=$(heldBy "$p.backup" "$p")
+      case $t in
+        save*-backup) [ "$refused $input $backup" = "yes save original" ] && ok=ok || ok=NOT ;;
+        save*-nobackup) [ "$refused $input $backup" = "yes save nothing" ] && ok=ok || ok=NOT ;;
+        hold-run-*) [ "$(cat "$rc") $input" = "1 original" ] &&
+                      [ "$(cat "$p.err")" = "Failed to rename the new text to 't/a.java': device or resource busy; aborted." ] &&
+                      ok=ok || ok=NOT ;;
+        hold*-backup) [ "$(cat "$rc") $input $backup" = "0 new original" ] && ok=ok || ok=NOT ;;
+        hold*-nobackup) [ "$(cat "$rc") $input $backup" = "0 new nothing" ] && ok=ok || ok=NOT ;;
+      esac
+      line+="$ok: status $(cat "$rc"), refusal said $refused, a.java $input, backup $backup, $(cat "$p.hidden") hidden, messages $(sha256sum < "$p.err" | cut -c1-8)"$'\n'
+    done
+    printf '%-20s %-6s %-3s: %s\n' "$t" "$m" "$b" "$(sort <<< "${line%$'\n'}" | uniq -c | sed 's/^ *//' | paste -sd';')"
+  done
+  echo
+  for e in $(find . -name '*.err' -size +0 | LC_ALL=C sort); do
+    echo "$(sha256sum < "$e" | cut -c1-8) $e"
+  done | sort -u -k1,1 | while read -r h e; do
+    echo "messages $h (e.g. ${e#./}):"
+    head -4 "$e" | sed 's/^/  /'
+  done
+}
+if [ -n "$writer" ]; then
+  rm -rf "$work/results"; mkdir -p "$work/results"
+  for n in "${!bins[@]}"; do echo "b$n: ${bins[n]}"; done
+  writerTrials
+  echo
+  echo "took $((SECONDS - started)) s"
+  exit 0
 fi
 
 # Generated inputs (gen), inputs whose new texts have their size (same),

@@ -281,7 +281,36 @@
 //   QUIRMA_TAKE_FREED_NAME=1 right after the first rename that moves a
 //                            temporary name (.quirma-...) away, a file holding
 //                            "another run\n" is made at that name, as another
-//                            run that drew the same name would.
+//                            run that drew the same name would;
+//   QUIRMA_BUSY=CALL:N       the Nth call of CALL (remove, rename or
+//                            renameat2) answers EBUSY and is not made, as a
+//                            share refuses a step on a file that another
+//                            process holds open; N-M: the Nth to the Mth;
+//   QUIRMA_AT_BUSY=K         at the Kth refusal of a removal or rename as busy
+//                            (1 where it is not set), whether QUIRMA_BUSY or
+//                            the file system answered it, right after it, as
+//                            by another process while the program waits to
+//                            try again: the save that QUIRMA_SAVE_AT_BUSY
+//                            asks, then the file that QUIRMA_HOLD holds is
+//                            let go; CALL:K counts the refusals of CALL
+//                            alone;
+//   QUIRMA_SAVE_AT_BUSY=NAME:HOW  the file NAME is saved again as HOW says (see
+//                            QUIRMA_SAVE_AT_NAMING) at that refusal; NAME
+//                            "<tmp>" is the temporary name the refused call
+//                            names (a removal's, or a rename's source, else
+//                            its target), which HOW "replace" gives another
+//                            process's file of its size and time;
+//   QUIRMA_HOLD=NAME:HOW     NAME is opened for reading and writing as the
+//                            program starts, as by an editor that holds it
+//                            open, and closed at that refusal (else as the
+//                            program ends): with HOW "nothing", as it is;
+//                            "write": its first byte written again as '#'
+//                            through that descriptor, as a save in place;
+//                            "same-second": the same with the modification
+//                            time set back through it, to the nanosecond.
+// What these say of stat and lstat holds for statx too, a look that asks
+// the file system's server (the times and the failures, not the removals
+// and replacements made at a temporary name's look).
 // The saves, removals and replacements these make stand for another
 // process's: where the file system refuses to remove or rename a file just
 // closed (EBUSY, as a Samba share that hears of a close late does), they are
@@ -1011,6 +1040,84 @@ void closeAt(const char* call) {
   if (::close(fd) != 0) std::fprintf(stderr, "QUIRMA_CLOSE_AT: %d %s\n", fd, std::strerror(errno));
 }
 
+// Whether this call of `call` (counted in *calls) is one QUIRMA_BUSY
+// answers with EBUSY; errno is set where it is.
+bool answeredBusy(const char* call, int* calls) {
+  std::string name;
+  std::string range;
+  if (!pathSetting("QUIRMA_BUSY", &name, &range) || name != call ||
+      !inRange(range, ++*calls, false)) {
+    return false;
+  }
+  errno = EBUSY;
+  return true;
+}
+
+// The file QUIRMA_HOLD holds open, from the program's start; -1: none.
+int heldDescriptor = -1;
+
+__attribute__((constructor)) void holdAtStart() {
+  std::string name;
+  std::string how;
+  if (!pathSetting("QUIRMA_HOLD", &name, &how)) return;
+  using Open = int (*)(const char*, int, ...);
+  heldDescriptor = real<Open>("open")(name.c_str(), O_RDWR | O_CLOEXEC);
+  if (heldDescriptor < 0) std::perror(name.c_str());
+}
+
+// Lets the held file go, written first as QUIRMA_HOLD says.
+void letGoHeldFile() {
+  std::string name;
+  std::string how;
+  if (heldDescriptor < 0 || !pathSetting("QUIRMA_HOLD", &name, &how)) return;
+  if (how == "write" || how == "same-second") {
+    struct stat before;
+    using Fstat = int (*)(int, struct stat*);
+    const char first = '#';
+    bool written = real<Fstat>("fstat")(heldDescriptor, &before) == 0 &&
+                   ::pwrite(heldDescriptor, &first, 1, 0) == 1;
+    const struct timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+    if (!written || (how == "same-second" && ::futimens(heldDescriptor, times) != 0)) {
+      std::perror(name.c_str());
+    }
+  }
+  ::close(heldDescriptor);
+  heldDescriptor = -1;
+}
+
+// A call of `call` that removes or renames `path` (to or from `other`, for
+// a rename) was refused as busy: at the refusal QUIRMA_AT_BUSY counts, what
+// it asks.
+void refusedAsBusy(const char* call, const char* path, const char* other) {
+  static int refusals = 0;
+  const char* setting = std::getenv("QUIRMA_AT_BUSY");
+  std::string at = setting != nullptr ? setting : "1";
+  std::size_t colon = at.find(':');
+  if (colon != std::string::npos && at.compare(0, colon, call) != 0) return;
+  if (++refusals != std::atoi(at.c_str() + (colon == std::string::npos ? 0 : colon + 1))) return;
+  std::string name;
+  std::string how;
+  if (pathSetting("QUIRMA_SAVE_AT_BUSY", &name, &how)) {
+    if (name == "<tmp>") {
+      name = isTemporaryName(path)                       ? path
+             : other != nullptr && isTemporaryName(other) ? other
+                                                          : "";
+    }
+    if (!name.empty()) save(name, how);
+  }
+  letGoHeldFile();
+}
+
+// The result of a removal or rename by `call`, after which a refusal as
+// busy is noted.
+int notingBusy(int result, const char* call, const char* path, const char* other = nullptr) {
+  if (result != 0 && errno == EBUSY) {
+    refusedAsBusy(call, path, other);
+    errno = EBUSY;
+  }
+  return result;
+}
+
 // Whether QUIRMA_SWAP_AT_COPY names `path`.
 bool swappedAtCopy(const char* path) {
   const char* name = std::getenv("QUIRMA_SWAP_AT_COPY");
@@ -1159,6 +1266,22 @@ int lstat(const char* path, struct stat* status) {
   return shownTimes(next(path, status), status);
 }
 
+// A look that asks the file system's server (statx), with the settings of
+// stat and lstat.
+int statx(int dirfd, const char* path, int flags, unsigned int mask, struct statx* status) {
+  if (statFails(path)) return -1;
+  using Statx = int (*)(int, const char*, int, unsigned int, struct statx*);
+  static auto next = real<Statx>("statx");
+  int result = next(dirfd, path, flags, mask, status);
+  if (result == 0 && isSet("QUIRMA_NO_CHANGE_TIME")) status->stx_ctime = status->stx_mtime;
+  if (result == 0 && isSet("QUIRMA_WHOLE_SECONDS")) {
+    status->stx_atime.tv_nsec = 0;
+    status->stx_mtime.tv_nsec = 0;
+    status->stx_ctime.tv_nsec = 0;
+  }
+  return result;
+}
+
 ssize_t read(int fd, void* buffer, size_t count) {
   if (readFails(fd) || temporaryReadFails(fd)) return -1;
   if (readsNothing(fd)) return 0;
@@ -1241,9 +1364,11 @@ int rename(const char* oldpath, const char* newpath) {
     errno = EIO;
     return -1;
   }
+  static int busyCalls = 0;
   using Rename = int (*)(const char*, const char*);
   static auto next = real<Rename>("rename");
-  int result = next(oldpath, newpath);
+  int result = notingBusy(answeredBusy("rename", &busyCalls) ? -1 : next(oldpath, newpath),
+                          "rename", oldpath, newpath);
   if (result == 0 && isTemporaryName(oldpath)) renamedTemporaries().insert(oldpath);
   static bool taken = false;
   if (result == 0 && !taken && isSet("QUIRMA_TAKE_FREED_NAME") && isTemporaryName(oldpath)) {
@@ -1262,9 +1387,10 @@ int remove(const char* path) {
     errno = EIO;
     return -1;
   }
+  static int busyCalls = 0;
   using Remove = int (*)(const char*);
   static auto next = real<Remove>("remove");
-  return next(path);
+  return notingBusy(answeredBusy("remove", &busyCalls) ? -1 : next(path), "remove", path);
 }
 
 pid_t getpid() {
@@ -1297,9 +1423,13 @@ int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpa
     errno = EIO;
     return -1;
   }
+  static int busyCalls = 0;
   using Renameat2 = int (*)(int, const char*, int, const char*, unsigned int);
   static auto next = real<Renameat2>("renameat2");
-  int result = next(olddirfd, oldpath, newdirfd, newpath, flags);
+  int result = notingBusy(answeredBusy("renameat2", &busyCalls)
+                              ? -1
+                              : next(olddirfd, oldpath, newdirfd, newpath, flags),
+                          "renameat2", oldpath, newpath);
   static bool saved = false;
   if (result == 0 && (flags & RENAME_EXCHANGE) != 0) saveAgain("QUIRMA_SAVE_AT_EXCHANGE", &saved);
   return result;

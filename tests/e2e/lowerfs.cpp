@@ -69,9 +69,11 @@
 // writes show one time whatever the clock, not only where no second began
 // in between. Times set (utimens) are kept as given, and shown rounded as
 // any other.
-// With --time-at-release, a file opened for writing through the mount gets
-// a new modification time as that open is released, as a Samba server sets
-// a file's write time when it closes the file, after its client closed it:
+// With --time-at-release, a file written through the mount (made, written
+// to or cut through an open) gets a new modification time as that open is
+// released, as a Samba server sets a file's write time when it closes the
+// file, after its client closed it (an open for writing that wrote nothing
+// leaves the time as it was, as there):
 // the later of now and the time it had plus a microsecond, so that it is
 // later than any time the writer could have seen, also within one tick of
 // the backing file system's clock. An open through which the file's times
@@ -302,13 +304,14 @@ std::atomic<bool> forgetting{false};
 
 // The files open through the mount, where their opens count
 // (--time-at-release, --busy-while-open): each handle's backing inode,
-// whether it was opened for writing, and whether the file's times were set
-// since; and the files whose release the server has heard of since the last
-// removal or rename that named them (--busy-while-open).
+// whether the file was written through it (made, written to or cut), and
+// whether the file's times were set since; and the files whose release the
+// server has heard of since the last removal or rename that named them
+// (--busy-while-open).
 struct OpenFile {
   dev_t device;
   ino_t inode;
-  bool writing;
+  bool written;
   bool timesSet;
 };
 std::mutex filesLock;
@@ -324,8 +327,16 @@ void opened(std::uint64_t handle, int flags, bool made) {
   struct stat st;
   if (::fstat(static_cast<int>(handle), &st) != 0) return;
   std::lock_guard<std::mutex> lock(filesLock);
-  openFiles[handle] = {st.st_dev, st.st_ino, (flags & O_ACCMODE) != O_RDONLY, false};
+  openFiles[handle] = {st.st_dev, st.st_ino, made || (flags & O_TRUNC) != 0, false};
   if (made) lateReleases.erase({st.st_dev, st.st_ino});
+}
+
+// The file was written through the handle.
+void writtenThrough(std::uint64_t handle) {
+  if (!opensCount()) return;
+  std::lock_guard<std::mutex> lock(filesLock);
+  auto found = openFiles.find(handle);
+  if (found != openFiles.end()) found->second.written = true;
 }
 
 // The file open at `descriptor` gets the modification time a server sets
@@ -348,8 +359,8 @@ void setTimeAtRelease(int descriptor) {
   if (::futimens(descriptor, times) != 0) std::perror("time at release");
 }
 
-// The handle is released: its file gets a new time where it was opened for
-// writing and its times were not set since, and is one whose release is
+// The handle is released: its file gets a new time where it was written
+// through it and its times were not set since, and is one whose release is
 // heard of late.
 void released(std::uint64_t handle) {
   if (!opensCount()) return;
@@ -362,10 +373,10 @@ void released(std::uint64_t handle) {
     openFiles.erase(found);
     if (busyWhileOpen) lateReleases.insert({file.device, file.inode});
   }
-  if (timeAtRelease && file.writing && !file.timesSet) setTimeAtRelease(static_cast<int>(handle));
+  if (timeAtRelease && file.written && !file.timesSet) setTimeAtRelease(static_cast<int>(handle));
 }
 
-// The times of the file `st` were set: its opens for writing leave them so.
+// The times of the file `st` were set: its opens leave them so.
 void timesSet(const struct stat& st) {
   std::lock_guard<std::mutex> lock(filesLock);
   for (auto& [handle, file] : openFiles) {
@@ -673,6 +684,7 @@ int doRead(const char*, char* buffer, size_t size, off_t offset, fuse_file_info*
 }
 
 int doWrite(const char*, const char* buffer, size_t size, off_t offset, fuse_file_info* fi) {
+  writtenThrough(fi->fh);
   return result(static_cast<int>(::pwrite(static_cast<int>(fi->fh), buffer, size, offset)));
 }
 
@@ -734,11 +746,12 @@ int doChown(const char* path, uid_t uid, gid_t gid, fuse_file_info* fi) {
 }
 
 int doTruncate(const char* path, off_t size, fuse_file_info* fi) {
+  if (fi != nullptr) writtenThrough(fi->fh);
   return result(fi != nullptr ? ::ftruncate(static_cast<int>(fi->fh), size) : ::truncate(real(path).c_str(), size));
 }
 
-// Times set through any name or open stick in the file's opens for writing
-// (--time-at-release).
+// Times set through any name or open stick in the file's opens until their
+// release (--time-at-release).
 int doUtimens(const char* path, const timespec times[2], fuse_file_info* fi) {
   int status = result(fi != nullptr ? ::futimens(static_cast<int>(fi->fh), times)
                                     : ::utimensat(AT_FDCWD, real(path).c_str(), times, AT_SYMLINK_NOFOLLOW));

@@ -1488,6 +1488,11 @@ TEST_F(Outputs, ANameTheRunMadeWhoseReadFailsStaysAndIsSaid) {
     std::string err;  // "<p>" and "<tmp>" as above
     Texts after;      // the row's backing directory, "<tmp>" for a hidden name
     bool backupLinked = false;  // an older backup that is a second name of a.java
+    // The failures where the exchange is refused once as busy, and the new
+    // text's hidden name is read as it is judged again before the next try,
+    // and so is what came out before the move to a second name of it (none:
+    // `failures`).
+    std::vector<std::string> busyFailures = {};
   } rows[] = {
       {"a new text dropped as its input changed",
        {"-overwrite", "<p>a.java"},
@@ -1516,7 +1521,9 @@ TEST_F(Outputs, ANameTheRunMadeWhoseReadFailsStaysAndIsSaid) {
        1,
        "Kept '<p><tmp>', which holds the original of '<p>a.java': input/output error; "
        "aborted.\n",
-       {{"a.java", next}, {"<tmp>", kJava}}},
+       {{"a.java", next}, {"<tmp>", kJava}},
+       false,
+       {"QUIRMA_FAIL_READ_TEMPORARY=3"}},
       // The same, left by its rename onto an older backup that is a second
       // name of it, which a look after the rename saw.
       {"what came out, renamed onto a second name of it",
@@ -1527,7 +1534,8 @@ TEST_F(Outputs, ANameTheRunMadeWhoseReadFailsStaysAndIsSaid) {
        "Kept '<p><tmp>', which holds the original of '<p>a.java': input/output error; "
        "aborted.\n",
        {{"a.java", next}, {"a.java.quirma", kJava}, {"<tmp>", kJava}},
-       true},
+       true,
+       {"QUIRMA_FAIL_READ_TEMPORARY=4"}},
       {"a second name of a save beside an older backup",
        {"-overwrite", "<p>a.java"},
        with(noExchangeSaved, {"QUIRMA_FAIL_READ_TEMPORARY=1-1"}),
@@ -1557,7 +1565,10 @@ TEST_F(Outputs, ANameTheRunMadeWhoseReadFailsStaysAndIsSaid) {
       std::vector<std::string> args{"-quiet", "-noenum"};
       for (const std::string& arg : row.args) args.push_back(placedIn(place, arg));
       std::vector<std::string> failures;
-      for (const std::string& failure : row.failures) failures.push_back(placedIn(place, failure));
+      bool busy = way.busyWhileOpen && !row.busyFailures.empty();
+      for (const std::string& failure : busy ? row.busyFailures : row.failures) {
+        failures.push_back(placedIn(place, failure));
+      }
       Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
       EXPECT_EQ(r.status, row.status);
       EXPECT_EQ(withTemporaryNames(r.err), placedIn(place, row.err));
@@ -2188,11 +2199,12 @@ TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
   // The rows on a plain directory, then on one where each name shows an
   // inode number of its own, hard links of one file included (sshfs, say):
   // there the hidden name the rename left is known by its size and times.
-  auto runRows = [&](const std::string& top) {
+  auto runRows = [&](const std::string& top, bool unfailed = false) {
     int n = 0;
     for (const Row& row : rows) {
       SCOPED_TRACE(top + ": " + row.what);
       std::string place = top + "r" + std::to_string(++n) + "/";
+      if (unfailed && !row.failures.empty()) continue;
       write(place + "a.java", kJava);
       write(place + "b.java", "b\n");
       std::set<std::string> tree{"a.java", "a.java.quirma", "b.java"};
@@ -2241,6 +2253,20 @@ TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
   skip = forgetting.start(dir, {.name = "pf", .backing = "pf-backing", .forgets = true});
   if (!skip.empty()) GTEST_SKIP() << skip;
   runRows("pf/");
+  // The same as a Samba share serves it, where a file open, or just let go,
+  // cannot be renamed: what came out, let go as it was judged, and the older
+  // backup, a name of the same file, are judged again before each new try of
+  // the rename, and that judgement must not keep the file busy. The rows
+  // whose looks fail count looks that such a share adds to.
+  FoldingMount share;
+  skip = share.start(dir, {.inodePerName = true,
+                           .name = "sm",
+                           .backing = "sm-backing",
+                           .forgets = true,
+                           .timeAtRelease = true,
+                           .busyWhileOpen = true});
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  runRows("sm/", true);
 }
 
 // Where the new file cannot be looked at as it is made, it is known all the

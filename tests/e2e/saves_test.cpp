@@ -810,7 +810,9 @@ TEST_F(Saves, AnInputWhoseRightsChangedIsRefusedWhateverNumberItShows) {
 // out of the input's name is compared, and without one, where the input's
 // name is compared before the link. Where a file open cannot be removed (a
 // Samba share), no file is put back while the run reads it: those rows do
-// not run there.
+// not run there; and the share refuses the exchange at first (it hears of
+// the run's own closes late), so that the new text's hidden name, judged
+// again before the exchange is tried again, is read before what came out.
 TEST_F(Saves, AFileReadIsToldByAllItsBytesOrNone) {
   const std::string refused = "Cannot write '<p>a.java': it changed while it was beautified.\n";
   struct Row {
@@ -819,13 +821,14 @@ TEST_F(Saves, AFileReadIsToldByAllItsBytesOrNone) {
     std::vector<std::string> settings;  // "<p>" as above
     std::string after;
     bool putBack = false;  // a file is put back while the run reads it
+    std::vector<std::string> busySettings = {};  // where a file open is not removed, if other
   } rows[] = {
       {"cut while read, put back with another tail", {"-overwrite", "<p>a.java"},
        {"QUIRMA_CUT_WHILE_READ=<p>a.java:5"}, "class######", true},
       {"the same, -nobackup", {"-overwrite", "-nobackup", "<p>a.java"},
        {"QUIRMA_CUT_WHILE_READ=<p>a.java:5"}, "class######", true},
       {"what came out reads short", {"-overwrite", "<p>a.java"},
-       {"QUIRMA_SHORT_READ=<tmp>:1"}, kOriginal},
+       {"QUIRMA_SHORT_READ=<tmp>:1"}, kOriginal, false, {"QUIRMA_SHORT_READ=<tmp>:2"}},
       {"the input's name reads short before the link", {"-overwrite", "<p>a.java"},
        {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_SHORT_READ=<p>a.java:2"}, kOriginal},
   };
@@ -836,7 +839,9 @@ TEST_F(Saves, AFileReadIsToldByAllItsBytesOrNone) {
       if (row.putBack && way.busyWhileOpen) continue;
       SCOPED_TRACE(way.top + ": " + row.what);
       writeFile(place + "a.java", kOriginal);
-      Result r = run(placedIn(place, row.args), placedIn(place, row.settings));
+      bool busy = way.busyWhileOpen && !row.busySettings.empty();
+      Result r = run(placedIn(place, row.args),
+                     placedIn(place, busy ? row.busySettings : row.settings));
       EXPECT_EQ(r.status, 2);
       EXPECT_EQ(r.err, placedIn(place, refused));
       EXPECT_EQ(textsIn(place), (Texts{{"a.java", row.after}}));
@@ -956,6 +961,251 @@ TEST_F(Saves, EachDeviceOfARunIsAskedWhetherItsNumbersTell) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(textsIn(dir / "memory"), (Texts{{"a.java", kNext}, {"a.java.quirma", kOriginal}}));
   EXPECT_EQ(textsIn(dir / "ci"), (Texts{{"b.java", kNext}, {"b.java.quirma", kOriginal}}));
+}
+
+// What each name below `place` holds, a hidden name (one of the run's, or
+// a file that took it) as "<tmp>".
+Texts textsWithHiddenNames(const std::string& place) {
+  Texts texts;
+  for (const auto& [name, text] : textsIn(place)) {
+    texts[name.rfind(".quirma-", 0) == 0 ? "<tmp>" : name] = text;
+  }
+  return texts;
+}
+
+// The text with each hidden name of the run's as ".quirma-<tmp>.tmp".
+std::string withHiddenNames(const std::string& text) {
+  return std::regex_replace(text, std::regex(R"(\.quirma-[0-9]+-[0-9a-f]{16}\.tmp)"),
+                            ".quirma-<tmp>.tmp");
+}
+
+// A share refuses to replace or remove a file while another process holds
+// it open, and the run tries such a step again after a wait; before each new
+// try it judges the names again, as before the first. So a save made while
+// the step waits is told and kept, the input refused as changed, and no
+// hidden name left: made in place, told by its time, or keeping its size and
+// time, told by its change time and bytes, or by a rename over the input;
+// at the first refusal or a later one; of the rename over the input where
+// no exchange is offered, after a backup was made, a link, which is the
+// input's file, saved in place too, but which keeps the original that a save
+// by a rename replaced at the input's name, as a copy keeps it; of the
+// exchange, where no backup
+// is made; and of the link or the copy made for the backup as it takes the
+// backup's name, which then goes, the older backup keeping its text. A save
+// into what came out of the exchange, through a descriptor held open on the
+// input, while it waits to take the backup's name, gives the input's name
+// back: what came out is not the file read any more. And one into the new
+// text while the two names wait to be exchanged back (what came out being a
+// save by tar) is told too: it stays at the input's name, what came out at
+// its hidden name, which is said. On a directory, where the preload answers
+// the refusals, and on the test file system served each way, where a file
+// open or just closed is refused by the server too; but the save into the
+// new text only on a directory, where the new text is told by its number and
+// times alone, and the rename after a copy too, whose move is refused there
+// by the server first, as it hears of the copy's close late.
+TEST_F(Saves, ASaveWhileAStepWaitsAsBusyIsKept) {
+  const std::string noExchange = "QUIRMA_NO_EXCHANGE=1";
+  static const std::string refused =
+      "Cannot write '<p>a.java': it changed while it was beautified.\n";
+  struct Row {
+    std::string what;
+    std::vector<std::string> settings;  // "<p>" the row's directory
+    bool noBackup;
+    Texts after;                  // "<tmp>" a hidden name
+    bool olderBackup = false;     // a.java.quirma holds "older\n" before
+    std::string err = refused;    // "<p>" as above, hidden names as withHiddenNames
+    bool plainOnly = false;
+  };
+  std::vector<Row> rows;
+  struct Save {
+    const char* how;
+    std::string saved;
+    bool inPlace;
+  };
+  for (const Save& save : {Save{"append", kOriginal + "// appended\n", true},
+                           Save{"same-second", kSaved, true},
+                           Save{"rename", kOriginal + "// saved\n", false}}) {
+    for (bool noBackup : {true, false}) {
+      Texts after{{"a.java", save.saved}};
+      if (!noBackup) after["a.java.quirma"] = save.inPlace ? save.saved : kOriginal;
+      rows.push_back({std::string(save.how) + ", the rename" + (noBackup ? ", -nobackup" : ""),
+                      {noExchange, "QUIRMA_BUSY=rename:1",
+                       std::string("QUIRMA_SAVE_AT_BUSY=<p>a.java:") + save.how},
+                      noBackup, after});
+    }
+  }
+  rows.push_back({"rename, the rename, at the second refusal",
+                  {noExchange, "QUIRMA_BUSY=rename:1-2", "QUIRMA_AT_BUSY=2",
+                   "QUIRMA_SAVE_AT_BUSY=<p>a.java:rename"},
+                  false,
+                  {{"a.java", kOriginal + "// saved\n"}, {"a.java.quirma", kOriginal}}});
+  for (bool noBackup : {true, false}) {
+    rows.push_back({std::string("same-second, the exchange") + (noBackup ? ", -nobackup" : ""),
+                    {"QUIRMA_BUSY=renameat2:1", "QUIRMA_SAVE_AT_BUSY=<p>a.java:same-second"},
+                    noBackup, {{"a.java", kSaved}}});
+  }
+  rows.push_back({"same-second, the link's move over an older backup",
+                  {noExchange, "QUIRMA_BUSY=rename:1", "QUIRMA_SAVE_AT_BUSY=<p>a.java:same-second"},
+                  false, {{"a.java", kSaved}, {"a.java.quirma", "older\n"}}, true});
+  rows.push_back({"append, the copy's move",
+                  {noExchange, "QUIRMA_FAIL_LINK=1", "QUIRMA_BUSY=rename:1",
+                   "QUIRMA_SAVE_AT_BUSY=<p>a.java:append"},
+                  false, {{"a.java", kOriginal + "// appended\n"}}});
+  rows.push_back({"append, the rename after a copy",
+                  {noExchange, "QUIRMA_FAIL_LINK=1", "QUIRMA_BUSY=rename:2",
+                   "QUIRMA_SAVE_AT_BUSY=<p>a.java:append"},
+                  false, {{"a.java", kOriginal + "// appended\n"}, {"a.java.quirma", kOriginal}},
+                  false, refused, true});
+  rows.push_back({"same-second into what came out, its move to the backup",
+                  {"QUIRMA_BUSY=rename:1", "QUIRMA_AT_BUSY=rename:1",
+                   "QUIRMA_SAVE_AT_BUSY=<tmp>:same-second"},
+                  false, {{"a.java", kSaved}}});
+  rows.push_back({"same-second into the new text, the exchange back",
+                  {"QUIRMA_SAVE_BEFORE_EXCHANGE=<p>a.java:tar", "QUIRMA_BUSY=renameat2:2",
+                   "QUIRMA_AT_BUSY=renameat2:1", "QUIRMA_SAVE_AT_BUSY=<p>a.java:same-second"},
+                  false, {{"a.java", "#" + kNext.substr(1)}, {"<tmp>", kSaved}}, false,
+                  refused + "What '<p>a.java' held is left at '<p>.quirma-<tmp>.tmp'.\n", true});
+  auto runRows = [&](const std::string& label, const std::string& top, bool plain) {
+    int n = 0;
+    for (const Row& row : rows) {
+      std::string place = top + "b" + std::to_string(++n) + "/";
+      if (row.plainOnly && !plain) continue;
+      SCOPED_TRACE(label + ": " + row.what);
+      writeFile(place + "a.java", kOriginal);
+      if (row.olderBackup) writeFile(place + "a.java.quirma", "older\n");
+      std::vector<std::string> args{"-overwrite", place + "a.java"};
+      if (row.noBackup) args.push_back("-nobackup");
+      Result r = run(args, placedIn(place, row.settings));
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(withHiddenNames(r.err), placedIn(place, row.err));
+      EXPECT_EQ(textsWithHiddenNames(place), row.after);
+    }
+  };
+  runRows("a directory", dir / "plain/", true);
+  onEachFoldingMount(dir, [&](const FoldingWay& way) {
+    runRows("the test file system, " + way.top, dir / way.top, false);
+  });
+}
+
+// A hidden name that a step refused as busy acts on is judged again before
+// each new try: where another process put its own file there while the step
+// waited, that file stays where it is, as where it was there before the
+// first try. What came out of the input's name under -nobackup, whose
+// removal waits, goes no more: nothing is said. The new text, whose
+// exchange with the input waits, an output beside its input, or a copy or
+// link made for the backup, whose move to its name waits, is no more: the
+// step is not made, and its last refusal is said, the input keeping its
+// text and an older backup its own. So on a directory,
+// where the file put there has a number of its own, and on the test file
+// system served each way, where numbers may not tell and the bytes the run
+// read or wrote tell its own.
+TEST_F(Saves, AnotherFileAtAHiddenNameWhileAStepWaitsStays) {
+  struct Row {
+    const char* what;
+    const char* call;
+    int status;
+    std::string err;  // "<p>" the row's directory
+    Texts after;
+    std::vector<std::string> args = {"-overwrite", "-nobackup"};
+    std::vector<std::string> settings = {};
+    bool olderBackup = false;  // a.java.quirma holds "older\n" before
+  } rows[] = {
+      {"what came out, as it is removed", "remove", 0, "",
+       {{"a.java", kNext}, {"<tmp>", kSaved}}},
+      {"the new text, as it is exchanged", "renameat2", 1,
+       "Failed to rename the new text to '<p>a.java': device or resource busy; aborted.\n",
+       {{"a.java", kOriginal}, {"<tmp>", "#" + kNext.substr(1)}}},
+      {"an output beside its input, as it is moved", "rename", 1,
+       "Failed to rename the new text to '<p>a.java.quirma': device or resource busy; "
+       "aborted.\n",
+       {{"a.java", kOriginal}, {"<tmp>", "#" + kNext.substr(1)}},
+       {}},
+      {"a copy for the backup, as it is moved", "rename", 1,
+       "Failed to back up file '<p>a.java' as '<p>a.java.quirma': device or resource busy; "
+       "aborted.\n",
+       {{"a.java", kOriginal}, {"<tmp>", kSaved}},
+       {"-overwrite"},
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_LINK=1"}},
+      {"a link for the backup, as it is moved over an older one", "rename", 1,
+       "Failed to back up file '<p>a.java' as '<p>a.java.quirma': device or resource busy; "
+       "aborted.\n",
+       {{"a.java", kOriginal}, {"a.java.quirma", "older\n"}, {"<tmp>", kSaved}},
+       {"-overwrite"},
+       {"QUIRMA_NO_EXCHANGE=1"},
+       true},
+  };
+  auto runRows = [&](const std::string& label, const std::string& top) {
+    int n = 0;
+    for (const Row& row : rows) {
+      std::string place = top + "t" + std::to_string(++n) + "/";
+      SCOPED_TRACE(label + ": " + row.what);
+      writeFile(place + "a.java", kOriginal);
+      if (row.olderBackup) writeFile(place + "a.java.quirma", "older\n");
+      std::string call = row.call;
+      std::vector<std::string> args = row.args;
+      args.push_back(place + "a.java");
+      std::vector<std::string> settings = row.settings;
+      for (const std::string& setting :
+           {"QUIRMA_BUSY=" + call + ":1", "QUIRMA_AT_BUSY=" + call + ":1",
+            std::string("QUIRMA_SAVE_AT_BUSY=<tmp>:replace")}) {
+        settings.push_back(setting);
+      }
+      Result r = run(args, settings);
+      EXPECT_EQ(r.status, row.status);
+      EXPECT_EQ(r.err, placedIn(place, row.err));
+      EXPECT_EQ(textsWithHiddenNames(place), row.after);
+    }
+  };
+  runRows("a directory", dir / "plain/");
+  onEachFoldingMount(dir, [&](const FoldingWay& way) {
+    runRows("the test file system, " + way.top, dir / way.top);
+  });
+}
+
+// On the test file system served as a Samba share (a file open, or just
+// closed, is not removed or renamed over; a file written gets its time as
+// it is closed), with no exchange offered, another process holds the input
+// open from before the run. Where it lets go without a save, the rename
+// over the input waits for it and the input is replaced, its original in
+// the backup: the run's own looks between the tries (by its status, where
+// that tells) do not keep the input busy. Where it saves first, through the
+// descriptor it held, at the first refusal or a later one, whether the save
+// shows a new time or keeps it, the save is told and kept.
+TEST_F(Saves, AnInputHeldOpenWhileItsRenameWaitsIsReplacedOrItsSaveKept) {
+  FoldingMount mount;
+  std::string skip = mount.start(dir, {.inodePerName = true,
+                                       .name = "sm",
+                                       .backing = "sm-backing",
+                                       .forgets = true,
+                                       .timeAtRelease = true,
+                                       .busyWhileOpen = true});
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  struct Row {
+    const char* how;  // QUIRMA_HOLD's
+    int at;           // the refusal it lets go at
+  } rows[] = {{"nothing", 1}, {"nothing", 3}, {"write", 1}, {"same-second", 1}, {"same-second", 2}};
+  int n = 0;
+  for (const Row& row : rows) {
+    for (bool noBackup : {true, false}) {
+      std::string place = dir / ("sm/h" + std::to_string(++n) + "/");
+      SCOPED_TRACE(std::string(row.how) + " at refusal " + std::to_string(row.at) +
+                   (noBackup ? ", -nobackup" : ""));
+      writeFile(place + "a.java", kOriginal);
+      std::vector<std::string> args{"-overwrite", place + "a.java"};
+      if (noBackup) args.push_back("-nobackup");
+      Result r = run(args, {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_HOLD=" + place + "a.java:" + row.how,
+                            "QUIRMA_AT_BUSY=" + std::to_string(row.at)});
+      bool saves = std::string(row.how) != "nothing";
+      EXPECT_EQ(r.status, saves ? 2 : 0);
+      EXPECT_EQ(r.err, saves ? "Cannot write '" + place + "a.java': it changed while it was "
+                               "beautified.\n"
+                             : "");
+      Texts after{{"a.java", saves ? kSaved : kNext}};
+      // The backup is a link: the input's file, saved in place.
+      if (!noBackup) after["a.java.quirma"] = saves ? kSaved : kOriginal;
+      EXPECT_EQ(textsIn(place), after);
+    }
+  }
 }
 
 }  // namespace
