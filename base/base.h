@@ -1015,8 +1015,9 @@ const FileStatus* inputStatus(String inputName);
 // file read, which holds the descriptor (see FileRead), when it is still the
 // regular file that was collected (`judgeFile`, as collected: where numbers
 // may not tell, one shown by other numbers with the kind, size and
-// modification time collected goes on), or a text this run wrote (a second
-// pass under -overwrite). Where numbers may not tell, such a text, which
+// modification time collected goes on; not once the run put a file of its
+// own at the name, which the file collected left then), or a text this run
+// wrote (a second pass under -overwrite). Where numbers may not tell, such a text, which
 // the kernel may show under a new number once it forgot its name, is told by
 // what the run kept of it (`KeptContent`): the one put at this name is the
 // run's as by its number; one put at another spelling of it is read as
@@ -1051,8 +1052,10 @@ bool inputsHaveOtherNames();
 // which for a text that waits to replace an input is when its group is
 // completed (`notePlaced`): by the file the caller put there, never by a look
 // at the name, which may fail. It is found by its name's entry (`writtenAt`)
-// and by its file (`wroteFile`), and where the file's device may not tell it
-// by its number, told by what was kept of it (`KeptContent`). A name whose
+// and by its file (`wroteFile`) while the file is at that name: once the run
+// put another file there, a file of its number is another, which took the
+// number once it was free. Where the file's device may not tell it by its
+// number, it is told by what was kept of it (`KeptContent`). A name whose
 // entry cannot be told (its directory cannot be looked at), or another's
 // file left at a name that could not be looked at, is one the run could not
 // identify: only a look at a later name, or at it, tells whether the two
