@@ -353,6 +353,28 @@ String programArgument(int i);  // null outside 0..argc-1
 String getEnvironment(String name);
 std::int64_t currentSeconds();
 
+// ---------------------------------------------------------------------------
+// Run state
+//
+// What the modules keep for the length of a run lives in globals, for the
+// one run of the process: the files collected, read and written, known by
+// their names and by the numbers of files and directories, what each device
+// offers, the output's settings and its group of replacements, whether
+// standard input was read. A test binary makes many runs in one process,
+// whose files may get the numbers of an earlier test's, gone since (a
+// directory made just after another was removed often gets its number): it
+// forgets the run state before each test (`forgetRunState`, see
+// tests/support/test_main.cpp), which the program never does. Each file
+// that keeps such state hands over how to forget it, as its globals are
+// made, with a static `RunStateForgetter` of its own.
+using ForgetRunState = void (*)();
+struct RunStateForgetter {
+  explicit RunStateForgetter(ForgetRunState forget);
+};
+// Forgets the state of every file that handed over how, in the order they
+// did: as at the start of a run, before any setting.
+void forgetRunState();
+
 }  // namespace quirma::base
 
 // ---------------------------------------------------------------------------

@@ -96,6 +96,25 @@ bool recordingOutputs = false;
 // could not be looked at.
 std::vector<WrittenId> unidentified;
 
+const RunStateForgetter forgetting{[] {
+  knownDirectories.clear();
+  missingDirectories.clear();
+  directoriesByNumber.clear();
+  directoriesByPath.clear();
+  inputsMet.clear();
+  inputEntries.clear();
+  inputFiles.clear();
+  inputDirectories.clear();
+  someInputHasOtherNames = false;
+  writtenRecords.clear();
+  keptContents.clear();
+  writtenEntries.clear();
+  writtenFiles.clear();
+  writtenDirectories.clear();
+  recordingOutputs = false;
+  unidentified.clear();
+}};
+
 // Symbolic links followed in a chain before it counts as a loop, as the
 // system's own limit.
 constexpr int kMostLinksInChain = 40;
