@@ -129,6 +129,13 @@ void forceCollection();
 constexpr std::size_t kCollectionThreshold = std::size_t{4} << 20;
 constexpr std::size_t kHeapShareBetweenCollections = 4;
 constexpr std::size_t kLargeFileBytes = std::size_t{16} << 20;
+// The threshold of a heap of `heapBytes`, and of the collector's heap now.
+constexpr std::size_t collectionThresholdOf(std::size_t heapBytes) {
+  std::size_t share = heapBytes / kHeapShareBetweenCollections;
+  return share < kCollectionThreshold ? kCollectionThreshold
+         : share > kLargeFileBytes    ? kLargeFileBytes
+                                      : share;
+}
 std::size_t collectionThreshold();
 // Called between files: collects (as `forceCollection`) when at least
 // `collectionThreshold()` bytes were allocated since the last collection, so
