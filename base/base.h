@@ -129,6 +129,13 @@ void forceCollection();
 constexpr std::size_t kCollectionThreshold = std::size_t{4} << 20;
 constexpr std::size_t kHeapShareBetweenCollections = 4;
 constexpr std::size_t kLargeFileBytes = std::size_t{16} << 20;
+// The threshold of a heap of `heapBytes`, and of the collector's heap now.
+constexpr std::size_t collectionThresholdOf(std::size_t heapBytes) {
+  std::size_t share = heapBytes / kHeapShareBetweenCollections;
+  return share < kCollectionThreshold ? kCollectionThreshold
+         : share > kLargeFileBytes    ? kLargeFileBytes
+                                      : share;
+}
 std::size_t collectionThreshold();
 // Called between files: collects (as `forceCollection`) when at least
 // `collectionThreshold()` bytes were allocated since the last collection, so
@@ -352,6 +359,28 @@ String programArgument(int i);  // null outside 0..argc-1
 // The variable's value; the empty text when it is not set.
 String getEnvironment(String name);
 std::int64_t currentSeconds();
+
+// ---------------------------------------------------------------------------
+// Run state
+//
+// What the modules keep for the length of a run lives in globals, for the
+// one run of the process: the files collected, read and written, known by
+// their names and by the numbers of files and directories, what each device
+// offers, the output's settings and its group of replacements, whether
+// standard input was read. A test binary makes many runs in one process,
+// whose files may get the numbers of an earlier test's, gone since (a
+// directory made just after another was removed often gets its number): it
+// forgets the run state before each test (`forgetRunState`, see
+// tests/support/test_main.cpp), which the program never does. Each file
+// that keeps such state hands over how to forget it, as its globals are
+// made, with a static `RunStateForgetter` of its own.
+using ForgetRunState = void (*)();
+struct RunStateForgetter {
+  explicit RunStateForgetter(ForgetRunState forget);
+};
+// Forgets the state of every file that handed over how, in the order they
+// did: as at the start of a run, before any setting.
+void forgetRunState();
 
 }  // namespace quirma::base
 
@@ -1091,8 +1120,9 @@ const FileStatus* inputStatus(String inputName);
 // file read, which holds the descriptor (see FileRead), when it is still the
 // regular file that was collected (`judgeFile`, as collected: where numbers
 // may not tell, one shown by other numbers with the kind, size and
-// modification time collected goes on), or a text this run wrote (a second
-// pass under -overwrite). Where numbers may not tell, such a text, which
+// modification time collected goes on; not once the run put a file of its
+// own at the name, which the file collected left then), or a text this run
+// wrote (a second pass under -overwrite). Where numbers may not tell, such a text, which
 // the kernel may show under a new number once it forgot its name, is told by
 // what the run kept of it (`KeptContent`): the one put at this name is the
 // run's as by its number; one put at another spelling of it is read as
@@ -1127,8 +1157,10 @@ bool inputsHaveOtherNames();
 // which for a text that waits to replace an input is when its group is
 // completed (`notePlaced`): by the file the caller put there, never by a look
 // at the name, which may fail. It is found by its name's entry (`writtenAt`)
-// and by its file (`wroteFile`), and where the file's device may not tell it
-// by its number, told by what was kept of it (`KeptContent`). A name whose
+// and by its file (`wroteFile`) while the file is at that name: once the run
+// put another file there, a file of its number is another, which took the
+// number once it was free. Where the file's device may not tell it by its
+// number, it is told by what was kept of it (`KeptContent`). A name whose
 // entry cannot be told (its directory cannot be looked at), or another's
 // file left at a name that could not be looked at, is one the run could not
 // identify: only a look at a later name, or at it, tells whether the two

@@ -20,6 +20,14 @@ StringList namesNotCollected = nullptr;
 // is, the per-file loop looks nothing up.
 bool someOversized = false;
 
+const RunStateForgetter forgetting{[] {
+  namesNotProcessedCount = 0;
+  collectedSizeLimit = UINT64_MAX;
+  collectedFiles.clear();
+  namesNotCollected = nullptr;
+  someOversized = false;
+}};
+
 bool isPiece(String piece, String text) { return compareStrings(piece, text) == 0; }
 
 // The pieces of a canonical form, kept or pending "..", walking from the last

@@ -16,6 +16,11 @@ namespace {
 Ident* inputName = nullptr;
 FileRead* inputRead = nullptr;
 
+const RunStateForgetter forgetting{[] {
+  inputName = nullptr;
+  inputRead = nullptr;
+}};
+
 // Whether the times of the status carry no part of a second, or its device's
 // numbers may not tell: there the bytes read tell the file read from a save.
 bool bytesTell(const FileRead& read) {

@@ -1277,6 +1277,7 @@ namespace {
 // per `Offer`.
 using Answers = std::array<std::int8_t, 2>;
 std::unordered_map<std::uint64_t, Answers> deviceAnswers;
+const RunStateForgetter forgetting{[] { deviceAnswers.clear(); }};
 
 bool askDevice(Offer offer, int descriptor, String path) {
   if (offer == Offer::kOneFlushPerGroup) {

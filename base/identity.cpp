@@ -81,6 +81,7 @@ struct WrittenRecord {
   WrittenId backup;  // a new text's: the record of its input's backup
   bool spelled;      // kept by its spelling too (`keepSpelling`)
   int kept;          // what was kept of its file, in `keptContents`; -1: nothing
+  WrittenId before;  // the record of its entry before it (kNoRecord: none)
 };
 std::vector<WrittenRecord> writtenRecords;
 // What was kept of the run's files, only where their numbers may not tell,
@@ -94,6 +95,25 @@ bool recordingOutputs = false;
 // whose entry could not be told, and another's file left at a name that
 // could not be looked at.
 std::vector<WrittenId> unidentified;
+
+const RunStateForgetter forgetting{[] {
+  knownDirectories.clear();
+  missingDirectories.clear();
+  directoriesByNumber.clear();
+  directoriesByPath.clear();
+  inputsMet.clear();
+  inputEntries.clear();
+  inputFiles.clear();
+  inputDirectories.clear();
+  someInputHasOtherNames = false;
+  writtenRecords.clear();
+  keptContents.clear();
+  writtenEntries.clear();
+  writtenFiles.clear();
+  writtenDirectories.clear();
+  recordingOutputs = false;
+  unidentified.clear();
+}};
 
 // Symbolic links followed in a chain before it counts as a loop, as the
 // system's own limit.
@@ -180,17 +200,42 @@ bool identifyEntry(WrittenId id) {
   EntryName entry;
   if (entryNameOf(record.path.c_str(), &entry) != 0) return false;
   record.entry = keyOf(entry);
-  writtenEntries[*record.entry] = id;
+  auto [at, first] = writtenEntries.try_emplace(*record.entry, id);
+  if (!first) {
+    record.before = at->second;
+    at->second = id;
+  }
   writtenDirectories.insert(entry.directory);
   keepRecordSpelling(id);
   return true;
 }
 
+// Whether the run put a file at the record's name: by it, or by one before
+// it there.
+bool placedAtEntry(WrittenId id) {
+  for (; id != kNoRecord; id = recordAt(id).before) {
+    if (recordAt(id).holds != Holding::kPending) return true;
+  }
+  return false;
+}
+
 // The record's name holds `file`, the run's or another's as `holds` says.
+// The file that the record before it there put at the name is there no
+// more: unless the run recorded it at another name since (what came out of
+// the input's name by the exchange, recorded first as the backup), it is
+// forgotten by its number, which the system gives to another file once it
+// is free (a save at another input's name).
 void placeFile(WrittenId id, Holding holds, FileIdentity file) {
   WrittenRecord& record = recordAt(id);
   record.holds = holds;
   record.file = file;
+  for (WrittenId before = record.before; before != kNoRecord; before = recordAt(before).before) {
+    const WrittenRecord& earlier = recordAt(before);
+    if (earlier.holds == Holding::kPending || earlier.holds == Holding::kLeftUnseen) continue;
+    auto known = writtenFiles.find(earlier.file);
+    if (known != writtenFiles.end() && known->second == before) writtenFiles.erase(known);
+    break;
+  }
   writtenFiles[file] = id;
   keepRecordSpelling(id);
 }
@@ -324,6 +369,14 @@ bool isOwnTextBySpelling(String name, const FileRead& read) {
          readHoldsKept(read, match.written.record, &holds) == 0 && holds;
 }
 
+// Whether the run put a file at the name `name` (see placedAtEntry).
+bool placedAt(String name) {
+  EntryName entry;
+  if (entryNameOf(name, &entry) != 0) return false;
+  auto found = writtenEntries.find(keyOf(entry));
+  return found != writtenEntries.end() && placedAtEntry(found->second);
+}
+
 }  // namespace
 
 FileRead* openCollectedInput(String name, String* refusal) {
@@ -358,6 +411,12 @@ FileRead* openCollectedInput(String name, String* refusal) {
     FileSeen seen{collected, false, read->numbersTell};
     int failure = 0;
     Sameness verdict = judgeFile(seen, Moment::kCollected, opened, name, &failure);
+    // Where the run put a file of its own at the name since, the file
+    // collected left the name then, and any other file there is a save
+    // made since, which may show the collected file's number where that was
+    // freed (an original removed under -nobackup): only a text of the run's
+    // is read again.
+    if (verdict != Sameness::kAnother && placedAt(name)) verdict = Sameness::kAnother;
     WrittenName written;
     bool ours = recordOf(read->record, &written) && written.ours;
     if (verdict == Sameness::kAnother && !ours) ours = isOwnTextBySpelling(name, *read);
@@ -396,8 +455,8 @@ WrittenId noteWriting(String path, String inputName) {
   // another input's to every later check.
   EntryKey forInput{};
   if (EntryName input; entryNameOf(inputName, &input) == 0) forInput = keyOf(input);
-  writtenRecords.push_back(
-      {forInput, inputName, path, std::nullopt, Holding::kPending, {}, kNoRecord, false, -1});
+  writtenRecords.push_back({forInput, inputName, path, std::nullopt, Holding::kPending, {},
+                            kNoRecord, false, -1, kNoRecord});
   if (!identifyEntry(id)) unidentified.push_back(id);
   return id;
 }

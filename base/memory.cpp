@@ -6,7 +6,6 @@
 
 #include <pthread.h>
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace quirma::base {
@@ -61,10 +60,7 @@ void forceCollection() {
 
 std::size_t bytesSinceCollection() { return GC_get_bytes_since_gc(); }
 
-std::size_t collectionThreshold() {
-  return std::clamp(GC_get_heap_size() / kHeapShareBetweenCollections, kCollectionThreshold,
-                    kLargeFileBytes);
-}
+std::size_t collectionThreshold() { return collectionThresholdOf(GC_get_heap_size()); }
 
 bool collectIfDue() {
   if (bytesSinceCollection() < collectionThreshold()) return false;

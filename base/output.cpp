@@ -107,6 +107,24 @@ int lookAt(String path, const FileStatus** status) {
 // found there once, it is not looked at again while the outputs stay in it.
 String ensuredDirectory = nullptr;
 
+// An output left open (a test that ended in the middle of a file) goes.
+const RunStateForgetter forgetting{[] {
+  if (outputOpened) discardOrSay(&writing.file, outputPath);
+  outputInitialised = false;
+  outputToStdout = false;
+  outputStream = nullptr;
+  outputPath = "";
+  outputExtension = ".quirma";
+  outputDirectory = nullptr;
+  outputOpened = false;
+  overwriteInput = false;
+  backupInput = true;
+  writing = Writing{};
+  lookedTarget = nullptr;
+  lookedTargetStatus = nullptr;
+  ensuredDirectory = nullptr;
+}};
+
 void ensureOutputDirectory(String directory) {
   if (directory == nullptr) return;
   if (ensuredDirectory != nullptr && compareStrings(directory, ensuredDirectory) == 0) return;

@@ -72,6 +72,23 @@ int refusedReplacements = 0;
 RefusedReplacementReport refusalReport = nullptr;
 bool runEnding = false;
 
+// Texts left waiting (a test that did not complete its group) go, and their
+// files read are let go.
+const RunStateForgetter forgetting{[] {
+  while (groupCompleted < groupSize) {
+    Replacement& r = group[groupCompleted++];
+    discardOrSay(&r.file, r.target);
+    releaseFileRead(r.read);
+  }
+  for (Replacement& r : group) r = Replacement{};
+  groupSize = 0;
+  groupCompleted = 0;
+  groupBytes = 0;
+  refusedReplacements = 0;
+  refusalReport = nullptr;
+  runEnding = false;
+}};
+
 // Whether the file system of the entry's new text flushes once for the
 // group.
 bool flushesWithGroup(const Replacement& r) {

@@ -341,6 +341,18 @@ bool deviceMayNotTell(std::uint64_t device, std::string_view directory) {
 // Directories listed for the search, by their name as resolved.
 TextMap<DirectoryListing*> listings;
 
+const RunStateForgetter forgetting{[] {
+  directories.clear();
+  directoryBySpelling.clear();
+  directoryByPath.clear();
+  keptNames.clear();
+  devices.clear();
+  for (auto& [directory, listing] : listings) {
+    if (listing != nullptr) closeDirectory(listing);
+  }
+  listings.clear();
+}};
+
 // Whether the directory lists both names, spelled exactly so (*both): two
 // entries then, whatever the file system folds. The listing is kept for the
 // run, and made again where it lacks either name (made since, by the run or

@@ -52,6 +52,11 @@ bool standardInputExhausted = false;
 std::int64_t chainBytesRead = 0;
 std::int64_t inputLimit = kLargestInputBytes;
 
+const base::RunStateForgetter forgetting{[] {
+  standardInputExhausted = false;
+  inputLimit = kLargestInputBytes;
+}};
+
 // The line table: entry 0 is 0, entry k the offset of the LF ending line k.
 int* lineStarts = nullptr;
 int lastLine = 0;

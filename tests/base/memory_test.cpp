@@ -60,13 +60,18 @@ TEST(Collector, ListsLiveInCollectorMemory) {
 
 // Between files a collection comes after a quarter of the heap was
 // allocated, never after less than a few megabytes, and always after a file
-// that allocated the most a threshold can be.
+// that allocated the most a threshold can be. The collector's heap never
+// shrinks, and earlier tests of the process may have grown it beyond the
+// sizes the threshold follows: those are told by the sizes alone.
 TEST(Collector, TheThresholdBetweenFilesFollowsTheHeapWithinItsBounds) {
-  EXPECT_GE(collectionThreshold(), kCollectionThreshold);
-  EXPECT_LE(collectionThreshold(), kLargeFileBytes);
-  ASSERT_NE(GC_expand_hp(std::size_t{40} << 20), 0);
-  EXPECT_EQ(collectionThreshold(), GC_get_heap_size() / kHeapShareBetweenCollections);
-  ASSERT_NE(GC_expand_hp(std::size_t{100} << 20), 0);
+  constexpr std::size_t kMB = std::size_t{1} << 20;
+  struct Row {
+    std::size_t heap;
+    std::size_t threshold;
+  } rows[] = {{0, 4 * kMB}, {8 * kMB, 4 * kMB}, {40 * kMB, 10 * kMB}, {64 * kMB, 16 * kMB},
+              {140 * kMB, 16 * kMB}};
+  for (const Row& row : rows) EXPECT_EQ(collectionThresholdOf(row.heap), row.threshold) << row.heap;
+  ASSERT_NE(GC_expand_hp(std::size_t{140} << 20), 0);
   EXPECT_EQ(collectionThreshold(), kLargeFileBytes);
 
   disableAutomaticCollection();

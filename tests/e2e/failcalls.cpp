@@ -106,7 +106,18 @@
 //                            changed to '#'; "resize": a byte 10 appended
 //                            and the modification time set back, so that
 //                            only the size tells), or by renaming a new file
-//                            over it (HOW "rename": the text plus a line);
+//                            over it (HOW "rename": the text plus a line;
+//                            HOW "reused": the same, made as a file that
+//                            took the inode number of the last file the
+//                            program removed, or renamed another name over,
+//                            by its last name: files are made beside NAME
+//                            until one gets that number, at most 20000, the
+//                            others removed again, as a file system that
+//                            gives a freed number to the next file made
+//                            (ext4) may give it at once; where none gets it,
+//                            "QUIRMA_SAVE: no new file took the freed
+//                            number" is said on standard error and the save
+//                            is made all the same);
 //                            or NAME is removed (HOW "delete"); or its
 //                            rights are changed, as chmod, chown or chgrp
 //                            do: the permissions 0600 alone (HOW "chmod"),
@@ -335,6 +346,8 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -521,6 +534,78 @@ void takeIfStale(const char* path) {
   if (count == nullptr || taken >= std::atoi(count) || !isTemporaryName(path)) return;
   ++taken;
   takeName(path, "stale\n");
+}
+
+// The device and inode number of the last file that the program removed, or
+// renamed another name over, by its last name (0 and 0: none yet).
+struct stat& lastFreed() {
+  static struct stat freed {};
+  return freed;
+}
+
+// Whether a setting asks for a save as HOW "reused" says, which alone needs
+// the file freed last: without one, no look is added before a removal or a
+// rename (on a mount that gives a name a new number at each look, one would
+// change what the program sees).
+bool savesByFreedNumber() {
+  static const bool saves = [] {
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+      std::string_view setting(*variable);
+      if (setting.starts_with("QUIRMA_") && setting.ends_with(":reused")) return true;
+    }
+    return false;
+  }();
+  return saves;
+}
+
+// The file at `path` where the name, about to be removed or renamed over, is
+// its last one (st_ino 0: none, as for a name renamed onto itself), to be
+// noted as freed (`lastFreed`) once that succeeds.
+struct stat fileToFree(const char* path, const char* renamedFrom = nullptr) {
+  struct stat there {};
+  if (!savesByFreedNumber() || ::fstatat(AT_FDCWD, path, &there, AT_SYMLINK_NOFOLLOW) != 0 ||
+      there.st_nlink != 1) {
+    return {};
+  }
+  struct stat from;
+  if (renamedFrom != nullptr &&
+      ::fstatat(AT_FDCWD, renamedFrom, &from, AT_SYMLINK_NOFOLLOW) == 0 &&
+      from.st_dev == there.st_dev && from.st_ino == there.st_ino) {
+    return {};
+  }
+  return there;
+}
+
+void noteFreed(int result, const struct stat& file) {
+  if (result == 0 && file.st_ino != 0) lastFreed() = file;
+}
+
+// A new empty file beside `name` that took the number of the last file
+// freed (see HOW "reused"): its name, or where no file got that number,
+// `name` + ".save", which is said.
+std::string fileOfFreedNumber(const std::string& name) {
+  using Open = int (*)(const char*, int, ...);
+  const struct stat& freed = lastFreed();
+  std::string taken;
+  std::vector<std::string> others;
+  for (int n = 0; n < 20000 && freed.st_ino != 0 && taken.empty(); ++n) {
+    std::string made = name + ".reused-" + std::to_string(n);
+    int fd = real<Open>("open")(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) break;
+    struct stat status;
+    bool took = ::fstat(fd, &status) == 0 && status.st_dev == freed.st_dev &&
+                status.st_ino == freed.st_ino;
+    ::close(fd);
+    if (took) {
+      taken = made;
+    } else {
+      others.push_back(made);
+    }
+  }
+  for (const std::string& other : others) ::unlink(other.c_str());
+  if (!taken.empty()) return taken;
+  std::fputs("QUIRMA_SAVE: no new file took the freed number\n", stderr);
+  return name + ".save";
 }
 
 // Replaces the file at `path` by a new one holding "class Swapped {}\n", as a
@@ -890,8 +975,8 @@ void save(const std::string& name, const std::string& how) {
     if (looked) ::utimensat(AT_FDCWD, name.c_str(), times, 0);
     return;
   }
-  if (how == "rename") {
-    std::string fresh = name + ".save";
+  if (how == "rename" || how == "reused") {
+    std::string fresh = how == "reused" ? fileOfFreedNumber(name) : name + ".save";
     if (FILE* file = std::fopen(fresh.c_str(), "wb")) {
       std::fputs((text + "// saved\n").c_str(), file);
       std::fclose(file);
@@ -1367,8 +1452,10 @@ int rename(const char* oldpath, const char* newpath) {
   static int busyCalls = 0;
   using Rename = int (*)(const char*, const char*);
   static auto next = real<Rename>("rename");
+  struct stat replaced = fileToFree(newpath, oldpath);
   int result = notingBusy(answeredBusy("rename", &busyCalls) ? -1 : next(oldpath, newpath),
                           "rename", oldpath, newpath);
+  noteFreed(result, replaced);
   if (result == 0 && isTemporaryName(oldpath)) renamedTemporaries().insert(oldpath);
   static bool taken = false;
   if (result == 0 && !taken && isSet("QUIRMA_TAKE_FREED_NAME") && isTemporaryName(oldpath)) {
@@ -1390,7 +1477,10 @@ int remove(const char* path) {
   static int busyCalls = 0;
   using Remove = int (*)(const char*);
   static auto next = real<Remove>("remove");
-  return notingBusy(answeredBusy("remove", &busyCalls) ? -1 : next(path), "remove", path);
+  struct stat removed = fileToFree(path);
+  int result = notingBusy(answeredBusy("remove", &busyCalls) ? -1 : next(path), "remove", path);
+  noteFreed(result, removed);
+  return result;
 }
 
 pid_t getpid() {

@@ -640,6 +640,49 @@ TEST_F(Saves, ASaveOfTheRunsTextBetweenTwoPassesIsNotTakenForIt) {
   }
 }
 
+// A file that the run replaced or removed frees its number, which a file
+// system such as ext4 gives to the next file made: a save between two
+// passes over a name that gets it is another file, not the run's text that
+// had it (its second pass replaced the text of a.java first, with a backup
+// made; a backup taken for this save would take the place of the one that
+// holds b.java's original), nor the file collected (removed under
+// -nobackup): it is refused as changed since it was collected, and stays.
+TEST_F(Saves, ASaveThatTookTheNumberOfAFileTheRunLetGoIsAnotherFile) {
+  const std::string saved = kNext + "// saved\n";
+  struct Row {
+    const char* what;
+    std::vector<std::string> args;  // "<p>" the row's directory
+    std::string second;             // the name of the second pass saved before its open
+    Texts after;
+  } rows[] = {
+      {"the run's text replaced, a backup made",
+       {"-overwrite", "<p>a.java", "<p>./a.java", "<p>b.java", "<p>./b.java"},
+       "<p>./b.java",
+       {{"a.java", "[noenum]\n" + kNext},
+        {"a.java.quirma", kOriginal},
+        {"b.java", saved},
+        {"b.java.quirma", kOriginal}}},
+      {"the original removed", {"-overwrite", "-nobackup", "<p>a.java", "<p>./a.java"},
+       "<p>./a.java", {{"a.java", saved}}},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string place = dir / ("r" + std::to_string(++n) + "/");
+    writeFile(place + "a.java", kOriginal);
+    if (row.after.count("b.java") != 0) writeFile(place + "b.java", kOriginal);
+    std::string second = placedIn(place, row.second);
+    Result r = run(placedIn(place, row.args), {"QUIRMA_SAVE_BEFORE_OPEN=" + second + ":reused"});
+    if (r.err.find("QUIRMA_SAVE: ") != std::string::npos) {
+      GTEST_SKIP() << "this file system gives a freed number to no new file: " << r.err;
+    }
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "Cannot process '" + second + "': changed since it was collected.\n"
+                     "Unable to beautify file '" + second + "'\n");
+    EXPECT_EQ(textsIn(place), row.after);
+  }
+}
+
 // An input given a second name while it was beautified (a hard link, as a
 // tool that keeps a version so makes), its bytes, size and modification time
 // as they were, is refused and keeps both names, rather than replaced: its
