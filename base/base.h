@@ -1172,11 +1172,12 @@ constexpr WrittenId kNoRecord = -1;
 // A name the run is about to give its text for the input; its record.
 WrittenId noteWriting(String path, String inputName);
 // The run's text is at the record's name: the file `file`, of which `kept`
-// was kept (null: nothing); for a new text at its input's name, `backup` is
-// the record of the backup that holds what the input's name held before the
+// was kept (null: nothing), with the status it was closed with where that
+// is given (`placed`); for a new text at its input's name, `backup` is the
+// record of the backup that holds what the input's name held before the
 // run (kNoRecord: none).
 void notePlaced(WrittenId record, FileIdentity file, WrittenId backup = kNoRecord,
-                const KeptContent* kept = nullptr);
+                const KeptContent* kept = nullptr, const FileStatus* placed = nullptr);
 // Both at once, for an output moved into place.
 void noteWritten(String path, String inputName, FileIdentity file);
 // The record's name holds another's file, which the run linked there (a save
@@ -1198,6 +1199,15 @@ struct WrittenName {
 bool writtenAt(const EntryName& entry, WrittenName* written);
 // True when the file is one the run wrote (at any name), or left at one.
 bool wroteFile(FileIdentity file, WrittenName* written);
+// The same for the file open at `descriptor`, whose status as opened is
+// `opened`: where its device's numbers tell (`numbersTell`), a file of the
+// number of a text the run placed with its status (`notePlaced`) is that
+// text only where its kind, size and modification time are those the text
+// was closed with, and where those are whole seconds and its bytes were
+// kept, it holds them: another file may have taken the number once the text
+// was removed. A failed read rules it out.
+bool wroteFileOpened(int descriptor, const FileStatus& opened, bool numbersTell,
+                     WrittenName* written);
 // True when the run wrote a name in the directory.
 bool wroteInto(FileIdentity directory);
 // True while a name the run wrote could not be identified: any later name

@@ -278,7 +278,9 @@ FileRead* newFileRead(String name, int descriptor, bool keepBytes) {
       deviceOffers(status != nullptr ? status->device : 0, Offer::kTellingNumbers, descriptor);
   if (status == nullptr) return read;
   read->status = *status;
-  if (WrittenName written; wroteFile(identityOf(*status), &written)) read->record = written.record;
+  if (WrittenName written; wroteFileOpened(descriptor, *status, read->numbersTell, &written)) {
+    read->record = written.record;
+  }
   // What replaces the file compares these bytes with it where its status
   // cannot tell a save from it.
   read->keepsBytes = keepBytes && isRegularFileStat(status) && bytesTell(*read) &&

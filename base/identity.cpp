@@ -82,10 +82,14 @@ struct WrittenRecord {
   bool spelled;      // kept by its spelling too (`keepSpelling`)
   int kept;          // what was kept of its file, in `keptContents`; -1: nothing
   WrittenId before;  // the record of its entry before it (kNoRecord: none)
+  // Its file's status as the run closed it, where the caller gave it.
+  bool placedKnown;
+  FileStatus placed;
 };
 std::vector<WrittenRecord> writtenRecords;
-// What was kept of the run's files, only where their numbers may not tell,
-// apart from the records so that a run where numbers tell carries none.
+// What was kept of the run's files, only where their numbers may not tell
+// or their times are whole seconds, apart from the records so that a run
+// where neither holds carries none.
 std::vector<KeptContent> keptContents;
 EntryMap<WrittenId> writtenEntries;
 IdentityMap<WrittenId> writtenFiles;
@@ -456,14 +460,17 @@ WrittenId noteWriting(String path, String inputName) {
   EntryKey forInput{};
   if (EntryName input; entryNameOf(inputName, &input) == 0) forInput = keyOf(input);
   writtenRecords.push_back({forInput, inputName, path, std::nullopt, Holding::kPending, {},
-                            kNoRecord, false, -1, kNoRecord});
+                            kNoRecord, false, -1, kNoRecord, false, {}});
   if (!identifyEntry(id)) unidentified.push_back(id);
   return id;
 }
 
-void notePlaced(WrittenId record, FileIdentity file, WrittenId backup, const KeptContent* kept) {
+void notePlaced(WrittenId record, FileIdentity file, WrittenId backup, const KeptContent* kept,
+                const FileStatus* placed) {
   placeFile(record, Holding::kOurs, file);
   recordAt(record).backup = backup;
+  recordAt(record).placedKnown = placed != nullptr;
+  if (placed != nullptr) recordAt(record).placed = *placed;
   int at = -1;
   if (kept != nullptr && kept->known) {
     at = static_cast<int>(keptContents.size());
@@ -498,6 +505,31 @@ bool writtenAt(const EntryName& entry, WrittenName* written) {
 bool wroteFile(FileIdentity file, WrittenName* written) {
   auto found = writtenFiles.find(file);
   if (found == writtenFiles.end()) return false;
+  *written = writtenName(found->second);
+  return true;
+}
+
+bool wroteFileOpened(int descriptor, const FileStatus& opened, bool numbersTell,
+                     WrittenName* written) {
+  auto found = writtenFiles.find(identityOf(opened));
+  if (found == writtenFiles.end()) return false;
+  const WrittenRecord& record = recordAt(found->second);
+  // Another file may have the number since: the run's text removed by
+  // another process and its name written anew, which took the number freed.
+  // Where numbers tell, the text shows what it showed as the run closed it,
+  // its modification time the moment the run wrote it, which no save
+  // copies; within one second of whole seconds, where its bytes were kept,
+  // it holds them. (Where numbers may not tell, what it holds tells at its
+  // name, `ownTextAt`, and the times a server shows may move on after the
+  // close.)
+  if (numbersTell && record.placedKnown) {
+    if (!sameKindSizeAndTime(opened, record.placed)) return false;
+    if (hasWholeSecondTimes(record.placed) && record.kept >= 0) {
+      bool holds = false;
+      const KeptContent& kept = keptContents[static_cast<std::size_t>(record.kept)];
+      if (holdsKeptContent(kept, descriptor, &holds) != 0 || !holds) return false;
+    }
+  }
   *written = writtenName(found->second);
   return true;
 }

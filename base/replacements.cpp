@@ -170,10 +170,13 @@ void reportBackupFailure(const Replacement& r, int failure) {
 // What the run wrote is recorded by the files it put there, not by a look
 // that may fail: at the input's name, the new text as it was closed
 // (`newText`); at the backup's name, `backup` (null: none was made), or
-// else the backup of the file read where that stays. Where numbers may not
-// tell, so is what the new text holds (`KeptContent`), by which a later pass
-// that opens it as its input knows it; a backup, which no pass opens
-// (none is made at an input's name), is known by the name the run gave it.
+// else the backup of the file read where that stays. The new text is
+// recorded with its status as it was closed, which a later pass that finds
+// its number asks of the file it opens (another file may have taken the
+// number since), and where numbers may not tell, or its times are whole
+// seconds, with what it holds (`KeptContent`), by which such a pass knows
+// it; a backup, which no pass opens (none is made at an input's name), is
+// known by the name the run gave it.
 // A run that is ending reads nothing again and records nothing, allocating
 // nothing.
 void noteCompleted(const Replacement& r, const FileStatus& newText, const FileIdentity* backup) {
@@ -184,7 +187,13 @@ void noteCompleted(const Replacement& r, const FileStatus& newText, const FileId
     backupRecord = r.backupRecord;
   }
   if (r.textRecord == kNoRecord) return;
-  notePlaced(r.textRecord, identityOf(newText), backupRecord, &r.written);
+  // Where its times are whole seconds, another file of its size made within
+  // its second shows them too: what it holds is kept, from the bytes written.
+  KeptContent kept = r.written;
+  if (!kept.known && r.bytesWritten != nullptr && hasWholeSecondTimes(newText)) {
+    kept = keepContent(S_IFREG, r.bytesWritten, r.bytesWrittenLength);
+  }
+  notePlaced(r.textRecord, identityOf(newText), backupRecord, &kept, &newText);
 }
 
 // The new text as it was closed (`newText`), as `judgeFile` sees it. Where

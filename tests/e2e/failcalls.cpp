@@ -117,7 +117,12 @@
 //                            (ext4) may give it at once; where none gets it,
 //                            "QUIRMA_SAVE: no new file took the freed
 //                            number" is said on standard error and the save
-//                            is made all the same);
+//                            is made all the same; HOW "renewed": NAME is
+//                            removed first, and the new file made so takes
+//                            the number NAME had, as a tool that deletes a
+//                            file and writes it anew leaves it on ext4; HOW
+//                            "renewed-same": the same, of as many bytes as
+//                            NAME, the first one changed to '#');
 //                            or NAME is removed (HOW "delete"); or its
 //                            rights are changed, as chmod, chown or chgrp
 //                            do: the permissions 0600 alone (HOW "chmod"),
@@ -580,12 +585,11 @@ void noteFreed(int result, const struct stat& file) {
   if (result == 0 && file.st_ino != 0) lastFreed() = file;
 }
 
-// A new empty file beside `name` that took the number of the last file
-// freed (see HOW "reused"): its name, or where no file got that number,
-// `name` + ".save", which is said.
-std::string fileOfFreedNumber(const std::string& name) {
+// A new empty file beside `name` that took the number of the file `freed`
+// (see HOW "reused"): its name, or where no file got that number, `name` +
+// ".save", which is said.
+std::string fileOfFreedNumber(const std::string& name, const struct stat& freed) {
   using Open = int (*)(const char*, int, ...);
-  const struct stat& freed = lastFreed();
   std::string taken;
   std::vector<std::string> others;
   for (int n = 0; n < 20000 && freed.st_ino != 0 && taken.empty(); ++n) {
@@ -975,10 +979,17 @@ void save(const std::string& name, const std::string& how) {
     if (looked) ::utimensat(AT_FDCWD, name.c_str(), times, 0);
     return;
   }
-  if (how == "rename" || how == "reused") {
-    std::string fresh = how == "reused" ? fileOfFreedNumber(name) : name + ".save";
+  const struct stat none {};
+  bool renewed = how == "renewed" || how == "renewed-same";
+  if (renewed && looked && ::unlink(name.c_str()) != 0) std::perror(name.c_str());
+  if (how == "rename" || how == "reused" || renewed) {
+    std::string fresh = how == "reused" ? fileOfFreedNumber(name, lastFreed())
+                        : renewed       ? fileOfFreedNumber(name, looked ? before : none)
+                                        : name + ".save";
+    std::string saved = text + "// saved\n";
+    if (how == "renewed-same" && !text.empty()) saved = '#' + text.substr(1);
     if (FILE* file = std::fopen(fresh.c_str(), "wb")) {
-      std::fputs((text + "// saved\n").c_str(), file);
+      std::fputs(saved.c_str(), file);
       std::fclose(file);
     }
     madeAgainWhileBusy(name, [&] { return std::rename(fresh.c_str(), name.c_str()); });

@@ -647,6 +647,8 @@ TEST_F(Saves, ASaveOfTheRunsTextBetweenTwoPassesIsNotTakenForIt) {
 // made; a backup taken for this save would take the place of the one that
 // holds b.java's original), nor the file collected (removed under
 // -nobackup): it is refused as changed since it was collected, and stays.
+// So is a save that removed the run's text itself and wrote the name anew,
+// its file taking the number the text had: its size and time are its own.
 TEST_F(Saves, ASaveThatTookTheNumberOfAFileTheRunLetGoIsAnotherFile) {
   const std::string saved = kNext + "// saved\n";
   struct Row {
@@ -654,6 +656,8 @@ TEST_F(Saves, ASaveThatTookTheNumberOfAFileTheRunLetGoIsAnotherFile) {
     std::vector<std::string> args;  // "<p>" the row's directory
     std::string second;             // the name of the second pass saved before its open
     Texts after;
+    std::string how = "reused";     // the save (see the failure library)
+    std::vector<std::string> settings = {};  // more of the failure library's
   } rows[] = {
       {"the run's text replaced, a backup made",
        {"-overwrite", "<p>a.java", "<p>./a.java", "<p>b.java", "<p>./b.java"},
@@ -664,6 +668,21 @@ TEST_F(Saves, ASaveThatTookTheNumberOfAFileTheRunLetGoIsAnotherFile) {
         {"b.java.quirma", kOriginal}}},
       {"the original removed", {"-overwrite", "-nobackup", "<p>a.java", "<p>./a.java"},
        "<p>./a.java", {{"a.java", saved}}},
+      {"the run's text removed and written anew",
+       {"-overwrite", "<p>a.java", "<p>./a.java"},
+       "<p>./a.java",
+       {{"a.java", saved}, {"a.java.quirma", kOriginal}},
+       "renewed"},
+      {"the same, no backup", {"-overwrite", "-nobackup", "<p>a.java", "<p>./a.java"},
+       "<p>./a.java", {{"a.java", saved}}, "renewed"},
+      // Within the second of the run's text, where times are whole seconds,
+      // of its size: only the bytes tell.
+      {"the same of as many bytes, in whole seconds",
+       {"-overwrite", "<p>a.java", "<p>./a.java"},
+       "<p>./a.java",
+       {{"a.java", "#" + kNext.substr(1)}, {"a.java.quirma", kOriginal}},
+       "renewed-same",
+       {"QUIRMA_WHOLE_SECONDS=1"}},
   };
   int n = 0;
   for (const Row& row : rows) {
@@ -672,7 +691,9 @@ TEST_F(Saves, ASaveThatTookTheNumberOfAFileTheRunLetGoIsAnotherFile) {
     writeFile(place + "a.java", kOriginal);
     if (row.after.count("b.java") != 0) writeFile(place + "b.java", kOriginal);
     std::string second = placedIn(place, row.second);
-    Result r = run(placedIn(place, row.args), {"QUIRMA_SAVE_BEFORE_OPEN=" + second + ":reused"});
+    std::vector<std::string> settings = row.settings;
+    settings.push_back("QUIRMA_SAVE_BEFORE_OPEN=" + second + ":" + row.how);
+    Result r = run(placedIn(place, row.args), settings);
     if (r.err.find("QUIRMA_SAVE: ") != std::string::npos) {
       GTEST_SKIP() << "this file system gives a freed number to no new file: " << r.err;
     }
