@@ -532,25 +532,23 @@ struct KeptContent {
   std::uint64_t size = 0;
   Digest digest{};
 };
-// What is kept of a file of the kind `mode` (S_IFMT bits) that holds the
-// `length` bytes at `bytes`.
-KeptContent keepContent(unsigned mode, const char* bytes, std::uint64_t length);
-// What the file open at `descriptor` holds now, read whole from its start
-// by position (its offset stays where it is): 0, or the errno value of a look
-// or read that failed. Allocates nothing.
-int contentOfOpenFile(int descriptor, KeptContent* content);
-// The same for the entry at `name` itself: a regular file's bytes, or the
-// text of a symbolic link there, which is not followed. Allocates nothing.
-int contentAtName(String name, KeptContent* content);
-// Whether the file open at `descriptor` holds what was kept: of its kind
-// and size, and read whole from its start (its offset is left there), its
-// bytes, and none beyond them, of the digest kept. 0 with *holds set, or the
-// errno value of a look or read that failed. Allocates nothing.
-int holdsKeptContent(const KeptContent& kept, int descriptor, bool* holds);
-// The same for the entry at `name` itself (see `contentAtName`): 0 with
-// *holds set (false where nothing is there), or the errno value of a look
-// or read that failed. Allocates nothing.
-int nameHoldsKeptContent(const KeptContent& kept, String name, bool* holds);
+// Where what a file holds is read: the file open at `descriptor`, from its
+// start by position (its offset stays where it is), or where that is -1,
+// the entry at `name` itself: a regular file's bytes, or the text of a
+// symbolic link there, which is not followed.
+struct ContentAt {
+  int descriptor = -1;
+  String name = nullptr;
+};
+// What it holds now, read whole: 0, or the errno value of a look or read
+// that failed (EAGAIN: it was cut or grown as it was read, and holds no one
+// text that was read). Allocates nothing.
+int contentOf(ContentAt at, KeptContent* content);
+// Whether it holds what was kept: of its kind and size, then read from its
+// start, those bytes, and none beyond them, of the digest kept. 0 with
+// *holds set (false where nothing is at the name), or the errno value of a
+// look or read that failed. Allocates nothing.
+int holdsKeptContent(const KeptContent& kept, ContentAt at, bool* holds);
 
 // Reads the first `length` bytes of the file open at `descriptor` by their
 // position (its offset stays where it is), a piece at a time, each handed to

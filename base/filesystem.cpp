@@ -264,7 +264,9 @@ void removeClosed(String name, const FileIdentity* file, int unknown, bool byCon
                   HeldOpen held, LeftBehind* left) {
   KeptContent content;
   int readFailure = byContent ? held.failure : 0;
-  if (byContent && held.descriptor >= 0) readFailure = contentOfOpenFile(held.descriptor, &content);
+  if (byContent && held.descriptor >= 0) {
+    readFailure = contentOf({.descriptor = held.descriptor}, &content);
+  }
   letGo(held);
   if (readFailure != 0) {
     removeLeftBehind(name, nullptr, readFailure, left);
@@ -588,7 +590,7 @@ int isOwnFile(String name, const FileStatus& there, FileIdentity file, const Own
   *own = !byContent && sameIdentity(identityOf(there), file);
   if (*own) return 0;
   if (made && byContent) {
-    int failure = nameHoldsKeptContent(*owned.made, name, own);
+    int failure = holdsKeptContent(*owned.made, {.name = name}, own);
     if (failure != 0 || *own) return failure;
   }
   int failure = 0;
@@ -852,7 +854,7 @@ Made lookAtMade(String name, String source, FileIdentity sourceEntry, const File
   given->file = identityOf(made.status);
   if (made.looked && (!holdsFileRead(*given) || S_ISLNK(made.status.mode)) &&
       !deviceOffers(made.status.device, Offer::kTellingNumbers, -1, name)) {
-    int failure = contentAtName(name, &made.content);
+    int failure = contentOf({.name = name}, &made.content);
     if (!meansNothingThere(failure)) made.contentFailure = failure;
   }
   return made;
@@ -922,8 +924,10 @@ int makeThenRename(String source, FileIdentity sourceEntry, const FileSeen& read
       if (!stillHoldsOwnFile(candidate, identity, owned, &madeJudged)) {
         if (deviceOffers(identity.device, Offer::kTellingNumbers, -1, candidate)) return false;
         bool holds = false;
-        madeUnknown = contentAtName(source, &sourceHolds);
-        if (madeUnknown == 0) madeUnknown = nameHoldsKeptContent(sourceHolds, candidate, &holds);
+        madeUnknown = contentOf({.name = source}, &sourceHolds);
+        if (madeUnknown == 0) {
+          madeUnknown = holdsKeptContent(sourceHolds, {.name = candidate}, &holds);
+        }
         if (madeUnknown == 0 && !holds) return false;
         given->source = madeUnknown != 0 ? Sameness::kNotSeen : Sameness::kAnother;
         given->lookFailure = madeUnknown;

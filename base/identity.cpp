@@ -337,7 +337,8 @@ int readHoldsKept(const FileRead& read, WrittenId id, bool* holds) {
   *holds = false;
   int kept = recordAt(id).kept;
   if (kept < 0) return 0;
-  return holdsKeptContent(keptContents[static_cast<std::size_t>(kept)], read.descriptor, holds);
+  return holdsKeptContent(keptContents[static_cast<std::size_t>(kept)],
+                          {.descriptor = read.descriptor}, holds);
 }
 
 // The record of the text the run put at the input's own name (a second pass
