@@ -774,8 +774,9 @@ struct LeftBehind {
 // How a name the run left is known as its own beyond the identity of the
 // file it put there: as the file `seen` (`judgeFile` at `moment`), which
 // rules it in where numbers may not tell and the file was shown under
-// another; by what the run put there (`made`: what it wrote to it, or what a
-// link or copy it made there held as the run looked at it): a temporary name
+// another; by what the run put there (`kept`, where anything was kept: what
+// it wrote to it, or what a link or copy it made there held as the run
+// looked at it): a temporary name
 // the run drew is known to no one else, and where its device's numbers may
 // not tell, the file that holds those bytes, of that kind and size, is what
 // the run put there, whatever time it shows; and whether the name is the
@@ -785,7 +786,7 @@ struct OwnedAs {
   const FileSeen* seen = nullptr;
   Moment moment = Moment::kMoved;
   bool renamedFrom = false;
-  const KeptContent* made = nullptr;
+  KeptContent kept{};
 };
 // Removes what the run left at the temporary name `name`: the file `file`
 // that the run put there (by its identity, or as `owned` says), or where
@@ -1170,11 +1171,12 @@ constexpr WrittenId kNoRecord = -1;
 // A name the run is about to give its text for the input; its record.
 WrittenId noteWriting(String path, String inputName);
 // The run's text is at the record's name: the file `file`, of which `kept`
-// was kept (null: nothing); for a new text at its input's name, `backup` is
+// was kept (where it is `known`); for a new text at its input's name,
+// `backup` is
 // the record of the backup that holds what the input's name held before the
 // run (kNoRecord: none).
 void notePlaced(WrittenId record, FileIdentity file, WrittenId backup = kNoRecord,
-                const KeptContent* kept = nullptr);
+                const KeptContent& kept = {});
 // Both at once, for an output moved into place.
 void noteWritten(String path, String inputName, FileIdentity file);
 // The record's name holds another's file, which the run linked there (a save

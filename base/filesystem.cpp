@@ -271,7 +271,7 @@ void removeClosed(String name, const FileIdentity* file, int unknown, bool byCon
   if (readFailure != 0) {
     removeLeftBehind(name, nullptr, readFailure, left);
   } else {
-    removeLeftBehind(name, file, unknown, left, {.made = byContent ? &content : nullptr});
+    removeLeftBehind(name, file, unknown, left, {.kept = content});
   }
 }
 
@@ -281,9 +281,9 @@ void removeClosed(String name, const FileIdentity* file, int unknown, bool byCon
 // reached it, not what was handed over); what stays there is named in
 // *left.
 void dropNewFile(NewFile* file, int fd, LeftBehind* left) {
-  FileStatus made{};
+  FileStatus dropped{};
   bool named = file->name != nullptr;
-  int lookFailure = named ? takeIdentity(file, fd, &made) : 0;
+  int lookFailure = named ? takeIdentity(file, fd, &dropped) : 0;
   bool byContent = named && !file->numbersTell;
   HeldOpen held = byContent ? holdOpen(fd) : HeldOpen{};
   if (file->stream != nullptr) {
@@ -299,10 +299,10 @@ void dropNewFile(NewFile* file, int fd, LeftBehind* left) {
 }
 
 // A new file beside `target` (see NewFile), made with the mode, and where
-// it could be looked at (`hasIdentity`), its status as made in *made, if
-// asked for; what a failure leaves is named in *left.
+// it could be looked at (`hasIdentity`), its status as made in *created,
+// if asked for; what a failure leaves is named in *left.
 int createNewFileWithMode(String target, unsigned mode, NewFile* file, LeftBehind* left,
-                          FileStatus* made = nullptr) {
+                          FileStatus* created = nullptr) {
   *file = NewFile{};
   int fd = canNameUnnamedFiles() ? openUnnamedFile(target, mode) : -1;
   if (fd < 0 && (!canNameUnnamedFiles() || isUnnamedFileUnsupported(errno))) {
@@ -318,7 +318,7 @@ int createNewFileWithMode(String target, unsigned mode, NewFile* file, LeftBehin
     fillStatus(st, &status);
     file->identity = identityOf(status);
     file->wholeSecondTimes = hasWholeSecondTimes(status);
-    if (made != nullptr) *made = status;
+    if (created != nullptr) *created = status;
   }
   file->numbersTell = deviceOffers(file->hasIdentity ? file->identity.device : 0,
                                    Offer::kTellingNumbers, fd);
@@ -584,13 +584,12 @@ namespace {
 // go, as one made on the same disk takes it again.
 int isOwnFile(String name, const FileStatus& there, FileIdentity file, const OwnedAs& owned,
               bool* own) {
-  bool made = owned.made != nullptr && owned.made->known;
-  bool byContent = (made || (owned.seen != nullptr && owned.seen->bytes != nullptr)) &&
-                   !deviceOffers(there.device, Offer::kTellingNumbers, -1, name);
+  bool bytesTell = owned.kept.known || (owned.seen != nullptr && owned.seen->bytes != nullptr);
+  bool byContent = bytesTell && !deviceOffers(there.device, Offer::kTellingNumbers, -1, name);
   *own = !byContent && sameIdentity(identityOf(there), file);
   if (*own) return 0;
-  if (made && byContent) {
-    int failure = holdsKeptContent(*owned.made, {.name = name}, own);
+  if (owned.kept.known && byContent) {
+    int failure = holdsKeptContent(owned.kept, {.name = name}, own);
     if (failure != 0 || *own) return failure;
   }
   int failure = 0;
@@ -810,10 +809,10 @@ Sameness judgeSourceAgain(String source, FileIdentity sourceEntry, const FileSee
   return verdict;
 }
 
-// A second name just made at `name` (a link of the source, or a symbolic
-// link's copy) as it was looked at once made: its identity where the look
-// worked, else the errno value of the failure.
-struct Made {
+// A look at a second name just made at `name` (a link of the source, or a
+// symbolic link's copy): its identity where the look worked, else the errno
+// value of the failure.
+struct SecondNameLook {
   bool looked;
   int lookFailure;
   FileStatus status;  // as looked at; where the look failed, the file read's at the source's entry
@@ -826,46 +825,47 @@ struct Made {
   int contentFailure;
 };
 
-// Looks at what was just made at `name`, so that only it is moved or
-// removed, then judges whether the source still leads to the file read
+// Looks at what was just made at `name`, so that only it is moved or removed,
+// then judges whether the source still leads to the file read
 // (`judgeSource`): what was made is of the file read only where it does. A
 // link that cannot be looked at is taken for the entry `sourceEntry`; what
 // went before the look is no second name of the file read, whatever the
-// source shows (`madeGone`). *given is the verdict, with the identity
-// found, and where numbers may not tell, what was made holds what it may
-// have to be known by (`Made::content`), or the failure of that read. A
-// name gone by then is nothing to know. Allocates nothing.
-Made lookAtMade(String name, String source, FileIdentity sourceEntry, const FileSeen& read,
-                SecondName* given) {
-  Made made{};
-  made.looked = statEntryInto(name, &made.status);
-  if (!made.looked) {
-    made.lookFailure = errno;
+// source shows (`madeGone`). *given is the verdict, with the identity found,
+// and where numbers may not tell, what was made holds what it may have to be
+// known by (`SecondNameLook::content`), or the failure of that read. A name
+// gone by then is nothing to know. Allocates nothing.
+SecondNameLook lookAtSecondName(String name, String source, FileIdentity sourceEntry,
+                                const FileSeen& read, SecondName* given) {
+  SecondNameLook look{};
+  look.looked = statEntryInto(name, &look.status);
+  if (!look.looked) {
+    look.lookFailure = errno;
     // A link not seen stands for the file read, at the source's entry.
-    made.status = *read.status;
-    made.status.device = sourceEntry.device;
-    made.status.inode = sourceEntry.inode;
+    look.status = *read.status;
+    look.status.device = sourceEntry.device;
+    look.status.inode = sourceEntry.inode;
   }
   *given = SecondName{};
   given->source = judgeSource(source, sourceEntry, read, Moment::kLinked, &given->lookFailure,
                               &given->sourceSeen);
-  given->madeGone = given->source == Sameness::kSame && !made.looked &&
-                    meansNothingThere(made.lookFailure);
-  given->file = identityOf(made.status);
-  if (made.looked && (!holdsFileRead(*given) || S_ISLNK(made.status.mode)) &&
-      !deviceOffers(made.status.device, Offer::kTellingNumbers, -1, name)) {
-    int failure = contentOf({.name = name}, &made.content);
-    if (!meansNothingThere(failure)) made.contentFailure = failure;
+  given->madeGone = given->source == Sameness::kSame && !look.looked &&
+                    meansNothingThere(look.lookFailure);
+  given->file = identityOf(look.status);
+  if (look.looked && (!holdsFileRead(*given) || S_ISLNK(look.status.mode)) &&
+      !deviceOffers(look.status.device, Offer::kTellingNumbers, -1, name)) {
+    int failure = contentOf({.name = name}, &look.content);
+    if (!meansNothingThere(failure)) look.contentFailure = failure;
   }
-  return made;
+  return look;
 }
 
 // Makes the second name under a temporary name, by `make` (a link, or a
-// symbolic link's copy), then, where it is of the file read (`lookAtMade`),
-// moves it to `target`; else it goes again. Where the look at what was made
-// fails, a link is taken for the source's entry, and a copy is not known. 0
-// with *given, or the errno value of the failure with nothing left behind
-// but what *left names; *made is false when `make` failed.
+// symbolic link's copy), then, where it is of the file read
+// (`lookAtSecondName`), moves it to `target`; else it goes again. Where the
+// look at what was made fails, a link is taken for the source's entry, and a
+// copy is not known. 0 with *given, or the errno value of the failure with
+// nothing left behind but what *left names; *made is false when `make`
+// failed.
 template <typename Make>
 int makeThenRename(String source, FileIdentity sourceEntry, const FileSeen& read, String target,
                    bool isCopy, Make make, bool* made, SecondName* given, LeftBehind* left) {
@@ -877,7 +877,7 @@ int makeThenRename(String source, FileIdentity sourceEntry, const FileSeen& read
     if (failure == EEXIST) continue;
     if (failure != 0) return failure;
     *made = true;
-    Made second = lookAtMade(candidate, source, sourceEntry, read, given);
+    SecondNameLook second = lookAtSecondName(candidate, source, sourceEntry, read, given);
     FileIdentity identity = identityOf(second.status);
     // A symbolic link's copy is of what the source held as it was made, as
     // a link is, and is known only by the look at it; neither is known where
@@ -887,9 +887,8 @@ int makeThenRename(String source, FileIdentity sourceEntry, const FileSeen& read
     int unknown = second.contentFailure != 0 ? second.contentFailure : second.lookFailure;
     // Where numbers may not tell, a link of the file read is told by the bytes
     // read; anything else by what it held as it was looked at.
-    OwnedAs owned;
-    if (second.content.known) owned.made = &second.content;
-    if (!isCopy && holdsFileRead(*given)) owned = {&read, Moment::kLinked, false, nullptr};
+    OwnedAs owned{.kept = second.content};
+    if (!isCopy && holdsFileRead(*given)) owned = {&read, Moment::kLinked};
     if (given->madeGone) return ENOENT;
     if (!holdsFileRead(*given)) {
       removeLeftBehind(candidate, known, unknown, left, owned);
@@ -914,24 +913,24 @@ int makeThenRename(String source, FileIdentity sourceEntry, const FileSeen& read
     // with the source's file, or another's file took its name, which stays:
     // where numbers may not tell, what the source holds tells the two apart.
     JudgedStatus judged;
-    JudgedStatus madeJudged;
+    JudgedStatus candidateJudged;
     KeptContent sourceHolds;
-    int madeUnknown = 0;  // the errno value of a read that would have told what was made
+    int candidateUnread = 0;  // the errno value of a read that would have told what was made
     auto sourceStillRead = [&] {
       // What was made is not known (what a copy held could not be read): it
       // stays as it is, and is said.
       if (known == nullptr) return false;
-      if (!stillHoldsOwnFile(candidate, identity, owned, &madeJudged)) {
+      if (!stillHoldsOwnFile(candidate, identity, owned, &candidateJudged)) {
         if (deviceOffers(identity.device, Offer::kTellingNumbers, -1, candidate)) return false;
         bool holds = false;
-        madeUnknown = contentOf({.name = source}, &sourceHolds);
-        if (madeUnknown == 0) {
-          madeUnknown = holdsKeptContent(sourceHolds, {.name = candidate}, &holds);
+        candidateUnread = contentOf({.name = source}, &sourceHolds);
+        if (candidateUnread == 0) {
+          candidateUnread = holdsKeptContent(sourceHolds, {.name = candidate}, &holds);
         }
-        if (madeUnknown == 0 && !holds) return false;
-        given->source = madeUnknown != 0 ? Sameness::kNotSeen : Sameness::kAnother;
-        given->lookFailure = madeUnknown;
-        owned = {.made = &sourceHolds};
+        if (candidateUnread == 0 && !holds) return false;
+        given->source = candidateUnread != 0 ? Sameness::kNotSeen : Sameness::kAnother;
+        given->lookFailure = candidateUnread;
+        owned = {.kept = sourceHolds};
         return false;
       }
       given->source = judgeSourceAgain(source, sourceEntry, read, &given->sourceSeen, &judged,
@@ -941,8 +940,8 @@ int makeThenRename(String source, FileIdentity sourceEntry, const FileSeen& read
     failure = renameOnto(candidate, second.status, read, otherNames, target, left,
                          judgeAgain(sourceStillRead));
     if (failure != 0) {
-      removeLeftBehind(candidate, madeUnknown == 0 ? known : nullptr,
-                       madeUnknown != 0 ? madeUnknown : unknown, left, owned);
+      removeLeftBehind(candidate, candidateUnread == 0 ? known : nullptr,
+                       candidateUnread != 0 ? candidateUnread : unknown, left, owned);
       return holdsFileRead(*given) ? failure : 0;
     }
     return 0;
@@ -955,25 +954,26 @@ int linkNamed(String source, String target) {
   return ::linkat(AT_FDCWD, source, AT_FDCWD, target, 0) == 0 ? 0 : errno;
 }
 
-// A link made at the target itself, `made` as it was looked at, of what the
-// source held then, which is not the file read: it goes again. Where it
-// cannot be looked at, as made or as it is to be removed, or what it held
-// could not be read where that tells it, it stays, and so is said
-// (`leftLookFailure`), with its file where the first look saw it; a removal
-// that fails is named in *left; one gone already is gone.
-void undoLinkAtTarget(String target, const Made& made, SecondName* given, LeftBehind* left) {
-  if (!made.looked) {
-    if (!meansNothingThere(made.lookFailure)) given->leftLookFailure = made.lookFailure;
+// A link made at the target itself, as the look once it was made saw it
+// (`look`), of what the source held then, which is not the file read: it goes
+// again. Where it cannot be looked at, as made or as it is to be removed, or
+// what it held could not be read where that tells it, it stays, and so is
+// said (`leftLookFailure`), with its file where the first look saw it; a
+// removal that fails is named in *left; one gone already is gone.
+void undoLinkAtTarget(String target, const SecondNameLook& look, SecondName* given,
+                      LeftBehind* left) {
+  if (!look.looked) {
+    if (!meansNothingThere(look.lookFailure)) given->leftLookFailure = look.lookFailure;
     return;
   }
-  if (made.contentFailure != 0) {
-    given->leftLookFailure = made.contentFailure;
+  if (look.contentFailure != 0) {
+    given->leftLookFailure = look.contentFailure;
     given->leftLinkSeen = true;
     return;
   }
-  FileIdentity identity = identityOf(made.status);
+  FileIdentity identity = identityOf(look.status);
   removeLeftBehind(target, &identity, 0, left,
-                   {.made = made.content.known ? &made.content : nullptr});
+                   {.kept = look.content});
   if (left->failure != 0 && left->why == LeftBehind::Why::kNotLookedAt) {
     given->leftLookFailure = left->failure;
     given->leftLinkSeen = true;
@@ -1044,7 +1044,7 @@ int copyOver(String source, FileIdentity sourceEntry, const FileSeen& read, bool
   JudgedStatus judged;
   JudgedStatus copyJudged;
   auto sourceStillRead = [&] {
-    if (!stillHoldsOwnFile(name, given->file, {.made = &copied}, &copyJudged)) return false;
+    if (!stillHoldsOwnFile(name, given->file, {.kept = copied}, &copyJudged)) return false;
     given->source = judgeSourceAgain(source, sourceEntry, read, &given->sourceSeen, &judged,
                                      &given->lookFailure);
     if (hidden && unchanged && given->source == Sameness::kGone) given->source = Sameness::kSame;
@@ -1054,7 +1054,7 @@ int copyOver(String source, FileIdentity sourceEntry, const FileSeen& read, bool
     failure = renameFileReason(name, target, judgeAgain(sourceStillRead));
   }
   if (failure != 0 || !holdsFileRead(*given)) {
-    removeLeftBehind(name, &given->file, 0, left, {.made = &copied});
+    removeLeftBehind(name, &given->file, 0, left, {.kept = copied});
   }
   return holdsFileRead(*given) ? failure : 0;
 }
@@ -1066,8 +1066,8 @@ int giveSecondName(String source, FileIdentity sourceEntry, const FileSeen& read
   // At the name itself when nothing is there: one step, and no other name.
   int failure = linkNamed(source, target);
   if (failure == 0) {
-    Made made = lookAtMade(target, source, sourceEntry, read, given);
-    if (!holdsFileRead(*given)) undoLinkAtTarget(target, made, given, left);
+    SecondNameLook look = lookAtSecondName(target, source, sourceEntry, read, given);
+    if (!holdsFileRead(*given)) undoLinkAtTarget(target, look, given, left);
     return 0;
   }
   // The entry at `source`: the file that a link of it is, and what a copy
@@ -1181,17 +1181,17 @@ bool mayHaveExtendedAcl(int fd) {
 int createUnreplacingFile(String target, NewFileMode newMode, NewFile* file,
                           NewFileStep* failed, LeftBehind* left) {
   unsigned mode = newMode.mode & 0666;
-  FileStatus made;
-  int failure = createNewFileWithMode(target, mode, file, left, &made);
+  FileStatus created;
+  int failure = createNewFileWithMode(target, mode, file, left, &created);
   if (failure != 0) return failure;
   unsigned lowered = forAnotherGroup(mode);
   if (lowered == mode) return 0;
   int fd = ::fileno(file->stream);
-  if (file->hasIdentity && made.group == newMode.group) {
+  if (file->hasIdentity && created.group == newMode.group) {
     lowered = groupWithinOthers(mode);
     if (lowered == mode || !mayHaveExtendedAcl(fd)) return 0;
   }
-  unsigned kept = file->hasIdentity ? made.mode : ~processUmask() & S_IRWXU;
+  unsigned kept = file->hasIdentity ? created.mode : ~processUmask() & S_IRWXU;
   if (::fchmod(fd, lowered & kept) == 0) return 0;
   failure = errno;
   *failed = NewFileStep::kGivingRights;
@@ -1375,11 +1375,11 @@ int moveNewFileInto(NewFile* file, String target, NewFileStep* step, LeftBehind*
   // try either: an output that replaces no input replaces whatever its name
   // holds.
   JudgedStatus judged;
-  OwnedAs owned{.made = written.known ? &written : nullptr};
-  auto stillMade = [&] { return stillHoldsOwnFile(name, *moved, owned, &judged); };
-  failure = renameFileReason(name, target, judgeAgain(stillMade));
+  OwnedAs owned{.kept = written};
+  auto stillThere = [&] { return stillHoldsOwnFile(name, *moved, owned, &judged); };
+  failure = renameFileReason(name, target, judgeAgain(stillThere));
   if (failure != 0) {
-    removeLeftBehind(name, moved, 0, left, {.made = written.known ? &written : nullptr});
+    removeLeftBehind(name, moved, 0, left, owned);
   }
   return failure;
 }

@@ -462,13 +462,13 @@ WrittenId noteWriting(String path, String inputName) {
   return id;
 }
 
-void notePlaced(WrittenId record, FileIdentity file, WrittenId backup, const KeptContent* kept) {
+void notePlaced(WrittenId record, FileIdentity file, WrittenId backup, const KeptContent& kept) {
   placeFile(record, Holding::kOurs, file);
   recordAt(record).backup = backup;
   int at = -1;
-  if (kept != nullptr && kept->known) {
+  if (kept.known) {
     at = static_cast<int>(keptContents.size());
-    keptContents.push_back(*kept);
+    keptContents.push_back(kept);
   }
   recordAt(record).kept = at;
 }

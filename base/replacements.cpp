@@ -184,7 +184,7 @@ void noteCompleted(const Replacement& r, const FileStatus& newText, const FileId
     backupRecord = r.backupRecord;
   }
   if (r.textRecord == kNoRecord) return;
-  notePlaced(r.textRecord, identityOf(newText), backupRecord, &r.written);
+  notePlaced(r.textRecord, identityOf(newText), backupRecord, r.written);
 }
 
 // The new text as it was closed (`newText`), as `judgeFile` sees it. Where
