@@ -341,13 +341,20 @@ int readHoldsKept(const FileRead& read, WrittenId id, bool* holds) {
                           {.descriptor = read.descriptor}, holds);
 }
 
+// The entry of `name`, where the file read there is on a device whose
+// numbers may not tell, so that a text of the run's is told by what was kept
+// of it; false where they tell, or the name's directory cannot be looked at.
+bool entryToTellByContent(String name, const FileRead& read, EntryName* entry) {
+  return !read.numbersTell && entryNameOf(name, entry) == 0;
+}
+
 // The record of the text the run put at the input's own name (a second pass
 // under -overwrite over a name it replaced), where numbers may not tell and
 // what the run wrote there was kept; false where the name is no such one.
 bool ownTextAt(String name, const FileRead& read, WrittenId* record) {
   EntryName entry;
   WrittenName written;
-  if (read.numbersTell || entryNameOf(name, &entry) != 0 || !writtenAt(entry, &written) ||
+  if (!entryToTellByContent(name, read, &entry) || !writtenAt(entry, &written) ||
       !written.ours || recordAt(written.record).kept < 0) {
     return false;
   }
@@ -362,7 +369,7 @@ bool ownTextAt(String name, const FileRead& read, WrittenId* record) {
 // file collected. Known by what was kept of that text.
 bool isOwnTextBySpelling(String name, const FileRead& read) {
   EntryName entry;
-  if (read.numbersTell || entryNameOf(name, &entry) != 0) return false;
+  if (!entryToTellByContent(name, read, &entry)) return false;
   SpellingMatch match;
   bool holds = false;
   return meetsBySpelling(name, entry, SpellingMeets::kNewTextOfInput, &match) &&
