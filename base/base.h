@@ -799,35 +799,6 @@ struct OwnedAs {
 void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBehind* left,
                       const OwnedAs& owned = {});
 
-// A file being made to take the place of the entry at a name. It is written
-// under no name where the file system offers that (O_TMPFILE), so that a run
-// killed while it is written or waits to move it leaves nothing behind;
-// elsewhere under a temporary name beside the target. It gets a name only
-// when it is moved into place.
-// Its identity is taken as it is made, so that a failure later, a failed
-// look at it included, still removes it by its temporary name.
-struct NewFile {
-  FILE* stream = nullptr;  // the text goes here; null once closed
-  String name = nullptr;   // the temporary name of a named file; null for an unnamed one
-  unsigned setIdMode = 0;  // the permissions to give once written, when they hold set-id bits
-  bool hasIdentity = false;  // false where it could not be looked at as it was made
-  FileIdentity identity{};
-  // Its times as it was made carry no part of a second (`hasWholeSecondTimes`),
-  // or it could not be looked at: a save into it within one second may leave
-  // its status as it was.
-  bool wholeSecondTimes = false;
-  // Its device's numbers tell files apart; where they may not, what was
-  // written to it is known by its content (`written`, set by the writer once
-  // the whole text is handed over), which tells its hidden name's file.
-  bool numbersTell = true;
-  KeptContent written{};
-};
-// The permissions of a new file that replaces none, from its input: the
-// read and write bits `mode`, whose group bits are for the group `group`.
-struct NewFileMode {
-  unsigned mode = 0600;
-  unsigned group = 0;
-};
 // The access ACL (system.posix_acl_access) of a file as it was read:
 // `length` bytes at `bytes`, none where `length` is 0 (the file has none, or
 // its file system keeps none), or where it could not be read, `failure` the
@@ -858,6 +829,94 @@ struct GroupTaken {
   bool kept = true;
   bool known = true;
   unsigned id = 0;
+};
+// Gives the new file open at `to` the access ACL of the file it stands in
+// for, from `from`: that ACL, or none where that file has none (whatever the
+// new file took from its directory's default ACL). Where the new file's
+// group is not that file's (`group.kept` false), the members of that file's
+// group fall among the new file's others: the ACL's owning group and others
+// each get at most what it lets both do, and so do the other bits of *mode
+// (its group bits are lowered so already, see takeOwner); the named users
+// and groups keep their entries. Where the ACL names the new file's group
+// (or where that is not known, any group), whose members had only that
+// entry, the owning group gets no more than that entry gave. Where the new
+// file's file system keeps no ACLs, *mode is lowered so that no one gets
+// rights the ACL did not give: its group bits to what the ACL lets the
+// owning group and each named user do, and where the group was not kept,
+// each named group; its other bits to what each named user and group may do
+// (a named user may be a member of either group, a named group's member may
+// be one of the others). The caller sets the permissions afterwards, which
+// sets the ACL's mask to the group bits and its others to the other bits. 0,
+// or the errno value of the failure, with *unread set where it was that of
+// reading the ACL from `from`. Allocates nothing.
+int takeAccessAcl(int to, AclSource from, GroupTaken group, unsigned* mode, bool* unread);
+// The permissions `mode` of a file whose access ACL as read is `acl`,
+// lowered to what that ACL lets those who are not its owner do, for a new
+// file made from that one, which takes none of its ACL and whose group bits
+// are for that file's group (see NewFileMode): the group bits to what the
+// ACL lets its owning group and each named user do (where it has one, the
+// group bits are the ACL's mask, which may hold what only a named user or
+// group may do; a named user may be a member of the group, while a member of
+// a named group and of the owning group had what the owning group has); the
+// other bits to what each named user and group may do. Where the ACL was not
+// read, or could not be, what it denies is not known: the group and other
+// bits go. Allocates nothing.
+unsigned withoutNamedRights(const AccessAcl* acl, unsigned mode);
+// Whether one flush of a file system may stand for a flush of each new file
+// on it: where the flush reports the write-back failures of the files it
+// flushes (Linux 5.8 and later; `release` as uname gives it) and flushes
+// them itself, on a local disk file system (ext2/3/4, XFS, Btrfs, F2FS) or
+// in memory (tmpfs), by the magic number that statfs gives. Not on a network
+// or FUSE file system (whose server may get no flush at all), overlayfs or
+// any other, nor on an older kernel.
+bool flushesOncePerGroup(String release, std::int64_t fileSystemType);
+// The same for the file system of an open file, on the running kernel;
+// false when it cannot be looked at.
+bool flushesOncePerGroupOn(int descriptor);
+// What the file system of a device offers, asked once per device and kept
+// for the run: of an open file on it (`descriptor`), or where that is -1, of
+// a name on it (`path`). Inputs, outputs and names come a directory at a
+// time, often from one device, sometimes from several in one run. Device 0
+// stands for one not known, which is asked each time.
+enum class Offer {
+  kTellingNumbers,    // numbers that tell files apart (not `numbersMayNotTell`)
+  kOneFlushPerGroup,  // one flush that serves its new files (`flushesOncePerGroup`)
+};
+bool deviceOffers(std::uint64_t device, Offer offer, int descriptor, String path = nullptr);
+// How many files the process may have open at once (INT_MAX: no limit).
+int openFilesLimit();
+
+// New files. A file being made to take the place of the entry at a name is
+// written under no name where the file system offers that (O_TMPFILE), so
+// that a run killed while it is written or waits to move it leaves nothing
+// behind, and gets a name only as it is moved into place; elsewhere it is
+// written under a temporary name beside the target. Its identity is taken
+// as it is made, so that a failure later, a failed look at it included,
+// still removes it by its temporary name. base/newfile.cpp describes its
+// states (made, written, flushed, closed and named, moved into place, or
+// dropped on the way), the steps between them, and what each failure
+// leaves.
+struct NewFile {
+  FILE* stream = nullptr;  // the text goes here; null once closed
+  String name = nullptr;   // the temporary name of a named file; null for an unnamed one
+  unsigned setIdMode = 0;  // the permissions to give once written, when they hold set-id bits
+  bool hasIdentity = false;  // false where it could not be looked at as it was made
+  FileIdentity identity{};
+  // Its times as it was made carry no part of a second (`hasWholeSecondTimes`),
+  // or it could not be looked at: a save into it within one second may leave
+  // its status as it was.
+  bool wholeSecondTimes = false;
+  // Its device's numbers tell files apart; where they may not, what was
+  // written to it is known by its content (`written`, set by the writer once
+  // the whole text is handed over), which tells its hidden name's file.
+  bool numbersTell = true;
+  KeptContent written{};
+};
+// The permissions of a new file that replaces none, from its input: the
+// read and write bits `mode`, whose group bits are for the group `group`.
+struct NewFileMode {
+  unsigned mode = 0600;
+  unsigned group = 0;
 };
 // The step at which a new file could not be made, or closed and named.
 enum class NewFileStep {
@@ -893,38 +952,6 @@ enum class NewFileStep {
 // and *failed the step that failed (kMaking, kReadingAcl or kGivingRights).
 int createNewFile(String target, const FileStatus* replaced, const AccessAcl* replacedAcl,
                   NewFileMode newMode, NewFile* file, NewFileStep* failed, LeftBehind* left);
-// Gives the new file open at `to` the access ACL of the file it stands in
-// for, from `from`: that ACL, or none where that file has none (whatever the
-// new file took from its directory's default ACL). Where the new file's
-// group is not that file's (`group.kept` false), the members of that file's
-// group fall among the new file's others: the ACL's owning group and others
-// each get at most what it lets both do, and so do the other bits of *mode
-// (its group bits are lowered so already, see takeOwner); the named users
-// and groups keep their entries. Where the ACL names the new file's group
-// (or where that is not known, any group), whose members had only that
-// entry, the owning group gets no more than that entry gave. Where the new
-// file's file system keeps no ACLs, *mode is lowered so that no one gets
-// rights the ACL did not give: its group bits to what the ACL lets the
-// owning group and each named user do, and where the group was not kept,
-// each named group; its other bits to what each named user and group may do
-// (a named user may be a member of either group, a named group's member may
-// be one of the others). The caller sets the permissions afterwards, which
-// sets the ACL's mask to the group bits and its others to the other bits. 0,
-// or the errno value of the failure, with *unread set where it was that of
-// reading the ACL from `from`. Allocates nothing.
-int takeAccessAcl(int to, AclSource from, GroupTaken group, unsigned* mode, bool* unread);
-// The permissions `mode` of a file whose access ACL as read is `acl`,
-// lowered to what that ACL lets those who are not its owner do, for a new
-// file made from that one, which takes none of its ACL and whose group bits
-// are for that file's group (see NewFileMode): the group bits to what the
-// ACL lets its owning group and each named user do (where it has one, the
-// group bits are the ACL's mask, which may hold what only a named user or
-// group may do; a named user may be a member of the group, while a member of
-// a named group and of the owning group had what the owning group has); the
-// other bits to what each named user and group may do. Where the ACL was not
-// read, or could not be, what it denies is not known: the group and other
-// bits go. Allocates nothing.
-unsigned withoutNamedRights(const AccessAcl* acl, unsigned mode);
 // Gives the written new file the set-id bits it keeps of the file it
 // replaces, which a write by a process without the right to set them would
 // have cleared. 0, or the errno value of the failure.
@@ -937,29 +964,6 @@ int flushNewFile(const NewFile& file);
 // also reports their failures, see `flushesOncePerGroup`. 0, or the errno
 // value of the failure.
 int flushFileSystemOf(const NewFile& file);
-// Whether one flush of a file system may stand for a flush of each new file
-// on it: where the flush reports the write-back failures of the files it
-// flushes (Linux 5.8 and later; `release` as uname gives it) and flushes
-// them itself, on a local disk file system (ext2/3/4, XFS, Btrfs, F2FS) or
-// in memory (tmpfs), by the magic number that statfs gives. Not on a network
-// or FUSE file system (whose server may get no flush at all), overlayfs or
-// any other, nor on an older kernel.
-bool flushesOncePerGroup(String release, std::int64_t fileSystemType);
-// The same for the file system of an open file, on the running kernel;
-// false when it cannot be looked at.
-bool flushesOncePerGroupOn(int descriptor);
-// What the file system of a device offers, asked once per device and kept
-// for the run: of an open file on it (`descriptor`), or where that is -1, of
-// a name on it (`path`). Inputs, outputs and names come a directory at a
-// time, often from one device, sometimes from several in one run. Device 0
-// stands for one not known, which is asked each time.
-enum class Offer {
-  kTellingNumbers,    // numbers that tell files apart (not `numbersMayNotTell`)
-  kOneFlushPerGroup,  // one flush that serves its new files (`flushesOncePerGroup`)
-};
-bool deviceOffers(std::uint64_t device, Offer offer, int descriptor, String path = nullptr);
-// How many files the process may have open at once (INT_MAX: no limit).
-int openFilesLimit();
 // Closes the new file and gives it a name beside `target`: an unnamed file
 // gets a temporary name now (another where one is taken), a named one keeps
 // its own. 0 with the name in `name` and the file's status as it was closed
