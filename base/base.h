@@ -781,12 +781,21 @@ struct LeftBehind {
 // not tell, the file that holds those bytes, of that kind and size, is what
 // the run put there, whatever time it shows; and whether the name is the
 // source of a rename that may have left it (`renamedFrom`), where a look
-// that fails cannot tell whether it is still there.
+// that fails cannot tell whether it is still there. Where the caller has
+// just judged the file at the name whole (`justJudged`), and found it the
+// file `seen` at the identity the run put there, with nothing between that
+// judgement and this look that a save reaches (a hidden name the run drew,
+// which no save reaches by its name, and no wait), that verdict stands for
+// a first look at the name that shows that identity, which reads nothing
+// more; one that shows another identity (a number the kernel gave anew, or
+// another file), and every look before a new try after a wait, judge it as
+// `seen` again.
 struct OwnedAs {
   const FileSeen* seen = nullptr;
   Moment moment = Moment::kMoved;
   bool renamedFrom = false;
   KeptContent kept{};
+  bool justJudged = false;
 };
 // Removes what the run left at the temporary name `name`: the file `file`
 // that the run put there (by its identity, or as `owned` says), or where

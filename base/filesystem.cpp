@@ -355,12 +355,16 @@ namespace {
 // of a read of what it holds that failed, which tells nothing. Where the
 // device's numbers may not tell and what the file holds is known, only that
 // tells: a file put there since may show the number of the one the run let
-// go, as one made on the same disk takes it again.
+// go, as one made on the same disk takes it again. Not where the caller has
+// just judged what the name holds, at the identity this look shows
+// (`OwnedAs::justJudged`): that verdict stands. It was made on the file a
+// link leads to, not on the link.
 int isOwnFile(String name, const FileStatus& there, FileIdentity file, const OwnedAs& owned,
               bool* own) {
   bool bytesTell = owned.kept.known || (owned.seen != nullptr && owned.seen->bytes != nullptr);
   bool byContent = bytesTell && !deviceOffers(there.device, Offer::kTellingNumbers, -1, name);
-  *own = !byContent && sameIdentity(identityOf(there), file);
+  bool byIdentity = !byContent || (owned.justJudged && !S_ISLNK(there.mode));
+  *own = byIdentity && sameIdentity(identityOf(there), file);
   if (*own) return 0;
   if (owned.kept.known && byContent) {
     int failure = holdsKeptContent(owned.kept, {.name = name}, own);
@@ -388,13 +392,20 @@ int isOwnFileAt(String name, FileIdentity file, const OwnedAs& owned, JudgedStat
   return failure;
 }
 
+// How the name is known as the run's after a wait, which widens every
+// instant: by `owned`, but for a verdict made before the wait.
+OwnedAs afterWait(OwnedAs owned) {
+  owned.justJudged = false;
+  return owned;
+}
+
 }  // namespace
 
 bool stillHoldsOwnFile(String name, FileIdentity file, const OwnedAs& owned,
                        JudgedStatus* judged) {
   if (showsJudgedStatus(name, *judged)) return true;
   bool own = false;
-  return isOwnFileAt(name, file, owned, judged, &own) == 0 && own;
+  return isOwnFileAt(name, file, afterWait(owned), judged, &own) == 0 && own;
 }
 
 void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBehind* left,
@@ -411,7 +422,7 @@ void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBe
     // where it cannot be looked at, it is kept as not looked at.
     auto stillOwn = [&] {
       if (showsJudgedStatus(name, judged)) return true;
-      failure = isOwnFileAt(name, *file, owned, &judged, &own, &seen);
+      failure = isOwnFileAt(name, *file, afterWait(owned), &judged, &own, &seen);
       return own;
     };
     if (own) {
