@@ -958,9 +958,9 @@ enum class NewFileStep {
 // those bits would be lowered, only its owner keeps any, since what a
 // directory's default ACL took from it is not known. 0, or the
 // errno value of the failure, with nothing left behind but what *left names,
-// and *failed the step that failed (kMaking, kReadingAcl or kGivingRights).
+// and *step the step that failed (kMaking, kReadingAcl or kGivingRights).
 int createNewFile(String target, const FileStatus* replaced, const AccessAcl* replacedAcl,
-                  NewFileMode newMode, NewFile* file, NewFileStep* failed, LeftBehind* left);
+                  NewFileMode newMode, NewFile* file, NewFileStep* step, LeftBehind* left);
 // Gives the written new file the set-id bits it keeps of the file it
 // replaces, which a write by a process without the right to set them would
 // have cleared. 0, or the errno value of the failure.

@@ -377,16 +377,16 @@ int isOwnFile(String name, const FileStatus& there, FileIdentity file, const Own
 }
 
 // Whether the entry at `name` is the file `file` the run put there, as
-// `isOwnFile` judges it; *judged what it showed where it is, and *seen set
+// `isOwnFile` judges it; *judged what it showed where it is, and *found set
 // where a look found something there (as left where none did). 0 with *own
 // set (false where nothing is there), or the errno value of a look or read
 // that failed.
 int isOwnFileAt(String name, FileIdentity file, const OwnedAs& owned, JudgedStatus* judged,
-                bool* own, bool* seen = nullptr) {
+                bool* own, bool* found = nullptr) {
   *own = false;
   FileStatus there;
   if (!statEntryInto(name, &there)) return meansNothingThere(errno) ? 0 : errno;
-  if (seen != nullptr) *seen = true;
+  if (found != nullptr) *found = true;
   int failure = isOwnFile(name, there, file, owned, own);
   noteJudged(judged, there, *own ? Sameness::kSame : Sameness::kAnother);
   return failure;
@@ -410,19 +410,19 @@ bool stillHoldsOwnFile(String name, FileIdentity file, const OwnedAs& owned,
 
 void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBehind* left,
                       const OwnedAs& owned) {
-  bool seen = false;
+  bool found = false;
   bool removing = false;
   int failure = unknown;
   if (file != nullptr) {
     JudgedStatus judged;
     bool own = false;
-    failure = isOwnFileAt(name, *file, owned, &judged, &own, &seen);
+    failure = isOwnFileAt(name, *file, owned, &judged, &own, &found);
     // Before each new try of a removal refused as busy, the name must still
     // hold the run's file: where it holds another's, or nothing, that stays;
     // where it cannot be looked at, it is kept as not looked at.
     auto stillOwn = [&] {
       if (showsJudgedStatus(name, judged)) return true;
-      failure = isOwnFileAt(name, *file, afterWait(owned), &judged, &own, &seen);
+      failure = isOwnFileAt(name, *file, afterWait(owned), &judged, &own, &found);
       return own;
     };
     if (own) {
@@ -439,9 +439,9 @@ void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBe
   left->failure = failure;
   // After a rename, a look that fails cannot tell whether the rename left
   // it; one that saw it there, whose read failed, can.
-  left->why = removing                      ? LeftBehind::Why::kRemovalFailed
-              : owned.renamedFrom && !seen ? LeftBehind::Why::kMayStay
-                                           : LeftBehind::Why::kNotLookedAt;
+  left->why = removing                       ? LeftBehind::Why::kRemovalFailed
+              : owned.renamedFrom && !found ? LeftBehind::Why::kMayStay
+                                            : LeftBehind::Why::kNotLookedAt;
   copyStringBounded(name, left->name, kTemporaryNameBytes - 1);
 }
 
@@ -481,14 +481,14 @@ int renameOnto(String source, const FileStatus& file, const FileSeen& read, bool
   // stands: judging it whole would open it, which on a share that refuses a
   // step while a file is open, or just let go, keeps the step refused where
   // the target is a name of the source's file.
-  auto judged = [&] {
+  auto judgedAgain = [&] {
     if (!again()) return false;
     if (otherNames && !showsJudgedStatus(target, targetJudged)) {
       mayBeOneFile = mayBeNameOf(target, file, read, &targetJudged);
     }
     return true;
   };
-  int failure = renameFileReason(source, target, judgeAgain(judged));
+  int failure = renameFileReason(source, target, judgeAgain(judgedAgain));
   // A file with no other name than the source: the rename moved it, and
   // whatever is at the source now is another process's.
   if (failure != 0 || !mayBeOneFile) return failure;

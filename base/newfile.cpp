@@ -368,7 +368,7 @@ namespace {
 // looked at, what a default ACL took is not known, and only its owner keeps
 // any bits, those that the umask leaves.
 int createUnreplacingFile(String target, NewFileMode newMode, NewFile* file,
-                          NewFileStep* failed, LeftBehind* left) {
+                          NewFileStep* step, LeftBehind* left) {
   unsigned mode = newMode.mode & 0666;
   FileStatus created;
   int failure = createNewFileWithMode(target, mode, file, left, &created);
@@ -380,10 +380,10 @@ int createUnreplacingFile(String target, NewFileMode newMode, NewFile* file,
     lowered = groupWithinOthers(mode);
     if (lowered == mode || !mayHaveExtendedAcl(fd)) return 0;
   }
-  unsigned kept = file->hasIdentity ? created.mode : ~processUmask() & S_IRWXU;
-  if (::fchmod(fd, lowered & kept) == 0) return 0;
+  unsigned allowed = file->hasIdentity ? created.mode : ~processUmask() & S_IRWXU;
+  if (::fchmod(fd, lowered & allowed) == 0) return 0;
   failure = errno;
-  *failed = NewFileStep::kGivingRights;
+  *step = NewFileStep::kGivingRights;
   discardNewFile(file, left);
   return failure;
 }
@@ -391,10 +391,10 @@ int createUnreplacingFile(String target, NewFileMode newMode, NewFile* file,
 }  // namespace
 
 int createNewFile(String target, const FileStatus* replaced, const AccessAcl* replacedAcl,
-                  NewFileMode newMode, NewFile* file, NewFileStep* failed, LeftBehind* left) {
-  *failed = NewFileStep::kMaking;
+                  NewFileMode newMode, NewFile* file, NewFileStep* step, LeftBehind* left) {
+  *step = NewFileStep::kMaking;
   if (!isRegularFileStat(replaced)) {
-    return createUnreplacingFile(target, newMode, file, failed, left);
+    return createUnreplacingFile(target, newMode, file, step, left);
   }
   // Readable by no one else until it has the permissions of the file it
   // replaces, which may give others less than the process's umask would.
@@ -414,7 +414,7 @@ int createNewFile(String target, const FileStatus* replaced, const AccessAcl* re
     file->setIdMode = (mode & kSetId) != 0 ? mode : 0;
     return 0;
   }
-  *failed = aclUnread ? NewFileStep::kReadingAcl : NewFileStep::kGivingRights;
+  *step = aclUnread ? NewFileStep::kReadingAcl : NewFileStep::kGivingRights;
   discardNewFile(file, left);
   return failure;
 }
