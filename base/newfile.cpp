@@ -16,10 +16,10 @@
 //            permissions, its set-id bits aside; one that replaces none, its
 //            input's read and write bits (`createNewFile`). A copy gets the
 //            original's once its bytes are written (`copyAttributes`).
-//   written  The caller writes through `stream`. Where its device's numbers
-//            may not tell, the caller keeps what it wrote (`written`: its
-//            kind, size and digest), by which its hidden name is known as
-//            the run's from then on. Set-id bits are given now
+//   written  The caller writes through `stream`, and keeps what it wrote
+//            (`written`: its kind, size and digest) where its device's
+//            numbers may not tell: by that its hidden name is known as the
+//            run's from then on. Set-id bits are given now
 //            (`giveSetIdBits`), as a write would have cleared them.
 //   flushed  On the disk: by itself (`flushNewFile`), or with everything on
 //            its file system (`flushFileSystemOf`).
@@ -31,7 +31,9 @@
 //            and moves what is there (an exchange with the input, in
 //            replacements.cpp) or removes it (`removeLeftBehind`).
 //   moved into place  `moveNewFileInto`: closed and named, then renamed
-//            over the entry at its target.
+//            over the entry at its target; a rename refused as busy is
+//            tried again while its hidden name still holds it
+//            (`stillHoldsOwnFile`).
 //   dropped  `discardNewFile`, in any state before it is closed: closed, and
 //            its hidden name, if it has one, removed. The object is empty.
 //
@@ -41,8 +43,8 @@
 // in output.cpp). The failure kept is the first: what fails while a failure
 // is cleaned up never takes its place, and is named in *left instead. What
 // each failure leaves:
-//   - making it (kMaking): nothing; giving it its rights (kReadingAcl,
-//     kGivingRights): it is dropped;
+//   - making it (kMaking), or giving it its rights (kReadingAcl,
+//     kGivingRights): it is dropped, if it was opened;
 //   - naming an unnamed file (kNaming): nothing, as the file goes with its
 //     close;
 //   - its close (kClosing: a write error that the system reports only at the
