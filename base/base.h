@@ -532,25 +532,23 @@ struct KeptContent {
   std::uint64_t size = 0;
   Digest digest{};
 };
-// What is kept of a file of the kind `mode` (S_IFMT bits) that holds the
-// `length` bytes at `bytes`.
-KeptContent keepContent(unsigned mode, const char* bytes, std::uint64_t length);
-// What the file open at `descriptor` holds now, read whole from its start
-// by position (its offset stays where it is): 0, or the errno value of a look
-// or read that failed. Allocates nothing.
-int contentOfOpenFile(int descriptor, KeptContent* content);
-// The same for the entry at `name` itself: a regular file's bytes, or the
-// text of a symbolic link there, which is not followed. Allocates nothing.
-int contentAtName(String name, KeptContent* content);
-// Whether the file open at `descriptor` holds what was kept: of its kind
-// and size, and read whole from its start (its offset is left there), its
-// bytes, and none beyond them, of the digest kept. 0 with *holds set, or the
-// errno value of a look or read that failed. Allocates nothing.
-int holdsKeptContent(const KeptContent& kept, int descriptor, bool* holds);
-// The same for the entry at `name` itself (see `contentAtName`): 0 with
-// *holds set (false where nothing is there), or the errno value of a look
-// or read that failed. Allocates nothing.
-int nameHoldsKeptContent(const KeptContent& kept, String name, bool* holds);
+// Where what a file holds is read: the file open at `descriptor`, from its
+// start by position (its offset stays where it is), or where that is -1,
+// the entry at `name` itself: a regular file's bytes, or the text of a
+// symbolic link there, which is not followed.
+struct ContentAt {
+  int descriptor = -1;
+  String name = nullptr;
+};
+// What it holds now, read whole: 0, or the errno value of a look or read
+// that failed (EAGAIN: it was cut or grown as it was read, and holds no one
+// text that was read). Allocates nothing.
+int contentOf(ContentAt at, KeptContent* content);
+// Whether it holds what was kept: of its kind and size, then read from its
+// start, those bytes, and none beyond them, of the digest kept. 0 with
+// *holds set (false where nothing is at the name), or the errno value of a
+// look or read that failed. Allocates nothing.
+int holdsKeptContent(const KeptContent& kept, ContentAt at, bool* holds);
 
 // Reads the first `length` bytes of the file open at `descriptor` by their
 // position (its offset stays where it is), a piece at a time, each handed to
@@ -776,18 +774,28 @@ struct LeftBehind {
 // How a name the run left is known as its own beyond the identity of the
 // file it put there: as the file `seen` (`judgeFile` at `moment`), which
 // rules it in where numbers may not tell and the file was shown under
-// another; by what the run put there (`made`: what it wrote to it, or what a
-// link or copy it made there held as the run looked at it): a temporary name
+// another; by what the run put there (`kept`, where anything was kept: what
+// it wrote to it, or what a link or copy it made there held as the run
+// looked at it): a temporary name
 // the run drew is known to no one else, and where its device's numbers may
 // not tell, the file that holds those bytes, of that kind and size, is what
 // the run put there, whatever time it shows; and whether the name is the
 // source of a rename that may have left it (`renamedFrom`), where a look
-// that fails cannot tell whether it is still there.
+// that fails cannot tell whether it is still there. Where the caller has
+// just judged the file at the name whole (`justJudged`), and found it the
+// file `seen` at the identity the run put there, with nothing between that
+// judgement and this look that a save reaches (a hidden name the run drew,
+// which no save reaches by its name, and no wait), that verdict stands for
+// a first look at the name that shows that identity, which reads nothing
+// more; one that shows another identity (a number the kernel gave anew, or
+// another file), and every look before a new try after a wait, judge it as
+// `seen` again.
 struct OwnedAs {
   const FileSeen* seen = nullptr;
   Moment moment = Moment::kMoved;
   bool renamedFrom = false;
-  const KeptContent* made = nullptr;
+  KeptContent kept{};
+  bool justJudged = false;
 };
 // Removes what the run left at the temporary name `name`: the file `file`
 // that the run put there (by its identity, or as `owned` says), or where
@@ -800,35 +808,6 @@ struct OwnedAs {
 void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBehind* left,
                       const OwnedAs& owned = {});
 
-// A file being made to take the place of the entry at a name. It is written
-// under no name where the file system offers that (O_TMPFILE), so that a run
-// killed while it is written or waits to move it leaves nothing behind;
-// elsewhere under a temporary name beside the target. It gets a name only
-// when it is moved into place.
-// Its identity is taken as it is made, so that a failure later, a failed
-// look at it included, still removes it by its temporary name.
-struct NewFile {
-  FILE* stream = nullptr;  // the text goes here; null once closed
-  String name = nullptr;   // the temporary name of a named file; null for an unnamed one
-  unsigned setIdMode = 0;  // the permissions to give once written, when they hold set-id bits
-  bool hasIdentity = false;  // false where it could not be looked at as it was made
-  FileIdentity identity{};
-  // Its times as it was made carry no part of a second (`hasWholeSecondTimes`),
-  // or it could not be looked at: a save into it within one second may leave
-  // its status as it was.
-  bool wholeSecondTimes = false;
-  // Its device's numbers tell files apart; where they may not, what was
-  // written to it is known by its content (`written`, set by the writer once
-  // the whole text is handed over), which tells its hidden name's file.
-  bool numbersTell = true;
-  KeptContent written{};
-};
-// The permissions of a new file that replaces none, from its input: the
-// read and write bits `mode`, whose group bits are for the group `group`.
-struct NewFileMode {
-  unsigned mode = 0600;
-  unsigned group = 0;
-};
 // The access ACL (system.posix_acl_access) of a file as it was read:
 // `length` bytes at `bytes`, none where `length` is 0 (the file has none, or
 // its file system keeps none), or where it could not be read, `failure` the
@@ -860,40 +839,6 @@ struct GroupTaken {
   bool known = true;
   unsigned id = 0;
 };
-// The step at which a new file could not be made, or closed and named.
-enum class NewFileStep {
-  kMaking,        // making it
-  kReadingAcl,    // reading the access ACL that it was to take
-  kGivingRights,  // giving it the owner, group, ACL or permissions: a failure of
-                  // fchmod or of the ACL, or of fchown for another reason than a
-                  // refusal (which only drops bits)
-  kClosing,       // a write error that the system reported only at the close
-  kNaming,        // the temporary name, or the move to the target
-};
-// Makes the new file in the directory of `target`. When `replaced` is the
-// status of a regular file, the new file is made readable by its owner
-// alone, then takes the replaced file's owner and group where the process
-// may give them, each by itself, then its access ACL (`takeAccessAcl`:
-// `replacedAcl` where that is known, else read at `target`) and its
-// permissions. Where the owner cannot be kept the
-// set-user-id bit is dropped; where the group cannot, the set-group-id bit,
-// and its group and others each keep only what the replaced file let both
-// its group and others do. Set-id bits are given only once the text is
-// written (`giveSetIdBits`). A file that replaces none is made with the read
-// and write bits of `newMode`, less the umask; where its group (the
-// process's, or that of a set-group-id directory) is not `newMode.group`, its
-// group and its others each may do no more than `newMode` lets both the
-// group and others do, so that the members of a group that `newMode` denies
-// get nothing as others; where its group is `newMode.group` but it took an
-// access ACL from its directory's default ACL, whose named users and groups
-// get their rights within its group bits (the mask), those give no more
-// than its other bits; where it cannot be looked at as it is made and
-// those bits would be lowered, only its owner keeps any, since what a
-// directory's default ACL took from it is not known. 0, or the
-// errno value of the failure, with nothing left behind but what *left names,
-// and *failed the step that failed (kMaking, kReadingAcl or kGivingRights).
-int createNewFile(String target, const FileStatus* replaced, const AccessAcl* replacedAcl,
-                  NewFileMode newMode, NewFile* file, NewFileStep* failed, LeftBehind* left);
 // Gives the new file open at `to` the access ACL of the file it stands in
 // for, from `from`: that ACL, or none where that file has none (whatever the
 // new file took from its directory's default ACL). Where the new file's
@@ -926,18 +871,6 @@ int takeAccessAcl(int to, AclSource from, GroupTaken group, unsigned* mode, bool
 // read, or could not be, what it denies is not known: the group and other
 // bits go. Allocates nothing.
 unsigned withoutNamedRights(const AccessAcl* acl, unsigned mode);
-// Gives the written new file the set-id bits it keeps of the file it
-// replaces, which a write by a process without the right to set them would
-// have cleared. 0, or the errno value of the failure.
-int giveSetIdBits(const NewFile& file);
-// Puts the new file's bytes on the disk, the file alone (fsync). 0, or the
-// errno value of the failure.
-int flushNewFile(const NewFile& file);
-// Puts everything written on the new file's file system on the disk
-// (syncfs), which costs one wait for the device for many files; where that
-// also reports their failures, see `flushesOncePerGroup`. 0, or the errno
-// value of the failure.
-int flushFileSystemOf(const NewFile& file);
 // Whether one flush of a file system may stand for a flush of each new file
 // on it: where the flush reports the write-back failures of the files it
 // flushes (Linux 5.8 and later; `release` as uname gives it) and flushes
@@ -961,6 +894,85 @@ enum class Offer {
 bool deviceOffers(std::uint64_t device, Offer offer, int descriptor, String path = nullptr);
 // How many files the process may have open at once (INT_MAX: no limit).
 int openFilesLimit();
+
+// New files. A file being made to take the place of the entry at a name is
+// written under no name where the file system offers that (O_TMPFILE), so
+// that a run killed while it is written or waits to move it leaves nothing
+// behind, and gets a name only as it is moved into place; elsewhere it is
+// written under a temporary name beside the target. Its identity is taken
+// as it is made, so that a failure later, a failed look at it included,
+// still removes it by its temporary name. base/newfile.cpp describes its
+// states (made, written, flushed, closed and named, moved into place, or
+// dropped on the way), the steps between them, and what each failure
+// leaves.
+struct NewFile {
+  FILE* stream = nullptr;  // the text goes here; null once closed
+  String name = nullptr;   // the temporary name of a named file; null for an unnamed one
+  unsigned setIdMode = 0;  // the permissions to give once written, when they hold set-id bits
+  bool hasIdentity = false;  // false where it could not be looked at as it was made
+  FileIdentity identity{};
+  // Its times as it was made carry no part of a second (`hasWholeSecondTimes`),
+  // or it could not be looked at: a save into it within one second may leave
+  // its status as it was.
+  bool wholeSecondTimes = false;
+  // Its device's numbers tell files apart; where they may not, what was
+  // written to it is known by its content (`written`, set by the writer once
+  // the whole text is handed over), which tells its hidden name's file.
+  bool numbersTell = true;
+  KeptContent written{};
+};
+// The permissions of a new file that replaces none, from its input: the
+// read and write bits `mode`, whose group bits are for the group `group`.
+struct NewFileMode {
+  unsigned mode = 0600;
+  unsigned group = 0;
+};
+// The step at which a new file could not be made, or closed and named.
+enum class NewFileStep {
+  kMaking,        // making it
+  kReadingAcl,    // reading the access ACL that it was to take
+  kGivingRights,  // giving it the owner, group, ACL or permissions: a failure of
+                  // fchmod or of the ACL, or of fchown for another reason than a
+                  // refusal (which only drops bits)
+  kClosing,       // a write error that the system reported only at the close
+  kNaming,        // the temporary name, or the move to the target
+};
+// Makes the new file in the directory of `target`. When `replaced` is the
+// status of a regular file, the new file is made readable by its owner
+// alone, then takes the replaced file's owner and group where the process
+// may give them, each by itself, then its access ACL (`takeAccessAcl`:
+// `replacedAcl` where that is known, else read at `target`) and its
+// permissions. Where the owner cannot be kept the
+// set-user-id bit is dropped; where the group cannot, the set-group-id bit,
+// and its group and others each keep only what the replaced file let both
+// its group and others do. Set-id bits are given only once the text is
+// written (`giveSetIdBits`). A file that replaces none is made with the read
+// and write bits of `newMode`, less the umask; where its group (the
+// process's, or that of a set-group-id directory) is not `newMode.group`, its
+// group and its others each may do no more than `newMode` lets both the
+// group and others do, so that the members of a group that `newMode` denies
+// get nothing as others; where its group is `newMode.group` but it took an
+// access ACL from its directory's default ACL, whose named users and groups
+// get their rights within its group bits (the mask), those give no more
+// than its other bits; where it cannot be looked at as it is made and
+// those bits would be lowered, only its owner keeps any, since what a
+// directory's default ACL took from it is not known. 0, or the
+// errno value of the failure, with nothing left behind but what *left names,
+// and *step the step that failed (kMaking, kReadingAcl or kGivingRights).
+int createNewFile(String target, const FileStatus* replaced, const AccessAcl* replacedAcl,
+                  NewFileMode newMode, NewFile* file, NewFileStep* step, LeftBehind* left);
+// Gives the written new file the set-id bits it keeps of the file it
+// replaces, which a write by a process without the right to set them would
+// have cleared. 0, or the errno value of the failure.
+int giveSetIdBits(const NewFile& file);
+// Puts the new file's bytes on the disk, the file alone (fsync). 0, or the
+// errno value of the failure.
+int flushNewFile(const NewFile& file);
+// Puts everything written on the new file's file system on the disk
+// (syncfs), which costs one wait for the device for many files; where that
+// also reports their failures, see `flushesOncePerGroup`. 0, or the errno
+// value of the failure.
+int flushFileSystemOf(const NewFile& file);
 // Closes the new file and gives it a name beside `target`: an unnamed file
 // gets a temporary name now (another where one is taken), a named one keeps
 // its own. 0 with the name in `name` and the file's status as it was closed
@@ -1172,12 +1184,12 @@ constexpr WrittenId kNoRecord = -1;
 // A name the run is about to give its text for the input; its record.
 WrittenId noteWriting(String path, String inputName);
 // The run's text is at the record's name: the file `file`, of which `kept`
-// was kept (null: nothing), with the status it was closed with where that
-// is given (`placed`); for a new text at its input's name, `backup` is the
-// record of the backup that holds what the input's name held before the
+// was kept (where it is `known`), with the status it was closed with where
+// that is given (`placed`); for a new text at its input's name, `backup` is
+// the record of the backup that holds what the input's name held before the
 // run (kNoRecord: none).
 void notePlaced(WrittenId record, FileIdentity file, WrittenId backup = kNoRecord,
-                const KeptContent* kept = nullptr, const FileStatus* placed = nullptr);
+                const KeptContent& kept = {}, const FileStatus* placed = nullptr);
 // Both at once, for an output moved into place.
 void noteWritten(String path, String inputName, FileIdentity file);
 // The record's name holds another's file, which the run linked there (a save

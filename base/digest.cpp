@@ -53,9 +53,56 @@ int digestOfFirst(int descriptor, std::uint64_t size, Digest* digest, bool* exac
   return failure;
 }
 
-// Opens the regular file at `name` itself (a symbolic link there is not
-// followed) for reading, without waiting for a writer; -1 with errno set.
-int openEntry(String name) { return ::open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); }
+// What the file open at `descriptor` holds now, read whole: 0, or the errno
+// value of a look or read that failed (EAGAIN: cut or grown as it was read).
+int contentOfOpenFile(int descriptor, KeptContent* content) {
+  FileStatus now;
+  if (!statOpenDescriptorInto(descriptor, &now)) return errno;
+  Digest digest;
+  bool exactly = false;
+  if (int failure = digestOfFirst(descriptor, now.size, &digest, &exactly); failure != 0) {
+    return failure;
+  }
+  // A file cut or grown while it was read holds no one text that was read.
+  if (!exactly) return EAGAIN;
+  *content = {true, now.mode & S_IFMT, now.size, digest};
+  return 0;
+}
+
+// Whether the file open at `descriptor` holds what was kept (see
+// `holdsKeptContent`): 0 with *holds set, or the errno value of a look or
+// read that failed.
+int openFileHolds(const KeptContent& kept, int descriptor, bool* holds) {
+  FileStatus now;
+  if (!statOpenDescriptorInto(descriptor, &now)) return errno;
+  if (!kept.known || (now.mode & S_IFMT) != kept.kind || now.size != kept.size) return 0;
+  Digest digest;
+  bool exactly = false;
+  int failure = digestOfFirst(descriptor, kept.size, &digest, &exactly);
+  *holds = exactly && sameDigest(digest, kept.digest);
+  return failure;
+}
+
+// Reads the entry at `name` itself, which a look showed as `entry`: the text
+// of a symbolic link, handed to `linkText` as what is kept of it, or the
+// file there, opened without following a link put there since and without
+// waiting for a writer, handed to `openFile` by its descriptor, which is
+// closed after. 0, or the errno value of what failed.
+template <typename LinkText, typename OpenFile>
+int readEntry(String name, const FileStatus& entry, LinkText linkText, OpenFile openFile) {
+  if (S_ISLNK(entry.mode)) {
+    char link[PATH_MAX];
+    ssize_t n = ::readlink(name, link, sizeof link);
+    if (n < 0) return errno;
+    auto length = static_cast<std::uint64_t>(n);
+    return linkText(KeptContent{true, entry.mode & S_IFMT, length, digestOf(link, length)});
+  }
+  int descriptor = ::open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return errno;
+  int failure = openFile(descriptor);
+  ::close(descriptor);
+  return failure;
+}
 
 }  // namespace
 
@@ -74,73 +121,34 @@ Digest digestOf(const char* bytes, std::uint64_t length) {
   return digestOfHash(XXH3_128bits(bytes, static_cast<std::size_t>(length)));
 }
 
-KeptContent keepContent(unsigned mode, const char* bytes, std::uint64_t length) {
-  return {true, mode & S_IFMT, length, digestOf(bytes, length)};
-}
-
-int contentOfOpenFile(int descriptor, KeptContent* content) {
+int contentOf(ContentAt at, KeptContent* content) {
   *content = KeptContent{};
-  FileStatus now;
-  if (!statOpenDescriptorInto(descriptor, &now)) return errno;
-  Digest digest;
-  bool exactly = false;
-  if (int failure = digestOfFirst(descriptor, now.size, &digest, &exactly); failure != 0) {
-    return failure;
-  }
-  // A file cut or grown while it was read holds no one text that was read.
-  if (!exactly) return EAGAIN;
-  *content = {true, now.mode & S_IFMT, now.size, digest};
-  return 0;
-}
-
-int contentAtName(String name, KeptContent* content) {
-  *content = KeptContent{};
+  if (at.descriptor >= 0) return contentOfOpenFile(at.descriptor, content);
   FileStatus entry;
-  if (!statEntryInto(name, &entry)) return errno;
-  if (S_ISLNK(entry.mode)) {
-    char link[PATH_MAX];
-    ssize_t n = ::readlink(name, link, sizeof link);
-    if (n < 0) return errno;
-    *content = keepContent(entry.mode, link, static_cast<std::uint64_t>(n));
-    return 0;
-  }
-  int descriptor = openEntry(name);
-  if (descriptor < 0) return errno;
-  int failure = contentOfOpenFile(descriptor, content);
-  ::close(descriptor);
-  return failure;
+  if (!statEntryInto(at.name, &entry)) return errno;
+  return readEntry(
+      at.name, entry,
+      [&](const KeptContent& link) {
+        *content = link;
+        return 0;
+      },
+      [&](int descriptor) { return contentOfOpenFile(descriptor, content); });
 }
 
-int holdsKeptContent(const KeptContent& kept, int descriptor, bool* holds) {
+int holdsKeptContent(const KeptContent& kept, ContentAt at, bool* holds) {
   *holds = false;
-  FileStatus now;
-  if (!statOpenDescriptorInto(descriptor, &now)) return errno;
-  if (!kept.known || (now.mode & S_IFMT) != kept.kind || now.size != kept.size) return 0;
-  Digest digest;
-  bool exactly = false;
-  int failure = digestOfFirst(descriptor, kept.size, &digest, &exactly);
-  *holds = exactly && sameDigest(digest, kept.digest);
-  return failure;
-}
-
-int nameHoldsKeptContent(const KeptContent& kept, String name, bool* holds) {
-  *holds = false;
-  KeptContent there;
+  if (at.descriptor >= 0) return openFileHolds(kept, at.descriptor, holds);
   FileStatus entry;
-  if (!statEntryInto(name, &entry)) return meansNothingThere(errno) ? 0 : errno;
+  if (!statEntryInto(at.name, &entry)) return meansNothingThere(errno) ? 0 : errno;
   if (!kept.known || (entry.mode & S_IFMT) != kept.kind) return 0;
-  if (S_ISLNK(entry.mode)) {
-    if (int failure = contentAtName(name, &there); failure != 0) {
-      return meansNothingThere(failure) ? 0 : failure;
-    }
-    *holds = there.size == kept.size && sameDigest(there.digest, kept.digest);
-    return 0;
-  }
-  int descriptor = openEntry(name);
-  if (descriptor < 0) return meansNothingThere(errno) ? 0 : errno;
-  int failure = holdsKeptContent(kept, descriptor, holds);
-  ::close(descriptor);
-  return failure;
+  int failure = readEntry(
+      at.name, entry,
+      [&](const KeptContent& link) {
+        *holds = link.size == kept.size && sameDigest(link.digest, kept.digest);
+        return 0;
+      },
+      [&](int descriptor) { return openFileHolds(kept, descriptor, holds); });
+  return meansNothingThere(failure) ? 0 : failure;
 }
 
 }  // namespace quirma::base

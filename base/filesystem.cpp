@@ -1,5 +1,6 @@
 #include "base/base.h"
 #include "base/digest.h"
+#include "base/newfile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,7 +11,6 @@
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <sys/utsname.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -101,230 +101,6 @@ int copySymbolicLink(String source, String target) {
   String link = readSymbolicLink(source);
   if (link == nullptr) return errno;
   return ::symlink(link, target) == 0 ? 0 : errno;
-}
-
-// A refusal to give a file away: the process may not (EPERM), or the owner
-// or group has no meaning here (EINVAL, as in a user namespace that does not
-// map it).
-bool isRefusal(int failure) { return failure == EPERM || failure == EINVAL; }
-
-// The permissions `mode`, given for one group, for a file of another group:
-// its group and its others each get at most what `mode` lets both the group
-// and others do. The members of the group it was given for fall among the
-// file's others, and what it denied them stays denied (0604 gives 0600).
-unsigned forAnotherGroup(unsigned mode) {
-  unsigned both = mode & (mode >> 3) & S_IRWXO;
-  return (mode & ~static_cast<unsigned>(S_IRWXG | S_IRWXO)) | both << 3 | both;
-}
-
-// The owner and group of a file replaced or copied, with the permissions
-// *mode it may then have. Where the process may not give both at once, each
-// is tried by itself: its owner may keep a file's owner, say, but not give it
-// a group it is not in. A refusal leaves that one the process's own, which is
-// no failure, but then the rights given through it go: the set-user-id bit
-// with the owner; with the group, the set-group-id bit, and the group and
-// others keep only what both might do (`forAnotherGroup`), so that no one
-// gets rights that the original did not give them; *taken says whether the
-// group was kept, and where it was not, which group the file has instead
-// (looked at only then), for the ACL it takes. 0, or the errno value of the
-// failure.
-int takeOwner(int fd, unsigned owner, unsigned group, unsigned* mode, GroupTaken* taken) {
-  *mode &= 07777;
-  *taken = GroupTaken{};
-  constexpr auto kUnchanged = static_cast<unsigned>(-1);
-  if (::fchown(fd, owner, group) == 0) return 0;
-  if (!isRefusal(errno)) return errno;
-  if (::fchown(fd, owner, kUnchanged) != 0) {
-    if (!isRefusal(errno)) return errno;
-    *mode &= ~static_cast<unsigned>(S_ISUID);
-  }
-  if (::fchown(fd, kUnchanged, group) != 0) {
-    if (!isRefusal(errno)) return errno;
-    *mode = forAnotherGroup(*mode) & ~static_cast<unsigned>(S_ISGID);
-    struct stat st;
-    bool known = ::fstat(fd, &st) == 0;
-    *taken = {false, known, known ? static_cast<unsigned>(st.st_gid) : 0};
-  }
-  return 0;
-}
-
-// The access ACL and the permissions after the owner: changing the owner can
-// clear set-id bits, which the permissions then set again; they also set the
-// ACL's mask, which setting the ACL would otherwise leave as it found it. The
-// ACL's owning group and others are lowered as the mode's are where the group
-// could not be kept (see takeAccessAcl).
-int takeOwnerAndPermissions(int from, int to, unsigned owner, unsigned group, unsigned mode) {
-  GroupTaken taken;
-  bool unread = false;
-  int failure = takeOwner(to, owner, group, &mode, &taken);
-  if (failure == 0) failure = takeAccessAcl(to, {nullptr, from, nullptr}, taken, &mode, &unread);
-  if (failure != 0) return failure;
-  return ::fchmod(to, mode) == 0 ? 0 : errno;
-}
-
-int copyAttributes(int from, int to, const struct stat& st) {
-  int failure = takeOwnerAndPermissions(from, to, st.st_uid, st.st_gid, st.st_mode);
-  if (failure != 0) return failure;
-  const struct timespec times[2] = {st.st_atim, st.st_mtim};
-  return ::futimens(to, times) == 0 ? 0 : errno;
-}
-
-// Unnamed files get their name through /proc/self/fd; without it they cannot
-// get one, and the run uses named temporary files.
-bool canNameUnnamedFiles() {
-  static const bool procMounted = ::access("/proc/self/fd", X_OK) == 0;
-  return procMounted;
-}
-
-// The directory of `target` as a name to open: "." when it has none.
-void directoryOf(String target, char (&buffer)[kTemporaryNameBytes]) {
-  int last = findCharBackward(target, pathSeparator, 0, stringLength(target) - 1);
-  if (last < 0) {
-    std::snprintf(buffer, sizeof buffer, ".");
-  } else {
-    std::snprintf(buffer, sizeof buffer, "%.*s", last == 0 ? 1 : last, target);
-  }
-}
-
-// An unnamed file in the directory of `target`; -1 with errno set when the
-// file system (or the system) offers none, or the directory cannot hold it.
-int openUnnamedFile(String target, unsigned mode) {
-  char directory[kTemporaryNameBytes];
-  directoryOf(target, directory);
-  return ::open(directory, O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-}
-
-// Errors of O_TMPFILE that mean "not offered here" rather than "cannot".
-bool isUnnamedFileUnsupported(int failure) {
-  return failure == EOPNOTSUPP || failure == EISDIR || failure == EINVAL;
-}
-
-// A named temporary file beside `target`, *name its name; -1 with errno set.
-// It is open for reading too, so that what it holds can be read back where
-// that tells it as the run's (see `dropNewFile`).
-int openNamedTemporaryFile(String target, unsigned mode, String* name) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char candidate[kTemporaryNameBytes];
-    if (!temporaryNameBeside(target, candidate)) {
-      errno = ENAMETOOLONG;
-      return -1;
-    }
-    int fd = ::open(candidate, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd >= 0) *name = copyBytes(candidate, stringLength(candidate));
-    return fd;
-  }
-  errno = EEXIST;
-  return -1;
-}
-
-// Its status as it is now, the bytes written so far flushed, into *status,
-// and its identity, where it was not taken as it was made; 0, or the errno
-// value of the look that failed.
-int takeIdentity(NewFile* file, int fd, FileStatus* status) {
-  if (file->stream != nullptr) std::fflush(file->stream);
-  struct stat st;
-  if (::fstat(fd, &st) != 0) return file->hasIdentity ? 0 : errno;
-  fillStatus(st, status);
-  if (!file->hasIdentity) file->identity = identityOf(*status);
-  file->hasIdentity = true;
-  return 0;
-}
-
-// A descriptor of its own of a new file, which outlives the file's close:
-// where its device's numbers may not tell, the file at its temporary name is
-// the run's only by what it holds as the run lets it go, and a failure that
-// only the close reports (a write the server lost) may leave it other bytes
-// than those written, so what it holds is read back once it is closed.
-// `failure` is the errno value where none could be made (`descriptor` -1).
-struct HeldOpen {
-  int descriptor = -1;
-  int failure = 0;
-};
-
-HeldOpen holdOpen(int fd) {
-  HeldOpen held;
-  held.descriptor = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (held.descriptor < 0) held.failure = errno;
-  return held;
-}
-
-void letGo(HeldOpen held) {
-  if (held.descriptor >= 0) ::close(held.descriptor);
-}
-
-// Removes the temporary name `name` of a new file the run closed, as the
-// file `file` it made there (null where it could not be looked at, for the
-// reason `unknown`; see removeLeftBehind), or where its device's numbers may
-// not tell (`byContent`), as the file that holds what it held once closed,
-// read back through `held`, which is let go before the removal. A read back
-// that fails decides nothing: the name stays as it is. What stays is named
-// in *left.
-void removeClosed(String name, const FileIdentity* file, int unknown, bool byContent,
-                  HeldOpen held, LeftBehind* left) {
-  KeptContent content;
-  int readFailure = byContent ? held.failure : 0;
-  if (byContent && held.descriptor >= 0) readFailure = contentOfOpenFile(held.descriptor, &content);
-  letGo(held);
-  if (readFailure != 0) {
-    removeLeftBehind(name, nullptr, readFailure, left);
-  } else {
-    removeLeftBehind(name, file, unknown, left, {.made = byContent ? &content : nullptr});
-  }
-}
-
-// Closes the new file open at `fd` (its stream, where it has one) and
-// removes its temporary name, if any, as the file the run made there (see
-// removeClosed: a text that was cut short by a failed write holds what
-// reached it, not what was handed over); what stays there is named in
-// *left.
-void dropNewFile(NewFile* file, int fd, LeftBehind* left) {
-  FileStatus made{};
-  bool named = file->name != nullptr;
-  int lookFailure = named ? takeIdentity(file, fd, &made) : 0;
-  bool byContent = named && !file->numbersTell;
-  HeldOpen held = byContent ? holdOpen(fd) : HeldOpen{};
-  if (file->stream != nullptr) {
-    std::fclose(file->stream);
-  } else {
-    ::close(fd);
-  }
-  if (named) {
-    removeClosed(file->name, file->hasIdentity ? &file->identity : nullptr, lookFailure, byContent,
-                 held, left);
-  }
-  *file = NewFile{};
-}
-
-// A new file beside `target` (see NewFile), made with the mode, and where
-// it could be looked at (`hasIdentity`), its status as made in *made, if
-// asked for; what a failure leaves is named in *left.
-int createNewFileWithMode(String target, unsigned mode, NewFile* file, LeftBehind* left,
-                          FileStatus* made = nullptr) {
-  *file = NewFile{};
-  int fd = canNameUnnamedFiles() ? openUnnamedFile(target, mode) : -1;
-  if (fd < 0 && (!canNameUnnamedFiles() || isUnnamedFileUnsupported(errno))) {
-    fd = openNamedTemporaryFile(target, mode, &file->name);
-  }
-  if (fd < 0) return errno;
-  // Where it cannot be looked at now, the look as it is closed stands in.
-  struct stat st;
-  file->hasIdentity = ::fstat(fd, &st) == 0;
-  file->wholeSecondTimes = true;
-  if (file->hasIdentity) {
-    FileStatus status;
-    fillStatus(st, &status);
-    file->identity = identityOf(status);
-    file->wholeSecondTimes = hasWholeSecondTimes(status);
-    if (made != nullptr) *made = status;
-  }
-  file->numbersTell = deviceOffers(file->hasIdentity ? file->identity.device : 0,
-                                   Offer::kTellingNumbers, fd);
-  file->stream = ::fdopen(fd, "wb");
-  if (file->stream != nullptr) return 0;
-  int failure = errno;
-  dropNewFile(file, fd, left);
-  return failure;
 }
 
 }  // namespace
@@ -579,16 +355,19 @@ namespace {
 // of a read of what it holds that failed, which tells nothing. Where the
 // device's numbers may not tell and what the file holds is known, only that
 // tells: a file put there since may show the number of the one the run let
-// go, as one made on the same disk takes it again.
+// go, as one made on the same disk takes it again. Not where the caller has
+// just judged what the name holds, at the identity this look shows
+// (`OwnedAs::justJudged`): that verdict stands. It was made on the file a
+// link leads to, not on the link.
 int isOwnFile(String name, const FileStatus& there, FileIdentity file, const OwnedAs& owned,
               bool* own) {
-  bool made = owned.made != nullptr && owned.made->known;
-  bool byContent = (made || (owned.seen != nullptr && owned.seen->bytes != nullptr)) &&
-                   !deviceOffers(there.device, Offer::kTellingNumbers, -1, name);
-  *own = !byContent && sameIdentity(identityOf(there), file);
+  bool bytesTell = owned.kept.known || (owned.seen != nullptr && owned.seen->bytes != nullptr);
+  bool byContent = bytesTell && !deviceOffers(there.device, Offer::kTellingNumbers, -1, name);
+  bool byIdentity = !byContent || (owned.justJudged && !S_ISLNK(there.mode));
+  *own = byIdentity && sameIdentity(identityOf(there), file);
   if (*own) return 0;
-  if (made && byContent) {
-    int failure = nameHoldsKeptContent(*owned.made, name, own);
+  if (owned.kept.known && byContent) {
+    int failure = holdsKeptContent(owned.kept, {.name = name}, own);
     if (failure != 0 || *own) return failure;
   }
   int failure = 0;
@@ -598,19 +377,26 @@ int isOwnFile(String name, const FileStatus& there, FileIdentity file, const Own
 }
 
 // Whether the entry at `name` is the file `file` the run put there, as
-// `isOwnFile` judges it; *judged what it showed where it is, and *seen set
+// `isOwnFile` judges it; *judged what it showed where it is, and *found set
 // where a look found something there (as left where none did). 0 with *own
 // set (false where nothing is there), or the errno value of a look or read
 // that failed.
 int isOwnFileAt(String name, FileIdentity file, const OwnedAs& owned, JudgedStatus* judged,
-                bool* own, bool* seen = nullptr) {
+                bool* own, bool* found = nullptr) {
   *own = false;
   FileStatus there;
   if (!statEntryInto(name, &there)) return meansNothingThere(errno) ? 0 : errno;
-  if (seen != nullptr) *seen = true;
+  if (found != nullptr) *found = true;
   int failure = isOwnFile(name, there, file, owned, own);
   noteJudged(judged, there, *own ? Sameness::kSame : Sameness::kAnother);
   return failure;
+}
+
+// How the name is known as the run's after a wait, which widens every
+// instant: by `owned`, but for a verdict made before the wait.
+OwnedAs afterWait(OwnedAs owned) {
+  owned.justJudged = false;
+  return owned;
 }
 
 }  // namespace
@@ -619,24 +405,24 @@ bool stillHoldsOwnFile(String name, FileIdentity file, const OwnedAs& owned,
                        JudgedStatus* judged) {
   if (showsJudgedStatus(name, *judged)) return true;
   bool own = false;
-  return isOwnFileAt(name, file, owned, judged, &own) == 0 && own;
+  return isOwnFileAt(name, file, afterWait(owned), judged, &own) == 0 && own;
 }
 
 void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBehind* left,
                       const OwnedAs& owned) {
-  bool seen = false;
+  bool found = false;
   bool removing = false;
   int failure = unknown;
   if (file != nullptr) {
     JudgedStatus judged;
     bool own = false;
-    failure = isOwnFileAt(name, *file, owned, &judged, &own, &seen);
+    failure = isOwnFileAt(name, *file, owned, &judged, &own, &found);
     // Before each new try of a removal refused as busy, the name must still
     // hold the run's file: where it holds another's, or nothing, that stays;
     // where it cannot be looked at, it is kept as not looked at.
     auto stillOwn = [&] {
       if (showsJudgedStatus(name, judged)) return true;
-      failure = isOwnFileAt(name, *file, owned, &judged, &own, &seen);
+      failure = isOwnFileAt(name, *file, afterWait(owned), &judged, &own, &found);
       return own;
     };
     if (own) {
@@ -653,9 +439,9 @@ void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBe
   left->failure = failure;
   // After a rename, a look that fails cannot tell whether the rename left
   // it; one that saw it there, whose read failed, can.
-  left->why = removing                      ? LeftBehind::Why::kRemovalFailed
-              : owned.renamedFrom && !seen ? LeftBehind::Why::kMayStay
-                                           : LeftBehind::Why::kNotLookedAt;
+  left->why = removing                       ? LeftBehind::Why::kRemovalFailed
+              : owned.renamedFrom && !found ? LeftBehind::Why::kMayStay
+                                            : LeftBehind::Why::kNotLookedAt;
   copyStringBounded(name, left->name, kTemporaryNameBytes - 1);
 }
 
@@ -695,14 +481,14 @@ int renameOnto(String source, const FileStatus& file, const FileSeen& read, bool
   // stands: judging it whole would open it, which on a share that refuses a
   // step while a file is open, or just let go, keeps the step refused where
   // the target is a name of the source's file.
-  auto judged = [&] {
+  auto judgedAgain = [&] {
     if (!again()) return false;
     if (otherNames && !showsJudgedStatus(target, targetJudged)) {
       mayBeOneFile = mayBeNameOf(target, file, read, &targetJudged);
     }
     return true;
   };
-  int failure = renameFileReason(source, target, judgeAgain(judged));
+  int failure = renameFileReason(source, target, judgeAgain(judgedAgain));
   // A file with no other name than the source: the rename moved it, and
   // whatever is at the source now is another process's.
   if (failure != 0 || !mayBeOneFile) return failure;
@@ -808,10 +594,10 @@ Sameness judgeSourceAgain(String source, FileIdentity sourceEntry, const FileSee
   return verdict;
 }
 
-// A second name just made at `name` (a link of the source, or a symbolic
-// link's copy) as it was looked at once made: its identity where the look
-// worked, else the errno value of the failure.
-struct Made {
+// A look at a second name just made at `name` (a link of the source, or a
+// symbolic link's copy): its identity where the look worked, else the errno
+// value of the failure.
+struct SecondNameLook {
   bool looked;
   int lookFailure;
   FileStatus status;  // as looked at; where the look failed, the file read's at the source's entry
@@ -824,46 +610,47 @@ struct Made {
   int contentFailure;
 };
 
-// Looks at what was just made at `name`, so that only it is moved or
-// removed, then judges whether the source still leads to the file read
+// Looks at what was just made at `name`, so that only it is moved or removed,
+// then judges whether the source still leads to the file read
 // (`judgeSource`): what was made is of the file read only where it does. A
 // link that cannot be looked at is taken for the entry `sourceEntry`; what
 // went before the look is no second name of the file read, whatever the
-// source shows (`madeGone`). *given is the verdict, with the identity
-// found, and where numbers may not tell, what was made holds what it may
-// have to be known by (`Made::content`), or the failure of that read. A
-// name gone by then is nothing to know. Allocates nothing.
-Made lookAtMade(String name, String source, FileIdentity sourceEntry, const FileSeen& read,
-                SecondName* given) {
-  Made made{};
-  made.looked = statEntryInto(name, &made.status);
-  if (!made.looked) {
-    made.lookFailure = errno;
+// source shows (`madeGone`). *given is the verdict, with the identity found,
+// and where numbers may not tell, what was made holds what it may have to be
+// known by (`SecondNameLook::content`), or the failure of that read. A name
+// gone by then is nothing to know. Allocates nothing.
+SecondNameLook lookAtSecondName(String name, String source, FileIdentity sourceEntry,
+                                const FileSeen& read, SecondName* given) {
+  SecondNameLook look{};
+  look.looked = statEntryInto(name, &look.status);
+  if (!look.looked) {
+    look.lookFailure = errno;
     // A link not seen stands for the file read, at the source's entry.
-    made.status = *read.status;
-    made.status.device = sourceEntry.device;
-    made.status.inode = sourceEntry.inode;
+    look.status = *read.status;
+    look.status.device = sourceEntry.device;
+    look.status.inode = sourceEntry.inode;
   }
   *given = SecondName{};
   given->source = judgeSource(source, sourceEntry, read, Moment::kLinked, &given->lookFailure,
                               &given->sourceSeen);
-  given->madeGone = given->source == Sameness::kSame && !made.looked &&
-                    meansNothingThere(made.lookFailure);
-  given->file = identityOf(made.status);
-  if (made.looked && (!holdsFileRead(*given) || S_ISLNK(made.status.mode)) &&
-      !deviceOffers(made.status.device, Offer::kTellingNumbers, -1, name)) {
-    int failure = contentAtName(name, &made.content);
-    if (!meansNothingThere(failure)) made.contentFailure = failure;
+  given->madeGone = given->source == Sameness::kSame && !look.looked &&
+                    meansNothingThere(look.lookFailure);
+  given->file = identityOf(look.status);
+  if (look.looked && (!holdsFileRead(*given) || S_ISLNK(look.status.mode)) &&
+      !deviceOffers(look.status.device, Offer::kTellingNumbers, -1, name)) {
+    int failure = contentOf({.name = name}, &look.content);
+    if (!meansNothingThere(failure)) look.contentFailure = failure;
   }
-  return made;
+  return look;
 }
 
 // Makes the second name under a temporary name, by `make` (a link, or a
-// symbolic link's copy), then, where it is of the file read (`lookAtMade`),
-// moves it to `target`; else it goes again. Where the look at what was made
-// fails, a link is taken for the source's entry, and a copy is not known. 0
-// with *given, or the errno value of the failure with nothing left behind
-// but what *left names; *made is false when `make` failed.
+// symbolic link's copy), then, where it is of the file read
+// (`lookAtSecondName`), moves it to `target`; else it goes again. Where the
+// look at what was made fails, a link is taken for the source's entry, and a
+// copy is not known. 0 with *given, or the errno value of the failure with
+// nothing left behind but what *left names; *made is false when `make`
+// failed.
 template <typename Make>
 int makeThenRename(String source, FileIdentity sourceEntry, const FileSeen& read, String target,
                    bool isCopy, Make make, bool* made, SecondName* given, LeftBehind* left) {
@@ -875,7 +662,7 @@ int makeThenRename(String source, FileIdentity sourceEntry, const FileSeen& read
     if (failure == EEXIST) continue;
     if (failure != 0) return failure;
     *made = true;
-    Made second = lookAtMade(candidate, source, sourceEntry, read, given);
+    SecondNameLook second = lookAtSecondName(candidate, source, sourceEntry, read, given);
     FileIdentity identity = identityOf(second.status);
     // A symbolic link's copy is of what the source held as it was made, as
     // a link is, and is known only by the look at it; neither is known where
@@ -885,9 +672,8 @@ int makeThenRename(String source, FileIdentity sourceEntry, const FileSeen& read
     int unknown = second.contentFailure != 0 ? second.contentFailure : second.lookFailure;
     // Where numbers may not tell, a link of the file read is told by the bytes
     // read; anything else by what it held as it was looked at.
-    OwnedAs owned;
-    if (second.content.known) owned.made = &second.content;
-    if (!isCopy && holdsFileRead(*given)) owned = {&read, Moment::kLinked, false, nullptr};
+    OwnedAs owned{.kept = second.content};
+    if (!isCopy && holdsFileRead(*given)) owned = {&read, Moment::kLinked};
     if (given->madeGone) return ENOENT;
     if (!holdsFileRead(*given)) {
       removeLeftBehind(candidate, known, unknown, left, owned);
@@ -912,22 +698,24 @@ int makeThenRename(String source, FileIdentity sourceEntry, const FileSeen& read
     // with the source's file, or another's file took its name, which stays:
     // where numbers may not tell, what the source holds tells the two apart.
     JudgedStatus judged;
-    JudgedStatus madeJudged;
+    JudgedStatus candidateJudged;
     KeptContent sourceHolds;
-    int madeUnknown = 0;  // the errno value of a read that would have told what was made
+    int candidateUnread = 0;  // the errno value of a read that would have told what was made
     auto sourceStillRead = [&] {
       // What was made is not known (what a copy held could not be read): it
       // stays as it is, and is said.
       if (known == nullptr) return false;
-      if (!stillHoldsOwnFile(candidate, identity, owned, &madeJudged)) {
+      if (!stillHoldsOwnFile(candidate, identity, owned, &candidateJudged)) {
         if (deviceOffers(identity.device, Offer::kTellingNumbers, -1, candidate)) return false;
         bool holds = false;
-        madeUnknown = contentAtName(source, &sourceHolds);
-        if (madeUnknown == 0) madeUnknown = nameHoldsKeptContent(sourceHolds, candidate, &holds);
-        if (madeUnknown == 0 && !holds) return false;
-        given->source = madeUnknown != 0 ? Sameness::kNotSeen : Sameness::kAnother;
-        given->lookFailure = madeUnknown;
-        owned = {.made = &sourceHolds};
+        candidateUnread = contentOf({.name = source}, &sourceHolds);
+        if (candidateUnread == 0) {
+          candidateUnread = holdsKeptContent(sourceHolds, {.name = candidate}, &holds);
+        }
+        if (candidateUnread == 0 && !holds) return false;
+        given->source = candidateUnread != 0 ? Sameness::kNotSeen : Sameness::kAnother;
+        given->lookFailure = candidateUnread;
+        owned = {.kept = sourceHolds};
         return false;
       }
       given->source = judgeSourceAgain(source, sourceEntry, read, &given->sourceSeen, &judged,
@@ -937,8 +725,8 @@ int makeThenRename(String source, FileIdentity sourceEntry, const FileSeen& read
     failure = renameOnto(candidate, second.status, read, otherNames, target, left,
                          judgeAgain(sourceStillRead));
     if (failure != 0) {
-      removeLeftBehind(candidate, madeUnknown == 0 ? known : nullptr,
-                       madeUnknown != 0 ? madeUnknown : unknown, left, owned);
+      removeLeftBehind(candidate, candidateUnread == 0 ? known : nullptr,
+                       candidateUnread != 0 ? candidateUnread : unknown, left, owned);
       return holdsFileRead(*given) ? failure : 0;
     }
     return 0;
@@ -951,25 +739,26 @@ int linkNamed(String source, String target) {
   return ::linkat(AT_FDCWD, source, AT_FDCWD, target, 0) == 0 ? 0 : errno;
 }
 
-// A link made at the target itself, `made` as it was looked at, of what the
-// source held then, which is not the file read: it goes again. Where it
-// cannot be looked at, as made or as it is to be removed, or what it held
-// could not be read where that tells it, it stays, and so is said
-// (`leftLookFailure`), with its file where the first look saw it; a removal
-// that fails is named in *left; one gone already is gone.
-void undoLinkAtTarget(String target, const Made& made, SecondName* given, LeftBehind* left) {
-  if (!made.looked) {
-    if (!meansNothingThere(made.lookFailure)) given->leftLookFailure = made.lookFailure;
+// A link made at the target itself, as the look once it was made saw it
+// (`look`), of what the source held then, which is not the file read: it goes
+// again. Where it cannot be looked at, as made or as it is to be removed, or
+// what it held could not be read where that tells it, it stays, and so is
+// said (`leftLookFailure`), with its file where the first look saw it; a
+// removal that fails is named in *left; one gone already is gone.
+void undoLinkAtTarget(String target, const SecondNameLook& look, SecondName* given,
+                      LeftBehind* left) {
+  if (!look.looked) {
+    if (!meansNothingThere(look.lookFailure)) given->leftLookFailure = look.lookFailure;
     return;
   }
-  if (made.contentFailure != 0) {
-    given->leftLookFailure = made.contentFailure;
+  if (look.contentFailure != 0) {
+    given->leftLookFailure = look.contentFailure;
     given->leftLinkSeen = true;
     return;
   }
-  FileIdentity identity = identityOf(made.status);
+  FileIdentity identity = identityOf(look.status);
   removeLeftBehind(target, &identity, 0, left,
-                   {.made = made.content.known ? &made.content : nullptr});
+                   {.kept = look.content});
   if (left->failure != 0 && left->why == LeftBehind::Why::kNotLookedAt) {
     given->leftLookFailure = left->failure;
     given->leftLinkSeen = true;
@@ -1040,7 +829,7 @@ int copyOver(String source, FileIdentity sourceEntry, const FileSeen& read, bool
   JudgedStatus judged;
   JudgedStatus copyJudged;
   auto sourceStillRead = [&] {
-    if (!stillHoldsOwnFile(name, given->file, {.made = &copied}, &copyJudged)) return false;
+    if (!stillHoldsOwnFile(name, given->file, {.kept = copied}, &copyJudged)) return false;
     given->source = judgeSourceAgain(source, sourceEntry, read, &given->sourceSeen, &judged,
                                      &given->lookFailure);
     if (hidden && unchanged && given->source == Sameness::kGone) given->source = Sameness::kSame;
@@ -1050,7 +839,7 @@ int copyOver(String source, FileIdentity sourceEntry, const FileSeen& read, bool
     failure = renameFileReason(name, target, judgeAgain(sourceStillRead));
   }
   if (failure != 0 || !holdsFileRead(*given)) {
-    removeLeftBehind(name, &given->file, 0, left, {.made = &copied});
+    removeLeftBehind(name, &given->file, 0, left, {.kept = copied});
   }
   return holdsFileRead(*given) ? failure : 0;
 }
@@ -1062,8 +851,8 @@ int giveSecondName(String source, FileIdentity sourceEntry, const FileSeen& read
   // At the name itself when nothing is there: one step, and no other name.
   int failure = linkNamed(source, target);
   if (failure == 0) {
-    Made made = lookAtMade(target, source, sourceEntry, read, given);
-    if (!holdsFileRead(*given)) undoLinkAtTarget(target, made, given, left);
+    SecondNameLook look = lookAtSecondName(target, source, sourceEntry, read, given);
+    if (!holdsFileRead(*given)) undoLinkAtTarget(target, look, given, left);
     return 0;
   }
   // The entry at `source`: the file that a link of it is, and what a copy
@@ -1131,116 +920,10 @@ bool temporaryNameBeside(String target, char (&buffer)[kTemporaryNameBytes]) {
   return n > 0 && n < static_cast<int>(sizeof buffer);
 }
 
-namespace {
-
-// The process's umask; setting it is the only way to read it, which is done
-// once, and only where a new file's mode as made is not known.
-unsigned processUmask() {
-  static const unsigned mask = [] {
-    mode_t old = ::umask(0);
-    ::umask(old);
-    return static_cast<unsigned>(old);
-  }();
-  return mask;
-}
-
-// The permissions `mode` with group bits that give no more than its other
-// bits: 0640 gives 0600, 0664 gives 0644, 0604 stays.
-unsigned groupWithinOthers(unsigned mode) {
-  unsigned both = mode & (mode >> 3) & S_IRWXO;
-  return (mode & ~static_cast<unsigned>(S_IRWXG)) | both << 3;
-}
-
-// Whether the new file open at `fd` may have an access ACL that says more
-// than its mode: one that a default ACL of its directory gave it with named
-// users or groups. The system keeps none where the ACL it would give says
-// no more than the mode; where the look fails, it may have one.
-bool mayHaveExtendedAcl(int fd) {
-  ssize_t size = ::fgetxattr(fd, "system.posix_acl_access", nullptr, 0);
-  if (size >= 0) return size > 0;
-  return errno != ENODATA && errno != EOPNOTSUPP;
-}
-
-// A new file that replaces none, made with the read and write bits of
-// `newMode` (see createNewFile). Its group bits are for the input's group:
-// where the file's group is another, or cannot be looked at, its group and
-// others keep only what both may do (`forAnotherGroup`), as one fchmod that
-// keeps off what was taken as the file was made. Where its group is the
-// input's but a default ACL of the directory gave it an access ACL, the
-// users and groups that ACL names may be any of the input's non-owners, and
-// get their entries within the mask, which the group bits set: these give
-// no more than the other bits then (`groupWithinOthers`), so that the
-// default ACL gives no one back what the input denied. Its mode as made
-// shows what the umask or a default ACL took; where the file cannot be
-// looked at, what a default ACL took is not known, and only its owner keeps
-// any bits, those that the umask leaves.
-int createUnreplacingFile(String target, NewFileMode newMode, NewFile* file,
-                          NewFileStep* failed, LeftBehind* left) {
-  unsigned mode = newMode.mode & 0666;
-  FileStatus made;
-  int failure = createNewFileWithMode(target, mode, file, left, &made);
-  if (failure != 0) return failure;
-  unsigned lowered = forAnotherGroup(mode);
-  if (lowered == mode) return 0;
-  int fd = ::fileno(file->stream);
-  if (file->hasIdentity && made.group == newMode.group) {
-    lowered = groupWithinOthers(mode);
-    if (lowered == mode || !mayHaveExtendedAcl(fd)) return 0;
-  }
-  unsigned kept = file->hasIdentity ? made.mode : ~processUmask() & S_IRWXU;
-  if (::fchmod(fd, lowered & kept) == 0) return 0;
-  failure = errno;
-  *failed = NewFileStep::kGivingRights;
-  discardNewFile(file, left);
-  return failure;
-}
-
-}  // namespace
-
-int createNewFile(String target, const FileStatus* replaced, const AccessAcl* replacedAcl,
-                  NewFileMode newMode, NewFile* file, NewFileStep* failed, LeftBehind* left) {
-  *failed = NewFileStep::kMaking;
-  if (!isRegularFileStat(replaced)) {
-    return createUnreplacingFile(target, newMode, file, failed, left);
-  }
-  // Readable by no one else until it has the permissions of the file it
-  // replaces, which may give others less than the process's umask would.
-  int failure = createNewFileWithMode(target, 0600, file, left);
-  if (failure != 0) return failure;
-  int fd = ::fileno(file->stream);
-  unsigned mode = replaced->mode;
-  GroupTaken taken;
-  bool aclUnread = false;
-  failure = takeOwner(fd, replaced->owner, replaced->group, &mode, &taken);
-  if (failure == 0) failure = takeAccessAcl(fd, {replacedAcl, -1, target}, taken, &mode, &aclUnread);
-  // A write by a process that may not set them clears the set-id bits: they
-  // are set once the text is written (`giveSetIdBits`).
-  constexpr unsigned kSetId = S_ISUID | S_ISGID;
-  if (failure == 0 && ::fchmod(fd, mode & ~kSetId) != 0) failure = errno;
-  if (failure == 0) {
-    file->setIdMode = (mode & kSetId) != 0 ? mode : 0;
-    return 0;
-  }
-  *failed = aclUnread ? NewFileStep::kReadingAcl : NewFileStep::kGivingRights;
-  discardNewFile(file, left);
-  return failure;
-}
-
-int giveSetIdBits(const NewFile& file) {
-  if (file.setIdMode == 0) return 0;
-  return ::fchmod(::fileno(file.stream), file.setIdMode) == 0 ? 0 : errno;
-}
-
 int openFilesLimit() {
   struct rlimit limit;
   if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return INT_MAX;
   return static_cast<int>(std::min<rlim_t>(limit.rlim_cur, INT_MAX));
-}
-
-int flushNewFile(const NewFile& file) { return ::fsync(::fileno(file.stream)) == 0 ? 0 : errno; }
-
-int flushFileSystemOf(const NewFile& file) {
-  return ::syncfs(::fileno(file.stream)) == 0 ? 0 : errno;
 }
 
 bool flushesOncePerGroup(String release, std::int64_t fileSystemType) {
@@ -1294,98 +977,6 @@ bool deviceOffers(std::uint64_t device, Offer offer, int descriptor, String path
   std::int8_t& answer = known->second[static_cast<std::size_t>(offer)];
   if (answer < 0) answer = askDevice(offer, descriptor, path) ? 1 : 0;
   return answer == 1;
-}
-
-namespace {
-
-// Gives the unnamed new file a temporary name beside `target`, in `name`:
-// another name is tried where one is taken (left by an earlier run of the
-// same process id, say). 0, or the errno value of the failure.
-int nameUnnamedFile(const NewFile& file, String target, char (&name)[kTemporaryNameBytes]) {
-  char descriptor[64];
-  std::snprintf(descriptor, sizeof descriptor, "/proc/self/fd/%d", ::fileno(file.stream));
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    if (!temporaryNameBeside(target, name)) return ENAMETOOLONG;
-    if (::linkat(AT_FDCWD, descriptor, AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0) return 0;
-    if (errno != EEXIST) return errno;
-  }
-  return EEXIST;
-}
-
-}  // namespace
-
-int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes],
-                 FileStatus* closed, NewFileStep* step, LeftBehind* left) {
-  *step = NewFileStep::kNaming;
-  int failure = 0;
-  bool named = file->name != nullptr;
-  if (named) {
-    copyStringBounded(file->name, name, kTemporaryNameBytes - 1);
-  } else {
-    // The unnamed file gets a name only now, for as long as the move takes.
-    failure = nameUnnamedFile(*file, target, name);
-    named = failure == 0;
-  }
-  FILE* stream = file->stream;
-  bool hasIdentity = file->hasIdentity;
-  FileIdentity identity = file->identity;
-  bool byContent = named && !file->numbersTell;
-  *file = NewFile{};
-  // Its status once every byte is written, before the close.
-  int closeFailure = std::fflush(stream) == 0 ? 0 : errno;
-  struct stat st;
-  bool looked = ::fstat(::fileno(stream), &st) == 0;
-  int lookFailure = looked ? 0 : errno;
-  if (closeFailure == 0) closeFailure = lookFailure;
-  // Where numbers may not tell, what it holds once closed tells it at its
-  // name after a failure (see HeldOpen).
-  HeldOpen held = byContent ? holdOpen(::fileno(stream)) : HeldOpen{};
-  if (std::fclose(stream) != 0 && closeFailure == 0) closeFailure = errno;
-  if (failure == 0 && closeFailure != 0) {
-    failure = closeFailure;
-    *step = NewFileStep::kClosing;
-  }
-  if (looked) {
-    fillStatus(st, closed);
-    identity = identityOf(*closed);
-    hasIdentity = true;
-  }
-  if (failure != 0 && named) {
-    removeClosed(name, hasIdentity ? &identity : nullptr, lookFailure, byContent, held, left);
-  } else {
-    letGo(held);
-  }
-  return failure;
-}
-
-int moveNewFileInto(NewFile* file, String target, NewFileStep* step, LeftBehind* left,
-                    FileIdentity* moved) {
-  char name[kTemporaryNameBytes];
-  FileStatus closed;
-  KeptContent written = file->written;
-  int failure = closeNewFile(file, target, name, &closed, step, left);
-  if (failure != 0) return failure;
-  *moved = identityOf(closed);
-  // The new file must still be at its hidden name before each new try of a
-  // move refused as busy. Nothing is asked of the target, before the first
-  // try either: an output that replaces no input replaces whatever its name
-  // holds.
-  JudgedStatus judged;
-  OwnedAs owned{.made = written.known ? &written : nullptr};
-  auto stillMade = [&] { return stillHoldsOwnFile(name, *moved, owned, &judged); };
-  failure = renameFileReason(name, target, judgeAgain(stillMade));
-  if (failure != 0) {
-    removeLeftBehind(name, moved, 0, left, {.made = written.known ? &written : nullptr});
-  }
-  return failure;
-}
-
-void discardNewFile(NewFile* file, LeftBehind* left) {
-  if (file->stream == nullptr) {
-    *file = NewFile{};
-    return;
-  }
-  dropNewFile(file, ::fileno(file->stream), left);
 }
 
 DirectoryListing* openDirectory(String path) {

@@ -335,13 +335,22 @@ const char kChangedSinceCollected[] = "changed since it was collected";
 namespace {
 
 // Whether the file open for the file read holds what was kept of the text
-// of the record `id` (nothing is kept where numbers tell): 0 with *holds
+// of the record `id` (nothing is kept where numbers tell, but for times of
+// whole seconds, which this is not asked of): 0 with *holds
 // set, or the errno value of a look or read that failed.
 int readHoldsKept(const FileRead& read, WrittenId id, bool* holds) {
   *holds = false;
   int kept = recordAt(id).kept;
   if (kept < 0) return 0;
-  return holdsKeptContent(keptContents[static_cast<std::size_t>(kept)], read.descriptor, holds);
+  return holdsKeptContent(keptContents[static_cast<std::size_t>(kept)],
+                          {.descriptor = read.descriptor}, holds);
+}
+
+// The entry of `name`, where the file read there is on a device whose
+// numbers may not tell, so that a text of the run's is told by what was kept
+// of it; false where they tell, or the name's directory cannot be looked at.
+bool entryToTellByContent(String name, const FileRead& read, EntryName* entry) {
+  return !read.numbersTell && entryNameOf(name, entry) == 0;
 }
 
 // The record of the text the run put at the input's own name (a second pass
@@ -350,7 +359,7 @@ int readHoldsKept(const FileRead& read, WrittenId id, bool* holds) {
 bool ownTextAt(String name, const FileRead& read, WrittenId* record) {
   EntryName entry;
   WrittenName written;
-  if (read.numbersTell || entryNameOf(name, &entry) != 0 || !writtenAt(entry, &written) ||
+  if (!entryToTellByContent(name, read, &entry) || !writtenAt(entry, &written) ||
       !written.ours || recordAt(written.record).kept < 0) {
     return false;
   }
@@ -365,7 +374,7 @@ bool ownTextAt(String name, const FileRead& read, WrittenId* record) {
 // file collected. Known by what was kept of that text.
 bool isOwnTextBySpelling(String name, const FileRead& read) {
   EntryName entry;
-  if (read.numbersTell || entryNameOf(name, &entry) != 0) return false;
+  if (!entryToTellByContent(name, read, &entry)) return false;
   SpellingMatch match;
   bool holds = false;
   return meetsBySpelling(name, entry, SpellingMeets::kNewTextOfInput, &match) &&
@@ -465,16 +474,16 @@ WrittenId noteWriting(String path, String inputName) {
   return id;
 }
 
-void notePlaced(WrittenId record, FileIdentity file, WrittenId backup, const KeptContent* kept,
+void notePlaced(WrittenId record, FileIdentity file, WrittenId backup, const KeptContent& kept,
                 const FileStatus* placed) {
   placeFile(record, Holding::kOurs, file);
   recordAt(record).backup = backup;
   recordAt(record).placedKnown = placed != nullptr;
   if (placed != nullptr) recordAt(record).placed = *placed;
   int at = -1;
-  if (kept != nullptr && kept->known) {
+  if (kept.known) {
     at = static_cast<int>(keptContents.size());
-    keptContents.push_back(*kept);
+    keptContents.push_back(kept);
   }
   recordAt(record).kept = at;
 }
@@ -527,7 +536,7 @@ bool wroteFileOpened(int descriptor, const FileStatus& opened, bool numbersTell,
     if (hasWholeSecondTimes(record.placed) && record.kept >= 0) {
       bool holds = false;
       const KeptContent& kept = keptContents[static_cast<std::size_t>(record.kept)];
-      if (holdsKeptContent(kept, descriptor, &holds) != 0 || !holds) return false;
+      if (holdsKeptContent(kept, {.descriptor = descriptor}, &holds) != 0 || !holds) return false;
     }
   }
   *written = writtenName(found->second);

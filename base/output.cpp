@@ -42,7 +42,7 @@ struct Writing {
   bool makesBackup = false;
   std::uint64_t bytes = 0;
   bool keepsBytes = false;
-  char* kept = nullptr;
+  char* keptBytes = nullptr;
   std::uint64_t room = 0;
   bool digests = false;
   Digesting digesting;
@@ -51,7 +51,7 @@ Writing writing;
 
 void forgetWrittenBytes() {
   writing.keepsBytes = false;
-  writing.kept = nullptr;
+  writing.keptBytes = nullptr;
   writing.room = 0;
 }
 
@@ -60,7 +60,7 @@ void forgetWrittenBytes() {
 void keepWrittenBytes(std::uint64_t expected) {
   writing.keepsBytes = true;
   writing.room = std::max<std::uint64_t>(expected + expected / 8, 4096);
-  writing.kept = static_cast<char*>(allocAtomic(static_cast<std::size_t>(writing.room)));
+  writing.keptBytes = static_cast<char*>(allocAtomic(static_cast<std::size_t>(writing.room)));
 }
 
 // Keeps `count` more bytes after those written before them.
@@ -68,11 +68,11 @@ void keepWritten(const char* bytes, std::size_t count) {
   if (count > writing.room - writing.bytes) {
     std::uint64_t room = std::max<std::uint64_t>(writing.room * 2, writing.bytes + count);
     auto* grown = static_cast<char*>(allocAtomic(static_cast<std::size_t>(room)));
-    std::memcpy(grown, writing.kept, static_cast<std::size_t>(writing.bytes));
-    writing.kept = grown;
+    std::memcpy(grown, writing.keptBytes, static_cast<std::size_t>(writing.bytes));
+    writing.keptBytes = grown;
     writing.room = room;
   }
-  std::memcpy(writing.kept + writing.bytes, bytes, count);
+  std::memcpy(writing.keptBytes + writing.bytes, bytes, count);
 }
 
 // The last look at an output's target: its name and status (null when there
@@ -84,7 +84,7 @@ const FileStatus* lookedTargetStatus = nullptr;
 // the errno value of a look that failed otherwise.
 int lookAt(String path, const FileStatus** status) {
   *status = statPath(path);
-  if (*status != nullptr || errno == ENOENT || errno == ENOTDIR) return 0;
+  if (*status != nullptr || meansNothingThere(errno)) return 0;
   return errno;
 }
 
@@ -329,7 +329,7 @@ void openOutput(String inputName, FileRead* read) {
   // descriptors, which the waiting texts hold one each, the group is
   // completed early; a remembered output directory that went away during
   // the run is made again, once.
-  NewFileStep failed = NewFileStep::kMaking;
+  NewFileStep step = NewFileStep::kMaking;
   bool directoryMadeAgain = false;
   LeftBehind left;
   // A file replaced gives its own owner, group, permissions and ACL; the
@@ -346,7 +346,7 @@ void openOutput(String inputName, FileRead* read) {
     failure = isDirectoryStat(target)
                   ? EISDIR
                   : createNewFile(outputPath, replaced, replacedAcl, newMode, &writing.file,
-                                  &failed, &left);
+                                  &step, &left);
     if ((failure == EMFILE || failure == ENFILE) && replacementsWaiting()) {
       completeReplacements();
     } else if (failure == ENOENT && ensuredDirectory != nullptr && !directoryMadeAgain) {
@@ -358,7 +358,7 @@ void openOutput(String inputName, FileRead* read) {
     }
   }
   if (failure != 0) {
-    reportNewFileFailure(failed, outputPath, failure, left);
+    reportNewFileFailure(step, outputPath, failure, left);
     exitProgram(1);
   }
   // The output has the rights it takes from the file read, which is held
@@ -428,12 +428,12 @@ void closeOutput() {
     }
     NewFile file = writing.file;
     writing.file = NewFile{};
-    const char* written = writing.keepsBytes ? writing.kept : nullptr;
+    const char* bytesWritten = writing.keepsBytes ? writing.keptBytes : nullptr;
     forgetWrittenBytes();
     FileRead* read = writing.read;
     writing.read = nullptr;
     if (read != nullptr) read->waiting = true;
-    joinReplacements(file, names, read, writing.bytes, written);
+    joinReplacements(file, names, read, writing.bytes, bytesWritten);
     return;
   }
   writing.read = nullptr;

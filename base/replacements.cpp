@@ -191,9 +191,9 @@ void noteCompleted(const Replacement& r, const FileStatus& newText, const FileId
   // its second shows them too: what it holds is kept, from the bytes written.
   KeptContent kept = r.written;
   if (!kept.known && r.bytesWritten != nullptr && hasWholeSecondTimes(newText)) {
-    kept = keepContent(S_IFREG, r.bytesWritten, r.bytesWrittenLength);
+    kept = {true, S_IFREG, r.bytesWrittenLength, digestOf(r.bytesWritten, r.bytesWrittenLength)};
   }
-  notePlaced(r.textRecord, identityOf(newText), backupRecord, &kept, &newText);
+  notePlaced(r.textRecord, identityOf(newText), backupRecord, kept, &newText);
 }
 
 // The new text as it was closed (`newText`), as `judgeFile` sees it. Where
@@ -550,11 +550,19 @@ bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& 
   if (r.backupName == nullptr) {
     // The new text is in place either way. What came out is the original,
     // unless the run wrote the file read (a pass over a name it replaced).
+    // It was judged whole just now, by its bytes where they tell, at its
+    // hidden name, and is removed with no wait between: where the look
+    // before the removal shows the identity judged, that verdict stands, and
+    // its bytes are not read a second time (`OwnedAs::justJudged`). No save
+    // reaches that name by its name, and a process that held the input open
+    // since before the exchange may write into it at any instant, after a
+    // second read as well as before it: reading again would tell nothing
+    // more.
     noteCompleted(r, newText, nullptr);
     FileIdentity entry = identityOf(out.entryStatus);
     FileSeen read = seenAsRead(r);
     return removeOrSay(r, temporary, &entry, r.readWritten ? Held::kCameOut : Held::kOriginal, 0,
-                       {&read, Moment::kMoved, false});
+                       {.seen = &read, .moment = Moment::kMoved, .justJudged = true});
   }
   LeftBehind backupLeft;
   SecondName backup;

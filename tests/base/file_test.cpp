@@ -235,7 +235,7 @@ TEST(Digests, AFileReadInPiecesHasTheDigestOfItsBytesWhole) {
     std::string path = tmp / ("f" + std::to_string(size));
     writeFile(path, bytes);
     KeptContent content;
-    ASSERT_EQ(contentAtName(path.c_str(), &content), 0);
+    ASSERT_EQ(contentOf({.name = path.c_str()}, &content), 0);
     EXPECT_TRUE(content.known);
     EXPECT_EQ(content.size, size);
     EXPECT_TRUE(sameDigest(content.digest, digestOf(bytes.data(), size)));

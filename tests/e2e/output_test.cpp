@@ -1457,17 +1457,19 @@ TEST_F(Outputs, AHiddenNameGoesAfterAFailureWhateverNumberItShows) {
   });
 }
 
-// A read of what a name the run made holds that fails decides nothing:
-// where numbers may not tell, only what it holds tells the run's own file
-// from another's that took the name, whatever number either shows, so the
-// name stays as it is and is said with what it holds; at a hidden name the
-// run ends with status 1. So on the test file system served each way: a new
-// text read back as it is dropped (its input changed) or after its close
-// failed; what came out of the input's name by the exchange, judged by its
-// bytes as it is to be removed, also where its rename onto an older backup
-// that is a second name of it left it, which a look then saw there; where
-// no exchange is offered, a second name of a save (a save took the input's
-// name before the link) made beside an older backup, or at the backup's name
+// A read of what a name the run made holds that fails decides nothing: where
+// numbers may not tell, only what it holds tells the run's own file from
+// another's that took the name, whatever number either shows, so the name
+// stays as it is and is said with what it holds; at a hidden name the run
+// ends with status 1. So on the test file system served each way: a new text
+// read back as it is dropped (its input changed) or after its close failed;
+// what came out of the input's name by the exchange, judged by its bytes as
+// it is to be removed where the look before the removal shows another number
+// than the judgement after the exchange saw (elsewhere that verdict stands,
+// and it is removed unread), also where its rename onto an older backup that
+// is a second name of it left it, which a look then saw there; where no
+// exchange is offered, a second name of a save (a save took the input's name
+// before the link) made beside an older backup, or at the backup's name
 // itself, which stays there, said.
 TEST_F(Outputs, ANameTheRunMadeWhoseReadFailsStaysAndIsSaid) {
   using Texts = std::map<std::string, std::string>;
@@ -1493,6 +1495,10 @@ TEST_F(Outputs, ANameTheRunMadeWhoseReadFailsStaysAndIsSaid) {
     // and so is what came out before the move to a second name of it (none:
     // `failures`).
     std::vector<std::string> busyFailures = {};
+    // Where the server keeps each name's number (it does not forget), the
+    // read that fails is not made: the hidden name holds what was judged
+    // just before by its bytes, and goes unread, as where nothing failed.
+    bool unreadWhereNumbersStay = false;
   } rows[] = {
       {"a new text dropped as its input changed",
        {"-overwrite", "<p>a.java"},
@@ -1513,7 +1519,8 @@ TEST_F(Outputs, ANameTheRunMadeWhoseReadFailsStaysAndIsSaid) {
        "aborted.\n",
        {{"a.java", kJava}, {"<tmp>", next}}},
       // Its first read is the judgement after the exchange, which the
-      // second, as it is to be removed, repeats.
+      // second repeats as it is to be removed, where the look before the
+      // removal shows the name under a new number.
       {"what came out of the input's name",
        {"-overwrite", "-nobackup", "<p>a.java"},
        {"QUIRMA_FAIL_READ_TEMPORARY=2"},
@@ -1523,7 +1530,8 @@ TEST_F(Outputs, ANameTheRunMadeWhoseReadFailsStaysAndIsSaid) {
        "aborted.\n",
        {{"a.java", next}, {"<tmp>", kJava}},
        false,
-       {"QUIRMA_FAIL_READ_TEMPORARY=3"}},
+       {"QUIRMA_FAIL_READ_TEMPORARY=3"},
+       true},
       // The same, left by its rename onto an older backup that is a second
       // name of it, which a look after the rename saw.
       {"what came out, renamed onto a second name of it",
@@ -1570,14 +1578,17 @@ TEST_F(Outputs, ANameTheRunMadeWhoseReadFailsStaysAndIsSaid) {
         failures.push_back(placedIn(place, failure));
       }
       Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
-      EXPECT_EQ(r.status, row.status);
-      EXPECT_EQ(withTemporaryNames(r.err), placedIn(place, row.err));
+      bool unread = row.unreadWhereNumbersStay && !way.forgets;
+      Texts expected = row.after;
+      if (unread) expected.erase("<tmp>");
+      EXPECT_EQ(r.status, unread ? 0 : row.status);
+      EXPECT_EQ(withTemporaryNames(r.err), unread ? "" : placedIn(place, row.err));
       Texts after;
       std::string backed = dir / (way.backing + last);
       for (const std::string& name : listTree(backed)) {
         after[name.rfind(".quirma-", 0) == 0 ? "<tmp>" : name] = readFile(backed + "/" + name);
       }
-      EXPECT_EQ(after, row.after);
+      EXPECT_EQ(after, expected);
     }
   });
 }
