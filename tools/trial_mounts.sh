@@ -45,8 +45,9 @@
 # again right after the walk meets it was found as the run left it). Each
 # BINARY must have its ruz.cfg beside it.
 #
-# With --writer, the writer trials alone, quiet only, on the mounts asked
-# for but ext4 (whose renames no open refuses), each run --runs times: a
+# With --writer, the writer trials alone, quiet and while the kernel's
+# caches are dropped every 5 ms, on the mounts asked for but ext4 (whose
+# renames no open refuses), each run --runs times: a
 # writer opens t/a.java for reading and writing before the run
 # (quirma -quiet -overwrite t/a.java, with a backup and with -nobackup) and
 # writes 7 bytes in place ('#######') 0.1 s (save-0.1) or 0.3 s (save-0.3)
@@ -298,29 +299,38 @@ heldBy() {
   elif cmp -s "$f" "$work/writer.new"; then echo new
   else echo other; fi
 }
-writerTrials() {
-  local m b n i t k p rc refused input backup ok
-  printf 'class G {\n    void f(int a,int b) {\n        a = b; \n    }\n}\n' > "$work/writer.java"
-  "${bins[0]}" -stdout "$work/writer.java" > "$work/writer.new" 2> /dev/null
+writerRuns() {  # MODE
+  local mode=$1 m n i t k r
   for m in "${!at[@]}"; do
     [ "$m" = ext4 ] && continue
     for n in "${!bins[@]}"; do
       for t in save-0.1 save-0.3 hold-0.1 hold-run; do
         for k in backup nobackup; do
           for ((i = 1; i <= runs; i++)); do
+            r=$work/results/writer/$mode/$m/b$n/$t-$k/$i
             if [ $k = backup ]; then
-              writerRun "$work/results/writer/$m/b$n/$t-$k/$i" "${bins[n]}" $m $t
+              writerRun "$r" "${bins[n]}" $m $t
             else
-              writerRun "$work/results/writer/$m/b$n/$t-$k/$i" "${bins[n]}" $m $t -nobackup
+              writerRun "$r" "${bins[n]}" $m $t -nobackup
             fi
           done
         done
       done
     done
   done
+}
+writerTrials() {
+  local mode m b t p rc refused input backup ok
+  printf 'class G {\n    void f(int a,int b) {\n        a = b; \n    }\n}\n' > "$work/writer.java"
+  "${bins[0]}" -stdout "$work/writer.java" > "$work/writer.new" 2> /dev/null
+  writerRuns quiet
+  (while :; do echo 2 > /proc/sys/vm/drop_caches; sleep 0.005; done) &
+  dropPid=$!
+  writerRuns drops
+  stopDrops
   cd "$work/results/writer"
-  for dir in $(find . -mindepth 3 -maxdepth 3 -type d | LC_ALL=C sort); do
-    IFS=/ read -r _ m b t <<< "$dir"
+  for dir in $(find . -mindepth 4 -maxdepth 4 -type d | LC_ALL=C sort); do
+    IFS=/ read -r _ mode m b t <<< "$dir"
     local line=
     for rc in "$dir"/*.rc; do
       p=${rc%.rc}
@@ -338,7 +348,7 @@ writerTrials() {
       esac
       line+="$ok: status $(cat "$rc"), refusal said $refused, a.java $input, backup $backup, $(cat "$p.hidden") hidden, messages $(sha256sum < "$p.err" | cut -c1-8)"$'\n'
     done
-    printf '%-20s %-6s %-3s: %s\n' "$t" "$m" "$b" "$(sort <<< "${line%$'\n'}" | uniq -c | sed 's/^ *//' | paste -sd';')"
+    printf '%-20s %-6s %-3s %-5s: %s\n' "$t" "$m" "$b" "$mode" "$(sort <<< "${line%$'\n'}" | uniq -c | sed 's/^ *//' | paste -sd';')"
   done
   echo
   for e in $(find . -name '*.err' -size +0 | LC_ALL=C sort); do
