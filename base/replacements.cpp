@@ -561,8 +561,17 @@ bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& 
     noteCompleted(r, newText, nullptr);
     FileIdentity entry = identityOf(out.entryStatus);
     FileSeen read = seenAsRead(r);
-    return removeOrSay(r, temporary, &entry, r.readWritten ? Held::kCameOut : Held::kOriginal, 0,
-                       {.seen = &read, .moment = Moment::kMoved, .justJudged = true});
+    Held held = r.readWritten ? Held::kCameOut : Held::kOriginal;
+    OwnedAs owned{.seen = &read, .moment = Moment::kMoved, .justJudged = true};
+    // A symbolic link that came out was judged by the file it leads to,
+    // which tells nothing of the link; where numbers may not tell, it is
+    // known by its text, read now at the name no one else knows.
+    if (S_ISLNK(out.entryStatus.mode)) {
+      if (int unread = contentOf({.name = temporary}, &owned.kept); unread != 0) {
+        return meansNothingThere(unread) || removeOrSay(r, temporary, nullptr, held, unread);
+      }
+    }
+    return removeOrSay(r, temporary, &entry, held, 0, owned);
   }
   LeftBehind backupLeft;
   SecondName backup;

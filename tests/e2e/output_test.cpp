@@ -1593,6 +1593,54 @@ TEST_F(Outputs, ANameTheRunMadeWhoseReadFailsStaysAndIsSaid) {
   });
 }
 
+// An input that is a symbolic link is replaced by a file of its new text,
+// the file it led to untouched; the link that came out of its name by the
+// exchange becomes the backup, or goes, whatever number the file system
+// shows it by: where each name shows a number of its own, the link left at
+// the hidden name is known by its text.
+TEST_F(Outputs, ALinkThatCameOutOfAnInputsNameGoesWhateverItsNumber) {
+  struct Row {
+    const char* what;
+    std::vector<std::string> args;  // before the input's name
+    std::set<std::string> tree;     // the row's directory afterwards
+    std::vector<std::string> failures = {};
+    bool whereNamesKeepNumbers = false;  // not run where the server forgets
+  } rows[] = {
+      {"no backup", {"-overwrite", "-nobackup"}, {"l.java", "t.java"}},
+      {"a backup", {"-overwrite"}, {"l.java", "l.java.quirma", "t.java"}},
+      {"no backup, no exchange", {"-overwrite", "-nobackup"}, {"l.java", "t.java"},
+       {"QUIRMA_NO_EXCHANGE=1"}},
+      // Where the server forgets, the link at the input's name shows a new
+      // number at each look, which the look after its backup's link takes
+      // for another link: the input is refused, as changed, and keeps it.
+      {"a backup, no exchange", {"-overwrite"}, {"l.java", "l.java.quirma", "t.java"},
+       {"QUIRMA_NO_EXCHANGE=1"}, true},
+  };
+  onEachFoldingMount(dir, [&](const FoldingWay& way) {
+    int n = 0;
+    for (const Row& row : rows) {
+      SCOPED_TRACE(way.top + ": " + row.what);
+      std::string last = "k" + std::to_string(++n) + "/";
+      if (row.whereNamesKeepNumbers && way.forgets) continue;
+      std::string place = dir / (way.top + last);
+      write(way.top + last + "t.java", kJava);
+      symlink("t.java", place + "l.java");
+      std::vector<std::string> args{"-quiet", "-noenum"};
+      args.insert(args.end(), row.args.begin(), row.args.end());
+      args.push_back(place + "l.java");
+      Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), row.failures));
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(treeWithTemporaryNames(dir / (way.backing + last)), row.tree);
+      EXPECT_EQ(read(way.top + last + "l.java"), "[noenum]\n" + kJava);
+      EXPECT_EQ(read(way.top + last + "t.java"), kJava);
+      struct stat st;
+      ASSERT_EQ(::lstat((place + "l.java").c_str(), &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode));
+    }
+  });
+}
+
 // A hidden name the run drew that another process took (a file of the same
 // size, permissions and modification time put there, other bytes) is not the
 // run's: where the run drops what it made there after a failure, or after
