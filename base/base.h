@@ -674,6 +674,11 @@ int renameOnto(String source, const FileStatus& file, const FileSeen& read, bool
 // Exchanges the entries at two names in one step; both must exist. 0, or
 // the errno value of the failure. Allocates nothing.
 int exchangeNames(String a, String b, JudgeAgain again);
+// Renames `source` to `target` where nothing is at `target` (EEXIST where
+// something is): in one step where the file system offers that
+// (RENAME_NOREPLACE), elsewhere just after a look at `target`. 0, or the
+// errno value of the failure. Allocates nothing.
+int renameToFreeName(String source, String target, JudgeAgain again);
 // Whether the failure of an exchange means that the file system (or the
 // system) offers none, rather than that this one failed.
 bool isExchangeUnsupported(int failure);

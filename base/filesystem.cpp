@@ -533,6 +533,21 @@ int exchangeNames(String a, String b, JudgeAgain again) {
       again);
 }
 
+int renameToFreeName(String source, String target, JudgeAgain again) {
+  return retriedWhileBusy(
+      [&] {
+        if (::renameat2(AT_FDCWD, source, AT_FDCWD, target, RENAME_NOREPLACE) == 0) return 0;
+        if (!isExchangeUnsupported(errno)) return errno;
+        // Where the file system takes no such rename, the look before it
+        // leaves an instant in which a file made at the target is replaced.
+        struct stat there;
+        if (::lstat(target, &there) == 0) return EEXIST;
+        if (!meansNothingThere(errno)) return errno;
+        return std::rename(source, target) == 0 ? 0 : errno;
+      },
+      again);
+}
+
 bool isExchangeUnsupported(int failure) {
   return failure == EINVAL || failure == ENOSYS || failure == EOPNOTSUPP;
 }

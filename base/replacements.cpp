@@ -412,6 +412,32 @@ bool lookAtWhatCameOut(const char* temporary, CameOut* out) {
   return !S_ISLNK(out->file.mode) || statPathInto(temporary, &out->file);
 }
 
+// Removes what came out of the input's name, `out` at its hidden name
+// `name`, just judged the file read: the original, unless the run wrote the
+// file read (a pass over a name it replaced). It was judged whole just now,
+// by its bytes where they tell, at its hidden name, and is removed with no
+// wait between: where the look before the removal shows the identity
+// judged, that verdict stands, and its bytes are not read a second time
+// (`OwnedAs::justJudged`). No save reaches that name by its name, and a
+// process that held the input open since before it came out may write into
+// it at any instant, after a second read as well as before it: reading
+// again would tell nothing more. A symbolic link that came out was judged
+// by the file it leads to, which tells nothing of the link; where numbers
+// may not tell, it is known by its text, read now at the name no one else
+// knows. What stays is said.
+bool removeWhatCameOut(const Replacement& r, const char* name, const CameOut& out) {
+  FileIdentity entry = identityOf(out.entryStatus);
+  FileSeen read = seenAsRead(r);
+  Held held = r.readWritten ? Held::kCameOut : Held::kOriginal;
+  OwnedAs owned{.seen = &read, .moment = Moment::kMoved, .justJudged = true};
+  if (S_ISLNK(out.entryStatus.mode)) {
+    if (int unread = contentOf({.name = name}, &owned.kept); unread != 0) {
+      return meansNothingThere(unread) || removeOrSay(r, name, nullptr, held, unread);
+    }
+  }
+  return removeOrSay(r, name, &entry, held, 0, owned);
+}
+
 // Moves what came out of the input's name to the backup's name; to a backup
 // name on another file system (by way of the extension), as a copy, which
 // takes the name only where it is of the file read (`giveSecondName`), after
@@ -548,30 +574,9 @@ bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& 
     return giveNameBack(r, temporary, newText, failure, 0, LeftBehind{});
   }
   if (r.backupName == nullptr) {
-    // The new text is in place either way. What came out is the original,
-    // unless the run wrote the file read (a pass over a name it replaced).
-    // It was judged whole just now, by its bytes where they tell, at its
-    // hidden name, and is removed with no wait between: where the look
-    // before the removal shows the identity judged, that verdict stands, and
-    // its bytes are not read a second time (`OwnedAs::justJudged`). No save
-    // reaches that name by its name, and a process that held the input open
-    // since before the exchange may write into it at any instant, after a
-    // second read as well as before it: reading again would tell nothing
-    // more.
+    // The new text is in place either way.
     noteCompleted(r, newText, nullptr);
-    FileIdentity entry = identityOf(out.entryStatus);
-    FileSeen read = seenAsRead(r);
-    Held held = r.readWritten ? Held::kCameOut : Held::kOriginal;
-    OwnedAs owned{.seen = &read, .moment = Moment::kMoved, .justJudged = true};
-    // A symbolic link that came out was judged by the file it leads to,
-    // which tells nothing of the link; where numbers may not tell, it is
-    // known by its text, read now at the name no one else knows.
-    if (S_ISLNK(out.entryStatus.mode)) {
-      if (int unread = contentOf({.name = temporary}, &owned.kept); unread != 0) {
-        return meansNothingThere(unread) || removeOrSay(r, temporary, nullptr, held, unread);
-      }
-    }
-    return removeOrSay(r, temporary, &entry, held, 0, owned);
+    return removeWhatCameOut(r, temporary, out);
   }
   LeftBehind backupLeft;
   SecondName backup;
@@ -670,6 +675,93 @@ struct InputJudgedAgain {
   int refusal() const { return verdict == Sameness::kNotSeen ? failure : 0; }
 };
 
+// Where no exchange is offered, the rename of the new text `newText` (at
+// `temporary`) over the input's name was refused as busy: another process
+// may hold the input open, and save into it and close it while a later try
+// of that rename is on its way, which the share then lets through over the
+// save, whatever was judged before the try. So what the name holds is
+// moved aside first, to a hidden name (tried again while busy, each new try
+// judged again as the rename was, `InputJudgedAgain`: a save seen then is
+// refused and kept where it is), and judged there with its bytes, as what
+// comes out of an exchange is, out of reach of a save by its name: the file
+// read goes (the backup's name holds the original already, `backup`), and
+// the new text takes the name, which must be free still; anything else is
+// put back, and the input refused. For the instant between the two moves
+// the input's name holds nothing (a kill then leaves its text at the hidden
+// name beside it). What stays under a hidden name is said, with what `left`
+// names; false where the run is to end.
+bool replaceByMovingAside(Replacement& r, const char* temporary, const FileStatus& newText,
+                          FileIdentity inputEntry, const SecondName& backup,
+                          const LeftBehind& left) {
+  // Once the backup's name has its link or copy, the input's name is
+  // judged as the look after it saw it.
+  const FileStatus* since = r.backupName != nullptr ? &backup.sourceSeen : nullptr;
+  InputJudgedAgain again{r, true, since, inputEntry, temporary, newText};
+  char aside[kTemporaryNameBytes];
+  int failure = temporaryNameBeside(r.target, aside) ? 0 : ENAMETOOLONG;
+  // The refusal came after the last judgement: the first try is judged too.
+  if (failure == 0) failure = again() ? renameToFreeName(r.target, aside, judgeAgain(again)) : EBUSY;
+  if (failure != 0) {
+    bool refused = again.stopped || meansNothingThere(failure);
+    if (refused) {
+      refuse(r, again.stopped ? again.refusal() : 0);
+    } else {
+      reportFailure("Failed to rename the new text to '", r.target, failure);
+    }
+    bool nothingLeft = reportLeftBehind(left, Held::kOriginal, r.target);
+    return removeNewText(r, temporary, newText) && nothingLeft && refused;
+  }
+  CameOut out;
+  int lookFailure = 0;
+  Sameness verdict = Sameness::kGone;
+  if (lookAtWhatCameOut(aside, &out)) {
+    FileSeen read = seenAsRead(r);
+    if (since != nullptr) read = judgeFileReadSince(read, *since);
+    verdict = judgeFile(read, Moment::kMoved, out.file, aside, &lookFailure);
+  } else if (!meansNothingThere(errno)) {
+    lookFailure = errno;
+    verdict = Sameness::kNotSeen;
+  }
+  bool nothingLeft = reportLeftBehind(left, Held::kOriginal, r.target);
+  if (verdict == Sameness::kSame) {
+    // Refused as busy, the move is tried again while the new text is still
+    // at its hidden name.
+    FileSeen seen = newTextSeen(r, newText);
+    JudgedStatus judged;
+    auto stillOwn = [&] {
+      return stillHoldsOwnFile(temporary, identityOf(newText), {&seen, Moment::kMoved}, &judged);
+    };
+    failure = renameToFreeName(temporary, r.target, judgeAgain(stillOwn));
+    if (failure == 0) {
+      noteCompleted(r, newText, r.backupName != nullptr ? &backup.file : nullptr);
+      return removeWhatCameOut(r, aside, out) && nothingLeft;
+    }
+    // A file made at the free name meanwhile (a save) stays there, and what
+    // came aside stays at its hidden name, which is said.
+    if (failure == EEXIST) {
+      refuseLeaving(r, aside);
+      return removeNewText(r, temporary, newText) && nothingLeft;
+    }
+    reportFailure("Failed to rename the new text to '", r.target, failure);
+  } else {
+    refuse(r, verdict == Sameness::kNotSeen ? lookFailure : 0);
+    if (verdict == Sameness::kGone) return removeNewText(r, temporary, newText) && nothingLeft;
+  }
+  // What came aside goes back to the input's name, where that is free; a
+  // file made there meanwhile stays, and what came aside stays beside it.
+  int putBack = renameToFreeName(aside, r.target, kTryAgainUnjudged);
+  bool putBackFailed = putBack != 0 && putBack != EEXIST;
+  if (putBack == EEXIST) sayLeftAt(r, aside);
+  if (putBackFailed) {
+    writeStringToMessages("Failed to rename '");
+    writeStringToMessages(aside);
+    reportFailure("' back to '", r.target, putBack);
+  }
+  bool removed = removeNewText(r, temporary, newText);
+  // A move of the new text that failed, said above, ends the run.
+  return verdict != Sameness::kSame && !putBackFailed && removed && nothingLeft;
+}
+
 // Where no exchange is offered: the backup is made of the input's name, the
 // entry `inputEntry` there, then the new text `newText` renamed over it.
 // Where the look before left bytes to compare (`asRead` kMayBe), they are
@@ -698,18 +790,12 @@ bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus&
       return refuseAfterBackupStep(r, temporary, newText, backup, left);
     }
   }
-  // Before each new try of the rename refused as busy, the input's name is
-  // judged again, with its bytes, as the last look before the first judged
-  // it: once the backup's name has its link or copy, as that look saw it. A
-  // save since is refused and kept; the backup's name keeps the original it
-  // was given.
-  InputJudgedAgain again{r,          true, r.backupName != nullptr ? &backup.sourceSeen : nullptr,
-                         inputEntry, temporary, newText};
-  if (int failure = renameFileReason(temporary, r.target, judgeAgain(again)); failure != 0) {
-    if (again.stopped) {
-      refuse(r, again.refusal());
-      bool nothingLeft = reportLeftBehind(left, Held::kOriginal, r.target);
-      return removeNewText(r, temporary, newText) && nothingLeft;
+  // Tried once: after a refusal as busy, the new text takes the name as
+  // `replaceByMovingAside` says.
+  auto once = [] { return false; };
+  if (int failure = renameFileReason(temporary, r.target, judgeAgain(once)); failure != 0) {
+    if (failure == EBUSY) {
+      return replaceByMovingAside(r, temporary, newText, inputEntry, backup, left);
     }
     reportFailure("Failed to rename the new text to '", r.target, failure);
     reportLeftBehind(left, Held::kOriginal, r.target);

@@ -302,6 +302,17 @@
 //                            renameat2) answers EBUSY and is not made, as a
 //                            share refuses a step on a file that another
 //                            process holds open; N-M: the Nth to the Mth;
+//                            several, separated by commas, each counting
+//                            the calls of its own CALL;
+//   QUIRMA_SAVE_AFTER_BUSY=NAME:HOW  the file NAME is saved as HOW says
+//                            (see QUIRMA_SAVE_AT_NAMING) just before the
+//                            first rename (rename, or renameat2 without
+//                            RENAME_EXCHANGE) that follows a refusal of a
+//                            removal or rename as busy, as a process that
+//                            held NAME open saves and closes it while that
+//                            try is on its way to a share, which then lets
+//                            it through; or just before the Kth such rename,
+//                            K given by QUIRMA_SAVE_AFTER_BUSY_AT;
 //   QUIRMA_AT_BUSY=K         at the Kth refusal of a removal or rename as busy
 //                            (1 where it is not set), whether QUIRMA_BUSY or
 //                            the file system answered it, right after it, as
@@ -1139,14 +1150,23 @@ void closeAt(const char* call) {
 // Whether this call of `call` (counted in *calls) is one QUIRMA_BUSY
 // answers with EBUSY; errno is set where it is.
 bool answeredBusy(const char* call, int* calls) {
-  std::string name;
-  std::string range;
-  if (!pathSetting("QUIRMA_BUSY", &name, &range) || name != call ||
-      !inRange(range, ++*calls, false)) {
-    return false;
+  const char* setting = std::getenv("QUIRMA_BUSY");
+  if (setting == nullptr) return false;
+  bool counted = false;
+  std::string_view rest(setting);
+  while (!rest.empty()) {
+    std::string_view one = rest.substr(0, rest.find(','));
+    rest.remove_prefix(std::min(rest.size(), one.size() + 1));
+    std::size_t colon = one.find(':');
+    if (colon == std::string_view::npos || one.substr(0, colon) != call) continue;
+    if (!counted) ++*calls;
+    counted = true;
+    if (inRange(std::string(one.substr(colon + 1)), *calls, false)) {
+      errno = EBUSY;
+      return true;
+    }
   }
-  errno = EBUSY;
-  return true;
+  return false;
 }
 
 // The file QUIRMA_HOLD holds open, from the program's start; -1: none.
@@ -1181,10 +1201,32 @@ void letGoHeldFile() {
   heldDescriptor = -1;
 }
 
+// Whether a removal or rename was refused as busy (see
+// QUIRMA_SAVE_AFTER_BUSY).
+bool& busyRefusalSeen() {
+  static bool seen = false;
+  return seen;
+}
+
+// The save QUIRMA_SAVE_AFTER_BUSY asks for, made once, where a refusal as
+// busy came before.
+void saveAfterBusy() {
+  static bool done = false;
+  static int renames = 0;
+  std::string name;
+  std::string how;
+  if (done || !busyRefusalSeen() || !pathSetting("QUIRMA_SAVE_AFTER_BUSY", &name, &how)) return;
+  const char* at = std::getenv("QUIRMA_SAVE_AFTER_BUSY_AT");
+  if (++renames != (at != nullptr ? std::atoi(at) : 1)) return;
+  done = true;
+  save(name, how);
+}
+
 // A call of `call` that removes or renames `path` (to or from `other`, for
 // a rename) was refused as busy: at the refusal QUIRMA_AT_BUSY counts, what
 // it asks.
 void refusedAsBusy(const char* call, const char* path, const char* other) {
+  busyRefusalSeen() = true;
   static int refusals = 0;
   const char* setting = std::getenv("QUIRMA_AT_BUSY");
   std::string at = setting != nullptr ? setting : "1";
@@ -1463,6 +1505,7 @@ int rename(const char* oldpath, const char* newpath) {
   static int busyCalls = 0;
   using Rename = int (*)(const char*, const char*);
   static auto next = real<Rename>("rename");
+  saveAfterBusy();
   struct stat replaced = fileToFree(newpath, oldpath);
   int result = notingBusy(answeredBusy("rename", &busyCalls) ? -1 : next(oldpath, newpath),
                           "rename", oldpath, newpath);
@@ -1527,6 +1570,7 @@ int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpa
   static int busyCalls = 0;
   using Renameat2 = int (*)(int, const char*, int, const char*, unsigned int);
   static auto next = real<Renameat2>("renameat2");
+  if ((flags & RENAME_EXCHANGE) == 0) saveAfterBusy();
   int result = notingBusy(answeredBusy("renameat2", &busyCalls)
                               ? -1
                               : next(olddirfd, oldpath, newdirfd, newpath, flags),

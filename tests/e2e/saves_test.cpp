@@ -1079,6 +1079,7 @@ TEST_F(Saves, ASaveWhileAStepWaitsAsBusyIsKept) {
     bool olderBackup = false;     // a.java.quirma holds "older\n" before
     std::string err = refused;    // "<p>" as above, hidden names as withHiddenNames
     bool plainOnly = false;
+    bool mountsOnly = false;
   };
   std::vector<Row> rows;
   struct Save {
@@ -1098,8 +1099,46 @@ TEST_F(Saves, ASaveWhileAStepWaitsAsBusyIsKept) {
                       noBackup, after});
     }
   }
+  // After the first refusal, the rename's later tries move the input's
+  // name aside first (renameat2, not replacing).
+  // A save made after the judgement before a try, while the try is on its
+  // way (the share lets it through once the saver closes the file): the
+  // tries after a refusal move the input's name aside, where what it holds
+  // is judged, and a save is put back. One in place of as many bytes that
+  // keeps the time is told there by its bytes, which are kept where
+  // numbers may not tell; where they tell, the look before the try, whose
+  // change time the move then sets, is its last.
+  for (const Save& save : {Save{"append", kOriginal + "// appended\n", true},
+                           Save{"same-second", kSaved, true},
+                           Save{"rename", kOriginal + "// saved\n", false}}) {
+    for (bool noBackup : {true, false}) {
+      Texts after{{"a.java", save.saved}};
+      if (!noBackup) after["a.java.quirma"] = save.inPlace ? save.saved : kOriginal;
+      Row row{std::string(save.how) + ", while the rename's try is on its way" +
+                  (noBackup ? ", -nobackup" : ""),
+              {noExchange, "QUIRMA_BUSY=rename:1",
+               std::string("QUIRMA_SAVE_AFTER_BUSY=<p>a.java:") + save.how},
+              noBackup,
+              after};
+      row.mountsOnly = std::string(save.how) == "same-second";
+      rows.push_back(row);
+    }
+  }
+  // A file made at the input's name while it is free, between the move
+  // aside and the new text's: it stays, and so does what came aside, which
+  // is said. The backup is a link of what came aside. (Where the server
+  // refuses the run's own steps too, the renames after the refusal are
+  // others.)
+  rows.push_back({"a file made at the name moved aside",
+                  {noExchange, "QUIRMA_BUSY=rename:1", "QUIRMA_SAVE_AFTER_BUSY=<p>a.java:rename",
+                   "QUIRMA_SAVE_AFTER_BUSY_AT=2"},
+                  false,
+                  {{"a.java", "// saved\n"}, {"a.java.quirma", kOriginal}, {"<tmp>", kOriginal}},
+                  false,
+                  refused + "What '<p>a.java' held is left at '<p>.quirma-<tmp>.tmp'.\n",
+                  true});
   rows.push_back({"rename, the rename, at the second refusal",
-                  {noExchange, "QUIRMA_BUSY=rename:1-2", "QUIRMA_AT_BUSY=2",
+                  {noExchange, "QUIRMA_BUSY=rename:1,renameat2:1", "QUIRMA_AT_BUSY=2",
                    "QUIRMA_SAVE_AT_BUSY=<p>a.java:rename"},
                   false,
                   {{"a.java", kOriginal + "// saved\n"}, {"a.java.quirma", kOriginal}}});
@@ -1133,7 +1172,7 @@ TEST_F(Saves, ASaveWhileAStepWaitsAsBusyIsKept) {
     int n = 0;
     for (const Row& row : rows) {
       std::string place = top + "b" + std::to_string(++n) + "/";
-      if (row.plainOnly && !plain) continue;
+      if ((row.plainOnly && !plain) || (row.mountsOnly && plain)) continue;
       SCOPED_TRACE(label + ": " + row.what);
       writeFile(place + "a.java", kOriginal);
       if (row.olderBackup) writeFile(place + "a.java.quirma", "older\n");
