@@ -463,6 +463,21 @@ struct FoldingWay {
 // say what it does where they do and the kernel forgets: those ways pass
 // the same numbersPerName and forgets as pf/. The test is skipped where no
 // FUSE mount can be made.
+// The test file system served as a Samba share is through smbnetfs: a
+// number per name, forgotten at every look where nothing holds the name, a
+// file's time set anew as a file written is released, and a file open, or
+// just released, neither removed nor renamed; at sm/ over sm-backing/.
+inline FoldingOptions asAShare() {
+  FoldingOptions options;
+  options.inodePerName = true;
+  options.name = "sm";
+  options.backing = "sm-backing";
+  options.forgets = true;
+  options.timeAtRelease = true;
+  options.busyWhileOpen = true;
+  return options;
+}
+
 template <typename RunRows>
 void onEachFoldingMount(const TempDir& dir, RunRows runRows, FoldingOptions options = {}) {
   auto run = [&](const FoldingWay& way) {

@@ -2318,12 +2318,7 @@ TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
   // the rename, and that judgement must not keep the file busy. The rows
   // whose looks fail count looks that such a share adds to.
   FoldingMount share;
-  skip = share.start(dir, {.inodePerName = true,
-                           .name = "sm",
-                           .backing = "sm-backing",
-                           .forgets = true,
-                           .timeAtRelease = true,
-                           .busyWhileOpen = true});
+  skip = share.start(dir, asAShare());
   if (!skip.empty()) GTEST_SKIP() << skip;
   runRows("sm/", true);
 }

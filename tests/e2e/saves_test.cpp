@@ -1087,41 +1087,32 @@ TEST_F(Saves, ASaveWhileAStepWaitsAsBusyIsKept) {
     std::string saved;
     bool inPlace;
   };
-  for (const Save& save : {Save{"append", kOriginal + "// appended\n", true},
-                           Save{"same-second", kSaved, true},
-                           Save{"rename", kOriginal + "// saved\n", false}}) {
-    for (bool noBackup : {true, false}) {
-      Texts after{{"a.java", save.saved}};
-      if (!noBackup) after["a.java.quirma"] = save.inPlace ? save.saved : kOriginal;
-      rows.push_back({std::string(save.how) + ", the rename" + (noBackup ? ", -nobackup" : ""),
-                      {noExchange, "QUIRMA_BUSY=rename:1",
-                       std::string("QUIRMA_SAVE_AT_BUSY=<p>a.java:") + save.how},
-                      noBackup, after});
-    }
-  }
-  // After the first refusal, the rename's later tries move the input's
-  // name aside first (renameat2, not replacing).
-  // A save made after the judgement before a try, while the try is on its
-  // way (the share lets it through once the saver closes the file): the
-  // tries after a refusal move the input's name aside, where what it holds
-  // is judged, and a save is put back. One in place of as many bytes that
-  // keeps the time is told there by its bytes, which are kept where
-  // numbers may not tell; where they tell, the look before the try, whose
-  // change time the move then sets, is its last.
-  for (const Save& save : {Save{"append", kOriginal + "// appended\n", true},
-                           Save{"same-second", kSaved, true},
-                           Save{"rename", kOriginal + "// saved\n", false}}) {
-    for (bool noBackup : {true, false}) {
-      Texts after{{"a.java", save.saved}};
-      if (!noBackup) after["a.java.quirma"] = save.inPlace ? save.saved : kOriginal;
-      Row row{std::string(save.how) + ", while the rename's try is on its way" +
-                  (noBackup ? ", -nobackup" : ""),
-              {noExchange, "QUIRMA_BUSY=rename:1",
-               std::string("QUIRMA_SAVE_AFTER_BUSY=<p>a.java:") + save.how},
-              noBackup,
-              after};
-      row.mountsOnly = std::string(save.how) == "same-second";
-      rows.push_back(row);
+  // A save made at a refusal, while the rename waits; or one made after
+  // the judgement before a try, while the try is on its way (the share lets
+  // it through once the saver closes the file): the tries after a refusal
+  // move the input's name aside, where what it holds is judged, and a save
+  // is put back. One in place of as many bytes that keeps the time is told
+  // there by its bytes, which are kept where numbers may not tell; where
+  // they tell, the look before the try, whose change time the move then
+  // sets, is its last.
+  for (bool onItsWay : {false, true}) {
+    for (const Save& save : {Save{"append", kOriginal + "// appended\n", true},
+                             Save{"same-second", kSaved, true},
+                             Save{"rename", kOriginal + "// saved\n", false}}) {
+      for (bool noBackup : {true, false}) {
+        Texts after{{"a.java", save.saved}};
+        if (!noBackup) after["a.java.quirma"] = save.inPlace ? save.saved : kOriginal;
+        Row row{std::string(save.how) +
+                    (onItsWay ? ", while the rename's try is on its way" : ", the rename") +
+                    (noBackup ? ", -nobackup" : ""),
+                {noExchange, "QUIRMA_BUSY=rename:1",
+                 std::string(onItsWay ? "QUIRMA_SAVE_AFTER_BUSY" : "QUIRMA_SAVE_AT_BUSY") +
+                     "=<p>a.java:" + save.how},
+                noBackup,
+                after};
+        row.mountsOnly = onItsWay && std::string(save.how) == "same-second";
+        rows.push_back(row);
+      }
     }
   }
   // A file made at the input's name while it is free, between the move
@@ -1137,6 +1128,8 @@ TEST_F(Saves, ASaveWhileAStepWaitsAsBusyIsKept) {
                   false,
                   refused + "What '<p>a.java' held is left at '<p>.quirma-<tmp>.tmp'.\n",
                   true});
+  // After the first refusal, the rename's later tries move the input's
+  // name aside first (renameat2, not replacing).
   rows.push_back({"rename, the rename, at the second refusal",
                   {noExchange, "QUIRMA_BUSY=rename:1,renameat2:1", "QUIRMA_AT_BUSY=2",
                    "QUIRMA_SAVE_AT_BUSY=<p>a.java:rename"},
@@ -1276,12 +1269,7 @@ TEST_F(Saves, AnotherFileAtAHiddenNameWhileAStepWaitsStays) {
 // shows a new time or keeps it, the save is told and kept.
 TEST_F(Saves, AnInputHeldOpenWhileItsRenameWaitsIsReplacedOrItsSaveKept) {
   FoldingMount mount;
-  std::string skip = mount.start(dir, {.inodePerName = true,
-                                       .name = "sm",
-                                       .backing = "sm-backing",
-                                       .forgets = true,
-                                       .timeAtRelease = true,
-                                       .busyWhileOpen = true});
+  std::string skip = mount.start(dir, asAShare());
   if (!skip.empty()) GTEST_SKIP() << skip;
   struct Row {
     const char* how;  // QUIRMA_HOLD's
