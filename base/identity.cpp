@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -25,7 +26,8 @@ using IdentitySet = std::unordered_set<FileIdentity, IdentityHash, IdentityEqual
 template <typename T>
 using IdentityMap = std::unordered_map<FileIdentity, T, IdentityHash, IdentityEqual>;
 
-// An entry name held outside the collector.
+// An entry name held outside the collector, and one looked up, whose last
+// piece is not copied: a name is looked up once for each input.
 struct EntryKey {
   FileIdentity directory;
   std::string last;
@@ -33,20 +35,43 @@ struct EntryKey {
     return sameIdentity(directory, other.directory) && last == other.last;
   }
 };
+struct EntryView {
+  FileIdentity directory;
+  std::string_view last;
+};
 struct EntryKeyHash {
-  std::size_t operator()(const EntryKey& key) const {
-    return hashIdentity(key.directory) ^ std::hash<std::string>()(key.last);
+  using is_transparent = void;
+  std::size_t operator()(const EntryView& key) const {
+    return hashIdentity(key.directory) ^ std::hash<std::string_view>()(key.last);
+  }
+  std::size_t operator()(const EntryKey& key) const { return (*this)(EntryView{key.directory, key.last}); }
+};
+struct EntryKeyEqual {
+  using is_transparent = void;
+  template <typename A, typename B>
+  bool operator()(const A& a, const B& b) const {
+    return sameIdentity(a.directory, b.directory) &&
+           std::string_view(a.last) == std::string_view(b.last);
   }
 };
 template <typename T>
-using EntryMap = std::unordered_map<EntryKey, T, EntryKeyHash>;
+using EntryMap = std::unordered_map<EntryKey, T, EntryKeyHash, EntryKeyEqual>;
 
 EntryKey keyOf(const EntryName& entry) { return {entry.directory, entry.last}; }
+EntryView viewOf(const EntryName& entry) { return {entry.directory, entry.last}; }
+
+// Texts by spelling, looked up without a copy.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+using TextMap = std::unordered_map<std::string, FileIdentity, TextHash, std::equal_to<>>;
+using TextSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
 
 // Directories by spelling: those found, with their identity, and those found
 // missing since the output last created directories.
-std::unordered_map<std::string, FileIdentity> knownDirectories;
-std::unordered_set<std::string> missingDirectories;
+TextMap knownDirectories;
+TextSet missingDirectories;
 // Directories on devices whose numbers may not tell, as each was first
 // known: by the number it showed then, and by its name resolved.
 IdentityMap<FileIdentity> directoriesByNumber;
@@ -130,23 +155,23 @@ String directoryToLook(String path) {
   return directory != nullptr ? directory : ".";
 }
 
-int findDirectory(String directory, FileIdentity* identity) {
-  std::string spelling(directory);
+int findDirectory(std::string_view spelling, FileIdentity* identity) {
   auto known = knownDirectories.find(spelling);
   if (known != knownDirectories.end()) {
     *identity = known->second;
     return 0;
   }
-  if (missingDirectories.count(spelling) != 0) return ENOENT;
+  if (missingDirectories.find(spelling) != missingDirectories.end()) return ENOENT;
+  String directory = copyBytes(spelling.data(), static_cast<int>(spelling.size()));
   const FileStatus* status = statPath(directory);
   if (status == nullptr) {
     int error = errno;
     if (!meansNothingThere(error)) return error;
-    missingDirectories.insert(spelling);
+    missingDirectories.emplace(spelling);
     return ENOENT;
   }
   if (!isDirectoryStat(status)) {
-    missingDirectories.insert(spelling);
+    missingDirectories.emplace(spelling);
     return ENOENT;
   }
   *identity = knownDirectoryIdentity(directory, identityOf(*status));
@@ -291,9 +316,15 @@ bool noteLinkChain(String name) {
 }  // namespace
 
 int entryNameOf(String path, EntryName* entry) {
-  int error = findDirectory(directoryToLook(path), &entry->directory);
+  // The directory as `directoryToLook` gives it, not copied.
+  int last = findCharBackward(path, pathSeparator, 0, stringLength(path) - 1);
+  bool isRoot = path[0] == pathSeparator && path[1] == '\0';
+  std::string_view directory = last < 0 || isRoot ? "."
+                               : last == 0        ? "/"
+                                                  : std::string_view(path, static_cast<std::size_t>(last));
+  int error = findDirectory(directory, &entry->directory);
   if (error != 0) return error;
-  entry->last = path + findCharBackward(path, pathSeparator, 0, stringLength(path) - 1) + 1;
+  entry->last = path + last + 1;
   return 0;
 }
 
@@ -322,12 +353,11 @@ const FileStatus* inputStatus(String inputName) {
   }
   EntryName entry;
   if (entryNameOf(inputName, &entry) != 0) return nullptr;
-  EntryKey key = keyOf(entry);
-  auto met = inputsMet.find(key);
+  auto met = inputsMet.find(viewOf(entry));
   if (met != inputsMet.end()) return &met->second;
   const FileStatus* status = statPath(inputName);
   if (status == nullptr) return nullptr;
-  return &inputsMet.emplace(key, *status).first->second;
+  return &inputsMet.emplace(keyOf(entry), *status).first->second;
 }
 
 const char kChangedSinceCollected[] = "changed since it was collected";
@@ -386,7 +416,7 @@ bool isOwnTextBySpelling(String name, const FileRead& read) {
 bool placedAt(String name) {
   EntryName entry;
   if (entryNameOf(name, &entry) != 0) return false;
-  auto found = writtenEntries.find(keyOf(entry));
+  auto found = writtenEntries.find(viewOf(entry));
   return found != writtenEntries.end() && placedAtEntry(found->second);
 }
 
@@ -454,7 +484,7 @@ void noteInput(String inputName) {
   someInputHasOtherNames = someInputHasOtherNames || file->links > 1 || !known;
 }
 
-bool isInputEntry(const EntryName& entry) { return inputEntries.count(keyOf(entry)) != 0; }
+bool isInputEntry(const EntryName& entry) { return inputEntries.count(viewOf(entry)) != 0; }
 bool isInputFile(FileIdentity file) { return inputFiles.count(file) != 0; }
 bool isInputDirectory(FileIdentity directory) { return inputDirectories.count(directory) != 0; }
 bool inputsHaveOtherNames() { return someInputHasOtherNames; }
@@ -505,7 +535,7 @@ void noteLeftThere(WrittenId record, const FileIdentity* file) {
 }
 
 bool writtenAt(const EntryName& entry, WrittenName* written) {
-  auto found = writtenEntries.find(keyOf(entry));
+  auto found = writtenEntries.find(viewOf(entry));
   if (found == writtenEntries.end()) return false;
   *written = writtenName(found->second);
   return true;
