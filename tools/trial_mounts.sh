@@ -247,6 +247,27 @@ CONF
   done
 fi
 
+# RUNS quiet, then again while a loop drops the kernel's caches of names and
+# inodes every 5 ms, as memory pressure would.
+quietThenDropping() {
+  "$1" quiet
+  (while :; do echo 2 > /proc/sys/vm/drop_caches; sleep 0.005; done) &
+  dropPid=$!
+  "$1" drops
+  stopDrops
+}
+# Each set of messages below this directory once, under its digest: its
+# first lines past the banner and the progress lines.
+sayMessages() {
+  local e h
+  for e in $(find . -name '*.err' -size +0 | LC_ALL=C sort); do
+    echo "$(sha256sum < "$e" | cut -c1-8) $e"
+  done | sort -u -k1,1 | while read -r h e; do
+    echo "messages $h ($(wc -l < "$e") lines, e.g. ${e#./}):"
+    sed -n '/^+++ \|^Written by\|^Home page:\|^Send change\|^---*$\|^\*\*\* \|^Beautifying \|^\[files: /!p' "$e" | head -4 | sed 's/^/  /'
+  done
+}
+
 # writerRun RESULT BINARY MOUNT TRIAL ARGS...: one run of a writer trial
 # (see --writer above) in a fresh directory. The writer (python3) opens the
 # input, says so, then watches the directory for the run's first hidden
@@ -256,7 +277,9 @@ writerRun() {
   local d; d=$(mktemp -d -p "${at[$m]}" w.XXXXXXXX) || return 1
   mkdir -p "$(dirname "$out")" "$d/t"
   printf 'class G {\n    void f(int a,int b) {\n        a = b; \n    }\n}\n' > "$d/t/a.java"
-  cp "$d/t/a.java" "$out.original"
+  # Read with cat, not cp: cp skips a file whose number changed as it was
+  # copied, as it does on such a mount while caches are dropped.
+  cat "$d/t/a.java" > "$out.original"
   sync
   python3 - "$d/t/a.java" "$trial" "$d.ready" "$d.ended" << 'PY' &
 import os, sys, time
@@ -283,8 +306,8 @@ PY
   (cd "$d" && "$bin" -quiet -overwrite "$@" t/a.java > "$out.out" 2> "$out.err"); echo $? > "$out.rc"
   touch "$d.ended"; wait $w
   sed -i 's/\.quirma-[0-9a-zA-Z-]*\.tmp/.quirma-<tmp>.tmp/g' "$out.err"
-  cp "$d/t/a.java" "$out.input" 2> /dev/null
-  cp "$d/t/a.java.quirma" "$out.backup" 2> /dev/null
+  [ -e "$d/t/a.java" ] && cat "$d/t/a.java" > "$out.input"
+  [ -e "$d/t/a.java.quirma" ] && cat "$d/t/a.java.quirma" > "$out.backup"
   ls -A "$d/t" | grep -c '^\.quirma-' > "$out.hidden"
   rm -rf "$d" "$d.ready" "$d.ended"
 }
@@ -323,11 +346,7 @@ writerTrials() {
   local mode m b t p rc refused input backup ok
   printf 'class G {\n    void f(int a,int b) {\n        a = b; \n    }\n}\n' > "$work/writer.java"
   "${bins[0]}" -stdout "$work/writer.java" > "$work/writer.new" 2> /dev/null
-  writerRuns quiet
-  (while :; do echo 2 > /proc/sys/vm/drop_caches; sleep 0.005; done) &
-  dropPid=$!
-  writerRuns drops
-  stopDrops
+  quietThenDropping writerRuns
   cd "$work/results/writer"
   for dir in $(find . -mindepth 4 -maxdepth 4 -type d | LC_ALL=C sort); do
     IFS=/ read -r _ mode m b t <<< "$dir"
@@ -351,12 +370,7 @@ writerTrials() {
     printf '%-20s %-6s %-3s %-5s: %s\n' "$t" "$m" "$b" "$mode" "$(sort <<< "${line%$'\n'}" | uniq -c | sed 's/^ *//' | paste -sd';')"
   done
   echo
-  for e in $(find . -name '*.err' -size +0 | LC_ALL=C sort); do
-    echo "$(sha256sum < "$e" | cut -c1-8) $e"
-  done | sort -u -k1,1 | while read -r h e; do
-    echo "messages $h (e.g. ${e#./}):"
-    head -4 "$e" | sed 's/^/  /'
-  done
+  sayMessages
 }
 if [ -n "$writer" ]; then
   rm -rf "$work/results"; mkdir -p "$work/results"
@@ -477,11 +491,7 @@ trials() {  # MODE
 }
 rm -rf "$work/results"; mkdir -p "$work/results"
 for n in "${!bins[@]}"; do echo "b$n: ${bins[n]}"; done
-trials quiet
-(while :; do echo 2 > /proc/sys/vm/drop_caches; sleep 0.005; done) &
-dropPid=$!
-trials drops
-stopDrops
+quietThenDropping trials
 
 # One line per trial, mount, binary and mode: each distinct outcome, with
 # how many of its files differ from the first quiet run on ext4 of that
@@ -503,14 +513,7 @@ for dir in $(find . -mindepth 4 -maxdepth 4 -type d | LC_ALL=C sort -t/ -k5,5 -k
   done
   printf '%-20s %-6s %-3s %-5s: %s\n' "$t" "$m" "$b" "$mode" "$(sort <<< "${line%$'\n'}" | uniq -c | sed 's/^ *//' | paste -sd';')"
 done
-# Each set of messages once, under its digest: its first lines past the
-# banner and the progress lines.
 echo
-for e in $(find . -name '*.err' -size +0 | LC_ALL=C sort); do
-  echo "$(sha256sum < "$e" | cut -c1-8) $e"
-done | sort -u -k1,1 | while read -r h e; do
-  echo "messages $h ($(wc -l < "$e") lines, e.g. ${e#./}):"
-  sed -n '/^+++ \|^Written by\|^Home page:\|^Send change\|^---*$\|^\*\*\* \|^Beautifying \|^\[files: /!p' "$e" | head -4 | sed 's/^/  /'
-done
+sayMessages
 echo
 echo "took $((SECONDS - started)) s; per mount and mode: $(LC_ALL=C sort times | paste -sd, | sed 's/,/, /g')"
