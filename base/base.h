@@ -634,6 +634,18 @@ struct JudgedStatus {
 // kept).
 void noteJudged(JudgedStatus* judged, const FileStatus& seen, Sameness verdict);
 bool showsJudgedStatus(String name, const JudgedStatus& judged);
+// The status of the entry at `path` (a symbolic link not followed) as the
+// file system's server has it now, not as a client's cache of attributes
+// keeps it: FUSE, CIFS and NFS clients ask their server again. False where
+// it cannot be looked at.
+bool freshEntryStatusInto(String path, FileStatus* status);
+// Whether the hidden name `name`, which holds no text of the run's but what
+// came out of another name (looked at as `looked`), still shows it, asked of
+// its server, before a new try of a step refused as busy that moves it back:
+// its kind, size and modification time, and its number where numbers tell.
+// Another process's file put there meanwhile stays. False where it cannot
+// be looked at.
+bool stillShowsEntry(String name, const FileStatus& looked);
 // The file read (`read`, with its bytes where it keeps them) as a judgement
 // made again sees it: as the last judgement before the first try saw it
 // (`since`), after which nothing of the run's touched it, so that its status
@@ -1222,9 +1234,11 @@ bool wroteFile(FileIdentity file, WrittenName* written);
 // text only where its kind, size and modification time are those the text
 // was closed with, and where those are whole seconds and its bytes were
 // kept, it holds them: another file may have taken the number once the text
-// was removed. A failed read rules it out.
+// was removed. A read of those bytes that fails rules nothing in, and is
+// kept in *unread (its errno value; 0 where none failed), since it rules
+// nothing out either.
 bool wroteFileOpened(int descriptor, const FileStatus& opened, bool numbersTell,
-                     WrittenName* written);
+                     WrittenName* written, int* unread);
 // True when the run wrote a name in the directory.
 bool wroteInto(FileIdentity directory);
 // True while a name the run wrote could not be identified: any later name
@@ -1316,6 +1330,7 @@ struct FileRead {
   int statusFailure = 0;  // 0: `status` is as it was opened; else the errno value of that look
   FileStatus status{};
   WrittenId record = kNoRecord;      // where the run wrote the file: its record (`wroteFile`)
+  int recordUnread = 0;  // the errno value of a read that was to tell that, and failed
   WrittenId keptBackup = kNoRecord;  // the backup of its original that its pass keeps
   // Its access ACL, read through its descriptor when an output first asks
   // for it (`accessAclOf`).

@@ -278,7 +278,8 @@ FileRead* newFileRead(String name, int descriptor, bool keepBytes) {
       deviceOffers(status != nullptr ? status->device : 0, Offer::kTellingNumbers, descriptor);
   if (status == nullptr) return read;
   read->status = *status;
-  if (WrittenName written; wroteFileOpened(descriptor, *status, read->numbersTell, &written)) {
+  if (WrittenName written;
+      wroteFileOpened(descriptor, *status, read->numbersTell, &written, &read->recordUnread)) {
     read->record = written.record;
   }
   // What replaces the file compares these bytes with it where its status

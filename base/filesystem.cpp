@@ -292,10 +292,8 @@ int retriedWhileBusy(Step step, JudgeAgain again) {
   return failure;
 }
 
-// The status of the entry at `path` (a symbolic link not followed) as the
-// file system's server has it now, not as a client's cache of attributes
-// keeps it: FUSE, CIFS and NFS clients ask their server again. False where
-// it cannot be looked at.
+}  // namespace
+
 bool freshEntryStatusInto(String path, FileStatus* status) {
   struct statx st;
   if (::statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &st) !=
@@ -315,6 +313,16 @@ bool freshEntryStatusInto(String path, FileStatus* status) {
   status->modifyNanoseconds = st.stx_mtime.tv_nsec;
   return true;
 }
+
+bool stillShowsEntry(String name, const FileStatus& looked) {
+  FileStatus now;
+  if (!freshEntryStatusInto(name, &now)) return false;
+  bool numbersTell = deviceOffers(looked.device, Offer::kTellingNumbers, -1, name);
+  return now.device == looked.device && (!numbersTell || now.inode == looked.inode) &&
+         sameKindSizeAndTime(now, looked);
+}
+
+namespace {
 
 // Whether the change time of `status` tells every change since (see
 // `retriedWhileBusy`): it has a part of a second, and is not its

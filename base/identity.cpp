@@ -463,7 +463,12 @@ FileRead* openCollectedInput(String name, String* refusal) {
     WrittenName written;
     bool ours = recordOf(read->record, &written) && written.ours;
     if (verdict == Sameness::kAnother && !ours) ours = isOwnTextBySpelling(name, *read);
-    if (verdict == Sameness::kAnother && !ours) *refusal = kChangedSinceCollected;
+    // Where the read that was to tell the run's text failed, that is said:
+    // it tells no change.
+    if (verdict == Sameness::kAnother && !ours) {
+      *refusal = read->recordUnread != 0 ? systemReason(read->recordUnread)
+                                         : kChangedSinceCollected;
+    }
   }
   if (*refusal != nullptr) {
     releaseFileRead(read);
@@ -549,7 +554,8 @@ bool wroteFile(FileIdentity file, WrittenName* written) {
 }
 
 bool wroteFileOpened(int descriptor, const FileStatus& opened, bool numbersTell,
-                     WrittenName* written) {
+                     WrittenName* written, int* unread) {
+  *unread = 0;
   auto found = writtenFiles.find(identityOf(opened));
   if (found == writtenFiles.end()) return false;
   const WrittenRecord& record = recordAt(found->second);
@@ -566,7 +572,8 @@ bool wroteFileOpened(int descriptor, const FileStatus& opened, bool numbersTell,
     if (hasWholeSecondTimes(record.placed) && record.kept >= 0) {
       bool holds = false;
       const KeptContent& kept = keptContents[static_cast<std::size_t>(record.kept)];
-      if (holdsKeptContent(kept, {.descriptor = descriptor}, &holds) != 0 || !holds) return false;
+      *unread = holdsKeptContent(kept, {.descriptor = descriptor}, &holds);
+      if (*unread != 0 || !holds) return false;
     }
   }
   *written = writtenName(found->second);

@@ -187,7 +187,7 @@ void directoryOf(String target, char (&buffer)[kTemporaryNameBytes]) {
 int openUnnamedFile(String target, unsigned mode) {
   char directory[kTemporaryNameBytes];
   directoryOf(target, directory);
-  return ::open(directory, O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  return ::open(directory, O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
 }
 
 // Errors of O_TMPFILE that mean "not offered here" rather than "cannot".

@@ -313,7 +313,12 @@ Back exchangeBack(const Replacement& r, const char* temporary, const FileStatus&
                   const FileStatus& since, int* lookFailure) {
   JudgedStatus judged;
   bool holds = true;
+  // What came out, at `temporary`, must still be there too: another
+  // process's file put at that name meanwhile stays there.
+  FileStatus cameOut;
+  bool cameOutSeen = freshEntryStatusInto(temporary, &cameOut);
   auto stillNewText = [&] {
+    if (!cameOutSeen || !stillShowsEntry(temporary, cameOut)) return false;
     if (showsJudgedStatus(r.target, judged)) return true;
     FileStatus seen;
     Sameness verdict = judgeNewText(r, r.target, newText, lookFailure, &seen, &since);
@@ -361,10 +366,15 @@ PutBack putBack(const Replacement& r, const char* temporary, const FileStatus& n
   bool save = false;
   *lookFailure = lookAtWhatCameBack(r, temporary, newText, &save);
   if (!save) return PutBack::kPutBack;
-  // Once more, for the save to take the name, nothing is judged before a new
-  // try: whatever the input's name holds by then goes to the hidden name,
-  // which is said as holding what the name held (`refuseLeaving`).
-  if (int failure = exchangeNames(temporary, r.target, kTryAgainUnjudged); failure != 0) {
+  // Once more, for the save to take the name, nothing at the input's name
+  // is judged before a new try: whatever it holds by then goes to the
+  // hidden name, which is said as holding what the name held
+  // (`refuseLeaving`). The save must still be at the hidden name: another
+  // process's file put there meanwhile stays.
+  FileStatus cameBack;
+  bool cameBackSeen = freshEntryStatusInto(temporary, &cameBack);
+  auto stillCameBack = [&] { return cameBackSeen && stillShowsEntry(temporary, cameBack); };
+  if (int failure = exchangeNames(temporary, r.target, judgeAgain(stillCameBack)); failure != 0) {
     sayNotBack(r, temporary, failure);
     return PutBack::kFailed;
   }
@@ -711,25 +721,38 @@ bool replaceByMovingAside(Replacement& r, const char* temporary, const FileStatu
     bool nothingLeft = reportLeftBehind(left, Held::kOriginal, r.target);
     return removeNewText(r, temporary, newText) && nothingLeft && refused;
   }
-  CameOut out;
+  CameOut out{};
   int lookFailure = 0;
-  Sameness verdict = Sameness::kGone;
-  if (lookAtWhatCameOut(aside, &out)) {
-    FileSeen read = seenAsRead(r);
-    if (since != nullptr) read = judgeFileReadSince(read, *since);
-    verdict = judgeFile(read, Moment::kMoved, out.file, aside, &lookFailure);
-  } else if (!meansNothingThere(errno)) {
+  FileSeen read = seenAsRead(r);
+  if (since != nullptr) read = judgeFileReadSince(read, *since);
+  // What came aside, judged whole, with its bytes where they tell.
+  auto judgeAside = [&] {
+    if (lookAtWhatCameOut(aside, &out)) {
+      return judgeFile(read, Moment::kMoved, out.file, aside, &lookFailure);
+    }
+    if (meansNothingThere(errno)) return Sameness::kGone;
     lookFailure = errno;
-    verdict = Sameness::kNotSeen;
-  }
+    return Sameness::kNotSeen;
+  };
+  Sameness verdict = judgeAside();
   bool nothingLeft = reportLeftBehind(left, Held::kOriginal, r.target);
   if (verdict == Sameness::kSame) {
     // Refused as busy, the move is tried again while the new text is still
-    // at its hidden name.
+    // at its hidden name, and what came aside still the file read: a
+    // process that held the input open may have saved into it meanwhile,
+    // which is then put back as any save.
     FileSeen seen = newTextSeen(r, newText);
     JudgedStatus judged;
+    JudgedStatus asideJudged;
+    noteJudged(&asideJudged, out.file, verdict);
     auto stillOwn = [&] {
-      return stillHoldsOwnFile(temporary, identityOf(newText), {&seen, Moment::kMoved}, &judged);
+      if (!stillHoldsOwnFile(temporary, identityOf(newText), {&seen, Moment::kMoved}, &judged)) {
+        return false;
+      }
+      if (showsJudgedStatus(aside, asideJudged)) return true;
+      verdict = judgeAside();
+      noteJudged(&asideJudged, out.file, verdict);
+      return verdict == Sameness::kSame;
     };
     failure = renameToFreeName(temporary, r.target, judgeAgain(stillOwn));
     if (failure == 0) {
@@ -742,14 +765,20 @@ bool replaceByMovingAside(Replacement& r, const char* temporary, const FileStatu
       refuseLeaving(r, aside);
       return removeNewText(r, temporary, newText) && nothingLeft;
     }
-    reportFailure("Failed to rename the new text to '", r.target, failure);
-  } else {
+    if (verdict == Sameness::kSame) {
+      reportFailure("Failed to rename the new text to '", r.target, failure);
+    }
+  }
+  if (verdict != Sameness::kSame) {
     refuse(r, verdict == Sameness::kNotSeen ? lookFailure : 0);
     if (verdict == Sameness::kGone) return removeNewText(r, temporary, newText) && nothingLeft;
   }
   // What came aside goes back to the input's name, where that is free; a
   // file made there meanwhile stays, and what came aside stays beside it.
-  int putBack = renameToFreeName(aside, r.target, kTryAgainUnjudged);
+  // Refused as busy, the move is tried again only while the hidden name
+  // shows what the last look at it saw.
+  auto stillAside = [&] { return stillShowsEntry(aside, out.entryStatus); };
+  int putBack = renameToFreeName(aside, r.target, judgeAgain(stillAside));
   bool putBackFailed = putBack != 0 && putBack != EEXIST;
   if (putBack == EEXIST) sayLeftAt(r, aside);
   if (putBackFailed) {

@@ -1942,11 +1942,12 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
        kept("what came back from", "A.java"),
        kJava + "// appended\n",
        next},
-      // The second look at a hidden name is the one at what came back: the
-      // first was at what came out.
+      // The third look at a hidden name is the one at what came back: the
+      // first was at what came out, the second at it again as the exchange
+      // back was about to be tried.
       {"what came back cannot be looked at",
        {"-overwrite"},
-       {"QUIRMA_SAVE_AT_NAMING=<p>A.java:append", "QUIRMA_FAIL_STAT_TEMPORARY=2-2"},
+       {"QUIRMA_SAVE_AT_NAMING=<p>A.java:append", "QUIRMA_FAIL_STAT_TEMPORARY=3-3"},
        "Cannot write '<p>A.java': it changed while it was beautified.\n" +
        kept("what came back from", "A.java"),
        kJava + "// appended\n",

@@ -1299,5 +1299,122 @@ TEST_F(Saves, AnInputHeldOpenWhileItsRenameWaitsIsReplacedOrItsSaveKept) {
   }
 }
 
+// Where no exchange is offered and the rename over the input was refused as
+// busy, the input is moved aside and judged there; the new text's move into
+// the freed name may then wait in its turn. A process that held the input
+// open and saves into what was moved aside during that wait keeps its save:
+// it is judged again before each try, and put back. On a directory, and
+// where numbers may not tell (shown as FUSE).
+TEST_F(Saves, ASaveIntoWhatWasMovedAsideWhileTheNewTextWaitsIsPutBack) {
+  for (bool fuse : {false, true}) {
+    std::string place = dir / (fuse ? "fuse/" : "plain/");
+    SCOPED_TRACE(fuse ? "shown as FUSE" : "a directory");
+    writeFile(place + "a.java", kOriginal);
+    std::vector<std::string> settings{"QUIRMA_NO_EXCHANGE=1", "QUIRMA_BUSY=rename:1,renameat2:2",
+                                      "QUIRMA_AT_BUSY=renameat2:1",
+                                      "QUIRMA_HOLD=" + place + "a.java:write"};
+    if (fuse) settings.push_back("QUIRMA_FILE_SYSTEM_TYPE_UNDER=" + dir / "fuse" + ":65735546");
+    Result r = run({"-overwrite", "-nobackup", place + "a.java"}, settings);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "Cannot write '" + place + "a.java': it changed while it was beautified.\n");
+    EXPECT_EQ(textsWithHiddenNames(place), (Texts{{"a.java", kSaved}}));
+  }
+}
+
+// What came out of the input's name, a save, goes back to that name, and
+// so does a save into the new text that came back for it; where that move
+// is refused as busy, another process's file put at its hidden name
+// meanwhile is not moved to the input's name: it stays, and so does what
+// the input's name holds, the failure said. Put back where no exchange is
+// offered (moved aside after a busy rename), or exchanged.
+TEST_F(Saves, AnotherFileAtTheHiddenNameOfASaveIsNotMovedBack) {
+  const std::string appended = "// appended\n";
+  // Another's file: what the hidden name held, its first byte changed.
+  auto others = [](const std::string& text) { return "#" + text.substr(1); };
+  struct Row {
+    const char* what;
+    std::vector<std::string> settings;  // "<p>" the row's directory
+    const char* refusal;                // said before the failure
+    std::string hidden;                 // what the hidden name held at the refusal
+    std::string atName;                 // what the input's name holds after ("": nothing)
+  } rows[] = {
+      {"put back after it was moved aside",
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_BUSY=rename:1,renameat2:2",
+        "QUIRMA_SAVE_AFTER_BUSY=<p>a.java:append"},
+       "Cannot write '<p>a.java': it changed while it was beautified.\n", kOriginal + appended,
+       ""},
+      {"exchanged back",
+       {"QUIRMA_SAVE_BEFORE_EXCHANGE=<p>a.java:append", "QUIRMA_BUSY=renameat2:2"}, "",
+       kOriginal + appended, kNext},
+      {"a save into the new text that came back, exchanged again",
+       {"QUIRMA_SAVE_AT_NAMING=<p>a.java:append",
+        "QUIRMA_SAVE_AT_SECOND_EXCHANGE=<p>a.java:append", "QUIRMA_BUSY=renameat2:3"},
+       "", kNext + appended, kOriginal + appended},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    std::string place = dir / ("c" + std::to_string(++n) + "/");
+    SCOPED_TRACE(row.what);
+    writeFile(place + "a.java", kOriginal);
+    std::vector<std::string> settings = placedIn(place, row.settings);
+    settings.push_back("QUIRMA_AT_BUSY=renameat2:1");
+    settings.push_back("QUIRMA_SAVE_AT_BUSY=<tmp>:replace");
+    Result r = run({"-overwrite", "-nobackup", place + "a.java"}, settings);
+    Texts expected{{"<tmp>", others(row.hidden)}};
+    if (!row.atName.empty()) expected["a.java"] = row.atName;
+    EXPECT_EQ(textsWithHiddenNames(place), expected) << "said: " << r.err;
+    EXPECT_EQ(r.status, 1);
+    std::string refusal = placedIn(place, std::string(row.refusal));
+    EXPECT_EQ(withHiddenNames(r.err), refusal + "Failed to rename '" + place +
+                                          ".quirma-<tmp>.tmp' back to '" + place +
+                                          "a.java': device or resource busy; aborted.\n");
+  }
+}
+
+// A new file whose close fails is read back through a descriptor held over
+// the close where numbers may not tell, and goes as the run's: also where
+// the file system offers unnamed files, which are made open for reading
+// too. Shown as FUSE on a directory that offers them, for a new text and an
+// output beside its input.
+TEST_F(Saves, ANewFileWhoseCloseFailsGoesWhereUnnamedFilesAreOffered) {
+  struct Row {
+    const char* what;
+    std::vector<std::string> args;  // "<p>" the row's directory
+    const char* target;
+  } rows[] = {{"a new text", {"-overwrite", "<p>a.java"}, "a.java"},
+              {"an output beside its input", {"<p>a.java"}, "a.java.quirma"}};
+  int n = 0;
+  for (const Row& row : rows) {
+    std::string place = dir / ("u" + std::to_string(++n) + "/");
+    SCOPED_TRACE(row.what);
+    writeFile(place + "a.java", kOriginal);
+    Result r = run(placedIn(place, row.args),
+                   {"QUIRMA_FILE_SYSTEM_TYPE_UNDER=" + place.substr(0, place.size() - 1) +
+                        ":65735546",
+                    "QUIRMA_FAIL_FCLOSE=1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Failed to write file '" + place + row.target +
+                         "': input/output error; aborted.\n");
+    EXPECT_EQ(textsWithHiddenNames(place), (Texts{{"a.java", kOriginal}}));
+  }
+}
+
+// A second pass over an input the run replaced, where times are whole
+// seconds, reads the file it opens to know it as the run's text; a read
+// that fails there decides nothing and is said, not taken for a change.
+TEST_F(Saves, AFailedReadOfTheRunsOwnTextIsSaidNotTakenForAChange) {
+  std::string place = dir / "w/";
+  writeFile(place + "a.java", kOriginal);
+  // Reads 1 to 3 are the first pass's; 4 and 5 the second pass's of what
+  // the file it opened holds.
+  Result r = run({"-overwrite", place + "a.java", place + "a.java"},
+                 {"QUIRMA_WHOLE_SECONDS=1", "QUIRMA_FAIL_READ=4-5"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "Cannot process '" + place +
+                       "a.java': input/output error.\nUnable to beautify file '" + place +
+                       "a.java'\n");
+  EXPECT_EQ(textsIn(place)["a.java.quirma"], kOriginal);
+}
+
 }  // namespace
 }  // namespace quirma::testing
