@@ -314,12 +314,22 @@ bool freshEntryStatusInto(String path, FileStatus* status) {
   return true;
 }
 
+namespace {
+
+// Whether `now`, the status the name `name` shows, is that of the file it
+// showed as `before`, by its device, its number where the device's numbers
+// tell, and its kind, size and modification time.
+bool showsSameEntry(String name, const FileStatus& now, const FileStatus& before) {
+  bool numbersTell = deviceOffers(before.device, Offer::kTellingNumbers, -1, name);
+  return now.device == before.device && (!numbersTell || now.inode == before.inode) &&
+         sameKindSizeAndTime(now, before);
+}
+
+}  // namespace
+
 bool stillShowsEntry(String name, const FileStatus& looked) {
   FileStatus now;
-  if (!freshEntryStatusInto(name, &now)) return false;
-  bool numbersTell = deviceOffers(looked.device, Offer::kTellingNumbers, -1, name);
-  return now.device == looked.device && (!numbersTell || now.inode == looked.inode) &&
-         sameKindSizeAndTime(now, looked);
+  return freshEntryStatusInto(name, &now) && showsSameEntry(name, now, looked);
 }
 
 namespace {
@@ -344,10 +354,8 @@ bool showsJudgedStatus(String name, const JudgedStatus& judged) {
   if (!judged.known || !changeTimeTells(before)) return false;
   FileStatus now;
   if (!freshEntryStatusInto(name, &now)) return false;
-  bool numbersTell = deviceOffers(before.device, Offer::kTellingNumbers, -1, name);
-  return now.mode == before.mode && now.owner == before.owner && now.group == before.group &&
-         now.links == before.links && now.device == before.device &&
-         (!numbersTell || now.inode == before.inode) && sameKindSizeAndTime(now, before) &&
+  return showsSameEntry(name, now, before) && now.mode == before.mode &&
+         now.owner == before.owner && now.group == before.group && now.links == before.links &&
          now.changeSeconds == before.changeSeconds &&
          now.changeNanoseconds == before.changeNanoseconds;
 }

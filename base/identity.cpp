@@ -148,11 +148,18 @@ const RunStateForgetter forgetting{[] {
 // system's own limit.
 constexpr int kMostLinksInChain = 40;
 
-// The directory part of a path as the system reads it: "." when there is
-// none.
-String directoryToLook(String path) {
-  String directory = directoryPart(path);
-  return directory != nullptr ? directory : ".";
+// Where the last separator of `path` is (-1: none).
+int lastSeparator(String path) {
+  return findCharBackward(path, pathSeparator, 0, stringLength(path) - 1);
+}
+
+// The directory part of `path`, whose last separator is at `last`, as the
+// system reads it: "." when there is none. A view into `path`, not copied: a
+// name is looked up once for each input.
+std::string_view directoryToLook(String path, int last) {
+  bool isRoot = path[0] == pathSeparator && path[1] == '\0';
+  if (last < 0 || isRoot) return ".";
+  return last == 0 ? "/" : std::string_view(path, static_cast<std::size_t>(last));
 }
 
 int findDirectory(std::string_view spelling, FileIdentity* identity) {
@@ -316,13 +323,8 @@ bool noteLinkChain(String name) {
 }  // namespace
 
 int entryNameOf(String path, EntryName* entry) {
-  // The directory as `directoryToLook` gives it, not copied.
-  int last = findCharBackward(path, pathSeparator, 0, stringLength(path) - 1);
-  bool isRoot = path[0] == pathSeparator && path[1] == '\0';
-  std::string_view directory = last < 0 || isRoot ? "."
-                               : last == 0        ? "/"
-                                                  : std::string_view(path, static_cast<std::size_t>(last));
-  int error = findDirectory(directory, &entry->directory);
+  int last = lastSeparator(path);
+  int error = findDirectory(directoryToLook(path, last), &entry->directory);
   if (error != 0) return error;
   entry->last = path + last + 1;
   return 0;
@@ -347,7 +349,8 @@ const FileStatus* inputStatus(String inputName) {
     // The walk saw the directory that listed the file: names beside the input
     // need not look it up again.
     if (collected->listed) {
-      knownDirectories.try_emplace(directoryToLook(inputName), identityOf(collected->directory));
+      knownDirectories.try_emplace(std::string(directoryToLook(inputName, lastSeparator(inputName))),
+                                   identityOf(collected->directory));
     }
     return &collected->file;
   }

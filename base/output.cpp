@@ -107,22 +107,27 @@ int lookAt(String path, const FileStatus** status) {
 // found there once, it is not looked at again while the outputs stay in it.
 String ensuredDirectory = nullptr;
 
+// The settings and state an output starts a run with.
+void startingOutput(FILE* stream) {
+  outputToStdout = false;
+  outputStream = stream;
+  outputPath = "";
+  outputExtension = ".quirma";
+  outputDirectory = nullptr;
+  ensuredDirectory = nullptr;
+  outputOpened = false;
+  overwriteInput = false;
+  backupInput = true;
+}
+
 // An output left open (a test that ended in the middle of a file) goes.
 const RunStateForgetter forgetting{[] {
   if (outputOpened) discardOrSay(&writing.file, outputPath);
   outputInitialised = false;
-  outputToStdout = false;
-  outputStream = nullptr;
-  outputPath = "";
-  outputExtension = ".quirma";
-  outputDirectory = nullptr;
-  outputOpened = false;
-  overwriteInput = false;
-  backupInput = true;
+  startingOutput(nullptr);
   writing = Writing{};
   lookedTarget = nullptr;
   lookedTargetStatus = nullptr;
-  ensuredDirectory = nullptr;
 }};
 
 void ensureOutputDirectory(String directory) {
@@ -259,15 +264,7 @@ String backupNameOf(String inputName) { return concatStrings(inputName, outputEx
 void initOutput() {
   if (outputInitialised) return;
   outputInitialised = true;
-  outputToStdout = false;
-  outputStream = standardOutput();
-  outputPath = "";
-  outputExtension = ".quirma";
-  outputDirectory = nullptr;
-  ensuredDirectory = nullptr;
-  outputOpened = false;
-  overwriteInput = false;
-  backupInput = true;
+  startingOutput(standardOutput());
 }
 
 void setOutputToStdout() { outputToStdout = true; }

@@ -296,6 +296,20 @@ void sayNotBack(const Replacement& r, const char* temporary, int failure) {
   reportFailure("' back to '", r.target, failure);
 }
 
+// A hidden name that holds no text of the run's but what it moves back to
+// the input's name, as its server showed it just before the first try of
+// that move: refused as busy, the move is tried again only while the name
+// shows that still (`stillShowsEntry`), so that another process's file put
+// there meanwhile stays. Nothing is tried again where that look failed.
+struct StillShown {
+  const char* name;
+  FileStatus seen{};
+  bool known;
+  explicit StillShown(const char* hidden)
+      : name(hidden), known(freshEntryStatusInto(hidden, &seen)) {}
+  bool operator()() const { return known && stillShowsEntry(name, seen); }
+};
+
 // How the exchange back went.
 enum class Back {
   kExchanged,
@@ -313,12 +327,10 @@ Back exchangeBack(const Replacement& r, const char* temporary, const FileStatus&
                   const FileStatus& since, int* lookFailure) {
   JudgedStatus judged;
   bool holds = true;
-  // What came out, at `temporary`, must still be there too: another
-  // process's file put at that name meanwhile stays there.
-  FileStatus cameOut;
-  bool cameOutSeen = freshEntryStatusInto(temporary, &cameOut);
+  // What came out, at `temporary`, must still be there too.
+  StillShown cameOut(temporary);
   auto stillNewText = [&] {
-    if (!cameOutSeen || !stillShowsEntry(temporary, cameOut)) return false;
+    if (!cameOut()) return false;
     if (showsJudgedStatus(r.target, judged)) return true;
     FileStatus seen;
     Sameness verdict = judgeNewText(r, r.target, newText, lookFailure, &seen, &since);
@@ -369,12 +381,9 @@ PutBack putBack(const Replacement& r, const char* temporary, const FileStatus& n
   // Once more, for the save to take the name, nothing at the input's name
   // is judged before a new try: whatever it holds by then goes to the
   // hidden name, which is said as holding what the name held
-  // (`refuseLeaving`). The save must still be at the hidden name: another
-  // process's file put there meanwhile stays.
-  FileStatus cameBack;
-  bool cameBackSeen = freshEntryStatusInto(temporary, &cameBack);
-  auto stillCameBack = [&] { return cameBackSeen && stillShowsEntry(temporary, cameBack); };
-  if (int failure = exchangeNames(temporary, r.target, judgeAgain(stillCameBack)); failure != 0) {
+  // (`refuseLeaving`). The save must still be at the hidden name.
+  StillShown cameBack(temporary);
+  if (int failure = exchangeNames(temporary, r.target, judgeAgain(cameBack)); failure != 0) {
     sayNotBack(r, temporary, failure);
     return PutBack::kFailed;
   }
