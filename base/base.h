@@ -594,38 +594,51 @@ bool makeDirectory(String path);
 // every instant: before each new try the caller judges again what the step
 // acts on, as it did before the first try (the input's name still holds the
 // file read, a hidden name the file the run put there), by a `JudgeAgain`,
-// true where the step may be tried again. False ends the tries: the step
-// answers its last failure (EBUSY), and the caller, which kept what its
-// judgement found, says that instead. A step with nothing to judge again
-// passes `kTryAgainUnjudged`, and says why.
+// which answers 0 where the step may be tried again, and otherwise why not:
+// the errno value of a look or read that failed (which decides nothing:
+// what it could not tell stays as it is), ENOENT where the name holds
+// nothing any more, or `kChangedWhileWaiting` where it holds another file.
+// The step then answers that reason instead of its last refusal, and the
+// caller says it. A judgement never opens a file that the step names: on a
+// share, the close of that open would be heard of late, and earn the next
+// try its refusal (see `showsJudgedStatus`).
 class JudgeAgain {
  public:
-  constexpr JudgeAgain(bool (*judge)(void*), void* context) : judge_(judge), context_(context) {}
-  bool operator()() const { return judge_(context_); }
+  constexpr JudgeAgain(int (*judge)(void*), void* context) : judge_(judge), context_(context) {}
+  int operator()() const { return judge_(context_); }
 
  private:
-  bool (*judge_)(void*);
+  int (*judge_)(void*);
   void* context_;
 };
 // A JudgeAgain that calls `judge` (a callable taking nothing and answering
-// bool), which must outlive it.
+// int, as above), which must outlive it.
 template <typename Judge>
 JudgeAgain judgeAgain(Judge& judge) {
-  return {[](void* context) { return (*static_cast<Judge*>(context))(); }, &judge};
+  return {[](void* context) { return static_cast<int>((*static_cast<Judge*>(context))()); },
+          &judge};
 }
-inline bool triesAgainUnjudged(void*) { return true; }
-inline constexpr JudgeAgain kTryAgainUnjudged{triesAgainUnjudged, nullptr};
+// Why a step tried again after a wait was not made: a name it acts on holds
+// another file than the one judged before the first try (see JudgeAgain).
+// Not an errno value; `systemReason` words it.
+constexpr int kChangedWhileWaiting = 0x10000;
 // What a judgement made again before a new try (see above) last found whole,
 // its bytes compared where they tell: the status of the file the name
-// showed then, and the verdict it stood for. Where the name, asked of its
-// file system rather than a cache, still shows that status, with a change
-// time that tells (`showsJudgedStatus`), the verdict stands without another
-// look at its bytes, which on a share that refuses a step while the file is
-// open would make the step busy again.
+// showed then, and the verdict (`goesOn`: one the tries may go on with;
+// anything else is not kept). Where the name, asked of its file system
+// rather than a cache, still shows that status in every field
+// (`showsJudgedStatus`), the verdict stands without another look at its
+// bytes, which on a share that refuses a step while the file is open would
+// make the step busy again: where the change time tells every change (it
+// has a part of a second, and is not the modification time shown again),
+// for every try; elsewhere only for the one try that follows a whole
+// judgement made after a refusal (`standsOnce`), whose open may have earned
+// that try's refusal, so that the judgement after it is whole again.
 struct JudgedStatus {
-  bool known = false;
+  bool goesOn = false;
   FileStatus status{};
   Sameness verdict = Sameness::kSame;
+  bool standsOnce = false;
 };
 // Keeps what a whole judgement of a name found: `seen`, the status of the
 // file it showed (where the name is a symbolic link, the look of
@@ -633,7 +646,20 @@ struct JudgedStatus {
 // the verdict, where the tries go on with it (anything else forgets what was
 // kept).
 void noteJudged(JudgedStatus* judged, const FileStatus& seen, Sameness verdict);
-bool showsJudgedStatus(String name, const JudgedStatus& judged);
+bool showsJudgedStatus(String name, JudgedStatus* judged);
+// A judgement of `name` made again before a new try: where the name still
+// shows what was last judged in *judged (`showsJudgedStatus`), its verdict
+// stands; else `whole` (Sameness whole(FileStatus* seen)) judges it whole,
+// and what it saw is kept, standing once by its status alone.
+template <typename Whole>
+Sameness judgedAgain(String name, JudgedStatus* judged, Whole whole) {
+  if (showsJudgedStatus(name, judged)) return judged->verdict;
+  FileStatus seen{};
+  Sameness verdict = whole(&seen);
+  noteJudged(judged, seen, verdict);
+  judged->standsOnce = judged->goesOn;
+  return verdict;
+}
 // The status of the entry at `path` (a symbolic link not followed) as the
 // file system's server has it now, not as a client's cache of attributes
 // keeps it: FUSE, CIFS and NFS clients ask their server again. False where
@@ -662,10 +688,12 @@ int removeFile(String path, JudgeAgain again);
 struct OwnedAs;
 // Whether the temporary name `name` still holds the file `file` the run put
 // there (as `removeLeftBehind` judges it, by `owned` too), judged again
-// before a new try of a step on it refused as busy, which else ends the
-// tries: *judged keeps what a whole judgement saw (see `JudgedStatus`).
-bool stillHoldsOwnFile(String name, FileIdentity file, const OwnedAs& owned,
-                       JudgedStatus* judged);
+// before a new try of a step on it refused as busy: 0 where it does, else
+// why the tries end (see JudgeAgain: ENOENT, kChangedWhileWaiting, or the
+// errno value of a look or read that failed). *judged keeps what a whole
+// judgement saw (see `JudgedStatus`).
+int stillHoldsOwnFile(String name, FileIdentity file, const OwnedAs& owned,
+                      JudgedStatus* judged);
 // Renames `source` to `target`, replacing the entry there; 0, or the errno
 // value of the failure.
 int renameFileReason(String source, String target, JudgeAgain again);
@@ -686,11 +714,6 @@ int renameOnto(String source, const FileStatus& file, const FileSeen& read, bool
 // Exchanges the entries at two names in one step; both must exist. 0, or
 // the errno value of the failure. Allocates nothing.
 int exchangeNames(String a, String b, JudgeAgain again);
-// Renames `source` to `target` where nothing is at `target` (EEXIST where
-// something is): in one step where the file system offers that
-// (RENAME_NOREPLACE), elsewhere just after a look at `target`. 0, or the
-// errno value of the failure. Allocates nothing.
-int renameToFreeName(String source, String target, JudgeAgain again);
 // Whether the failure of an exchange means that the file system (or the
 // system) offers none, rather than that this one failed.
 bool isExchangeUnsupported(int failure);
@@ -764,6 +787,11 @@ inline bool holdsFileRead(const SecondName& given) {
 }
 int giveSecondName(String source, FileIdentity sourceEntry, const FileSeen& read, bool hidden,
                    String target, SecondName* given, LeftBehind* left);
+// Why a second name that is to take the target's name may not, as a
+// judgement before a new try of that move found it (see JudgeAgain): 0 where
+// it holds the file read still, else the failed look's reason, ENOENT where
+// the source holds nothing, or kChangedWhileWaiting where another file.
+int changeFound(const SecondName& given);
 
 // Temporary files of the run: "<directory of target>/.quirma-<process
 // id>-<random>.tmp", <random> 16 hexadecimal digits that no other name of
@@ -824,6 +852,23 @@ struct OwnedAs {
 // not the run's to name. Allocates nothing.
 void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBehind* left,
                       const OwnedAs& owned = {});
+// Moves the entry at `source` to a temporary name beside it drawn now
+// (`temporaryNameBeside`, into `fresh`), which nothing else holds: drawn
+// anew where a file system that refuses to replace a name
+// (RENAME_NOREPLACE) finds one there. 0, or the errno value of the failure.
+// Allocates nothing.
+int moveToFreshName(String source, char (&fresh)[kTemporaryNameBytes], JudgeAgain again);
+// Moves the run's file `file` at `source` to `target` where nothing is at
+// `target` (EEXIST where something is): in one step where the file system
+// offers a rename that refuses a name taken (RENAME_NOREPLACE), or else a
+// hard link, which refuses one too, after which the source's name goes as
+// the file the run put there (`removeLeftBehind`, as `owned` says; what
+// stays is named in *left); where it offers neither, a rename just after a
+// look at `target`, which leaves an instant in which a file made at the
+// target is replaced. 0, or the errno value of the failure. Allocates
+// nothing.
+int moveToFreeName(String source, FileIdentity file, const OwnedAs& owned, String target,
+                   LeftBehind* left, JudgeAgain again);
 
 // The access ACL (system.posix_acl_access) of a file as it was read:
 // `length` bytes at `bytes`, none where `length` is 0 (the file has none, or

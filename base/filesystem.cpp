@@ -247,7 +247,8 @@ constexpr long kLastBusyWaitNanoseconds = 256000000;
 // run's own close of it only later: a FUSE client sends the release of a
 // closed file without waiting for it. So a step refused as busy is tried
 // again after each wait (kFirstBusyWaitNanoseconds to
-// kLastBusyWaitNanoseconds). 0, or the errno value of the last failure.
+// kLastBusyWaitNanoseconds). 0, or the errno value of the last failure, or
+// why `again` ended the tries.
 //
 // Another process may hold the input open as it saves into it, and close it
 // during the wait; a save may take a name meanwhile, or another process a
@@ -258,27 +259,30 @@ constexpr long kLastBusyWaitNanoseconds = 256000000;
 // A whole judgement may open the file to compare its bytes (where numbers
 // may not tell, or times are whole seconds), and on such a share that open
 // makes the file busy again until its close reaches the server: a step
-// judged whole before each try could then be refused at every try, and a
-// file that another process only held open for a while would never be
-// replaced. A look at the status does not open it. So a judge may keep what
-// a whole judgement saw (`JudgedStatus`), and where the name, asked of its
-// server rather than a cache, shows that status again, in every field a save
-// changes, its verdict stands (`showsJudgedStatus`); elsewhere it judges
-// whole again. What proves that nothing was saved is the change time: the
+// judged whole before each try would be refused at every try, and a file
+// that another process only held open for a while would never be replaced.
+// A look at the status does not open it. So a judge keeps what a whole
+// judgement saw (`JudgedStatus`), and where the name, asked of its server
+// rather than a cache, shows that status again, in every field a change of
+// the file or of its names moves, its verdict stands (`showsJudgedStatus`);
+// elsewhere it judges whole again, which the share answers with one refusal
+// more. The change time proves that nothing was saved where it is one: the
 // system sets it at every change of the file, its bytes, times, rights or
-// names, and no save can set it back. So it proves only where it is one: a
-// change time of whole seconds leaves a change within its second unseen, and
-// one equal to the modification time may be that time shown again (FAT;
-// exFAT; a Samba share, whose change time is the time of the last write,
-// which a client may set). There the bytes are compared before each try. A
-// file put at the name since has a change time of its own, and where numbers
-// tell, another number; where they may not, the number, which the kernel may
-// give anew between any two looks, is not asked. Size, modification time,
-// rights and names only rule a file out, as a save can copy them. The look
-// asks the server (a FUSE client keeps a file's attributes for a while: a
-// time a Samba server set at another's close was shown stale for most of a
-// second through smbnetfs). Not told, as where no wait came between: a save
-// in the instant between the last judgement and the try that succeeds.
+// names, and no save can set it back. Where it is none (whole seconds, or
+// the modification time shown again: FAT, exFAT, a Samba share through
+// smbnetfs), the rest of the status stands all the same, since the bytes
+// cannot be compared again without the refusal: the steps tried again
+// either move what the input's name holds to where it is judged whole after
+// the step (the move aside, the exchange), or act on a hidden name of the
+// run's, which no save reaches by its name and which no process can hold
+// open where a share refused to move it as busy (it refuses to move a file
+// that is open). Not told there: a file put at a hidden name of the run's
+// during a wait with the status of the run's file, modification time,
+// permissions and owner included. The look asks the server (a FUSE client
+// keeps a file's attributes for a while: a time a Samba server set at
+// another's close was shown stale for most of a second through smbnetfs).
+// Not told anywhere, as where no wait came between: a save in the instant
+// between the last judgement and the try that succeeds.
 template <typename Step>
 int retriedWhileBusy(Step step, JudgeAgain again) {
   int failure = step();
@@ -286,7 +290,7 @@ int retriedWhileBusy(Step step, JudgeAgain again) {
        wait *= 2) {
     struct timespec pause = {0, wait};
     ::nanosleep(&pause, nullptr);
-    if (!again()) break;
+    if (int reason = again(); reason != 0) return reason;
     failure = step();
   }
   return failure;
@@ -349,15 +353,20 @@ void noteJudged(JudgedStatus* judged, const FileStatus& seen, Sameness verdict) 
   *judged = JudgedStatus{goesOn, seen, verdict};
 }
 
-bool showsJudgedStatus(String name, const JudgedStatus& judged) {
-  const FileStatus& before = judged.status;
-  if (!judged.known || !changeTimeTells(before)) return false;
+bool showsJudgedStatus(String name, JudgedStatus* judged) {
+  const FileStatus& before = judged->status;
+  if (!judged->goesOn) return false;
   FileStatus now;
   if (!freshEntryStatusInto(name, &now)) return false;
-  return showsSameEntry(name, now, before) && now.mode == before.mode &&
-         now.owner == before.owner && now.group == before.group && now.links == before.links &&
-         now.changeSeconds == before.changeSeconds &&
-         now.changeNanoseconds == before.changeNanoseconds;
+  bool shown = showsSameEntry(name, now, before) && now.mode == before.mode &&
+               now.owner == before.owner && now.group == before.group &&
+               now.links == before.links && now.changeSeconds == before.changeSeconds &&
+               now.changeNanoseconds == before.changeNanoseconds;
+  if (!shown) return false;
+  if (changeTimeTells(before)) return true;
+  bool once = judged->standsOnce;
+  judged->standsOnce = false;
+  return once;
 }
 
 int removeFile(String path, JudgeAgain again) {
@@ -393,19 +402,38 @@ int isOwnFile(String name, const FileStatus& there, FileIdentity file, const Own
 }
 
 // Whether the entry at `name` is the file `file` the run put there, as
-// `isOwnFile` judges it; *judged what it showed where it is, and *found set
-// where a look found something there (as left where none did). 0 with *own
-// set (false where nothing is there), or the errno value of a look or read
-// that failed.
-int isOwnFileAt(String name, FileIdentity file, const OwnedAs& owned, JudgedStatus* judged,
-                bool* own, bool* found = nullptr) {
-  *own = false;
-  FileStatus there;
-  if (!statEntryInto(name, &there)) return meansNothingThere(errno) ? 0 : errno;
-  if (found != nullptr) *found = true;
-  int failure = isOwnFile(name, there, file, owned, own);
-  noteJudged(judged, there, *own ? Sameness::kSame : Sameness::kAnother);
-  return failure;
+// `isOwnFile` judges it: kSame where it is, kAnother where another file is
+// there, kGone where nothing is, kNotSeen where a look or read failed
+// (*failure). *seen is what the look showed, and *found is set where it
+// found something there (as left where none did).
+Sameness ownFileAt(String name, FileIdentity file, const OwnedAs& owned, FileStatus* seen,
+                   int* failure, bool* found) {
+  *failure = 0;
+  if (!statEntryInto(name, seen)) {
+    if (meansNothingThere(errno)) return Sameness::kGone;
+    *failure = errno;
+    return Sameness::kNotSeen;
+  }
+  *found = true;
+  bool own = false;
+  *failure = isOwnFile(name, *seen, file, owned, &own);
+  if (*failure != 0) return Sameness::kNotSeen;
+  return own ? Sameness::kSame : Sameness::kAnother;
+}
+
+// Why the tries of a step end where the run's own name was judged as
+// `verdict` (see JudgeAgain): 0 where it holds the run's file still.
+int reasonOf(Sameness verdict, int failure) {
+  switch (verdict) {
+    case Sameness::kSame:
+      return 0;
+    case Sameness::kGone:
+      return ENOENT;
+    case Sameness::kNotSeen:
+      return failure;
+    default:
+      return kChangedWhileWaiting;
+  }
 }
 
 // How the name is known as the run's after a wait, which widens every
@@ -417,11 +445,14 @@ OwnedAs afterWait(OwnedAs owned) {
 
 }  // namespace
 
-bool stillHoldsOwnFile(String name, FileIdentity file, const OwnedAs& owned,
-                       JudgedStatus* judged) {
-  if (showsJudgedStatus(name, *judged)) return true;
-  bool own = false;
-  return isOwnFileAt(name, file, afterWait(owned), judged, &own) == 0 && own;
+int stillHoldsOwnFile(String name, FileIdentity file, const OwnedAs& owned,
+                      JudgedStatus* judged) {
+  int failure = 0;
+  bool found = false;
+  Sameness verdict = judgedAgain(name, judged, [&](FileStatus* seen) {
+    return ownFileAt(name, file, afterWait(owned), seen, &failure, &found);
+  });
+  return reasonOf(verdict, failure);
 }
 
 void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBehind* left,
@@ -431,20 +462,22 @@ void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBe
   int failure = unknown;
   if (file != nullptr) {
     JudgedStatus judged;
-    bool own = false;
-    failure = isOwnFileAt(name, *file, owned, &judged, &own, &found);
+    FileStatus there;
+    Sameness verdict = ownFileAt(name, *file, owned, &there, &failure, &found);
+    noteJudged(&judged, there, verdict);
     // Before each new try of a removal refused as busy, the name must still
     // hold the run's file: where it holds another's, or nothing, that stays;
     // where it cannot be looked at, it is kept as not looked at.
     auto stillOwn = [&] {
-      if (showsJudgedStatus(name, judged)) return true;
-      failure = isOwnFileAt(name, *file, afterWait(owned), &judged, &own, &found);
-      return own;
+      verdict = judgedAgain(name, &judged, [&](FileStatus* seen) {
+        return ownFileAt(name, *file, afterWait(owned), seen, &failure, &found);
+      });
+      return reasonOf(verdict, failure);
     };
-    if (own) {
+    if (verdict == Sameness::kSame) {
       removing = true;
       int removal = removeFile(name, judgeAgain(stillOwn));
-      if (!own) {
+      if (verdict != Sameness::kSame) {
         removing = false;
       } else if (removal != 0 && removal != ENOENT) {
         failure = removal;
@@ -467,24 +500,23 @@ int renameFileReason(String source, String target, JudgeAgain again) {
 
 namespace {
 
-// Whether the entry at `name` may be a name of the file `file`, as looked
-// at: it is, by its identity, or may be a name of the file read (`read`), or
-// it cannot be looked at (a failed look tells nothing). Where it may be, what
-// the look showed is kept in *judged, so that a look before a later try
-// that shows it again need not open the file again (`showsJudgedStatus`).
-bool mayBeNameOf(String name, const FileStatus& file, const FileSeen& read,
-                 JudgedStatus* judged) {
-  *judged = JudgedStatus{};
-  FileStatus there;
-  if (!statEntryInto(name, &there)) return !meansNothingThere(errno);
+// What the entry at `name` is of the file `file`, as looked at (*seen): it
+// is, by its identity (kSame), or may be a name of the file read (`read`:
+// kSame or kMayBe), or cannot be looked at (kNotSeen: a failed look tells
+// nothing); else kAnother, or kGone where nothing is there.
+Sameness nameOf(String name, const FileStatus& file, const FileSeen& read, FileStatus* seen) {
+  if (!statEntryInto(name, seen)) {
+    return meansNothingThere(errno) ? Sameness::kGone : Sameness::kNotSeen;
+  }
+  if (sameIdentity(identityOf(*seen), identityOf(file))) return Sameness::kSame;
+  if (S_ISLNK(seen->mode)) return Sameness::kAnother;
   int failure = 0;
-  Sameness verdict = sameIdentity(identityOf(there), identityOf(file)) ? Sameness::kSame
-                     : S_ISLNK(there.mode)
-                         ? Sameness::kAnother
-                         : judgeFile(read, Moment::kLinked, there, name, &failure);
-  bool mayBe = verdict != Sameness::kAnother && verdict != Sameness::kGone;
-  if (mayBe && verdict != Sameness::kNotSeen) noteJudged(judged, there, Sameness::kMayBe);
-  return mayBe;
+  return judgeFile(read, Moment::kLinked, *seen, name, &failure);
+}
+
+// Whether a verdict of `nameOf` leaves the name a name of the file.
+bool mayBeNameOf(Sameness verdict) {
+  return verdict != Sameness::kAnother && verdict != Sameness::kGone;
 }
 
 }  // namespace
@@ -492,19 +524,26 @@ bool mayBeNameOf(String name, const FileStatus& file, const FileSeen& read,
 int renameOnto(String source, const FileStatus& file, const FileSeen& read, bool otherNames,
                String target, LeftBehind* left, JudgeAgain again) {
   JudgedStatus targetJudged;
-  bool mayBeOneFile = otherNames && mayBeNameOf(target, file, read, &targetJudged);
+  auto targetVerdict = [&](FileStatus* seen) { return nameOf(target, file, read, seen); };
+  bool mayBeOneFile = false;
+  if (otherNames) {
+    FileStatus seen;
+    Sameness verdict = targetVerdict(&seen);
+    noteJudged(&targetJudged, seen, verdict);
+    mayBeOneFile = mayBeNameOf(verdict);
+  }
   // Where the target shows what was judged of it before, that verdict
   // stands: judging it whole would open it, which on a share that refuses a
   // step while a file is open, or just let go, keeps the step refused where
   // the target is a name of the source's file.
-  auto judgedAgain = [&] {
-    if (!again()) return false;
-    if (otherNames && !showsJudgedStatus(target, targetJudged)) {
-      mayBeOneFile = mayBeNameOf(target, file, read, &targetJudged);
+  auto targetAgain = [&] {
+    if (int reason = again(); reason != 0) return reason;
+    if (otherNames) {
+      mayBeOneFile = mayBeNameOf(judgedAgain(target, &targetJudged, targetVerdict));
     }
-    return true;
+    return 0;
   };
-  int failure = renameFileReason(source, target, judgeAgain(judgedAgain));
+  int failure = renameFileReason(source, target, judgeAgain(targetAgain));
   // A file with no other name than the source: the rename moved it, and
   // whatever is at the source now is another process's.
   if (failure != 0 || !mayBeOneFile) return failure;
@@ -549,19 +588,66 @@ int exchangeNames(String a, String b, JudgeAgain again) {
       again);
 }
 
-int renameToFreeName(String source, String target, JudgeAgain again) {
-  return retriedWhileBusy(
+namespace {
+
+// Whether a link that failed for the reason `failure` means that the file
+// system (or this file) takes no hard links, rather than that this one
+// failed.
+bool isLinkUnsupported(int failure) {
+  return failure == EPERM || failure == EOPNOTSUPP || failure == ENOSYS || failure == EMLINK;
+}
+
+// Renames `source` to `target` in one step that refuses an existing target
+// (EEXIST): 0, the errno value of the failure, or ENOSYS where the file
+// system offers no such rename.
+int renameRefusingTarget(String source, String target) {
+  if (::renameat2(AT_FDCWD, source, AT_FDCWD, target, RENAME_NOREPLACE) == 0) return 0;
+  return isExchangeUnsupported(errno) ? ENOSYS : errno;
+}
+
+}  // namespace
+
+int moveToFreshName(String source, char (&fresh)[kTemporaryNameBytes], JudgeAgain again) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (!temporaryNameBeside(source, fresh)) return ENAMETOOLONG;
+    int failure = retriedWhileBusy(
+        [&] {
+          int refused = renameRefusingTarget(source, fresh);
+          // A name drawn just now from the random source: no one else knows
+          // it, so a plain rename stands in where none refuses a name taken.
+          if (refused != ENOSYS) return refused;
+          return std::rename(source, fresh) == 0 ? 0 : errno;
+        },
+        again);
+    if (failure != EEXIST) return failure;
+  }
+  return EEXIST;
+}
+
+int moveToFreeName(String source, FileIdentity file, const OwnedAs& owned, String target,
+                   LeftBehind* left, JudgeAgain again) {
+  bool linked = false;
+  int failure = retriedWhileBusy(
       [&] {
-        if (::renameat2(AT_FDCWD, source, AT_FDCWD, target, RENAME_NOREPLACE) == 0) return 0;
-        if (!isExchangeUnsupported(errno)) return errno;
-        // Where the file system takes no such rename, the look before it
-        // leaves an instant in which a file made at the target is replaced.
+        int refused = renameRefusingTarget(source, target);
+        if (refused != ENOSYS) return refused;
+        // A hard link refuses an existing name too; the source's name then
+        // goes, as the run's file.
+        if (::linkat(AT_FDCWD, source, AT_FDCWD, target, 0) == 0) {
+          linked = true;
+          return 0;
+        }
+        if (!isLinkUnsupported(errno)) return errno;
+        // Where neither is offered, the look before the rename leaves an
+        // instant in which a file made at the target is replaced.
         struct stat there;
         if (::lstat(target, &there) == 0) return EEXIST;
         if (!meansNothingThere(errno)) return errno;
         return std::rename(source, target) == 0 ? 0 : errno;
       },
       again);
+  if (linked) removeLeftBehind(source, &file, 0, left, owned);
+  return failure;
 }
 
 bool isExchangeUnsupported(int failure) {
@@ -616,13 +702,12 @@ Sameness judgeSource(String source, FileIdentity sourceEntry, const FileSeen& re
 Sameness judgeSourceAgain(String source, FileIdentity sourceEntry, const FileSeen& read,
                           FileStatus* seen, JudgedStatus* judged, int* lookFailure) {
   *lookFailure = 0;
-  if (showsJudgedStatus(source, *judged)) return judged->verdict;
-  FileStatus now;
-  Sameness verdict = judgeSource(source, sourceEntry, judgeFileReadSince(read, *seen),
-                                 Moment::kUntouched, lookFailure, &now);
-  noteJudged(judged, now, verdict);
-  if (verdict == Sameness::kSame) *seen = now;
-  return verdict;
+  return judgedAgain(source, judged, [&](FileStatus* now) {
+    Sameness verdict = judgeSource(source, sourceEntry, judgeFileReadSince(read, *seen),
+                                   Moment::kUntouched, lookFailure, now);
+    if (verdict == Sameness::kSame) *seen = *now;
+    return verdict;
+  });
 }
 
 // A look at a second name just made at `name` (a link of the source, or a
@@ -735,23 +820,24 @@ int makeThenRename(String source, FileIdentity sourceEntry, const FileSeen& read
     auto sourceStillRead = [&] {
       // What was made is not known (what a copy held could not be read): it
       // stays as it is, and is said.
-      if (known == nullptr) return false;
-      if (!stillHoldsOwnFile(candidate, identity, owned, &candidateJudged)) {
-        if (deviceOffers(identity.device, Offer::kTellingNumbers, -1, candidate)) return false;
+      if (known == nullptr) return unknown;
+      if (int reason = stillHoldsOwnFile(candidate, identity, owned, &candidateJudged);
+          reason != 0) {
+        if (deviceOffers(identity.device, Offer::kTellingNumbers, -1, candidate)) return reason;
         bool holds = false;
         candidateUnread = contentOf({.name = source}, &sourceHolds);
         if (candidateUnread == 0) {
           candidateUnread = holdsKeptContent(sourceHolds, {.name = candidate}, &holds);
         }
-        if (candidateUnread == 0 && !holds) return false;
+        if (candidateUnread == 0 && !holds) return reason;
         given->source = candidateUnread != 0 ? Sameness::kNotSeen : Sameness::kAnother;
         given->lookFailure = candidateUnread;
         owned = {.kept = sourceHolds};
-        return false;
+        return candidateUnread != 0 ? candidateUnread : kChangedWhileWaiting;
       }
       given->source = judgeSourceAgain(source, sourceEntry, read, &given->sourceSeen, &judged,
                                        &given->lookFailure);
-      return holdsFileRead(*given);
+      return changeFound(*given);
     };
     failure = renameOnto(candidate, second.status, read, otherNames, target, left,
                          judgeAgain(sourceStillRead));
@@ -860,11 +946,14 @@ int copyOver(String source, FileIdentity sourceEntry, const FileSeen& read, bool
   JudgedStatus judged;
   JudgedStatus copyJudged;
   auto sourceStillRead = [&] {
-    if (!stillHoldsOwnFile(name, given->file, {.kept = copied}, &copyJudged)) return false;
+    if (int reason = stillHoldsOwnFile(name, given->file, {.kept = copied}, &copyJudged);
+        reason != 0) {
+      return reason;
+    }
     given->source = judgeSourceAgain(source, sourceEntry, read, &given->sourceSeen, &judged,
                                      &given->lookFailure);
     if (hidden && unchanged && given->source == Sameness::kGone) given->source = Sameness::kSame;
-    return holdsFileRead(*given);
+    return changeFound(*given);
   };
   if (holdsFileRead(*given)) {
     failure = renameFileReason(name, target, judgeAgain(sourceStillRead));
@@ -876,6 +965,12 @@ int copyOver(String source, FileIdentity sourceEntry, const FileSeen& read, bool
 }
 
 }  // namespace
+
+int changeFound(const SecondName& given) {
+  if (holdsFileRead(given)) return 0;
+  if (given.source == Sameness::kNotSeen) return given.lookFailure;
+  return given.source == Sameness::kGone ? ENOENT : kChangedWhileWaiting;
+}
 
 int giveSecondName(String source, FileIdentity sourceEntry, const FileSeen& read, bool hidden,
                    String target, SecondName* given, LeftBehind* left) {

@@ -127,27 +127,18 @@ int flushGroup(int* failed) {
 }
 
 // What the input's name shows of the file read, before anything of the
-// run's touched it, or where the run's last judgement of it saw it as
-// `since` (`judgeFileReadSince`): *entry the entry at the name (a symbolic
-// link, where the name is one), and *failure the errno value of a look that
-// failed (0: it changed, or is gone). `withBytes`: compared, where they
-// tell; without them, a verdict that needs them is kMayBe. *judged keeps
-// what was seen, for a judgement made again (`InputJudgedAgain`).
-Sameness lookAtInput(const Replacement& r, bool withBytes, FileIdentity* entry, int* failure,
-                     const FileStatus* since = nullptr, JudgedStatus* judged = nullptr) {
+// run's touched it, by its status alone (where numbers may not tell, or
+// times are whole seconds, kMayBe: the bytes are compared once what the
+// name holds is out of reach of a save by its name); *failure is the errno
+// value of a look that failed (0: it changed, or is gone). `fresh`: asked
+// of the file system's server rather than the attributes a client keeps.
+Sameness lookAtInput(const Replacement& r, int* failure, bool fresh = false) {
   FileStatus now;
   *failure = 0;
-  bool looked = statEntryInto(r.target, &now);
-  if (looked) *entry = identityOf(now);
+  bool looked = fresh ? freshEntryStatusInto(r.target, &now) : statEntryInto(r.target, &now);
   if (looked && S_ISLNK(now.mode)) looked = statPathInto(r.target, &now);
-  if (looked) {
-    FileSeen read = seenAsRead(r, withBytes);
-    if (since != nullptr) read = judgeFileReadSince(read, *since);
-    Sameness verdict = judgeFile(read, Moment::kUntouched, now, r.target, failure);
-    if (judged != nullptr) noteJudged(judged, now, verdict);
-    return verdict;
-  }
-  if (errno != ENOENT) *failure = errno;
+  if (looked) return judgeFile(seenAsRead(r, false), Moment::kUntouched, now, r.target, failure);
+  if (!meansNothingThere(errno)) *failure = errno;
   return *failure != 0 ? Sameness::kNotSeen : Sameness::kGone;
 }
 
@@ -167,6 +158,11 @@ void reportBackupFailure(const Replacement& r, int failure) {
   reportFailure("' as '", r.backupName, failure);
 }
 
+// The backup's name holds `file`, the file read, which the run put there.
+void noteBackup(const Replacement& r, const FileIdentity& file) {
+  if (!runEnding) notePlaced(r.backupRecord, file);
+}
+
 // What the run wrote is recorded by the files it put there, not by a look
 // that may fail: at the input's name, the new text as it was closed
 // (`newText`); at the backup's name, `backup` (null: none was made), or
@@ -183,7 +179,7 @@ void noteCompleted(const Replacement& r, const FileStatus& newText, const FileId
   if (runEnding) return;
   WrittenId backupRecord = r.keptBackup;
   if (backup != nullptr) {
-    notePlaced(r.backupRecord, *backup);
+    noteBackup(r, *backup);
     backupRecord = r.backupRecord;
   }
   if (r.textRecord == kNoRecord) return;
@@ -227,7 +223,7 @@ Sameness judgeNewText(const Replacement& r, const char* path, const FileStatus& 
   *failure = 0;
   FileStatus now;
   if (!statEntryInto(path, &now)) {
-    if (errno == ENOENT) return Sameness::kGone;
+    if (meansNothingThere(errno)) return Sameness::kGone;
     *failure = errno;
     return Sameness::kNotSeen;
   }
@@ -304,10 +300,32 @@ void sayNotBack(const Replacement& r, const char* temporary, int failure) {
 struct StillShown {
   const char* name;
   FileStatus seen{};
-  bool known;
+  int unseen;  // the errno value of the first look, where it failed
   explicit StillShown(const char* hidden)
-      : name(hidden), known(freshEntryStatusInto(hidden, &seen)) {}
-  bool operator()() const { return known && stillShowsEntry(name, seen); }
+      : name(hidden), unseen(freshEntryStatusInto(hidden, &seen) ? 0 : errno) {}
+  int operator()() const {
+    if (unseen != 0) return unseen;
+    return stillShowsEntry(name, seen) ? 0 : kChangedWhileWaiting;
+  }
+};
+
+// The new text, as it was closed (`newText`), judged again at its hidden
+// name `name` before a new try of a step that moves it, refused as busy
+// (`stillHoldsOwnFile`): by its status where that still shows what was
+// judged, first what it was closed with, else by its kind, size and bytes.
+struct NewTextJudgedAgain {
+  const Replacement& r;
+  const char* name;
+  const FileStatus& newText;
+  FileSeen seen;
+  JudgedStatus judged;
+  NewTextJudgedAgain(const Replacement& replacement, const char* hidden, const FileStatus& closed)
+      : r(replacement), name(hidden), newText(closed), seen(newTextSeen(r, newText)) {
+    noteJudged(&judged, newText, Sameness::kSame);
+  }
+  int operator()() {
+    return stillHoldsOwnFile(name, identityOf(newText), {&seen, Moment::kMoved}, &judged);
+  }
 };
 
 // How the exchange back went.
@@ -326,17 +344,18 @@ enum class Back {
 Back exchangeBack(const Replacement& r, const char* temporary, const FileStatus& newText,
                   const FileStatus& since, int* lookFailure) {
   JudgedStatus judged;
+  noteJudged(&judged, since, Sameness::kSame);
   bool holds = true;
   // What came out, at `temporary`, must still be there too.
   StillShown cameOut(temporary);
   auto stillNewText = [&] {
-    if (!cameOut()) return false;
-    if (showsJudgedStatus(r.target, judged)) return true;
-    FileStatus seen;
-    Sameness verdict = judgeNewText(r, r.target, newText, lookFailure, &seen, &since);
-    noteJudged(&judged, seen, verdict);
+    if (int reason = cameOut(); reason != 0) return reason;
+    Sameness verdict = judgedAgain(r.target, &judged, [&](FileStatus* seen) {
+      return judgeNewText(r, r.target, newText, lookFailure, seen, &since);
+    });
     holds = verdict == Sameness::kSame;
-    return holds;
+    if (*lookFailure != 0) return *lookFailure;
+    return holds ? 0 : kChangedWhileWaiting;
   };
   int failure = exchangeNames(temporary, r.target, judgeAgain(stillNewText));
   if (failure == 0) return Back::kExchanged;
@@ -431,6 +450,23 @@ bool lookAtWhatCameOut(const char* temporary, CameOut* out) {
   return !S_ISLNK(out->file.mode) || statPathInto(temporary, &out->file);
 }
 
+// Judges what came out of the input's name (by the exchange, or moved
+// aside) whole, at its hidden name `hidden`, out of reach of a save by its
+// name, as the file read: its bytes compared where they tell, so that a
+// save up to the step is seen (a lower file of an overlay without its
+// index, copied up by the step, shows other numbers, and its bytes tell).
+// *out is what the look showed, *failure the errno value of a look or read
+// that failed (kNotSeen).
+Sameness judgeCameOut(const Replacement& r, const char* hidden, CameOut* out, int* failure) {
+  *failure = 0;
+  if (!lookAtWhatCameOut(hidden, out)) {
+    if (meansNothingThere(errno)) return Sameness::kGone;
+    *failure = errno;
+    return Sameness::kNotSeen;
+  }
+  return judgeFile(seenAsRead(r), Moment::kMoved, out->file, hidden, failure);
+}
+
 // Removes what came out of the input's name, `out` at its hidden name
 // `name`, just judged the file read: the original, unless the run wrote the
 // file read (a pass over a name it replaced). It was judged whole just now,
@@ -471,25 +507,27 @@ int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out
   backup->source = Sameness::kSame;
   backup->file = entry;
   bool otherNames = out.entryStatus.links > 1;
-  // What came out was judged the file read just before; so it must be before
-  // each new try of a move refused as busy, else it is given back as after a
-  // change seen then.
+  // What came out was judged the file read just before, whole, as `out`
+  // shows it; so it must be before each new try of a move refused as busy,
+  // else it is given back as after a change seen then.
   JudgedStatus judged;
+  noteJudged(&judged, out.entryStatus, Sameness::kSame);
   FileStatus since = out.file;
   auto stillRead = [&] {
-    if (showsJudgedStatus(temporary, judged)) return true;
-    CameOut now;
-    backup->source = Sameness::kGone;
-    if (lookAtWhatCameOut(temporary, &now)) {
-      backup->source = judgeFile(judgeFileReadSince(seenAsRead(r), since), Moment::kUntouched,
-                                 now.file, temporary, &backup->lookFailure);
-      noteJudged(&judged, now.file, backup->source);
-      if (backup->source == Sameness::kSame) since = now.file;
-    } else if (!meansNothingThere(errno)) {
-      backup->source = Sameness::kNotSeen;
-      backup->lookFailure = errno;
-    }
-    return backup->source == Sameness::kSame;
+    backup->source = judgedAgain(temporary, &judged, [&](FileStatus* seen) {
+      CameOut now;
+      if (!lookAtWhatCameOut(temporary, &now)) {
+        if (meansNothingThere(errno)) return Sameness::kGone;
+        backup->lookFailure = errno;
+        return Sameness::kNotSeen;
+      }
+      *seen = now.entryStatus;
+      Sameness verdict = judgeFile(judgeFileReadSince(seenAsRead(r), since), Moment::kUntouched,
+                                   now.file, temporary, &backup->lookFailure);
+      if (verdict == Sameness::kSame) since = now.file;
+      return verdict;
+    });
+    return changeFound(*backup);
   };
   int failure = renameOnto(temporary, out.entryStatus, seenAsRead(r), otherNames, r.backupName,
                            left, judgeAgain(stillRead));
@@ -582,14 +620,8 @@ void sayOriginalRemoved(const Replacement& r, const char* temporary) {
 // input refused.
 bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& newText) {
   CameOut out;
-  bool looked = lookAtWhatCameOut(temporary, &out);
-  int failure = looked || errno == ENOENT ? 0 : errno;
-  // What came out is out of reach of a save by its name: it is judged now,
-  // its bytes too where they tell, so that a save up to the exchange is seen
-  // (a lower file of an overlay without its index, copied up by the
-  // exchange, shows other numbers, and its bytes tell).
-  if (!looked ||
-      judgeFile(seenAsRead(r), Moment::kMoved, out.file, temporary, &failure) != Sameness::kSame) {
+  int failure = 0;
+  if (judgeCameOut(r, temporary, &out, &failure) != Sameness::kSame) {
     return giveNameBack(r, temporary, newText, failure, 0, LeftBehind{});
   }
   if (r.backupName == nullptr) {
@@ -622,226 +654,232 @@ bool completeExchanged(Replacement& r, const char* temporary, const FileStatus& 
   return reportLeftBehind(backupLeft, Held::kOriginal, r.target);
 }
 
-// "Kept '<name>', which holds what was at '<target>': <reason>.": a link of
-// what the input's name held, left at the backup's name `name` since it
-// could not be looked at to be removed. The run goes on.
-void sayKeptUnseen(const Replacement& r, int failure) {
-  writeStringToMessages("Kept '");
-  writeStringToMessages(r.backupName);
-  writeStringToMessages("', which holds what was at '");
-  writeStringToMessages(r.target);
-  writeStringToMessages("': ");
-  writeStringToMessages(systemReason(failure));
-  writeStringToMessages(".\n");
-}
-
-// The backup's name was to take what the input's name held, but that is not
-// known to be the file read any more (`given`): a save took the name or
-// changed the file since it was looked at, or the look failed. The input is
-// refused as changed (or for that look's reason) and keeps what it holds;
-// the backup's name keeps what it held, but a link made there that could not
-// be looked at, which is said and never replaced by the run after this.
-bool refuseAfterBackupStep(Replacement& r, const char* temporary, const FileStatus& newText,
-                           const SecondName& given, const LeftBehind& left) {
-  refuse(r, given.source == Sameness::kNotSeen ? given.lookFailure : 0,
-         given.madeGone ? r.backupName : nullptr);
-  bool nothingLeft =
-      reportLeftBehind(left, given.bytesCopied ? Held::kOriginal : Held::kWasAt, r.target);
-  if (given.leftLookFailure != 0) {
-    sayKeptUnseen(r, given.leftLookFailure);
-    if (!runEnding) noteLeftThere(r.backupRecord, given.leftLinkSeen ? &given.file : nullptr);
-  }
-  return removeNewText(r, temporary, newText) && nothingLeft;
-}
-
-// The input's name judged again before each new try of the step that
-// replaces it, refused as busy, as it was judged before the first
-// (`lookAtInput`, with its bytes where `withBytes`), and where the last
-// judgement before the first try followed a step of the run's on it (the
-// link or copy made for its backup), as that judgement saw it (`since`):
-// the tries go on where it shows the file read, or without its bytes, may;
-// the judgement that ended them is kept (`stopped`, `verdict`, `failure`).
-// A whole judgement is made again only where the name no longer shows what
-// the last one saw (`showsJudgedStatus`). The new text, as it was closed
-// (`newText`), must still be at its hidden name (`temporary`), which else
-// ends the tries too, leaving what is there: the step then fails as it was
-// last refused.
+// The input's name judged again before a new try of a step on it refused as
+// busy (the exchange, or the move aside), as just before the first
+// (`lookAtInput`): by its status alone, asked of its server, which must show
+// the file read, or a file that only its bytes can tell from it (kMayBe).
+// What the step brings out of the name is judged whole once it is out, and
+// opening the file to compare its bytes now would earn the next try its
+// refusal on a share. The judgement that ended the tries is kept
+// (`stopped`, `verdict`, `failure`).
 struct InputJudgedAgain {
   const Replacement& r;
-  bool withBytes;
-  const FileStatus* since;
-  FileIdentity entry;
-  const char* temporary;
-  const FileStatus& newText;
-  JudgedStatus judged{};
-  JudgedStatus newTextJudged{};
   bool stopped = false;
   Sameness verdict = Sameness::kSame;
   int failure = 0;
 
-  bool operator()() {
-    FileSeen seen = newTextSeen(r, newText);
-    if (!stillHoldsOwnFile(temporary, identityOf(newText), {&seen, Moment::kMoved},
-                           &newTextJudged)) {
-      return false;
-    }
-    if (showsJudgedStatus(r.target, judged)) return true;
-    verdict = lookAtInput(r, withBytes, &entry, &failure, since, &judged);
-    stopped = verdict != Sameness::kSame && (withBytes || verdict != Sameness::kMayBe);
-    return !stopped;
+  int operator()() {
+    verdict = lookAtInput(r, &failure, true);
+    stopped = verdict != Sameness::kSame && verdict != Sameness::kMayBe;
+    if (!stopped) return 0;
+    if (verdict == Sameness::kNotSeen) return failure;
+    return verdict == Sameness::kGone ? ENOENT : kChangedWhileWaiting;
   }
   // The errno value the refusal gives: 0 for a change.
   int refusal() const { return verdict == Sameness::kNotSeen ? failure : 0; }
 };
 
-// Where no exchange is offered, the rename of the new text `newText` (at
-// `temporary`) over the input's name was refused as busy: another process
-// may hold the input open, and save into it and close it while a later try
-// of that rename is on its way, which the share then lets through over the
-// save, whatever was judged before the try. So what the name holds is
-// moved aside first, to a hidden name (tried again while busy, each new try
-// judged again as the rename was, `InputJudgedAgain`: a save seen then is
-// refused and kept where it is), and judged there with its bytes, as what
-// comes out of an exchange is, out of reach of a save by its name: the file
-// read goes (the backup's name holds the original already, `backup`), and
-// the new text takes the name, which must be free still; anything else is
-// put back, and the input refused. For the instant between the two moves
-// the input's name holds nothing (a kill then leaves its text at the hidden
-// name beside it). What stays under a hidden name is said, with what `left`
-// names; false where the run is to end.
-bool replaceByMovingAside(Replacement& r, const char* temporary, const FileStatus& newText,
-                          FileIdentity inputEntry, const SecondName& backup,
-                          const LeftBehind& left) {
-  // Once the backup's name has its link or copy, the input's name is
-  // judged as the look after it saw it.
-  const FileStatus* since = r.backupName != nullptr ? &backup.sourceSeen : nullptr;
-  InputJudgedAgain again{r, true, since, inputEntry, temporary, newText};
+// What was moved out of the input's name to the hidden name `from`, as the
+// look before the move showed it, goes back to that name, where it is still
+// free: a file made there meanwhile stays, and so does what came out,
+// beside it, which is said ("What '<name>' held is left at '<from>'."), as
+// is a move back that failed ("Failed to rename '<from>' back to '<name>':
+// <reason>; aborted."). Refused as busy, the move is tried again only while
+// `from` shows what it showed before the first try. Where a hard link
+// stands in for the move, the name `from` goes once the link is made, as the
+// file read (`isFileRead`) or where it is not, as the file whose bytes are
+// read now. False where what came out stays at `from`.
+bool moveBack(const Replacement& r, const char* from, bool isFileRead) {
+  StillShown shown(from);
+  FileSeen read = seenAsRead(r);
+  OwnedAs owned{.seen = &read, .moment = Moment::kMoved};
+  if (!isFileRead) {
+    owned = OwnedAs{};
+    contentOf({.name = from}, &owned.kept);
+  }
+  LeftBehind left;
+  int failure =
+      moveToFreeName(from, identityOf(shown.seen), owned, r.target, &left, judgeAgain(shown));
+  if (failure == EEXIST) sayLeftAt(r, from);
+  if (failure != 0 && failure != EEXIST) sayNotBack(r, from, failure);
+  bool nothingLeft = reportLeftBehind(left, isFileRead ? Held::kOriginal : Held::kCameOut, r.target);
+  return failure == 0 && nothingLeft;
+}
+
+// What came aside, the file read (as `out` shows it at `aside`), judged again
+// where it waits, under -nobackup, before each new try of the new text's
+// move into the input's name, refused as busy: a process that held the
+// input open may save into it until then, and its save is put back, not
+// removed. Where its status still shows what the last whole judgement saw,
+// the verdict stands; else it is judged whole, its bytes compared where they
+// tell (the move does not name it, and no refusal follows that open). What
+// went on to the backup's name is the backup, as what came out of an
+// exchange is once it took that name, and is not judged again.
+struct AsideJudgedAgain {
+  const Replacement& r;
+  const char* aside;
+  bool judges;
+  FileStatus since;
+  JudgedStatus judged{};
+  Sameness verdict = Sameness::kSame;
+  int failure = 0;
+
+  AsideJudgedAgain(const Replacement& replacement, const char* name, const CameOut& out,
+                   bool waits)
+      : r(replacement), aside(name), judges(waits), since(out.file) {
+    noteJudged(&judged, out.entryStatus, Sameness::kSame);
+  }
+  int operator()() {
+    if (!judges) return 0;
+    verdict = judgedAgain(aside, &judged, [&](FileStatus* seen) {
+      CameOut now;
+      if (!lookAtWhatCameOut(aside, &now)) {
+        if (meansNothingThere(errno)) return Sameness::kGone;
+        failure = errno;
+        return Sameness::kNotSeen;
+      }
+      *seen = now.entryStatus;
+      Sameness judgedNow = judgeFile(judgeFileReadSince(seenAsRead(r), since),
+                                     Moment::kUntouched, now.file, aside, &failure);
+      if (judgedNow == Sameness::kSame) since = now.file;
+      return judgedNow;
+    });
+    if (verdict == Sameness::kSame) return 0;
+    if (verdict == Sameness::kNotSeen) return failure;
+    return verdict == Sameness::kGone ? ENOENT : kChangedWhileWaiting;
+  }
+};
+
+// Where no exchange is offered, two renames stand in for it. What the
+// input's name holds is moved aside first, to a hidden name drawn for it
+// (`moveToFreshName`), where no save reaches it by its name and a process
+// that held the input open still writes into it, and is judged there
+// whole, its bytes compared where they tell, as what comes out of an
+// exchange is. Only the file read stays aside: anything else goes back to
+// the input's name, and the input is refused. The file read then takes the
+// backup's name (`moveToBackup`; under -nobackup it stays aside until the
+// new text is in place, then goes), and the new text takes the input's
+// name, where that is still free (`moveToFreeName`): a save that took it
+// meanwhile stays there, and the input is refused. Where the new text
+// cannot take the name, the file read goes back to it. From the move aside
+// until the name is filled again, the input's name holds nothing: signals
+// are held off meanwhile (a kill that cannot be, leaves the input's text at
+// the hidden name, or at the backup's name). Each step refused as busy is
+// tried again, its names judged again first by their status (the input's
+// by `InputJudgedAgain`). What stays under a hidden name is said; false
+// where the run is to end.
+bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus& newText) {
   char aside[kTemporaryNameBytes];
-  int failure = temporaryNameBeside(r.target, aside) ? 0 : ENAMETOOLONG;
-  // The refusal came after the last judgement: the first try is judged too.
-  if (failure == 0) failure = again() ? renameToFreeName(r.target, aside, judgeAgain(again)) : EBUSY;
-  if (failure != 0) {
-    bool refused = again.stopped || meansNothingThere(failure);
+  InputJudgedAgain input{r};
+  if (int failure = moveToFreshName(r.target, aside, judgeAgain(input)); failure != 0) {
+    bool refused = input.stopped || meansNothingThere(failure);
     if (refused) {
-      refuse(r, again.stopped ? again.refusal() : 0);
+      refuse(r, input.stopped ? input.refusal() : 0);
     } else {
       reportFailure("Failed to rename the new text to '", r.target, failure);
     }
-    bool nothingLeft = reportLeftBehind(left, Held::kOriginal, r.target);
-    return removeNewText(r, temporary, newText) && nothingLeft && refused;
+    return removeNewText(r, temporary, newText) && refused;
   }
   CameOut out{};
   int lookFailure = 0;
-  FileSeen read = seenAsRead(r);
-  if (since != nullptr) read = judgeFileReadSince(read, *since);
-  // What came aside, judged whole, with its bytes where they tell.
-  auto judgeAside = [&] {
-    if (lookAtWhatCameOut(aside, &out)) {
-      return judgeFile(read, Moment::kMoved, out.file, aside, &lookFailure);
-    }
-    if (meansNothingThere(errno)) return Sameness::kGone;
-    lookFailure = errno;
-    return Sameness::kNotSeen;
-  };
-  Sameness verdict = judgeAside();
-  bool nothingLeft = reportLeftBehind(left, Held::kOriginal, r.target);
-  if (verdict == Sameness::kSame) {
-    // Refused as busy, the move is tried again while the new text is still
-    // at its hidden name, and what came aside still the file read: a
-    // process that held the input open may have saved into it meanwhile,
-    // which is then put back as any save.
-    FileSeen seen = newTextSeen(r, newText);
-    JudgedStatus judged;
-    JudgedStatus asideJudged;
-    noteJudged(&asideJudged, out.file, verdict);
-    auto stillOwn = [&] {
-      if (!stillHoldsOwnFile(temporary, identityOf(newText), {&seen, Moment::kMoved}, &judged)) {
-        return false;
-      }
-      if (showsJudgedStatus(aside, asideJudged)) return true;
-      verdict = judgeAside();
-      noteJudged(&asideJudged, out.file, verdict);
-      return verdict == Sameness::kSame;
-    };
-    failure = renameToFreeName(temporary, r.target, judgeAgain(stillOwn));
-    if (failure == 0) {
-      noteCompleted(r, newText, r.backupName != nullptr ? &backup.file : nullptr);
-      return removeWhatCameOut(r, aside, out) && nothingLeft;
-    }
-    // A file made at the free name meanwhile (a save) stays there, and what
-    // came aside stays at its hidden name, which is said.
-    if (failure == EEXIST) {
-      refuseLeaving(r, aside);
-      return removeNewText(r, temporary, newText) && nothingLeft;
-    }
-    if (verdict == Sameness::kSame) {
-      reportFailure("Failed to rename the new text to '", r.target, failure);
-    }
-  }
+  Sameness verdict = judgeCameOut(r, aside, &out, &lookFailure);
   if (verdict != Sameness::kSame) {
     refuse(r, verdict == Sameness::kNotSeen ? lookFailure : 0);
-    if (verdict == Sameness::kGone) return removeNewText(r, temporary, newText) && nothingLeft;
+    // Gone from its hidden name (removed by another's hand), it goes back
+    // nowhere.
+    bool back = verdict == Sameness::kGone || moveBack(r, aside, false);
+    return removeNewText(r, temporary, newText) && back;
   }
-  // What came aside goes back to the input's name, where that is free; a
-  // file made there meanwhile stays, and what came aside stays beside it.
-  // Refused as busy, the move is tried again only while the hidden name
-  // shows what the last look at it saw.
-  auto stillAside = [&] { return stillShowsEntry(aside, out.entryStatus); };
-  int putBack = renameToFreeName(aside, r.target, judgeAgain(stillAside));
-  bool putBackFailed = putBack != 0 && putBack != EEXIST;
-  if (putBack == EEXIST) sayLeftAt(r, aside);
-  if (putBackFailed) {
-    writeStringToMessages("Failed to rename '");
-    writeStringToMessages(aside);
-    reportFailure("' back to '", r.target, putBack);
-  }
-  bool removed = removeNewText(r, temporary, newText);
-  // A move of the new text that failed, said above, ends the run.
-  return verdict != Sameness::kSame && !putBackFailed && removed && nothingLeft;
-}
-
-// Where no exchange is offered: the backup is made of the input's name, the
-// entry `inputEntry` there, then the new text `newText` renamed over it.
-// Where the look before left bytes to compare (`asRead` kMayBe), they are
-// compared now, as late as can be before the input's name is touched.
-bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus& newText,
-                        FileIdentity inputEntry, Sameness asRead) {
-  if (int failure = 0; asRead != Sameness::kSame &&
-                       lookAtInput(r, true, &inputEntry, &failure) != Sameness::kSame) {
-    refuse(r, failure);
-    return removeNewText(r, temporary, newText);
-  }
-  // A second name made for the backup may stay under a hidden name where the
-  // backup's name was one of the input's file already.
-  LeftBehind left;
+  NewTextJudgedAgain newTextAgain(r, temporary, newText);
+  OwnedAs newTextOwned{.seen = &newTextAgain.seen, .moment = Moment::kMoved};
   SecondName backup{};
+  LeftBehind backupLeft;
+  const char* originalAt = aside;
   if (r.backupName != nullptr) {
-    if (int failure = giveSecondName(r.target, inputEntry, seenAsRead(r), false, r.backupName,
-                                     &backup, &left);
-        failure != 0) {
-      reportBackupFailure(r, failure);
-      reportLeftBehind(left, Held::kOriginal, r.target);
-      removeNewText(r, temporary, newText);
+    int backupFailure = moveToBackup(r, aside, out, &backup, &backupLeft);
+    bool gone = backupFailure == 0 && backup.source == Sameness::kGone;
+    if (backupFailure != 0 || (!holdsFileRead(backup) && !gone)) {
+      if (backupFailure != 0) {
+        reportBackupFailure(r, backupFailure);
+      } else {
+        refuse(r, backup.source == Sameness::kNotSeen ? backup.lookFailure : 0);
+      }
+      // What came aside stays there: it goes back.
+      bool back = moveBack(r, aside, backupFailure != 0);
+      bool nothingLeft = reportLeftBehind(backupLeft, Held::kOriginal, r.target);
+      return removeNewText(r, temporary, newText) && back && nothingLeft &&
+             backupFailure == 0;
+    }
+    // What came aside went from its hidden name, by another's hand, before a
+    // copy to another file system could be made of it: the new text takes
+    // the empty name all the same.
+    if (gone) {
+      LeftBehind movedLeft;
+      int failure = moveToFreeName(temporary, identityOf(newText), newTextOwned, r.target,
+                                   &movedLeft, judgeAgain(newTextAgain));
+      if (failure == 0) {
+        noteCompleted(r, newText, nullptr);
+        sayOriginalRemoved(r, aside);
+      } else {
+        reportFailure("Failed to rename the new text to '", r.target, failure);
+        removeNewText(r, temporary, newText);
+      }
+      reportLeftBehind(movedLeft, Held::kNewText, r.target);
+      reportLeftBehind(backupLeft, Held::kOriginal, r.target);
       return false;
     }
-    if (!holdsFileRead(backup)) {
-      return refuseAfterBackupStep(r, temporary, newText, backup, left);
-    }
+    originalAt = r.backupName;
   }
-  // Tried once: after a refusal as busy, the new text takes the name as
-  // `replaceByMovingAside` says.
-  auto once = [] { return false; };
-  if (int failure = renameFileReason(temporary, r.target, judgeAgain(once)); failure != 0) {
-    if (failure == EBUSY) {
-      return replaceByMovingAside(r, temporary, newText, inputEntry, backup, left);
+  // Refused as busy, the new text's move is tried again while the new text
+  // is still at its hidden name, and what came aside, where it waits, still
+  // the file read.
+  AsideJudgedAgain asideAgain(r, aside, out, r.backupName == nullptr);
+  bool asideChanged = false;
+  auto again = [&] {
+    if (int reason = newTextAgain(); reason != 0) return reason;
+    int reason = asideAgain();
+    asideChanged = reason != 0;
+    return reason;
+  };
+  LeftBehind movedLeft;
+  int failure = moveToFreeName(temporary, identityOf(newText), newTextOwned, r.target, &movedLeft,
+                               judgeAgain(again));
+  // What stays under a hidden name is said after what happened.
+  auto saidLeft = [&] {
+    bool original = reportLeftBehind(backupLeft, Held::kOriginal, r.target);
+    return reportLeftBehind(movedLeft, Held::kNewText, r.target) && original;
+  };
+  if (failure == 0) {
+    noteCompleted(r, newText, r.backupName != nullptr ? &backup.file : nullptr);
+    bool removed = r.backupName != nullptr || removeWhatCameOut(r, aside, out);
+    return saidLeft() && removed;
+  }
+  // A file made at the free name meanwhile (a save) stays there; the file
+  // read stays where it went: at the backup's name, which holds it as the
+  // run's backup, or aside, which is said.
+  if (failure == EEXIST) {
+    refuse(r, 0);
+    if (r.backupName != nullptr) {
+      noteBackup(r, backup.file);
+    } else {
+      sayLeftAt(r, aside);
     }
+    bool removed = removeNewText(r, temporary, newText);
+    return saidLeft() && removed;
+  }
+  if (asideChanged) {
+    refuse(r, asideAgain.verdict == Sameness::kNotSeen ? asideAgain.failure : 0);
+  } else {
     reportFailure("Failed to rename the new text to '", r.target, failure);
-    reportLeftBehind(left, Held::kOriginal, r.target);
-    removeNewText(r, temporary, newText);
-    return false;
   }
-  noteCompleted(r, newText, r.backupName != nullptr ? &backup.file : nullptr);
-  return reportLeftBehind(left, Held::kOriginal, r.target);
+  // The file read (or a save into it) goes back to the input's name. A new
+  // text that could not be judged stays, and is said; another file at its
+  // hidden name stays, and is not the run's to say.
+  bool back = asideAgain.verdict == Sameness::kGone ||
+              moveBack(r, originalAt, asideAgain.verdict == Sameness::kSame);
+  bool nothingLeft = saidLeft();
+  bool removed = removeNewText(r, temporary, newText);
+  return asideChanged && back && removed && nothingLeft;
 }
 
 // Puts one entry of the group in place; false after a failure that ends the
@@ -849,13 +887,12 @@ bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus&
 // that changed since, is refused. The new text then takes the input's name
 // in one step with the check that what it replaces is still the file read,
 // by exchanging the two names, where the file system offers that; elsewhere
-// the check is a step before.
+// two renames stand in for the exchange (`completeByRenaming`).
 bool completeReplacement(Replacement& r) {
   int failure = statusFailureOf(r);
-  FileIdentity inputEntry;
   if (failure != 0) return refuse(r, failure);
-  // Bytes are compared at the step that replaces the name, not twice.
-  Sameness asRead = lookAtInput(r, false, &inputEntry, &failure);
+  // Bytes are compared once what the name holds is out of it.
+  Sameness asRead = lookAtInput(r, &failure);
   if (asRead != Sameness::kSame && asRead != Sameness::kMayBe) return refuse(r, failure);
   char temporary[kTemporaryNameBytes];
   FileStatus newText;
@@ -866,21 +903,24 @@ bool completeReplacement(Replacement& r) {
     reportNewFileFailure(step, r.target, failure, left);
     return false;
   }
-  // Before each new try of an exchange refused as busy, the input's name is
-  // judged again as just before the first, without its bytes: what comes
-  // out is judged with them.
-  InputJudgedAgain again{r, false, nullptr, inputEntry, temporary, newText};
+  // Before each new try of an exchange refused as busy, the new text must
+  // still be at its hidden name, and the input's name is judged again as
+  // just before the first.
+  NewTextJudgedAgain newTextAgain(r, temporary, newText);
+  InputJudgedAgain input{r};
+  auto again = [&] {
+    if (int reason = newTextAgain(); reason != 0) return reason;
+    return input();
+  };
   failure = exchangeNames(temporary, r.target, judgeAgain(again));
   if (failure == 0) return completeExchanged(r, temporary, newText);
-  if (again.stopped) {
-    refuse(r, again.refusal());
+  if (input.stopped) {
+    refuse(r, input.refusal());
     return removeNewText(r, temporary, newText);
   }
-  if (isExchangeUnsupported(failure)) {
-    return completeByRenaming(r, temporary, newText, inputEntry, asRead);
-  }
+  if (isExchangeUnsupported(failure)) return completeByRenaming(r, temporary, newText);
   // Nothing at the input's name any more: it changed.
-  if (failure == ENOENT) {
+  if (meansNothingThere(failure)) {
     refuse(r, 0);
     return removeNewText(r, temporary, newText);
   }

@@ -58,6 +58,7 @@ void flushStream(FILE* stream) { std::fflush(stream); }
 void writeStringToMessages(String s) { putString(messageStream(), s); }
 
 String systemReason(int error) {
+  if (error == kChangedWhileWaiting) return "it changed while the rename waited";
   static char reason[256];
   copyStringBounded(std::strerror(error), reason, static_cast<int>(sizeof reason) - 1);
   reason[0] = lowerAsciiChar(reason[0]);

@@ -150,7 +150,9 @@
 //                            the last changed to '#', and "cut" removes the
 //                            last byte, each in place with the modification
 //                            time set back to the nanosecond, so that only
-//                            the bytes, or the size, tell; HOW "touch" leaves
+//                            the bytes, or the size, tell; HOW "create" writes
+//                            "// created\n" by the name, made anew where it
+//                            holds nothing (fopen "wb"); HOW "touch" leaves
 //                            the bytes and moves the modification time a
 //                            second on, as a save of the same text does;
 //   QUIRMA_SAVE_AT_EXCHANGE=NAME:HOW  the file NAME is saved again as HOW
@@ -162,6 +164,15 @@
 //                            back);
 //   QUIRMA_SAVE_BEFORE_EXCHANGE=NAME:HOW  the same just before the first
 //                            exchange of two names is made;
+//   QUIRMA_SAVE_BEFORE_RENAME=NAME:HOW  the same just before the first
+//                            rename (rename, or renameat2 without
+//                            RENAME_EXCHANGE: where no exchange is offered,
+//                            the move of the input aside), or just before the
+//                            Kth, K given by QUIRMA_SAVE_BEFORE_RENAME_AT;
+//   QUIRMA_SAVE_BEFORE_RENAME_ONTO=NAME:HOW  the same just before the first
+//                            such rename onto NAME (spelled as the program
+//                            spells it), as a save that comes just before the
+//                            new text takes the input's name;
 //   QUIRMA_SAVE_BEFORE_LINK=NAME:HOW  the same just before the first link
 //                            made of NAME (linkat), NAME spelled as the
 //                            program spells it;
@@ -217,8 +228,9 @@
 //                            where CALL is "open" (an open of NAME for
 //                            reading), "copy" (such an open after a link of
 //                            NAME failed), "linkat" (a link made of NAME),
-//                            "renameat2" (an exchange of two names) or
-//                            "fsync";
+//                            "renameat2" (an exchange of two names), "rename"
+//                            (a rename of NAME: rename, or renameat2 without
+//                            RENAME_EXCHANGE) or "fsync";
 //   QUIRMA_CLOSE_AT=FD:CALL:N  the descriptor FD, which the program inherited
 //                            from the test (`Invocation::handedOver`), is
 //                            closed just before the Nth call of CALL, named
@@ -1006,6 +1018,14 @@ void save(const std::string& name, const std::string& how) {
     madeAgainWhileBusy(name, [&] { return std::rename(fresh.c_str(), name.c_str()); });
     return;
   }
+  if (how == "create") {
+    // As an editor writes its text anew, by a name it opens with O_CREAT.
+    if (FILE* file = std::fopen(name.c_str(), "wb")) {
+      std::fputs("// created\n", file);
+      std::fclose(file);
+    }
+    return;
+  }
   if (how == "append") text += "// appended\n";
   if ((how == "same" || how == "same-second") && !text.empty()) text[0] = '#';
   if (how == "resize") text += '\n';
@@ -1210,6 +1230,28 @@ bool& busyRefusalSeen() {
 
 // The save QUIRMA_SAVE_AFTER_BUSY asks for, made once, where a refusal as
 // busy came before.
+// QUIRMA_SAVE_BEFORE_RENAME: before the Kth rename (rename, or renameat2
+// without RENAME_EXCHANGE) of the run; QUIRMA_SAVE_BEFORE_RENAME_ONTO:
+// before the first whose target is the name saved (`target`).
+void saveBeforeRename(const char* target) {
+  static bool done = false;
+  static int renames = 0;
+  std::string name;
+  std::string how;
+  if (!done && pathSetting("QUIRMA_SAVE_BEFORE_RENAME", &name, &how)) {
+    const char* at = std::getenv("QUIRMA_SAVE_BEFORE_RENAME_AT");
+    if (++renames == (at != nullptr ? std::atoi(at) : 1)) {
+      done = true;
+      save(name, how);
+    }
+  }
+  static bool doneOnto = false;
+  if (!doneOnto && pathSetting("QUIRMA_SAVE_BEFORE_RENAME_ONTO", &name, &how) && name == target) {
+    doneOnto = true;
+    save(name, how);
+  }
+}
+
 void saveAfterBusy() {
   static bool done = false;
   static int renames = 0;
@@ -1368,6 +1410,20 @@ bool aclRefused(const char* name) {
          callFails("QUIRMA_ACL_REFUSED", EOPNOTSUPP);
 }
 
+// What a rename (rename, or renameat2 without RENAME_EXCHANGE) that gave
+// `result` leaves for the settings that follow it: the file it replaced
+// (`replaced`) freed its number; a temporary name it moved away from is one
+// a rename had as its source, and may be taken by another run's file.
+void movedAway(int result, const struct stat& replaced, const char* oldpath) {
+  noteFreed(result, replaced);
+  if (result == 0 && isTemporaryName(oldpath)) renamedTemporaries().insert(oldpath);
+  static bool taken = false;
+  if (result == 0 && !taken && isSet("QUIRMA_TAKE_FREED_NAME") && isTemporaryName(oldpath)) {
+    taken = true;
+    takeName(oldpath, "another run\n");
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -1505,17 +1561,14 @@ int rename(const char* oldpath, const char* newpath) {
   static int busyCalls = 0;
   using Rename = int (*)(const char*, const char*);
   static auto next = real<Rename>("rename");
+  saveBeforeRename(newpath);
+  renumberAt("rename", oldpath);
+  closeAt("rename");
   saveAfterBusy();
   struct stat replaced = fileToFree(newpath, oldpath);
   int result = notingBusy(answeredBusy("rename", &busyCalls) ? -1 : next(oldpath, newpath),
                           "rename", oldpath, newpath);
-  noteFreed(result, replaced);
-  if (result == 0 && isTemporaryName(oldpath)) renamedTemporaries().insert(oldpath);
-  static bool taken = false;
-  if (result == 0 && !taken && isSet("QUIRMA_TAKE_FREED_NAME") && isTemporaryName(oldpath)) {
-    taken = true;
-    takeName(oldpath, "another run\n");
-  }
+  movedAway(result, replaced, oldpath);
   return result;
 }
 
@@ -1570,13 +1623,22 @@ int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpa
   static int busyCalls = 0;
   using Renameat2 = int (*)(int, const char*, int, const char*, unsigned int);
   static auto next = real<Renameat2>("renameat2");
-  if ((flags & RENAME_EXCHANGE) == 0) saveAfterBusy();
+  bool exchange = (flags & RENAME_EXCHANGE) != 0;
+  if (!exchange) {
+    saveBeforeRename(newpath);
+    renumberAt("rename", oldpath);
+    closeAt("rename");
+    saveAfterBusy();
+  }
+  struct stat replaced{};
+  if (!exchange) replaced = fileToFree(newpath, oldpath);
   int result = notingBusy(answeredBusy("renameat2", &busyCalls)
                               ? -1
                               : next(olddirfd, oldpath, newdirfd, newpath, flags),
                           "renameat2", oldpath, newpath);
   static bool saved = false;
-  if (result == 0 && (flags & RENAME_EXCHANGE) != 0) saveAgain("QUIRMA_SAVE_AT_EXCHANGE", &saved);
+  if (result == 0 && exchange) saveAgain("QUIRMA_SAVE_AT_EXCHANGE", &saved);
+  if (!exchange) movedAway(result, replaced, oldpath);
   return result;
 }
 

@@ -363,15 +363,18 @@ std::multiset<std::string> temporaryTexts(const std::string& directory) {
   return texts;
 }
 
-// Killed at any step of writing over it, the input's name holds its old or
-// its new text, the backup's name the original or the older backup, and a
-// temporary name is left only where the kill fell between its naming and
-// its rename: the new text, or after the new text took the input's name by
-// an exchange, the original on its way to the backup's name or to its
-// removal. Where unnamed files are refused, the text is named as it is made;
-// where no exchange is offered, the backup is made before the new text is
-// renamed over the input. Where times are whole seconds, the bytes compared
-// after the exchange add no step that leaves a name.
+// Killed at any step of writing over it (a kill that no process can hold
+// off), the input's name holds its old or its new text, the backup's name
+// the original or the older backup, and a temporary name is left only where
+// the kill fell between its naming and its rename: the new text, or after
+// the new text took the input's name by an exchange, the original on its way
+// to the backup's name or to its removal. Where unnamed files are refused,
+// the text is named as it is made. Where no exchange is offered, the input
+// is moved aside first, and from then until the new text takes its name,
+// the name holds nothing: the input's text is at its hidden name, or at the
+// backup's name, which then holds the original. Where times are whole
+// seconds, the bytes compared after the exchange add no step that leaves a
+// name.
 TEST_F(Outputs, AKillAtAnyStepLeavesEachNameWithAWholeText) {
   const std::string next = "[noenum]\n" + kJava;
   const std::vector<std::string> noExchange{"QUIRMA_NO_EXCHANGE=1"};
@@ -384,7 +387,7 @@ TEST_F(Outputs, AKillAtAnyStepLeavesEachNameWithAWholeText) {
     bool olderBackup;
     std::string killAt;
     bool killed;
-    std::string input;                     // what A.java holds afterwards
+    std::string input;                     // what A.java holds afterwards ("" nothing)
     std::string backup;                    // what A.java.quirma holds ("" for none)
     std::multiset<std::string> temporary;  // what the temporary names hold
   } rows[] = {
@@ -405,16 +408,18 @@ TEST_F(Outputs, AKillAtAnyStepLeavesEachNameWithAWholeText) {
       {wholeSeconds, {}, true, "rename:1", true, next, "older", {kJava}},
       {wholeSeconds, {}, true, "rename:2", false, next, kJava, {}},
       {wholeSeconds, nobackup, false, "remove:1", true, next, "", {kJava}},
-      {{"QUIRMA_WHOLE_SECONDS=1", "QUIRMA_NO_EXCHANGE=1"}, {}, true, "rename:3", false, next,
+      {{"QUIRMA_WHOLE_SECONDS=1", "QUIRMA_NO_EXCHANGE=1"}, {}, true, "renameat2:4", false, next,
        kJava, {}},
-      // No exchange: the backup, made at its name when there is none, else
-      // named and moved over the older one; then the rename.
-      {noExchange, {}, false, "linkat:2", true, kJava, "", {next}},
-      {noExchange, {}, false, "rename:1", true, kJava, kJava, {next}},
-      {noExchange, {}, true, "rename:1", true, kJava, "older", {next, kJava}},
-      {noExchange, {}, true, "rename:2", true, kJava, kJava, {next}},
-      {noExchange, {}, true, "rename:3", false, next, kJava, {}},
-      {noExchange, nobackup, false, "rename:1", true, kJava, "", {next}},
+      // No exchange (the first renameat2, refused): the input is moved aside,
+      // then onto the backup's name (or, under -nobackup, goes once the new
+      // text is in place), then the new text takes its name.
+      {noExchange, {}, false, "renameat2:2", true, kJava, "", {next}},
+      {noExchange, {}, false, "rename:1", true, "", "", {kJava, next}},
+      {noExchange, {}, true, "rename:1", true, "", "older", {kJava, next}},
+      {noExchange, {}, true, "renameat2:3", true, "", kJava, {next}},
+      {noExchange, {}, true, "renameat2:4", false, next, kJava, {}},
+      {noExchange, nobackup, false, "renameat2:3", true, "", "", {kJava, next}},
+      {noExchange, nobackup, false, "remove:1", true, next, "", {kJava}},
       // No unnamed files: the new text is named as it is made, and flushed
       // and moved at once.
       {noUnnamed, {}, true, "fsync:1", true, kJava, "older", {next}},
@@ -439,8 +444,11 @@ TEST_F(Outputs, AKillAtAnyStepLeavesEachNameWithAWholeText) {
     settings.insert(settings.end(), row.failures.begin(), row.failures.end());
     Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), settings));
     EXPECT_EQ(r.status, row.killed ? -1 : 0);  // -1: killed
-    EXPECT_EQ(read(place + "A.java"), row.input);
-    std::set<std::string> expected{"A.java"};
+    std::set<std::string> expected;
+    if (!row.input.empty()) {
+      expected.insert("A.java");
+      EXPECT_EQ(read(place + "A.java"), row.input);
+    }
     if (!row.backup.empty()) {
       expected.insert("A.java.quirma");
       EXPECT_EQ(read(place + "A.java.quirma"), row.backup);
@@ -935,6 +943,32 @@ std::string upToRoot(const std::string& directory, int depth) {
   return up;
 }
 
+// Backups copied to another file system: to /dev/shm, where that is one
+// (`available`), in a directory named after the test's own, which goes
+// with it.
+struct BackupsElsewhere {
+  bool available;
+  std::string directory;
+  explicit BackupsElsewhere(const std::string& testDirectory)
+      : available(shmIsAnotherFileSystem(testDirectory)),
+        directory("/dev/shm" + testDirectory.substr(testDirectory.rfind('/'))) {
+    if (available) std::filesystem::create_directories(directory);
+  }
+  ~BackupsElsewhere() {
+    if (available) std::filesystem::remove_all(directory);
+  }
+  // The -outext value that makes the backup of `place`/A.java (`place`
+  // absolute) the file `name` in that directory: by way of a directory
+  // A.java.q beside it, which this makes, up to the root.
+  std::string extension(const std::string& place, const std::string& name) const {
+    std::filesystem::create_directories(place + "/A.java.q");
+    std::string up = "../";
+    for (char c : place) up += c == '/' ? "../" : "";
+    return "q/" + up + directory.substr(1) + "/" + name;
+  }
+  std::string path(const std::string& name) const { return directory + "/" + name; }
+};
+
 // A backup name on another file system (by way of the extension) gets a copy
 // of what the new text replaced. Where that original, at its hidden name, is
 // removed by someone once it is copied whole, the copy holds it all the same
@@ -1104,36 +1138,49 @@ TEST_F(Outputs, ABackupCopiedToAnotherFileSystemLeavesNoHiddenNameUnsaid) {
   std::filesystem::remove_all(other);
 }
 
-// A backup that cannot be made, by a link or a copy, ends the run before the
-// input is touched, says why, and leaves nothing behind.
+// A backup that cannot be made ends the run with the input as it was, says
+// why, and leaves nothing behind: with the exchange, and where two renames
+// stand in for it.
 TEST_F(Outputs, ABackupThatCannotBeMadeLeavesTheInputAsItWas) {
   write("A.java", kJava);
   blockBackup("");
-  Result r = copier({"-quiet", "-overwrite", "A.java"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            "Failed to back up file 'A.java' as 'A.java.quirma': is a directory; aborted.\n");
-  EXPECT_EQ(read("A.java"), kJava);
-  EXPECT_EQ(listTree(dir.path()),
-            (std::set<std::string>{"ruz.cfg", "A.java", "A.java.quirma/", "A.java.quirma/x"}));
+  for (const std::vector<std::string>& failures :
+       {std::vector<std::string>{}, std::vector<std::string>{"QUIRMA_NO_EXCHANGE=1"}}) {
+    SCOPED_TRACE(failures.empty() ? "exchanged" : failures[0]);
+    Result r = runProgram(
+        withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "-overwrite", "A.java"}), failures));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "Failed to back up file 'A.java' as 'A.java.quirma': is a directory; aborted.\n");
+    EXPECT_EQ(read("A.java"), kJava);
+    EXPECT_EQ(listTree(dir.path()),
+              (std::set<std::string>{"ruz.cfg", "A.java", "A.java.quirma/", "A.java.quirma/x"}));
+  }
 
-  // No link nor exchange, and the copy fails part way: a file-size limit
+  // A copy to another file system that fails part way: a file-size limit
   // that the output (many blank lines joined into one) stays under and the
   // copy does not.
+  const BackupsElsewhere elsewhere(dir.path());
+  if (!elsewhere.available) return;
   std::string spacious = "class A {\n" + std::string(6000, '\n') + "}\n";
-  write("B.java", spacious);
-  Invocation call = withFailures(
-      this->call(QUIRMA_PROGRAM,
-                 {"-quiet", "-cfg=" + std::string(QUIRMA_DEFAULT_CFG), "-overwrite", "B.java"}),
-      {"QUIRMA_FAIL_LINK=1", "QUIRMA_NO_EXCHANGE=1"});
-  call.fileSizeLimit = 4096;
-  r = runProgram(call);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            "Failed to back up file 'B.java' as 'B.java.quirma': file too large; aborted.\n");
-  EXPECT_EQ(read("B.java"), spacious);
-  EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "A.java.quirma/",
-                                                         "A.java.quirma/x", "B.java"}));
+  write("b/A.java", spacious);
+  std::string extension = elsewhere.extension(dir / "b", "b");
+  for (const std::vector<std::string>& failures :
+       {std::vector<std::string>{}, std::vector<std::string>{"QUIRMA_NO_EXCHANGE=1"}}) {
+    SCOPED_TRACE(failures.empty() ? "exchanged" : failures[0]);
+    Invocation call = withFailures(
+        this->call(QUIRMA_PROGRAM, {"-quiet", "-cfg=" + std::string(QUIRMA_DEFAULT_CFG),
+                                    "-overwrite", "-outext=" + extension, "b/A.java"}),
+        failures);
+    call.fileSizeLimit = 4096;
+    Result r = runProgram(call);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Failed to back up file 'b/A.java' as 'b/A.java." + extension +
+                         "': file too large; aborted.\n");
+    EXPECT_EQ(read("b/A.java"), spacious);
+    EXPECT_EQ(listTree(dir / "b"), (std::set<std::string>{"A.java", "A.java.q/"}));
+    EXPECT_TRUE(listTree(elsewhere.directory).empty());
+  }
 }
 
 // A name is known by the identity of its directory and its own last piece, a
@@ -1269,10 +1316,12 @@ TEST_F(Outputs, AnInputBehindABindMountIsFound) {
 // does a copied backup that cannot be flushed, or a rename into place that
 // fails, for that input. Each says why.
 TEST_F(Outputs, TextThatReplacesAnInputIsFlushedFirst) {
+  const BackupsElsewhere elsewhere(dir.path());
   struct Row {
     std::vector<std::string> args;
     std::vector<std::string> failures;
     std::string err;
+    bool copied = false;  // the backup is copied to another file system
   } rows[] = {
       {{"-nobackup", "A.java"},
        {"QUIRMA_FAIL_SYNCFS=1", "QUIRMA_FAIL_FSYNC=1"},
@@ -1280,30 +1329,47 @@ TEST_F(Outputs, TextThatReplacesAnInputIsFlushedFirst) {
       {{"A.java", "B.java"},
        {"QUIRMA_FAIL_SYNCFS=1", "QUIRMA_FAIL_FSYNC=2"},
        "Failed to write file 'B.java': input/output error; aborted.\n"},
-      // Without links the new text has a name, and is flushed by itself
-      // first; then, without an exchange, the backup is a copy.
+      // The copy is the second file flushed by itself, after the new text,
+      // which has a name where no unnamed files are offered.
       {{"A.java"},
-       {"QUIRMA_FAIL_LINK=1", "QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_FSYNC=2"},
-       "Failed to back up file 'A.java' as 'A.java.quirma': input/output error; aborted.\n"},
+       {"QUIRMA_NO_TMPFILE=1", "QUIRMA_FAIL_FSYNC=2"},
+       "Failed to back up file 'A.java' as '<backup>': input/output error; aborted.\n",
+       true},
+      {{"A.java"},
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_NO_TMPFILE=1", "QUIRMA_FAIL_FSYNC=2"},
+       "Failed to back up file 'A.java' as '<backup>': input/output error; aborted.\n",
+       true},
       {{"-nobackup", "A.java"},
        {"QUIRMA_FAIL_EXCHANGE=1"},
        "Failed to rename the new text to 'A.java': input/output error; aborted.\n"},
+      // Without an exchange: the input is moved aside, then the new text
+      // into its name.
       {{"-nobackup", "A.java"},
-       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_RENAME=1"},
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_EXCHANGE=2"},
        "Failed to rename the new text to 'A.java': input/output error; aborted.\n"},
   };
   write("A.java", kJava);
   write("B.java", "b\n");
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.err);
+    if (row.copied && !elsewhere.available) continue;
     std::vector<std::string> args{"-quiet", "-noenum", "-overwrite"};
     args.insert(args.end(), row.args.begin(), row.args.end());
+    std::string err = row.err;
+    std::set<std::string> tree{"ruz.cfg", "A.java", "B.java"};
+    if (row.copied) {
+      args.push_back("-outext=" + elsewhere.extension(dir.path(), "A"));
+      err = std::regex_replace(err, std::regex("<backup>"), "A.java." + args.back().substr(8));
+      tree.insert("A.java.q/");
+    }
+    SCOPED_TRACE(err);
     Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), row.failures));
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, row.err);
+    EXPECT_EQ(r.err, err);
     EXPECT_EQ(read("A.java"), kJava);
     EXPECT_EQ(read("B.java"), "b\n");
-    EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "B.java"}));
+    EXPECT_EQ(listTree(dir.path()), tree);
+    if (row.copied) EXPECT_TRUE(listTree(elsewhere.directory).empty());
+    std::filesystem::remove_all(dir / "A.java.q");
   }
   // The file system's flush failed, but not for these files.
   Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite",
@@ -1467,20 +1533,13 @@ TEST_F(Outputs, AHiddenNameGoesAfterAFailureWhateverNumberItShows) {
 // it is to be removed where the look before the removal shows another number
 // than the judgement after the exchange saw (elsewhere that verdict stands,
 // and it is removed unread), also where its rename onto an older backup that
-// is a second name of it left it, which a look then saw there; where no
-// exchange is offered, a second name of a save (a save took the input's name
-// before the link) made beside an older backup, or at the backup's name
-// itself, which stays there, said.
+// is a second name of it left it, which a look then saw there; and where no
+// exchange is offered, what came aside: as it is judged, after which it goes
+// back to the input's name, refused, the older backup untouched, and as it
+// is to be removed, as what came out of an exchange.
 TEST_F(Outputs, ANameTheRunMadeWhoseReadFailsStaysAndIsSaid) {
   using Texts = std::map<std::string, std::string>;
   const std::string next = "[noenum]\n" + kJava;
-  const std::string swapped = "class Swapped {}\n";
-  const std::vector<std::string> noExchangeSaved{"QUIRMA_NO_EXCHANGE=1",
-                                                 "QUIRMA_REPLACE_AT_LINK=<p>a.java:1"};
-  auto with = [](std::vector<std::string> first, const std::vector<std::string>& more) {
-    first.insert(first.end(), more.begin(), more.end());
-    return first;
-  };
   struct Row {
     const char* what;
     std::vector<std::string> args;      // after "-quiet -noenum"; "<p>" the row's directory
@@ -1491,9 +1550,8 @@ TEST_F(Outputs, ANameTheRunMadeWhoseReadFailsStaysAndIsSaid) {
     Texts after;      // the row's backing directory, "<tmp>" for a hidden name
     bool backupLinked = false;  // an older backup that is a second name of a.java
     // The failures where the exchange is refused once as busy, and the new
-    // text's hidden name is read as it is judged again before the next try,
-    // and so is what came out before the move to a second name of it (none:
-    // `failures`).
+    // text's hidden name, whose time its server set as it heard of its close,
+    // is read as it is judged again before the next try (none: `failures`).
     std::vector<std::string> busyFailures = {};
     // Where the server keeps each name's number (it does not forget), the
     // read that fails is not made: the hidden name holds what was judged
@@ -1543,23 +1601,29 @@ TEST_F(Outputs, ANameTheRunMadeWhoseReadFailsStaysAndIsSaid) {
        "aborted.\n",
        {{"a.java", next}, {"a.java.quirma", kJava}, {"<tmp>", kJava}},
        true,
-       {"QUIRMA_FAIL_READ_TEMPORARY=4"}},
-      {"a second name of a save beside an older backup",
+       {"QUIRMA_FAIL_READ_TEMPORARY=3"}},
+      // Where no exchange is offered: what came aside, whose read as it is
+      // judged fails, goes back to the input's name, which is refused; and
+      // under -nobackup, what came aside as it is to be removed, as what
+      // came out of an exchange.
+      {"what came aside, as it is judged",
        {"-overwrite", "<p>a.java"},
-       with(noExchangeSaved, {"QUIRMA_FAIL_READ_TEMPORARY=1-1"}),
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_READ_TEMPORARY=1-1"},
        {{"a.java.quirma", "older"}},
-       1,
-       "Cannot write '<p>a.java': it changed while it was beautified.\n"
-       "Kept '<p><tmp>', which holds what was at '<p>a.java': input/output error; aborted.\n",
-       {{"a.java", swapped}, {"a.java.quirma", "older"}, {"<tmp>", swapped}}},
-      {"a second name of a save at the backup's name",
-       {"-overwrite", "<p>a.java"},
-       with(noExchangeSaved, {"QUIRMA_FAIL_READ_OF=.java.quirma", "QUIRMA_FAIL_READ=1"}),
-       {},
        2,
-       "Cannot write '<p>a.java': it changed while it was beautified.\n"
-       "Kept '<p>a.java.quirma', which holds what was at '<p>a.java': input/output error.\n",
-       {{"a.java", swapped}, {"a.java.quirma", swapped}}},
+       "Cannot write '<p>a.java': input/output error.\n",
+       {{"a.java", kJava}, {"a.java.quirma", "older"}}},
+      {"what came aside, as it is removed",
+       {"-overwrite", "-nobackup", "<p>a.java"},
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_READ_TEMPORARY=2"},
+       {},
+       1,
+       "Kept '<p><tmp>', which holds the original of '<p>a.java': input/output error; "
+       "aborted.\n",
+       {{"a.java", next}, {"<tmp>", kJava}},
+       false,
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_READ_TEMPORARY=3"},
+       true},
   };
   onEachFoldingMount(dir, [&](const FoldingWay& way) {
     int n = 0;
@@ -1669,12 +1733,6 @@ TEST_F(Outputs, AnotherFileAtAHiddenNameTheRunDrewStays) {
       {"a new text whose input changed", {"-overwrite", "<p>a.java"},
        {"QUIRMA_APPEND_AT_FSYNC=<p>a.java"}, 2,
        "Cannot write '<p>a.java': it changed while it was beautified.\n", kJava + "// appended\n"},
-      {"a backup copy whose move fails",
-       {"-overwrite", "<p>a.java"},
-       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_LINK=1", "QUIRMA_FAIL_RENAME=1"}, 1,
-       "Failed to back up file '<p>a.java' as '<p>a.java.quirma': input/output error; "
-       "aborted.\n",
-       kJava},
       // The look as it is closed fails; the read back finds it grown.
       {"a new text whose close fails, grown as it is read back",
        {"-overwrite", "<p>a.java"},
@@ -1713,11 +1771,11 @@ TEST_F(Outputs, AnotherFileAtAHiddenNameTheRunDrewStays) {
   });
 }
 
-// Where no exchange is offered and an older backup is replaced, the input's
-// second name is made under a hidden name and moved over it; where that move
-// fails, the hidden name goes, and where it cannot be removed either, it is
-// said. The input and the older backup stay as they were.
-TEST_F(Outputs, ASecondNameThatCannotTakeTheBackupsNameIsRemovedOrNamed) {
+// Where no exchange is offered, what came aside of the input's name takes
+// the backup's name, over an older backup; where that move fails, it goes
+// back to the input's name, and the new text goes: the input and the older
+// backup stay as they were. A new text that cannot be removed then is said.
+TEST_F(Outputs, WhatCameAsideThatCannotTakeTheBackupsNameGoesBack) {
   for (bool removalFails : {false, true}) {
     SCOPED_TRACE(removalFails ? "the removal fails too" : "the move fails");
     std::string place = removalFails ? "r2/" : "r1/";
@@ -1731,7 +1789,7 @@ TEST_F(Outputs, ASecondNameThatCannotTakeTheBackupsNameIsRemovedOrNamed) {
     std::string said = "Failed to back up file '" + place + "A.java' as '" + place +
                        "A.java.quirma': input/output error; aborted.\n";
     if (removalFails) {
-      said += "Failed to remove '" + place + "<tmp>', which holds the original of '" + place +
+      said += "Failed to remove '" + place + "<tmp>', which holds the new text of '" + place +
               "A.java': input/output error; aborted.\n";
     }
     EXPECT_EQ(withTemporaryNames(r.err), said);
@@ -1741,21 +1799,23 @@ TEST_F(Outputs, ASecondNameThatCannotTakeTheBackupsNameIsRemovedOrNamed) {
     if (removalFails) tree.insert("<tmp>");
     EXPECT_EQ(treeWithTemporaryNames(dir / place), tree);
     if (removalFails) {
-      EXPECT_EQ(temporaryTexts(dir / place), (std::multiset<std::string>{kJava}));
+      EXPECT_EQ(temporaryTexts(dir / place), (std::multiset<std::string>{"[noenum]\n" + kJava}));
     }
   }
 }
 
 // Where no exchange is offered and the older backup is a second name of the
-// input, the second name made for the backup stays under its hidden name
-// once it took the backup's name. Where the new text then cannot take the
-// input's name and no removal succeeds, both hidden names are said.
+// input, what came aside stays under its hidden name once it took the
+// backup's name, and goes. Where that removal fails, and the new text then
+// cannot take the input's name, the input's file goes back from the backup's
+// name, and both hidden names are said.
 TEST_F(Outputs, BothHiddenNamesAreSaidWhereTheNewTextCannotTakeTheInputsName) {
   write("A.java", kJava);
   link(dir / "A.java", dir / "A.java.quirma");
+  // The second rename is the new text's: the first moved the input aside.
   Result r = runProgram(withFailures(
       call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}),
-      {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_REMOVE=1-9", "QUIRMA_FAIL_RENAME=2"}));
+      {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_REMOVE=1-9", "QUIRMA_FAIL_EXCHANGE=2"}));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(withTemporaryNames(r.err),
             "Failed to rename the new text to 'A.java': input/output error; aborted.\n"
@@ -1764,7 +1824,7 @@ TEST_F(Outputs, BothHiddenNamesAreSaidWhereTheNewTextCannotTakeTheInputsName) {
             "Failed to remove '<tmp>', which holds the new text of 'A.java': input/output "
             "error; aborted.\n");
   EXPECT_EQ(read("A.java"), kJava);
-  EXPECT_EQ(read("A.java.quirma"), kJava);
+  EXPECT_FALSE(exists(dir / "A.java.quirma"));
   EXPECT_EQ(temporaryTexts(dir.path()),
             (std::multiset<std::string>{kJava, "[noenum]\n" + kJava}));
 }
@@ -1992,32 +2052,15 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
        kept("what came out of", "A.java"),
        "[noenum]\n" + next,
        next},
-      // Without an exchange, a second name made beside an older backup is of
-      // what the input's name held as it was made: a save's, where a save
-      // took the name; a copy is of the file read.
-      {"no exchange, a second name of a save",
+      // Without an exchange, what came aside cannot be looked at to be
+      // judged: it goes back, and the input is refused for that look's
+      // reason; the older backup keeps its text.
+      {"no exchange, what came aside cannot be looked at",
        {"-overwrite"},
-       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_REPLACE_AT_LINK=<p>A.java:1", "QUIRMA_FAIL_REMOVE=1"},
-       "Cannot write '<p>A.java': it changed while it was beautified.\n" +
-       unremovable("what was at", "A.java"),
-       "class Swapped {}\n",
-       "class Swapped {}\n",
-       kJava, 0644, false, -1, false, "older"},
-      {"no exchange, the input's name cannot be looked at once its second name is made",
-       {"-overwrite"},
-       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_STAT=<p>A.java:5-5", "QUIRMA_FAIL_REMOVE=1"},
-       "Cannot write '<p>A.java': input/output error.\n" + unremovable("what was at", "A.java"),
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_STAT_TEMPORARY=1-1", "QUIRMA_FAIL_REMOVE=1"},
+       "Cannot write '<p>A.java': input/output error.\n" + unremovable("the new text of", "A.java"),
        kJava,
-       kJava,
-       kJava, 0644, false, -1, false, "older"},
-      {"the same once its copy is made",
-       {"-overwrite"},
-       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_LINK=1", "QUIRMA_FAIL_STAT=<p>A.java:5-5",
-        "QUIRMA_FAIL_REMOVE=1"},
-       "Cannot write '<p>A.java': input/output error.\n" +
-       unremovable("the original of", "A.java"),
-       kJava,
-       kJava,
+       next,
        kJava, 0644, false, -1, false, "older"},
   };
   int n = 0;
@@ -2051,11 +2094,11 @@ TEST_F(Outputs, AHiddenNameThatCannotBeRemovedIsSaid) {
   }
 }
 
-// A name is taken as it is at the step that uses it: a second name made of
-// an input that a save replaced just before is that save's, and goes before
-// it takes the backup's name, which keeps the older backup; what the
-// exchange back brought out and is gone before its bytes are compared is
-// nothing there, not a save, and is not exchanged again.
+// A name is taken as it is at the step that uses it: where no exchange is
+// offered, what a save put at the input's name just before it was moved
+// aside is that save, which goes back, and the backup's name keeps the older
+// backup; what the exchange back brought out and is gone before its bytes
+// are compared is nothing there, not a save, and is not exchanged again.
 TEST_F(Outputs, ANameReplacedOrGoneMeanwhileIsTakenAsItIsNow) {
   struct Row {
     const char* what;
@@ -2065,11 +2108,11 @@ TEST_F(Outputs, ANameReplacedOrGoneMeanwhileIsTakenAsItIsNow) {
     std::string after;                  // what A.java holds afterwards
     std::string backup;                 // what A.java.quirma holds ("" for a directory)
   } rows[] = {
-      {"a second name made of a save",
-       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_REPLACE_AT_LINK=<p>A.java:2"},
+      {"a save moved aside",
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_SAVE_BEFORE_RENAME=<p>A.java:replace"},
        2,
        "Cannot write '<p>A.java': it changed while it was beautified.\n",
-       "class Swapped {}\n",
+       "#" + kJava.substr(1),
        "older"},
       {"what came back is gone before its bytes are compared",
        {"QUIRMA_WHOLE_SECONDS=1", "QUIRMA_REMOVE_TEMPORARY_AT_OPEN=2"},
@@ -2207,9 +2250,10 @@ TEST_F(Outputs, AFailedLookBeforeTheExchangeBackIsNoSave) {
 // however such a look would go, and goes on to its next input: a second name
 // elsewhere does not make the backup's name one. Where the older backup is a
 // second name of the input, the hidden name the rename left goes, and where
-// the look at it fails, it is said as one that may be left. A second name
-// made for it that cannot be looked at is not known to be the file read:
-// the input is refused for that look's reason, and both names stay.
+// the look at it fails, it is said as one that may be left. Where no exchange
+// is offered, what came aside that cannot be looked at is not known to be the
+// file read: the input is refused for that look's reason, and both names
+// stay.
 TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
   const std::string renamedLook = "QUIRMA_FAIL_STAT_RENAMED=1";
   // The look at the backup's name before the rename.
@@ -2225,23 +2269,19 @@ TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
     bool refused = false;     // the input is left as it was, for that look's reason
   } rows[] = {
       {"what came out takes the backup's name", true, "", false, {renamedLook}},
-      {"no exchange, a second name takes the older backup's", false, "older", false,
+      {"no exchange, what came aside takes the older backup's", false, "older", false,
        {renamedLook}},
       // A file with one name is moved by the rename: neither name is looked at.
       {"a one-name input, neither name can be looked at", true, "", false,
        {backupLook, renamedLook}},
-      // The backup is a link made at its name, which need not be looked at:
-      // the input's name shows that it is of the file read.
       {"the same, no exchange", false, "", false, {backupLook}},
       {"an older backup that is a second name of the input", true, "link", false, {}},
       {"the same, no exchange", false, "link", false, {}},
       {"an older backup that is a second name of the input, whose look fails", true, "link",
        false, {renamedLook}},
       {"the same whose look fails, no exchange", false, "link", false, {renamedLook}},
-      // The input's name shows the file read once the second name is made:
-      // that is the backup, though the second name itself cannot be seen.
-      {"the same, no exchange, the second name made cannot be looked at", false, "link", false,
-       {"QUIRMA_FAIL_STAT_TEMPORARY=1-1"}},
+      {"the same, no exchange, what came aside cannot be looked at", false, "link", false,
+       {"QUIRMA_FAIL_STAT_TEMPORARY=1-1"}, true},
       {"an older backup that is a second name of the input, which cannot be looked at", true,
        "link", false, {backupLook}},
       {"the same, which cannot be looked at, no exchange", false, "link", false, {backupLook}},
@@ -2580,13 +2620,14 @@ std::string plainDefaultAcl() {
 
 // A replacement has no more rights than its input: the new text takes
 // exactly the input's access ACL, and none where the input had none,
-// whatever the directory's default ACL gives new files; a backup copy does
-// too. Where the new file's file system keeps no ACLs, the group bits give
-// the owning group and each named user no more than the ACL did, and the
-// other bits give no one it named more than it did (a member of a named
-// group who is one of the kept group had what that group has); so it is for
-// a backup copy there. Elsewhere the backup, the input's own file or its
-// copy, has the input's ACL and permissions.
+// whatever the directory's default ACL gives new files; a backup copy (to
+// another file system, by way of the extension) does too. Where the new
+// file's file system keeps no ACLs, the group bits give the owning group and
+// each named user no more than the ACL did, and the other bits give no one
+// it named more than it did (a member of a named group who is one of the
+// kept group had what that group has); so it is for a backup copy there.
+// Elsewhere the backup, the input's own file or its copy, has the input's
+// ACL and permissions.
 TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
   const std::string named = namedReaderAcl();
   const std::string inherited = aclOf({{kUser, 6, kNoId}, {kNamedUser, 6, 4321},
@@ -2597,7 +2638,7 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
   crowded += aclOf({{kGroup, 0, kNoId}, {kMask, 6, kNoId}, {kOther, 0, kNoId}}).substr(4);
   write("probe", "");
   if (!setAttribute(dir / "probe", kAccess, named)) GTEST_SKIP() << "no ACLs here";
-  const std::vector<std::string> copied = {"QUIRMA_FAIL_LINK=1", "QUIRMA_NO_EXCHANGE=1"};
+  const BackupsElsewhere elsewhere(dir.path());
   struct Row {
     std::string name;
     std::string input;               // the input's ACL; without one it is 0640
@@ -2605,31 +2646,31 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
     std::vector<std::string> failures;
     std::string acl;                 // of the new text
     unsigned mode;
+    bool copied = false;             // the backup is a copy to another file system
     unsigned copyMode = 0;           // of a backup copy that keeps no ACL
   } rows[] = {
       {"the input's", named, "", {}, named, 0660},
       {"none under a default", "", inherited, {}, "", 0640},
       {"the input's under a default", named, inherited, {}, named, 0660},
-      {"copied under a default", named, inherited, copied, named, 0660},
+      {"copied under a default", named, inherited, {}, named, 0660, true},
       {"a long one", crowded, "", {}, crowded, 0660},
-      {"a long one copied", crowded, "", copied, crowded, 0660},
-      {"none copied under a default", "", inherited, copied, "", 0640},
+      {"a long one copied", crowded, "", {}, crowded, 0660, true},
+      {"none copied under a default", "", inherited, {}, "", 0640, true},
       {"none kept", named, "", {"QUIRMA_ACL_REFUSED=1"}, "", 0600},
       {"none kept, a named user denied what the group and others may do",
        namedUserDeniedAcl(4), "", {"QUIRMA_ACL_REFUSED=1"}, "", 0600},
       {"none kept, copied, a named user denied what the group and others may do",
-       namedUserDeniedAcl(4), "", {copied[0], copied[1], "QUIRMA_ACL_REFUSED=1"}, "", 0600,
-       0600},
+       namedUserDeniedAcl(4), "", {"QUIRMA_ACL_REFUSED=1"}, "", 0600, true, 0600},
       {"none kept, a named group that may do less than the group", namedGroupReaderAcl(), "",
        {"QUIRMA_ACL_REFUSED=1"}, "", 0664},
       {"none kept, copied, a named group that may do less than the group",
-       namedGroupReaderAcl(), "", {copied[0], copied[1], "QUIRMA_ACL_REFUSED=1"}, "", 0664,
-       0664},
+       namedGroupReaderAcl(), "", {"QUIRMA_ACL_REFUSED=1"}, "", 0664, true, 0664},
   };
   int n = 0;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     std::string at = "r" + std::to_string(++n);
+    if (row.copied && !elsewhere.available) continue;
     write(at + "/A.java", kJava);
     ::chmod((dir / at + "/A.java").c_str(), 0640);
     if (!row.input.empty()) {
@@ -2639,18 +2680,21 @@ TEST_F(Outputs, AReplacementTakesTheInputsAccessAclAndNoOther) {
       ASSERT_TRUE(setAttribute(dir / at, kDefault, row.directoryDefault));
     }
     unsigned inputMode = modeOf(dir / at + "/A.java");
-    Result r = runProgram(withFailures(
-        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", at + "/A.java"}),
-        row.failures));
+    std::vector<std::string> args{"-quiet", "-noenum", "-overwrite", dir / at + "/A.java"};
+    std::string backup = dir / at + "/A.java.quirma";
+    if (row.copied) {
+      backup = elsewhere.path(at);
+      args.push_back("-outext=" + elsewhere.extension(dir / at, at));
+    }
+    Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), row.failures));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(read(at + "/A.java"), "[noenum]\n" + kJava);
     EXPECT_EQ(attributeOf(dir / at + "/A.java", kAccess), row.acl);
     EXPECT_EQ(modeOf(dir / at + "/A.java"), row.mode);
-    EXPECT_EQ(read(at + "/A.java.quirma"), kJava);
-    EXPECT_EQ(attributeOf(dir / at + "/A.java.quirma", kAccess),
-              row.copyMode != 0 ? "" : row.input);
-    EXPECT_EQ(modeOf(dir / at + "/A.java.quirma"), row.copyMode != 0 ? row.copyMode : inputMode);
+    EXPECT_EQ(readFile(backup), kJava);
+    EXPECT_EQ(attributeOf(backup, kAccess), row.copyMode != 0 ? "" : row.input);
+    EXPECT_EQ(modeOf(backup), row.copyMode != 0 ? row.copyMode : inputMode);
   }
 }
 
@@ -2695,8 +2739,9 @@ TEST_F(Outputs, ANewTextTakesTheRightsOfItsInputAsItWasRead) {
 // text: the ACL's owning group and others each keep only what the input let
 // both do, as the group and other bits do, and with the mask, which the
 // lowered group bits set, goes what the mask let anyone named do beyond
-// others. The named entries stay. A backup copy is lowered the same way; a
-// backup that is the input's own file keeps the input's ACL and permissions.
+// others. The named entries stay. A backup copy (to another file system) is
+// lowered the same way; a backup that is the input's own file keeps the
+// input's ACL and permissions.
 // Where no ACL can be kept, the new text's group is not the input's: its
 // group bits give no named user or group more than the ACL did. Where the
 // ACL names the group the new text gets instead, whose members had that
@@ -2716,7 +2761,6 @@ TEST_F(Outputs, AReplacementWhoseGroupCannotBeKeptLowersTheAclsGroupAndOthers) {
     return aclOf({{kUser, 6, kNoId}, {kGroup, 0, kNoId}, {kNamedGroup, 0, id},
                   {kMask, 4, kNoId}, {kOther, 4, kNoId}});
   };
-  const std::vector<std::string> copied = {"QUIRMA_FAIL_LINK=1", "QUIRMA_NO_EXCHANGE=1"};
   const std::string fchown = "QUIRMA_FAIL_FCHOWN=group";
   constexpr unsigned kOwner = 1234, kInputGroup = 2345;
   struct Row {
@@ -2742,10 +2786,8 @@ TEST_F(Outputs, AReplacementWhoseGroupCannotBeKeptLowersTheAclsGroupAndOthers) {
        aclOf({{kUser, 6, kNoId}, {kGroup, 4, kNoId}, {kNamedGroup, 6, 6000}, {kMask, 4, kNoId},
               {kOther, 4, kNoId}}),
        0644},
-      {"a backup copy", groupDenied, {fchown, copied[0], copied[1]}, groupDeniedLowered, 0640,
-       true},
-      {"a backup copy, run by the owner", groupDenied, copied, groupDeniedLowered, 0640, true,
-       true},
+      {"a backup copy", groupDenied, {fchown}, groupDeniedLowered, 0640, true},
+      {"a backup copy, run by the owner", groupDenied, {}, groupDeniedLowered, 0640, true, true},
       {"none kept", groupDenied, {fchown, "QUIRMA_ACL_REFUSED=1"}, "", 0600},
       {"none kept, a named group denied what the group may do", namedGroupDeniedAcl(6000),
        {fchown, "QUIRMA_ACL_REFUSED=1"}, "", 0600},
@@ -2756,7 +2798,7 @@ TEST_F(Outputs, AReplacementWhoseGroupCannotBeKeptLowersTheAclsGroupAndOthers) {
       {"the owner's group it gets instead is named, run by the owner",
        namedGroupDeniedAcl(kOwner), {}, namedDeniedLowered(kOwner), 0644, false, true},
       {"a backup copy whose group is named, run by the owner", namedGroupDeniedAcl(kOwner),
-       copied, namedDeniedLowered(kOwner), 0644, true, true},
+       {}, namedDeniedLowered(kOwner), 0644, true, true},
       {"the group it gets instead cannot be looked at", namedGroupDeniedAcl(6000),
        {fchown, "QUIRMA_FAIL_FSTAT_NEW=1"}, namedDeniedLowered(6000), 0644},
   };
@@ -2768,10 +2810,13 @@ TEST_F(Outputs, AReplacementWhoseGroupCannotBeKeptLowersTheAclsGroupAndOthers) {
                  << std::strerror(errno);
   }
   ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  const BackupsElsewhere elsewhere(dir.path());
+  if (elsewhere.available) ASSERT_EQ(::chown(elsewhere.directory.c_str(), kOwner, kOwner), 0);
   int n = 0;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     std::string at = "r" + std::to_string(++n);
+    if (row.copiedBackup && !elsewhere.available) continue;
     std::filesystem::create_directories(dir / at);
     ASSERT_EQ(::chown((dir / at).c_str(), kOwner, kOwner), 0);
     write(at + "/ruz.cfg", "");
@@ -2779,9 +2824,14 @@ TEST_F(Outputs, AReplacementWhoseGroupCannotBeKeptLowersTheAclsGroupAndOthers) {
     ASSERT_EQ(::chown((dir / at + "/A.java").c_str(), kOwner, kInputGroup), 0);
     ASSERT_TRUE(setAttribute(dir / at + "/A.java", kAccess, row.input));
     unsigned inputMode = modeOf(dir / at + "/A.java");
-    Invocation call = withFailures(
-        this->call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}),
-        row.failures);
+    std::vector<std::string> args{"-quiet", "-noenum", "-overwrite", "A.java"};
+    std::string backup = dir / at + "/A.java.quirma";
+    if (row.copiedBackup) {
+      backup = elsewhere.path(at);
+      args.push_back("-outext=" + elsewhere.extension(dir / at, at));
+      ASSERT_EQ(::chown((dir / at + "/A.java.q").c_str(), kOwner, kOwner), 0);
+    }
+    Invocation call = withFailures(this->call(QUIRMA_TESTFRONT, args), row.failures);
     call.directory = dir / at;
     if (row.asOwner) call.userId = static_cast<int>(kOwner);
     Result r = runProgram(call);
@@ -2790,10 +2840,9 @@ TEST_F(Outputs, AReplacementWhoseGroupCannotBeKeptLowersTheAclsGroupAndOthers) {
     EXPECT_EQ(read(at + "/A.java"), "[noenum]\n" + kJava);
     EXPECT_EQ(attributeOf(dir / at + "/A.java", kAccess), row.acl);
     EXPECT_EQ(modeOf(dir / at + "/A.java"), row.mode);
-    EXPECT_EQ(read(at + "/A.java.quirma"), kJava);
-    EXPECT_EQ(attributeOf(dir / at + "/A.java.quirma", kAccess),
-              row.copiedBackup ? row.acl : row.input);
-    EXPECT_EQ(modeOf(dir / at + "/A.java.quirma"), row.copiedBackup ? row.mode : inputMode);
+    EXPECT_EQ(readFile(backup), kJava);
+    EXPECT_EQ(attributeOf(backup, kAccess), row.copiedBackup ? row.acl : row.input);
+    EXPECT_EQ(modeOf(backup), row.copiedBackup ? row.mode : inputMode);
   }
 }
 
@@ -3053,13 +3102,16 @@ TEST_F(Outputs, ANewOutputThatCannotBeLookedAtKeepsOnlyItsOwnersBitsWhereLowered
   ::umask(mask);
 }
 
-// The new text, and a backup copy, keep the owner and group of the file they
-// stand in for where the process may give them (root may), each by itself,
-// then its permissions. Where the owner cannot be kept the set-user-id bit
-// goes; where the group cannot, the set-group-id bit and what the group may
-// do beyond others: a file given to the process must not grant its rights.
+// The new text, and a backup copy (to another file system), keep the owner
+// and group of the file they stand in for where the process may give them
+// (root may), each by itself, then its permissions. Where the owner cannot be
+// kept the set-user-id bit goes; where the group cannot, the set-group-id bit
+// and what the group may do beyond others: a file given to the process must
+// not grant its rights. A backup that is the input's own file keeps them all.
 TEST_F(Outputs, NewTextAndBackupCopyKeepTheOwnerWherePermitted) {
   if (::geteuid() != 0) GTEST_SKIP() << "giving files away needs root";
+  const BackupsElsewhere elsewhere(dir.path());
+  if (!elsewhere.available) GTEST_SKIP() << "no other file system at /dev/shm";
   struct Owner {
     unsigned user;
     unsigned group;
@@ -3068,36 +3120,43 @@ TEST_F(Outputs, NewTextAndBackupCopyKeepTheOwnerWherePermitted) {
   const Owner original{1234, 2345, 06750};
   struct Row {
     std::string fchown;  // QUIRMA_FAIL_FCHOWN: "" (none), "owner", "group" or "1" (always)
-    Owner input;         // of the new text at A.java
-    Owner backup;        // of the copy at A.java.quirma
+    Owner input;         // of the new text at A.java, and of the backup copy
   } rows[] = {
-      {"", original, original},
-      {"owner", {0, 2345, 02750}, {0, 2345, 02750}},
-      {"group", {1234, 0, 04700}, {1234, 0, 04700}},
-      {"1", {0, 0, 0700}, {0, 0, 0700}},
+      {"", original},
+      {"owner", {0, 2345, 02750}},
+      {"group", {1234, 0, 04700}},
+      {"1", {0, 0, 0700}},
   };
+  int n = 0;
   for (const Row& row : rows) {
-    SCOPED_TRACE("fchown fails: " + row.fchown);
-    write("A.java", kJava);
-    std::remove((dir / "A.java.quirma").c_str());
-    ASSERT_EQ(::chown((dir / "A.java").c_str(), original.user, original.group), 0);
-    ASSERT_EQ(::chmod((dir / "A.java").c_str(), original.mode), 0);
-    std::vector<std::string> failures{"QUIRMA_FAIL_LINK=1", "QUIRMA_NO_EXCHANGE=1"};
-    if (!row.fchown.empty()) failures.push_back("QUIRMA_FAIL_FCHOWN=" + row.fchown);
-    Result r = runProgram(withFailures(
-        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}), failures));
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(read("A.java"), "[noenum]\n" + kJava);
-    EXPECT_EQ(read("A.java.quirma"), kJava);
-    for (const char* name : {"A.java", "A.java.quirma"}) {
-      SCOPED_TRACE(name);
-      const Owner& expected = name[6] == '\0' ? row.input : row.backup;
-      struct stat st;
-      ASSERT_EQ(::stat((dir / name).c_str(), &st), 0);
-      EXPECT_EQ(st.st_uid, expected.user);
-      EXPECT_EQ(st.st_gid, expected.group);
-      EXPECT_EQ(st.st_mode & 07777, expected.mode);
+    for (bool copied : {false, true}) {
+      SCOPED_TRACE("fchown fails: " + row.fchown + (copied ? ", a backup copy" : ""));
+      std::string at = "r" + std::to_string(++n);
+      write(at + "/A.java", kJava);
+      ASSERT_EQ(::chown((dir / at + "/A.java").c_str(), original.user, original.group), 0);
+      ASSERT_EQ(::chmod((dir / at + "/A.java").c_str(), original.mode), 0);
+      std::vector<std::string> args{"-quiet", "-noenum", "-overwrite", dir / at + "/A.java"};
+      std::string backup = dir / at + "/A.java.quirma";
+      if (copied) {
+        backup = elsewhere.path(at);
+        args.push_back("-outext=" + elsewhere.extension(dir / at, at));
+      }
+      std::vector<std::string> failures;
+      if (!row.fchown.empty()) failures.push_back("QUIRMA_FAIL_FCHOWN=" + row.fchown);
+      Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(read(at + "/A.java"), "[noenum]\n" + kJava);
+      EXPECT_EQ(readFile(backup), kJava);
+      for (const std::string& name : {dir / at + "/A.java", backup}) {
+        SCOPED_TRACE(name);
+        const Owner& expected = name == backup && !copied ? original : row.input;
+        struct stat st;
+        ASSERT_EQ(::stat(name.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, expected.user);
+        EXPECT_EQ(st.st_gid, expected.group);
+        EXPECT_EQ(st.st_mode & 07777, expected.mode);
+      }
     }
   }
 
@@ -3114,6 +3173,7 @@ TEST_F(Outputs, NewTextAndBackupCopyKeepTheOwnerWherePermitted) {
   ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
   std::filesystem::create_directories(dir / "u");
   ASSERT_EQ(::chown((dir / "u").c_str(), original.user, original.user), 0);
+  ASSERT_EQ(::chown(elsewhere.directory.c_str(), original.user, original.user), 0);
   write("u/ruz.cfg", "");
   for (const Kept& row : kept) {
     SCOPED_TRACE(std::to_string(row.mode) + (row.copiedBackup ? ", a backup copy" : ""));
@@ -3121,23 +3181,26 @@ TEST_F(Outputs, NewTextAndBackupCopyKeepTheOwnerWherePermitted) {
     ASSERT_EQ(::chown((dir / "u/A.java").c_str(), original.user, original.group), 0);
     ASSERT_EQ(::chmod((dir / "u/A.java").c_str(), row.mode), 0);
     std::vector<std::string> args{"-quiet", "-noenum", "-overwrite", "A.java"};
-    if (!row.copiedBackup) args.push_back("-nobackup");
-    Invocation owner = call(QUIRMA_TESTFRONT, args);
+    std::string backup = elsewhere.path("u");
     if (row.copiedBackup) {
-      owner = withFailures(owner, {"QUIRMA_FAIL_LINK=1", "QUIRMA_NO_EXCHANGE=1"});
+      args.push_back("-outext=" + elsewhere.extension(dir / "u", "u"));
+      ASSERT_EQ(::chown((dir / "u/A.java.q").c_str(), original.user, original.user), 0);
+    } else {
+      args.push_back("-nobackup");
     }
+    Invocation owner = call(QUIRMA_TESTFRONT, args);
     owner.directory = dir / "u";
     owner.userId = static_cast<int>(original.user);
     Result r = runProgram(owner);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(read("u/A.java"), "[noenum]\n" + kJava);
-    std::vector<const char*> names{"u/A.java"};
-    if (row.copiedBackup) names.push_back("u/A.java.quirma");
-    for (const char* name : names) {
+    std::vector<std::string> names{dir / "u/A.java"};
+    if (row.copiedBackup) names.push_back(backup);
+    for (const std::string& name : names) {
       SCOPED_TRACE(name);
       struct stat st;
-      ASSERT_EQ(::stat((dir / name).c_str(), &st), 0);
+      ASSERT_EQ(::stat(name.c_str(), &st), 0);
       EXPECT_EQ(st.st_uid, original.user);
       EXPECT_EQ(st.st_gid, original.user);
       EXPECT_EQ(st.st_mode & 07777, row.after);
@@ -4058,12 +4121,12 @@ TEST_F(Outputs, AFileNamedThroughALinkToItsDirectoryIsBeautifiedTwiceWithOneBack
   });
 }
 
-// Without an exchange, the backup is a link made of the input's name after
-// the last look at it: where a save took the name in between, the link is
-// the save's, and the input is refused as changed. The link goes, and an
-// older backup stays; the save stays at the input's name, and no later
-// spelling of the input takes it for a text of the run's.
-TEST_F(Outputs, ASaveLinkedAsTheBackupGoesAndTheSaveStays) {
+// Without an exchange, the input is moved aside, where it is judged, before
+// it becomes the backup: where a save took the input's name just before,
+// what came aside is the save, which goes back to the input's name, and the
+// input is refused as changed. An older backup stays, and no later spelling
+// of the input takes the save for a text of the run's.
+TEST_F(Outputs, ASaveMovedAsideGoesBackAndStays) {
   FoldingMount mount;
   std::string skip = mount.start(dir);
   if (!skip.empty()) GTEST_SKIP() << skip;
@@ -4076,7 +4139,7 @@ TEST_F(Outputs, ASaveLinkedAsTheBackupGoesAndTheSaveStays) {
   struct Row {
     std::vector<std::string> names;  // "<p>" the row's directory
     std::string err;
-    bool olderBackup = false;  // the link is made beside it, and would take its name
+    bool olderBackup = false;
   } rows[] = {
       {{"<p>Foo.java", "<p>foo.java"}, refused + notProcessed("foo.java")},
       {{"<p>Foo.java", "<p>foo.java"}, refused + notProcessed("foo.java"), true},
@@ -4094,11 +4157,11 @@ TEST_F(Outputs, ASaveLinkedAsTheBackupGoesAndTheSaveStays) {
     for (const std::string& name : row.names) args.push_back(placedIn(at, name));
     Result r = runProgram(withFailures(
         call(QUIRMA_TESTFRONT, args),
-        {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_REPLACE_AT_LINK=" + at + "Foo.java:1"}));
+        {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_SAVE_BEFORE_RENAME=" + dir / at + "Foo.java:rename"}));
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, placedIn(at, row.err));
     std::string backing = "s" + std::to_string(n) + "/";
-    EXPECT_EQ(read("backing/" + backing + "foo.java"), "class Swapped {}\n");
+    EXPECT_EQ(read("backing/" + backing + "foo.java"), "a\n// saved\n");
     EXPECT_EQ(listTree(dir / ("backing/" + backing)),
               (row.olderBackup ? std::set<std::string>{"foo.java", "foo.java.quirma"}
                                : std::set<std::string>{"foo.java"}));
@@ -4109,27 +4172,21 @@ TEST_F(Outputs, ASaveLinkedAsTheBackupGoesAndTheSaveStays) {
 }
 
 // The backup is the file read, whatever makes it: where no exchange is
-// offered, a link or a copy made of the input's name takes the backup's name
-// only where the input's name still shows the file read once it is made, by
-// its entry and the file's identity, size and modification time, never by
-// the link's own inode number, which some file systems give each name. A
-// save that took the name before the link or copy is no backup: the link or
-// copy goes, an older backup stays (one that was the input's other name
-// holds the original), and the input keeps the save. The same on a file
-// system whose names show inode numbers of their own, where the build that
-// trusted the link's number refused every such replacement. A link that is
-// gone when it is looked at was removed as it was made: it is no backup, and
-// the input is refused.
+// offered, what came aside of the input's name takes the backup's name only
+// where it is the file read, judged where no save reaches it by its name, by
+// its file's identity, size and modification time where those tell, else by
+// its bytes, never by an inode number that the file system gives each name.
+// A save that took the input's name before it was moved aside is no backup:
+// it goes back to the input's name, which keeps it, and an older backup
+// stays (one that was the input's other name holds the original). The same
+// on a file system whose names show inode numbers of their own, and where
+// the backup's name is on another file system, which gets no copy.
 TEST_F(Outputs, ABackupTakesItsNameOnlyWhereTheInputsNameStillShowsTheFileRead) {
   const std::string noExchange = "QUIRMA_NO_EXCHANGE=1";
-  const std::string noLink = "QUIRMA_FAIL_LINK=1";
-  const std::string saveAtLink = "QUIRMA_REPLACE_AT_LINK=<p>a.java:1";
+  const std::string saveAtMove = "QUIRMA_SAVE_BEFORE_RENAME=<p>a.java:rename";
   const std::string original = "a\n";
-  const std::string saved = "class Swapped {}\n";
+  const std::string saved = "a\n// saved\n";
   const std::string refused = "Cannot write '<p>a.java': it changed while it was beautified.\n";
-  const std::string removedLink = "QUIRMA_REMOVE_AT_STAT=<p>a.java.quirma";
-  const std::string removedRefused =
-      "Cannot write '<p>a.java': '<p>a.java.quirma' was removed as its backup was made.\n";
   struct Row {
     const char* what;
     std::vector<std::string> failures;  // "<p>" the row's directory
@@ -4138,28 +4195,16 @@ TEST_F(Outputs, ABackupTakesItsNameOnlyWhereTheInputsNameStillShowsTheFileRead) 
     std::string backup;                 // what a.java.quirma holds ("" none)
     std::vector<std::string> args = {"<p>a.java"};
   } rows[] = {
-      {"a link", {noExchange}, "", "", original},
-      {"a link over an older backup", {noExchange}, "older\n", "", original},
+      {"moved aside", {noExchange}, "", "", original},
+      {"moved aside over an older backup", {noExchange}, "older\n", "", original},
       {"the input named twice", {noExchange}, "", "", original, {"<p>a.java", "<p>a.java"}},
-      {"a copy", {noExchange, noLink}, "older\n", "", original},
+      {"no links either", {noExchange, "QUIRMA_FAIL_LINK=1"}, "older\n", "", original},
       {"an exchange", {}, "older\n", "", original},
-      {"a save before the link, over an older backup", {noExchange, saveAtLink}, "older\n",
-       refused, "older\n"},
-      {"a save before the link, over an older backup that is the input's second name",
-       {noExchange, saveAtLink}, "link", refused, original},
-      {"a save before the copy", {noExchange, noLink, saveAtLink}, "", refused, ""},
-      {"a save before the copy, over an older backup", {noExchange, noLink, saveAtLink},
+      {"a save before the move aside, over an older backup", {noExchange, saveAtMove},
        "older\n", refused, "older\n"},
-      // Removed by someone in the instant between its making and the look at
-      // it, the link is no backup: the input keeps its old text.
-      {"the link removed before it is looked at", {noExchange, removedLink}, "", removedRefused,
-       ""},
-      {"the same, another extension", {noExchange, "QUIRMA_REMOVE_AT_STAT=<p>a.java.bak"}, "",
-       "Cannot write '<p>a.java': '<p>a.java.bak' was removed as its backup was made.\n", "",
-       {"-outext=bak", "<p>a.java"}},
-      {"the same, a third extension", {noExchange, "QUIRMA_REMOVE_AT_STAT=<p>a.java.orig"}, "",
-       "Cannot write '<p>a.java': '<p>a.java.orig' was removed as its backup was made.\n", "",
-       {"-outext=orig", "<p>a.java"}},
+      {"a save before the move aside, over an older backup that is the input's second name",
+       {noExchange, saveAtMove}, "link", refused, original},
+      {"a save before the move aside", {noExchange, saveAtMove}, "", refused, ""},
   };
   auto runRows = [&](const std::string& top, const std::string& backingTop) {
     int n = 0;
@@ -4176,16 +4221,15 @@ TEST_F(Outputs, ABackupTakesItsNameOnlyWhereTheInputsNameStillShowsTheFileRead) 
       std::vector<std::string> args{"-quiet", "-noenum", "-overwrite"};
       for (const std::string& arg : row.args) args.push_back(placedIn(at, arg));
       std::vector<std::string> failures;
-      for (const std::string& failure : row.failures) failures.push_back(placedIn(at, failure));
+      for (const std::string& failure : row.failures) {
+        failures.push_back(placedIn(dir / at, failure));
+      }
       Result r = runProgram(withFailures(call(QUIRMA_TESTFRONT, args), failures));
       EXPECT_EQ(r.status, row.err.empty() ? 0 : 2);
       EXPECT_EQ(r.err, placedIn(at, row.err));
       std::string text = row.err.empty() ? "[noenum]\n" : "";
       if (row.args.size() == 2) text += text;
-      bool saveMade = std::find(row.failures.begin(), row.failures.end(), saveAtLink) !=
-                      row.failures.end();
-      EXPECT_EQ(read(backing + "a.java"),
-                row.err.empty() ? text + original : saveMade ? saved : original);
+      EXPECT_EQ(read(backing + "a.java"), row.err.empty() ? text + original : saved);
       std::set<std::string> tree{"a.java"};
       if (!row.backup.empty()) {
         EXPECT_EQ(read(backing + "a.java.quirma"), row.backup);
@@ -4195,21 +4239,19 @@ TEST_F(Outputs, ABackupTakesItsNameOnlyWhereTheInputsNameStillShowsTheFileRead) 
     }
   };
   runRows("", "");
-  // A backup name on another file system gets a copy, which is checked alike.
-  if (shmIsAnotherFileSystem(dir.path())) {
-    std::string other = "/dev/shm" + dir.path().substr(dir.path().rfind('/'));
-    std::filesystem::create_directories(other);
+  // A backup name on another file system gets a copy, but only of the file
+  // read.
+  const BackupsElsewhere elsewhere(dir.path());
+  if (elsewhere.available) {
     write("t/a.java", original);
-    symlink(other, dir / "t/a.java.d");
     Result r = runProgram(withFailures(
-        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "-outext=d/b", "t/a.java"}),
-        {noExchange, placedIn("t/", saveAtLink)}));
-    bool copied = exists(other + "/b");
-    std::filesystem::remove_all(other);
+        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite",
+                                "-outext=" + elsewhere.extension(dir / "t", "b"), "t/a.java"}),
+        {noExchange, placedIn(dir / "t/", saveAtMove)}));
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, placedIn("t/", refused));
     EXPECT_EQ(read("t/a.java"), saved);
-    EXPECT_FALSE(copied);
+    EXPECT_FALSE(exists(elsewhere.path("b")));
   }
   FoldingMount mount;
   std::string skip = mount.start(dir, {.inodePerName = true});
@@ -4220,64 +4262,6 @@ TEST_F(Outputs, ABackupTakesItsNameOnlyWhereTheInputsNameStillShowsTheFileRead) 
   skip = forgetting.start(dir, {.name = "pf", .backing = "pf-backing", .forgets = true});
   if (!skip.empty()) GTEST_SKIP() << skip;
   runRows("pf/", "pf-backing/");
-}
-
-// Without an exchange, a link of a changed input made at the backup's name
-// goes again; where it cannot be looked at to be removed, as it is made or
-// just before its removal, it stays, which is said in one way, and the run
-// goes on. A later name is refused where it may be that one: the same name
-// (said as what it holds), or a file with other names on its device, where a
-// look at the name left tells whether it is the same file, or if that look
-// fails, nothing, and the name is refused for it, the message naming the
-// name that could not be looked at. A name of a file with no other name
-// elsewhere is no concern of it.
-TEST_F(Outputs, ALinkLeftAtABackupsNameIsRefusedOnlyWhereItMayBeMet) {
-  const std::string original = "class A {}\n";
-  struct Row {
-    const char* what;
-    std::string look;  // the looks at the link that fail
-    std::string other;  // what is said of D.java's backup name
-  } rows[] = {
-      {"every look at the link fails", "1",
-       "it may be '<p>A.java.quirma', which could not be looked at: input/output error."},
-      {"only the first look fails", "1-1", "it holds what was at '<p>A.java'."},
-      // The look before its removal fails: the same link left, said alike.
-      {"only the second look fails", "2-2", "it holds what was at '<p>A.java'."},
-  };
-  int n = 0;
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    std::string place = "r" + std::to_string(++n) + "/";
-    auto placed = [&](const std::string& text) { return placedIn(place, text); };
-    // D.java and its backup's name are other names of A.java's file; B.java
-    // has an older backup of its own.
-    write(place + "A.java", original);
-    link(dir / place + "A.java", dir / place + "D.java");
-    link(dir / place + "A.java", dir / place + "D.java.quirma");
-    write(place + "B.java", "b\n");
-    write(place + "B.java.quirma", "older b\n");
-    Result r = runProgram(withFailures(
-        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", place + "A.java",
-                                place + "D.java", place + "B.java", place + "A.java"}),
-        {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_SAVE_AT_NAMING=" + dir / place + "A.java:append",
-         placed("QUIRMA_FAIL_STAT=<p>A.java.quirma:" + row.look)}));
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err,
-              placed("Cannot write '<p>A.java': it changed while it was beautified.\n"
-                     "Kept '<p>A.java.quirma', which holds what was at '<p>A.java': "
-                     "input/output error.\n"
-                     "Cannot write '<p>D.java.quirma' for '<p>D.java': " + row.other + "\n" +
-                     "Cannot write '<p>A.java.quirma' for '<p>A.java': it holds what was at "
-                     "'<p>A.java'.\n"));
-    const std::string saved = original + "// appended\n";
-    EXPECT_EQ(read(place + "A.java"), saved);
-    EXPECT_EQ(read(place + "A.java.quirma"), saved);
-    EXPECT_EQ(read(place + "B.java"), "[noenum]\nb\n");
-    EXPECT_EQ(read(place + "B.java.quirma"), "b\n");
-    EXPECT_EQ(listTree(dir / place),
-              (std::set<std::string>{"A.java", "A.java.quirma", "B.java", "B.java.quirma",
-                                     "D.java", "D.java.quirma"}));
-  }
 }
 
 // A directory where the output file should go, below an output directory

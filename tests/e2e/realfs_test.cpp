@@ -160,11 +160,11 @@ void waitForNextSecond() {
   while (std::time(nullptr) == now) ::usleep(1000);
 }
 
-// On exFAT, a save that keeps the input's size and modification time (tar
-// -x) just before the backup's copy, which stands in for the hard link that
-// exFAT has not, is told: the input is refused and keeps the save. So is one
-// just after the last open of the input's name, whose bytes are compared
-// through that descriptor, where the kernel forgot the name before it. A file
+// On exFAT, which offers no exchange, a save that keeps the input's size and
+// modification time (tar -x) just before the input is moved aside is told
+// by its bytes: the input is refused and keeps the save. So is one where the
+// kernel forgot the name too, so that what came aside shows another number
+// than the one read. A file
 // that the server showed under a new number once the kernel dropped its
 // caches (as memory pressure makes it) is read and replaced as any other,
 // between its collection and its open, or between its open and its
@@ -193,17 +193,13 @@ TEST_F(RealFileSystems, OnExfatASaveIsToldAndARenumberedFileIsWritten) {
     std::string err;
     Texts after;
   } rows[] = {
-      {"a save by tar before the backup's copy", false, {"-overwrite", "foo.java"},
-       {"QUIRMA_SAVE_BEFORE_COPY=foo.java:tar"}, 1, 2,
+      {"a save by tar before the move aside", false, {"-overwrite", "foo.java"},
+       {"QUIRMA_SAVE_BEFORE_RENAME=foo.java:tar"}, 1, 2,
        "Cannot write 'foo.java': it changed while it was beautified.\n",
        {{"foo.java", "#" + a.substr(1)}}},
-      // The last look opens the input's name, then compares its bytes; the
-      // kernel forgot the name before it, so that the file opened shows
-      // another number than the one read.
-      {"a save by tar just after the last open, renumbered before it", false,
-       {"-overwrite", "foo.java"},
-       {"QUIRMA_RENUMBER=foo.java", "QUIRMA_RENUMBER_AT=open:4", "QUIRMA_RENUMBER_BY=drop-caches",
-        "QUIRMA_SAVE_AFTER_OPEN=foo.java:tar", "QUIRMA_SAVE_AFTER_OPEN_AT=4"},
+      {"the same, renumbered as it is moved aside", false, {"-overwrite", "foo.java"},
+       {"QUIRMA_SAVE_BEFORE_RENAME=foo.java:tar", "QUIRMA_RENUMBER=foo.java",
+        "QUIRMA_RENUMBER_AT=rename:1", "QUIRMA_RENUMBER_BY=drop-caches"},
        1, 2, "Cannot write 'foo.java': it changed while it was beautified.\n",
        {{"foo.java", "#" + a.substr(1)}}},
       {"renumbered between its open and its replacement", false, {"-overwrite", "foo.java"},

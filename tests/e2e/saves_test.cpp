@@ -67,6 +67,22 @@ Texts textsIn(const std::string& directory) {
   return texts;
 }
 
+// What each name below `place` holds, a hidden name (one of the run's, or
+// a file that took it) as "<tmp>".
+Texts textsWithHiddenNames(const std::string& place) {
+  Texts texts;
+  for (const auto& [name, text] : textsIn(place)) {
+    texts[name.rfind(".quirma-", 0) == 0 ? "<tmp>" : name] = text;
+  }
+  return texts;
+}
+
+// The text with each hidden name of the run's as ".quirma-<tmp>.tmp".
+std::string withHiddenNames(const std::string& text) {
+  return std::regex_replace(text, std::regex(R"(\.quirma-[0-9]+-[0-9a-f]{16}\.tmp)"),
+                            ".quirma-<tmp>.tmp");
+}
+
 // A small tmpfs at `at`, which the test's process mounts as root; unmounted
 // when it goes.
 struct TmpfsMount {
@@ -101,14 +117,8 @@ struct Step {
   bool inPlaceTold = false;  // a save in place is told there whatever the file system
 };
 const Step kExchange{"the exchange", "QUIRMA_SAVE_BEFORE_EXCHANGE", {}};
-const Step kLink{"the link", "QUIRMA_SAVE_BEFORE_LINK", {"QUIRMA_NO_EXCHANGE=1"}};
-const Step kCopy{"the copy", "QUIRMA_SAVE_BEFORE_COPY",
-                 {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_LINK=1"}, true};
-// Made once the copy opened the input: what it copies is the file read, but
-// the input's name holds the save by the time the copy would take the
-// backup's name.
-const Step kWhileCopying{"the copy's read", "QUIRMA_SAVE_AT_COPY",
-                         {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_LINK=1"}, true};
+// Where no exchange is offered: the first rename moves the input aside.
+const Step kMoveAside{"the move aside", "QUIRMA_SAVE_BEFORE_RENAME", {"QUIRMA_NO_EXCHANGE=1"}};
 
 // A save of a.java just before the replacement's step, of a kind, with a
 // backup (over an older one) or under -nobackup.
@@ -121,25 +131,18 @@ struct SaveRow {
   const Step* step;
 };
 
-// Every kind of save at every step: with a backup; over an older backup at
-// the link, where a second name is made beside it rather than at the
-// backup's name; under -nobackup at the exchange alone (without an exchange,
-// a save in the instant before the new text is renamed over the input is
-// lost, as documented).
+// Every kind of save at every step, with a backup, over an older backup and
+// under -nobackup.
 std::vector<SaveRow> saveRows() {
   std::vector<SaveRow> rows;
   for (const SaveKind& kind : kSaveKinds) {
-    for (const Step* step : {&kExchange, &kLink, &kCopy, &kWhileCopying}) {
+    for (const Step* step : {&kExchange, &kMoveAside}) {
       std::vector<std::string> settings = step->failures;
       settings.push_back(std::string(step->setting) + "=<p>a.java:" + kind.how);
       std::string what = std::string(kind.what) + " before " + step->what;
       rows.push_back({what, settings, false, false, kind.inPlace, step});
-      if (step == &kLink) {
-        rows.push_back({what + ", over an older backup", settings, true, false, kind.inPlace, step});
-      }
-      if (step == &kExchange) {
-        rows.push_back({what + ", -nobackup", settings, false, true, kind.inPlace, step});
-      }
+      rows.push_back({what + ", over an older backup", settings, true, false, kind.inPlace, step});
+      rows.push_back({what + ", -nobackup", settings, false, true, kind.inPlace, step});
     }
   }
   return rows;
@@ -147,10 +150,10 @@ std::vector<SaveRow> saveRows() {
 
 // A save that keeps the input's size and modification time, to the
 // nanosecond, made just before the step that replaces the input (the
-// exchange of the two names, the link for the backup, or the copy made in
-// place of that link), or while that copy reads the input, is told: the
-// input is refused as changed and keeps the save, no backup is made (an
-// older one keeps its text), and no hidden name is left. So on a directory
+// exchange of the two names, or where no exchange is offered, the move of
+// the input aside), is told: the input is refused as changed and keeps the
+// save, no backup is made (an older one keeps its text), and no hidden name
+// is left. So on a directory
 // whose numbers tell, where the input is held open until it is replaced, so
 // that its number is not given to the new file a save by tar makes (on ext4
 // the freed number is taken again); where times are whole seconds; on a
@@ -163,8 +166,8 @@ std::vector<SaveRow> saveRows() {
 // without. On the file systems whose numbers may not tell (FUSE, CIFS and
 // SMB, overlayfs) the bytes read are compared, which tells a save in place
 // too. On a directory whose numbers tell and whose times have parts of a
-// second, a save in place in the instant before the exchange or the link is
-// not told, as documented, and has no row.
+// second, a save in place in the instant before the exchange or the move
+// aside is not told, as documented, and has no row.
 TEST_F(Saves, ASaveKeepingSizeAndTimeIsToldAtEachStepOfAReplacement) {
   const std::vector<SaveRow> rows = saveRows();
   // Writes a row's files into `at`: the input, an older backup, and for an
@@ -178,17 +181,13 @@ TEST_F(Saves, ASaveKeepingSizeAndTimeIsToldAtEachStepOfAReplacement) {
   };
   // Runs the rows below `top` (an absolute path ending in '/'), whose files
   // are there already where `prepared`; `inPlaceTold`: a save in place
-  // before the exchange or the link is told there; `busyWhileOpen`: a file
-  // open cannot be removed or renamed over, as on a Samba share, so that no
-  // save but one in place is made while the copy reads the input.
+  // before the exchange or the move aside is told there.
   auto runRows = [&](const std::string& label, const std::string& top, bool prepared,
-                     bool secondName, bool inPlaceTold, std::vector<std::string> settings,
-                     bool busyWhileOpen = false) {
+                     bool secondName, bool inPlaceTold, std::vector<std::string> settings) {
     int n = 0;
     for (const SaveRow& row : rows) {
       std::string place = top + "r" + std::to_string(++n) + "/";
       if (row.inPlace && !row.step->inPlaceTold && !inPlaceTold) continue;
-      if (busyWhileOpen && row.step == &kWhileCopying && !row.inPlace) continue;
       SCOPED_TRACE(label + ": " + row.what);
       if (!prepared) prepare(place, row, secondName);
       std::vector<std::string> all = placedIn(place, row.settings);
@@ -226,61 +225,52 @@ TEST_F(Saves, ASaveKeepingSizeAndTimeIsToldAtEachStepOfAReplacement) {
             secondName, true, {});
   }
   onEachFoldingMount(dir, [&](const FoldingWay& way) {
-    runRows("the test file system, " + way.top, dir / way.top, false, false, true, {},
-            way.busyWhileOpen);
+    runRows("the test file system, " + way.top, dir / way.top, false, false, true, {});
   });
 }
 
-// Where no exchange is offered and bytes tell the file read (whole seconds,
-// or numbers that may not tell), the last look before the new text is
-// renamed over the input opens the input's name and compares its bytes. A
-// save that keeps the input's size and modification time made right after
-// that open leaves the descriptor on the file read, whose bytes are the ones
-// read: the save is told all the same, and the input refused, keeping it,
-// with no backup and no hidden name left. So after the link made for the
-// backup, after the copy made in place of the link, and under -nobackup; on
-// a directory with whole seconds, and on the test file system served each
-// way, also where every look gives a name nothing holds a new number, so that
-// the file read shows another number than it was read with and neither its
-// number nor its count of names tells it from the save.
-TEST_F(Saves, ASaveJustAfterTheLastOpenBeforeARenameIsTold) {
-  struct Step {
-    const char* what;
-    std::vector<std::string> args;  // before the input
-    std::vector<std::string> failures;
-    int lastOpen;  // of the input's name for reading: the read, the looks
-  } steps[] = {
-      {"after the link", {"-overwrite"}, {"QUIRMA_NO_EXCHANGE=1"}, 3},
-      {"after the copy", {"-overwrite"}, {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_LINK=1"}, 4},
-      {"-nobackup", {"-overwrite", "-nobackup"}, {"QUIRMA_NO_EXCHANGE=1"}, 2},
-  };
-  auto runRows = [&](const std::string& label, const std::string& top,
-                     const std::vector<std::string>& settings) {
+// Where no exchange is offered, the input is moved aside before the new
+// text takes its name, which it takes only where that is still free: a save
+// made in that instant (by a rename, or written anew by the name) stays
+// there, and the input is refused; the backup holds the original, or under
+// -nobackup, what came aside stays at its hidden name, which is said. The
+// build before lost such a save with status 0 (the new text was renamed
+// over it). On a directory and on the test file system served each way.
+TEST_F(Saves, ASaveJustBeforeTheNewTextTakesTheInputsNameStays) {
+  const std::string refused = "Cannot write '<p>a.java': it changed while it was beautified.\n";
+  struct Save {
+    const char* how;
+    std::string saved;
+  } saves[] = {{"rename", "// saved\n"}, {"create", "// created\n"}};
+  auto runRows = [&](const std::string& label, const std::string& top) {
     int n = 0;
-    for (const Step& step : steps) {
-      for (const char* how : {"tar", "replace"}) {
-        std::string place = top + "r" + std::to_string(++n) + "/";
-        SCOPED_TRACE(label + ": " + how + " " + step.what);
+    for (const Save& save : saves) {
+      for (bool noBackup : {false, true}) {
+        std::string place = top + "e" + std::to_string(++n) + "/";
+        SCOPED_TRACE(label + ": " + save.how + (noBackup ? ", -nobackup" : ""));
         writeFile(place + "a.java", kOriginal);
-        std::vector<std::string> all = step.failures;
-        all.push_back("QUIRMA_SAVE_AFTER_OPEN=" + place + "a.java:" + how);
-        all.push_back("QUIRMA_SAVE_AFTER_OPEN_AT=" + std::to_string(step.lastOpen));
-        all.insert(all.end(), settings.begin(), settings.end());
-        std::vector<std::string> args = step.args;
-        args.push_back(place + "a.java");
-        Result r = run(args, all);
+        std::vector<std::string> args{"-overwrite", place + "a.java"};
+        if (noBackup) args.push_back("-nobackup");
+        Result r = run(args, {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_SAVE_BEFORE_RENAME_ONTO=" + place +
+                                                          "a.java:" + save.how});
         EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err, "Cannot write '" + place + "a.java': it changed while it was "
-                         "beautified.\n");
-        EXPECT_EQ(textsIn(place), (Texts{{"a.java", kSaved}}));
+        Texts after{{"a.java", save.saved}};
+        if (noBackup) {
+          after["<tmp>"] = kOriginal;
+          EXPECT_EQ(withHiddenNames(r.err),
+                    placedIn(place, refused + "What '<p>a.java' held is left at "
+                                              "'<p>.quirma-<tmp>.tmp'.\n"));
+        } else {
+          after["a.java.quirma"] = kOriginal;
+          EXPECT_EQ(r.err, placedIn(place, refused));
+        }
+        EXPECT_EQ(textsWithHiddenNames(place), after);
       }
     }
   };
-  runRows("whole seconds", dir / "whole/", {"QUIRMA_WHOLE_SECONDS=1"});
-  // A share that refuses to replace or remove a file while it is open takes
-  // no save in that instant: there is none to tell.
+  runRows("a directory", dir / "plain/");
   onEachFoldingMount(dir, [&](const FoldingWay& way) {
-    if (!way.busyWhileOpen) runRows(way.top, dir / way.top, {});
+    runRows("the test file system, " + way.top, dir / way.top);
   });
 }
 
@@ -289,8 +279,9 @@ TEST_F(Saves, ASaveJustAfterTheLastOpenBeforeARenameIsTold) {
 // (sshfs, exFAT's server), is read and replaced as any other: between its
 // collection and its open (beside it, below -outdir, in its place), or
 // between its open and its replacement, before the last look at it or at
-// the step itself (the exchange, the link, the copy): its kind, size and
-// modification time are as they were, and so are its bytes. One that also
+// the step itself (the exchange, or the move aside where none is offered):
+// its kind, size and modification time are as they were, and so are its
+// bytes. One that also
 // changed is refused, for what was seen: at the open, "changed since it was
 // collected"; later, as changed while it was beautified. On the test file
 // system, renumbered on demand, with a number per name (the name gets
@@ -299,7 +290,6 @@ TEST_F(Saves, ASaveJustAfterTheLastOpenBeforeARenameIsTold) {
 // (the file gets another).
 TEST_F(Saves, AFileTheFileSystemRenumberedIsReadAndReplaced) {
   const std::string noExchange = "QUIRMA_NO_EXCHANGE=1";
-  const std::string noLink = "QUIRMA_FAIL_LINK=1";
   const std::string refused = "Cannot write 'a.java': it changed while it was beautified.\n";
   struct Row {
     const char* what;
@@ -323,14 +313,13 @@ TEST_F(Saves, AFileTheFileSystemRenumberedIsReadAndReplaced) {
       {"at the exchange, -nobackup", {"-overwrite", "-nobackup", "a.java"}, "renameat2:1", {},
        0, "", {{"a.java", kNext}}},
       {"before the last look, no exchange", {"-overwrite", "a.java"}, "fsync:1", {noExchange}},
-      {"at the link", {"-overwrite", "a.java"}, "linkat:1", {noExchange}},
-      {"before the last look, a copy", {"-overwrite", "a.java"}, "fsync:1",
-       {noExchange, noLink}},
-      {"at the copy", {"-overwrite", "a.java"}, "copy:1", {noExchange, noLink}},
+      {"at the move aside", {"-overwrite", "a.java"}, "rename:1", {noExchange}},
+      {"at the move aside, -nobackup", {"-overwrite", "-nobackup", "a.java"}, "rename:1",
+       {noExchange}, 0, "", {{"a.java", kNext}}},
       // Renumbered and changed: replaced by a save of another size at the
       // open; appended to before the last look; saved in place with as many
       // bytes before the exchange, which only its time tells; grown with the
-      // time set back before the link, which only its size tells.
+      // time set back before the move aside, which only its size tells.
       {"at the open, and replaced", {"-overwrite", "a.java"}, "open:1",
        {"QUIRMA_REPLACE_AT_OPEN=a.java:file"}, 2,
        "Cannot process 'a.java': changed since it was collected.\n"
@@ -342,14 +331,14 @@ TEST_F(Saves, AFileTheFileSystemRenumberedIsReadAndReplaced) {
       {"at the exchange, and saved with as many bytes", {"-overwrite", "a.java"},
        "renameat2:1", {"QUIRMA_SAVE_BEFORE_EXCHANGE=a.java:same"}, 2, refused,
        {{"a.java", kSaved}}},
-      {"at the link, and grown with its time set back", {"-overwrite", "a.java"}, "linkat:1",
-       {noExchange, "QUIRMA_SAVE_BEFORE_LINK=a.java:resize"}, 2, refused,
+      {"at the move aside, and grown with its time set back", {"-overwrite", "a.java"},
+       "rename:1", {noExchange, "QUIRMA_SAVE_BEFORE_RENAME=a.java:resize"}, 2, refused,
        {{"a.java", kOriginal + "\n"}}},
       // The run's own new text renumbered: it is still told by its bytes,
       // removed from its hidden name where its input is refused, and taken
       // back from the input's name where what came out was a save.
-      {"the new text, as a save refuses its input at the link", {"-overwrite", "a.java"},
-       "linkat:1", {noExchange, "QUIRMA_SAVE_BEFORE_LINK=a.java:replace"}, 2, refused,
+      {"the new text, as a save refuses its input at the move aside", {"-overwrite", "a.java"},
+       "rename:1", {noExchange, "QUIRMA_SAVE_BEFORE_RENAME=a.java:replace"}, 2, refused,
        {{"a.java", kSaved}}, "<tmp>"},
       {"the new text, before an exchange that brings out a save", {"-overwrite", "a.java"},
        "renameat2:1", {"QUIRMA_SAVE_BEFORE_EXCHANGE=a.java:append"}, 2, refused,
@@ -380,7 +369,7 @@ TEST_F(Saves, AFileTheFileSystemRenumberedIsReadAndReplaced) {
 // numbers once it is saved in place, and is judged by its kind, size and
 // modification time: a save of as many bytes, which changes the time, and
 // one that grows it and sets the time back, are each told, before the
-// exchange and before the link.
+// exchange and, where none is offered, before the move aside.
 TEST_F(Saves, OnAnOverlayASaveInPlaceIsToldByItsSizeOrItsTime) {
   struct Row {
     const char* what;
@@ -390,9 +379,10 @@ TEST_F(Saves, OnAnOverlayASaveInPlaceIsToldByItsSizeOrItsTime) {
       {"as many bytes before the exchange", "QUIRMA_SAVE_BEFORE_EXCHANGE=<p>a.java:same", kSaved},
       {"grown, its time set back, before the exchange",
        "QUIRMA_SAVE_BEFORE_EXCHANGE=<p>a.java:resize", kOriginal + "\n"},
-      {"as many bytes before the link", "QUIRMA_SAVE_BEFORE_LINK=<p>a.java:same", kSaved},
-      {"grown, its time set back, before the link", "QUIRMA_SAVE_BEFORE_LINK=<p>a.java:resize",
-       kOriginal + "\n"},
+      {"as many bytes before the move aside", "QUIRMA_SAVE_BEFORE_RENAME=<p>a.java:same",
+       kSaved},
+      {"grown, its time set back, before the move aside",
+       "QUIRMA_SAVE_BEFORE_RENAME=<p>a.java:resize", kOriginal + "\n"},
   };
   TempDir layers;
   OverlayMount mount;
@@ -409,7 +399,9 @@ TEST_F(Saves, OnAnOverlayASaveInPlaceIsToldByItsSizeOrItsTime) {
     SCOPED_TRACE(row.what);
     std::string place = mount.at + "/r" + std::to_string(++n) + "/";
     std::vector<std::string> settings{placedIn(place, row.settings)};
-    if (row.settings.find("LINK") != std::string::npos) settings.push_back("QUIRMA_NO_EXCHANGE=1");
+    if (row.settings.find("RENAME") != std::string::npos) {
+      settings.push_back("QUIRMA_NO_EXCHANGE=1");
+    }
     Result r = run({"-overwrite", place + "a.java"}, settings);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "Cannot write '" + place + "a.java': it changed while it was beautified.\n");
@@ -433,80 +425,6 @@ TEST_F(Saves, ABackupCopyWhoseOriginalCannotBeLookedAtIsRefused) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "Cannot write 'a.java': input/output error.\n");
   EXPECT_EQ(textsIn(dir.path()), (Texts{{"a.java", kOriginal}, {"a.java.d/", ""}, {"ruz.cfg", ""}}));
-}
-
-// A link of a save left at a backup's name, which could not be looked at to
-// be removed (see ALinkLeftAtABackupsNameIsRefusedOnlyWhereItMayBeMet in
-// output_test.cpp), is looked for at a later output's name only where it may
-// be there: at that name in another spelling, or where the file found has
-// other names on its device. A later backup's name on another file system
-// whose file has other names, and one in another directory of a file with
-// no other name, are written as ever; one whose file has other names on that
-// device is refused only while the link cannot be looked at, and written
-// once a look shows it is not that file.
-TEST_F(Saves, ALinkLeftUnseenIsNotTakenForAnotherFile) {
-  TmpfsMount other;
-  std::string skip = other.start(dir / "t");
-  if (!skip.empty()) GTEST_SKIP() << skip;
-  const std::string keptUnseen =
-      "Cannot write '<p>a.java': it changed while it was beautified.\n"
-      "Kept '<p>a.java.quirma', which holds what was at '<p>a.java': input/output error.\n";
-  struct Row {
-    const char* what;
-    std::string looks;  // the looks at the link left that fail
-    bool sameDeviceWritten;
-  } rows[] = {
-      {"every look at the link fails", "1", false},
-      {"only the look as it is made fails", "1-1", true},
-  };
-  int n = 0;
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    std::string place = "r" + std::to_string(++n) + "/";
-    std::string elsewhere = "t/" + place;
-    write(place + "a.java", kOriginal);
-    // Other devices: a backup name whose file has a second name.
-    write(elsewhere + "e.java", "e\n");
-    write(elsewhere + "e.java.quirma", "older e\n");
-    ASSERT_EQ(::link((dir / elsewhere + "e.java.quirma").c_str(), (dir / elsewhere + "keep").c_str()),
-              0);
-    // Another directory: a backup name of the same last name, one name.
-    write(place + "sub/a.java", "sub\n");
-    write(place + "sub/a.java.quirma", "older sub\n");
-    // This device: a backup name whose file has a second name.
-    write(place + "two/g.java", "g\n");
-    write(place + "two/g.java.quirma", "older g\n");
-    ASSERT_EQ(::link((dir / place + "two/g.java.quirma").c_str(), (dir / place + "two/keep").c_str()),
-              0);
-    Result r = run({"-overwrite", place + "a.java", elsewhere + "e.java", place + "sub/a.java",
-                    place + "two/g.java"},
-                   {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_SAVE_AT_NAMING=" + dir / place + "a.java:append",
-                    "QUIRMA_FAIL_STAT=" + place + "a.java.quirma:" + row.looks,
-                    // Each text replaces its input at once, before the next
-                    // input's names are looked at.
-                    "QUIRMA_FILE_SYSTEM_TYPE=65735546"});
-    std::string err = keptUnseen;
-    if (!row.sameDeviceWritten) {
-      err += "Cannot write '<p>two/g.java.quirma' for '<p>two/g.java': it may be "
-             "'<p>a.java.quirma', which could not be looked at: input/output error.\n";
-    }
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, placedIn(place, err));
-    const std::string appended = kOriginal + "// appended\n";
-    Texts after{{"a.java", appended},          {"a.java.quirma", appended},
-                {"sub/", ""},                  {"sub/a.java", "[noenum]\nsub\n"},
-                {"sub/a.java.quirma", "sub\n"}, {"two/", ""},
-                {"two/g.java", "g\n"},         {"two/g.java.quirma", "older g\n"},
-                {"two/keep", "older g\n"}};
-    if (row.sameDeviceWritten) {
-      after["two/g.java"] = "[noenum]\ng\n";
-      after["two/g.java.quirma"] = "g\n";
-    }
-    EXPECT_EQ(textsIn(dir / place), after);
-    EXPECT_EQ(textsIn(dir / elsewhere), (Texts{{"e.java", "[noenum]\ne\n"},
-                                             {"e.java.quirma", "e\n"},
-                                             {"keep", "older e\n"}}));
-  }
 }
 
 // An input saved between its collection and its open is read as it is then
@@ -734,33 +652,25 @@ TEST_F(Saves, AnInputGivenAnotherNameWhileItWasBeautifiedIsRefused) {
   }
 }
 
-// An input removed in the instant between the last look at it and the
-// comparison of its bytes, where they tell (times of whole seconds, or the
+// Where no exchange is offered, an input removed by someone in the instant
+// before it is moved aside, or from the hidden name it came to, as its bytes
+// are to be compared there (where they tell: times of whole seconds, or the
 // test file system, whose numbers may not tell), is nothing there, not the
 // file read: it is refused as changed and stays removed, under -nobackup
-// too, where nothing else would stop the new text from taking its name. So
-// where it is removed just before the open that compares them, and just
-// after it, while the descriptor still holds the file read and its bytes
-// are the ones read: the name looked at once more shows nothing there.
+// too, where nothing else would stop the new text from taking its name.
 TEST_F(Saves, AnInputRemovedAsItsBytesAreComparedStaysRemoved) {
-  // Its first open is the run's read, its second the comparison, which
-  // without an exchange comes just before the link or the rename.
   auto runIn = [&](const std::string& label, const std::string& top,
                    const std::vector<std::string>& settings) {
     int n = 0;
-    for (bool afterOpen : {false, true}) {
+    for (bool aside : {false, true}) {
       for (bool noBackup : {false, true}) {
-        SCOPED_TRACE(label + (afterOpen ? ", after the open" : ", before the open") +
+        SCOPED_TRACE(label + (aside ? ", once moved aside" : ", before the move aside") +
                      (noBackup ? ", -nobackup" : ""));
         std::string place = top + "r" + std::to_string(++n) + "/";
         writeFile(place + "a.java", kOriginal);
         std::vector<std::string> all{"QUIRMA_NO_EXCHANGE=1"};
-        if (afterOpen) {
-          all.push_back("QUIRMA_SAVE_AFTER_OPEN=" + place + "a.java:delete");
-          all.push_back("QUIRMA_SAVE_AFTER_OPEN_AT=2");
-        } else {
-          all.push_back("QUIRMA_REMOVE_AT_OPEN=" + place + "a.java:2");
-        }
+        all.push_back(aside ? "QUIRMA_REMOVE_TEMPORARY_AT_OPEN=1"
+                            : "QUIRMA_SAVE_BEFORE_RENAME=" + place + "a.java:delete");
         all.insert(all.end(), settings.begin(), settings.end());
         std::vector<std::string> args{"-overwrite", place + "a.java"};
         if (noBackup) args.push_back("-nobackup");
@@ -773,40 +683,7 @@ TEST_F(Saves, AnInputRemovedAsItsBytesAreComparedStaysRemoved) {
     }
   };
   runIn("whole seconds", dir / "whole/", {"QUIRMA_WHOLE_SECONDS=1"});
-  // A share refuses to remove a file the run has just closed until it hears
-  // of the close: no one removes the input in that instant there.
-  onEachFoldingMount(dir, [&](const FoldingWay& way) {
-    if (!way.busyWhileOpen) runIn(way.top, dir / way.top, {});
-  });
-}
-
-// A copy made for the backup, where no link can be made, holds the file read
-// only where the file it opened shows it: where the input's name showed
-// another file as the copy opened it (the input moved aside, and back once
-// the copy was opened, as by a tool that restores what it moved), the copy
-// goes, though the input's name shows the file read again by the time the
-// copy would take the backup's name; the input is refused and keeps its
-// text. So on a plain directory whose file system keeps no change time
-// (which would tell the moves), and on the test file system served each way.
-TEST_F(Saves, ACopyHoldsTheFileReadOnlyWhereTheFileItOpenedShowsIt) {
-  auto runIn = [&](const std::string& label, const std::string& place,
-                   const std::vector<std::string>& settings) {
-    SCOPED_TRACE(label);
-    writeFile(place + "a.java", kOriginal);
-    std::vector<std::string> all{"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_LINK=1",
-                                 "QUIRMA_SWAP_AT_COPY=" + place + "a.java"};
-    all.insert(all.end(), settings.begin(), settings.end());
-    Result r = run({"-overwrite", place + "a.java"}, all);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "Cannot write '" + place + "a.java': it changed while it was beautified.\n");
-    EXPECT_EQ(textsIn(place), (Texts{{"a.java", kOriginal}}));
-  };
-  runIn("no change time", dir / "plain/", {"QUIRMA_NO_CHANGE_TIME=1"});
-  // A share refuses to move a file the run holds open, or has just closed:
-  // no one moves the input aside in that instant there.
-  onEachFoldingMount(dir, [&](const FoldingWay& way) {
-    if (!way.busyWhileOpen) runIn(way.top, dir / way.top, {});
-  });
+  onEachFoldingMount(dir, [&](const FoldingWay& way) { runIn(way.top, dir / way.top, {}); });
 }
 
 // An input whose rights changed while it was beautified (chmod, chgrp or
@@ -871,8 +748,8 @@ TEST_F(Saves, AnInputWhoseRightsChangedIsRefusedWhateverNumberItShows) {
 // and a comparison that meets the end of the file before the bytes it
 // compares (a file cut between the look at its status and its read) rules
 // nothing in: the input keeps its text, with an exchange, where what came
-// out of the input's name is compared, and without one, where the input's
-// name is compared before the link. Where a file open cannot be removed (a
+// out of the input's name is compared, and without one, where what came
+// aside is. Where a file open cannot be removed (a
 // Samba share), no file is put back while the run reads it: those rows do
 // not run there; and the share refuses the exchange at first (it hears of
 // the run's own closes late), so that the new text's hidden name, judged
@@ -893,8 +770,8 @@ TEST_F(Saves, AFileReadIsToldByAllItsBytesOrNone) {
        {"QUIRMA_CUT_WHILE_READ=<p>a.java:5"}, "class######", true},
       {"what came out reads short", {"-overwrite", "<p>a.java"},
        {"QUIRMA_SHORT_READ=<tmp>:1"}, kOriginal, false, {"QUIRMA_SHORT_READ=<tmp>:2"}},
-      {"the input's name reads short before the link", {"-overwrite", "<p>a.java"},
-       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_SHORT_READ=<p>a.java:2"}, kOriginal},
+      {"what came aside reads short", {"-overwrite", "<p>a.java"},
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_SHORT_READ=<tmp>:1"}, kOriginal},
   };
   onEachFoldingMount(dir, [&](const FoldingWay& way) {
     int n = 0;
@@ -919,8 +796,8 @@ TEST_F(Saves, AFileReadIsToldByAllItsBytesOrNone) {
 // over the bytes read is no save: the input is replaced, its backup holding
 // the original, with an exchange and without, with a backup and under
 // -nobackup, whether the close comes before the last look at the input, at
-// the exchange, or at the link or copy made for the backup; and a file named
-// twice is beautified twice. One whose bytes changed in place as well (a
+// the exchange, or where none is offered, at the move aside; and a file
+// named twice is beautified twice. One whose bytes changed in place as well (a
 // save, whose own close sets the time late too) is refused and keeps them.
 // On the test file system that sets the time as a file written is released,
 // served with its backing files' numbers, forgetting every name nothing
@@ -950,9 +827,9 @@ TEST_F(Saves, ATimeTheServerSetsLateOverTheBytesReadIsNoSave) {
        replaced},
       {"before the last look, no exchange, -nobackup",
        {"-overwrite", "-nobackup", "<p>a.java"}, "fsync:1", {noExchange}, {{"a.java", kNext}}},
-      {"at the link", {"-overwrite", "<p>a.java"}, "linkat:1", {noExchange}, replaced},
-      {"at the copy", {"-overwrite", "<p>a.java"}, "copy:1", {noExchange, "QUIRMA_FAIL_LINK=1"},
-       replaced},
+      {"at the move aside", {"-overwrite", "<p>a.java"}, "rename:1", {noExchange}, replaced},
+      {"at the move aside, -nobackup", {"-overwrite", "-nobackup", "<p>a.java"}, "rename:1",
+       {noExchange}, {{"a.java", kNext}}},
       {"a tree named twice", {"-overwrite", "<p>e", "<p>./e"}, "fsync:1", {},
        {{"e/", ""}, {"e/a.java", "[noenum]\n" + kNext}, {"e/a.java.quirma", kOriginal}}, "",
        "e/a.java"},
@@ -966,8 +843,8 @@ TEST_F(Saves, ATimeTheServerSetsLateOverTheBytesReadIsNoSave) {
       {"saved in place, before the last look, no exchange", {"-overwrite", "<p>a.java"},
        "fsync:1", {noExchange, "QUIRMA_SAVE_AT_FSYNC=<p>a.java:same"}, {{"a.java", kSaved}},
        refused},
-      {"saved in place, at the link", {"-overwrite", "<p>a.java"}, "linkat:1",
-       {noExchange, "QUIRMA_SAVE_BEFORE_LINK=<p>a.java:same"}, {{"a.java", kSaved}}, refused},
+      {"saved in place, at the move aside", {"-overwrite", "<p>a.java"}, "rename:1",
+       {noExchange, "QUIRMA_SAVE_BEFORE_RENAME=<p>a.java:same"}, {{"a.java", kSaved}}, refused},
   };
   struct Way {
     std::string name;
@@ -1027,59 +904,46 @@ TEST_F(Saves, EachDeviceOfARunIsAskedWhetherItsNumbersTell) {
   EXPECT_EQ(textsIn(dir / "ci"), (Texts{{"b.java", kNext}, {"b.java.quirma", kOriginal}}));
 }
 
-// What each name below `place` holds, a hidden name (one of the run's, or
-// a file that took it) as "<tmp>".
-Texts textsWithHiddenNames(const std::string& place) {
-  Texts texts;
-  for (const auto& [name, text] : textsIn(place)) {
-    texts[name.rfind(".quirma-", 0) == 0 ? "<tmp>" : name] = text;
-  }
-  return texts;
-}
-
-// The text with each hidden name of the run's as ".quirma-<tmp>.tmp".
-std::string withHiddenNames(const std::string& text) {
-  return std::regex_replace(text, std::regex(R"(\.quirma-[0-9]+-[0-9a-f]{16}\.tmp)"),
-                            ".quirma-<tmp>.tmp");
-}
-
 // A share refuses to replace or remove a file while another process holds
 // it open, and the run tries such a step again after a wait; before each new
 // try it judges the names again, as before the first. So a save made while
 // the step waits is told and kept, the input refused as changed, and no
 // hidden name left: made in place, told by its time, or keeping its size and
 // time, told by its change time and bytes, or by a rename over the input;
-// at the first refusal or a later one; of the rename over the input where
-// no exchange is offered, after a backup was made, a link, which is the
-// input's file, saved in place too, but which keeps the original that a save
-// by a rename replaced at the input's name, as a copy keeps it; of the
-// exchange, where no backup
-// is made; and of the link or the copy made for the backup as it takes the
-// backup's name, which then goes, the older backup keeping its text. A save
-// into what came out of the exchange, through a descriptor held open on the
-// input, while it waits to take the backup's name, gives the input's name
-// back: what came out is not the file read any more. And one into the new
-// text while the two names wait to be exchanged back (what came out being a
-// save by tar) is told too: it stays at the input's name, what came out at
-// its hidden name, which is said. On a directory, where the preload answers
-// the refusals, and on the test file system served each way, where a file
-// open or just closed is refused by the server too; but the save into the
-// new text only on a directory, where the new text is told by its number and
-// times alone, and the rename after a copy too, whose move is refused there
-// by the server first, as it hears of the copy's close late.
+// at the first refusal or a later one; or one made once the judgement before
+// a try is made, while the try is on its way (the share lets it through once
+// the saver closes the file): the try moves the saved file aside, where it is
+// judged whole and put back. Where no exchange is offered: of the move aside,
+// where no backup is made; of what came aside as it takes the backup's name,
+// saved in place by a process that held the input open, which goes back; of
+// the new text as it takes the input's name, while the name is free, where a
+// save made at the name stays there, the backup holding the original (or
+// under -nobackup, what came aside its hidden name, which is said), and
+// where a save into the original, at the backup's name or aside, goes back
+// to the input's name. Where the exchange is offered: of the exchange; of
+// what came out as it takes the backup's name; and of the exchange back, a
+// save into the new text (what came out being a save by tar), which stays at
+// the input's name, what came out at its hidden name, which is said. On a
+// directory, where the preload answers the refusals, and on the test file
+// system served each way, where a file open or just closed is refused by the
+// server too; but the save into the new text only on a directory, where the
+// new text is told by its number and times alone, and a save in place on its
+// way only on the test file system, where bytes tell it.
 TEST_F(Saves, ASaveWhileAStepWaitsAsBusyIsKept) {
   const std::string noExchange = "QUIRMA_NO_EXCHANGE=1";
   static const std::string refused =
       "Cannot write '<p>a.java': it changed while it was beautified.\n";
+  static const std::string leftAside =
+      "What '<p>a.java' held is left at '<p>.quirma-<tmp>.tmp'.\n";
   struct Row {
     std::string what;
     std::vector<std::string> settings;  // "<p>" the row's directory
     bool noBackup;
     Texts after;                  // "<tmp>" a hidden name
-    bool olderBackup = false;     // a.java.quirma holds "older\n" before
     std::string err = refused;    // "<p>" as above, hidden names as withHiddenNames
     bool plainOnly = false;
     bool mountsOnly = false;
+    bool notOnShare = false;  // not where a file open or just closed is not renamed
   };
   std::vector<Row> rows;
   struct Save {
@@ -1087,71 +951,61 @@ TEST_F(Saves, ASaveWhileAStepWaitsAsBusyIsKept) {
     std::string saved;
     bool inPlace;
   };
-  // A save made at a refusal, while the rename waits; or one made after
-  // the judgement before a try, while the try is on its way (the share lets
-  // it through once the saver closes the file): the tries after a refusal
-  // move the input's name aside, where what it holds is judged, and a save
-  // is put back. One in place of as many bytes that keeps the time is told
-  // there by its bytes, which are kept where numbers may not tell; where
-  // they tell, the look before the try, whose change time the move then
-  // sets, is its last.
+  const Save saves[] = {Save{"append", kOriginal + "// appended\n", true},
+                        Save{"same-second", kSaved, true},
+                        Save{"rename", kOriginal + "// saved\n", false}};
+  // Where no exchange is offered: the move aside refused, a save at the
+  // refusal or on the try's way.
   for (bool onItsWay : {false, true}) {
-    for (const Save& save : {Save{"append", kOriginal + "// appended\n", true},
-                             Save{"same-second", kSaved, true},
-                             Save{"rename", kOriginal + "// saved\n", false}}) {
+    for (const Save& save : saves) {
       for (bool noBackup : {true, false}) {
-        Texts after{{"a.java", save.saved}};
-        if (!noBackup) after["a.java.quirma"] = save.inPlace ? save.saved : kOriginal;
         Row row{std::string(save.how) +
-                    (onItsWay ? ", while the rename's try is on its way" : ", the rename") +
+                    (onItsWay ? ", while the move aside's try is on its way" : ", the move aside") +
                     (noBackup ? ", -nobackup" : ""),
-                {noExchange, "QUIRMA_BUSY=rename:1",
+                {noExchange, "QUIRMA_BUSY=renameat2:1",
                  std::string(onItsWay ? "QUIRMA_SAVE_AFTER_BUSY" : "QUIRMA_SAVE_AT_BUSY") +
                      "=<p>a.java:" + save.how},
                 noBackup,
-                after};
+                {{"a.java", save.saved}}};
         row.mountsOnly = onItsWay && std::string(save.how) == "same-second";
         rows.push_back(row);
       }
     }
   }
-  // A file made at the input's name while it is free, between the move
-  // aside and the new text's: it stays, and so does what came aside, which
-  // is said. The backup is a link of what came aside. (Where the server
-  // refuses the run's own steps too, the renames after the refusal are
-  // others.)
-  rows.push_back({"a file made at the name moved aside",
-                  {noExchange, "QUIRMA_BUSY=rename:1", "QUIRMA_SAVE_AFTER_BUSY=<p>a.java:rename",
-                   "QUIRMA_SAVE_AFTER_BUSY_AT=2"},
-                  false,
-                  {{"a.java", "// saved\n"}, {"a.java.quirma", kOriginal}, {"<tmp>", kOriginal}},
-                  false,
-                  refused + "What '<p>a.java' held is left at '<p>.quirma-<tmp>.tmp'.\n",
-                  true});
-  // After the first refusal, the rename's later tries move the input's
-  // name aside first (renameat2, not replacing).
-  rows.push_back({"rename, the rename, at the second refusal",
-                  {noExchange, "QUIRMA_BUSY=rename:1,renameat2:1", "QUIRMA_AT_BUSY=2",
+  rows.push_back({"rename, the move aside, at the second refusal",
+                  {noExchange, "QUIRMA_BUSY=renameat2:1-2", "QUIRMA_AT_BUSY=2",
                    "QUIRMA_SAVE_AT_BUSY=<p>a.java:rename"},
                   false,
-                  {{"a.java", kOriginal + "// saved\n"}, {"a.java.quirma", kOriginal}}});
+                  {{"a.java", kOriginal + "// saved\n"}}});
+  // What came aside, saved in place as it waits to take the backup's name.
+  rows.push_back({"same-second into what came aside, its move to the backup",
+                  {noExchange, "QUIRMA_BUSY=rename:1", "QUIRMA_AT_BUSY=rename:1",
+                   "QUIRMA_SAVE_AT_BUSY=<tmp>:same-second"},
+                  false, {{"a.java", kSaved}}});
+  // The new text's move into the free name refused: a file made at the name
+  // meanwhile stays, and the file read where it went. (Where the server
+  // refuses the run's own steps too, the move aside is refused first.)
+  for (bool noBackup : {true, false}) {
+    Row row{std::string("a file made at the free name") + (noBackup ? ", -nobackup" : ""),
+            {noExchange, "QUIRMA_BUSY=renameat2:2", "QUIRMA_AT_BUSY=renameat2:1",
+             "QUIRMA_SAVE_AT_BUSY=<p>a.java:rename"},
+            noBackup,
+            {{"a.java", "// saved\n"}}};
+    if (noBackup) {
+      row.after["<tmp>"] = kOriginal;
+      row.err = refused + leftAside;
+    } else {
+      row.after["a.java.quirma"] = kOriginal;
+    }
+    row.notOnShare = true;
+    rows.push_back(row);
+  }
+  // With the exchange.
   for (bool noBackup : {true, false}) {
     rows.push_back({std::string("same-second, the exchange") + (noBackup ? ", -nobackup" : ""),
                     {"QUIRMA_BUSY=renameat2:1", "QUIRMA_SAVE_AT_BUSY=<p>a.java:same-second"},
                     noBackup, {{"a.java", kSaved}}});
   }
-  rows.push_back({"same-second, the link's move over an older backup",
-                  {noExchange, "QUIRMA_BUSY=rename:1", "QUIRMA_SAVE_AT_BUSY=<p>a.java:same-second"},
-                  false, {{"a.java", kSaved}, {"a.java.quirma", "older\n"}}, true});
-  rows.push_back({"append, the copy's move",
-                  {noExchange, "QUIRMA_FAIL_LINK=1", "QUIRMA_BUSY=rename:1",
-                   "QUIRMA_SAVE_AT_BUSY=<p>a.java:append"},
-                  false, {{"a.java", kOriginal + "// appended\n"}}});
-  rows.push_back({"append, the rename after a copy",
-                  {noExchange, "QUIRMA_FAIL_LINK=1", "QUIRMA_BUSY=rename:2",
-                   "QUIRMA_SAVE_AT_BUSY=<p>a.java:append"},
-                  false, {{"a.java", kOriginal + "// appended\n"}, {"a.java.quirma", kOriginal}},
-                  false, refused, true});
   rows.push_back({"same-second into what came out, its move to the backup",
                   {"QUIRMA_BUSY=rename:1", "QUIRMA_AT_BUSY=rename:1",
                    "QUIRMA_SAVE_AT_BUSY=<tmp>:same-second"},
@@ -1159,16 +1013,17 @@ TEST_F(Saves, ASaveWhileAStepWaitsAsBusyIsKept) {
   rows.push_back({"same-second into the new text, the exchange back",
                   {"QUIRMA_SAVE_BEFORE_EXCHANGE=<p>a.java:tar", "QUIRMA_BUSY=renameat2:2",
                    "QUIRMA_AT_BUSY=renameat2:1", "QUIRMA_SAVE_AT_BUSY=<p>a.java:same-second"},
-                  false, {{"a.java", "#" + kNext.substr(1)}, {"<tmp>", kSaved}}, false,
-                  refused + "What '<p>a.java' held is left at '<p>.quirma-<tmp>.tmp'.\n", true});
-  auto runRows = [&](const std::string& label, const std::string& top, bool plain) {
+                  false, {{"a.java", "#" + kNext.substr(1)}, {"<tmp>", kSaved}},
+                  refused + leftAside, true});
+  auto runRows = [&](const std::string& label, const std::string& top, bool plain,
+                     bool share) {
     int n = 0;
     for (const Row& row : rows) {
       std::string place = top + "b" + std::to_string(++n) + "/";
       if ((row.plainOnly && !plain) || (row.mountsOnly && plain)) continue;
+      if (row.notOnShare && share) continue;
       SCOPED_TRACE(label + ": " + row.what);
       writeFile(place + "a.java", kOriginal);
-      if (row.olderBackup) writeFile(place + "a.java.quirma", "older\n");
       std::vector<std::string> args{"-overwrite", place + "a.java"};
       if (row.noBackup) args.push_back("-nobackup");
       Result r = run(args, placedIn(place, row.settings));
@@ -1177,21 +1032,22 @@ TEST_F(Saves, ASaveWhileAStepWaitsAsBusyIsKept) {
       EXPECT_EQ(textsWithHiddenNames(place), row.after);
     }
   };
-  runRows("a directory", dir / "plain/", true);
+  runRows("a directory", dir / "plain/", true, false);
   onEachFoldingMount(dir, [&](const FoldingWay& way) {
-    runRows("the test file system, " + way.top, dir / way.top, false);
+    runRows("the test file system, " + way.top, dir / way.top, false, way.busyWhileOpen);
   });
 }
 
 // A hidden name that a step refused as busy acts on is judged again before
 // each new try: where another process put its own file there while the step
 // waited, that file stays where it is, as where it was there before the
-// first try. What came out of the input's name under -nobackup, whose
-// removal waits, goes no more: nothing is said. The new text, whose
-// exchange with the input waits, an output beside its input, or a copy or
-// link made for the backup, whose move to its name waits, is no more: the
-// step is not made, and its last refusal is said, the input keeping its
-// text and an older backup its own. So on a directory,
+// first try. What came out of the input's name under -nobackup (by the
+// exchange, or moved aside where none is offered), whose removal waits,
+// goes no more: nothing is said. The new text, whose exchange with the
+// input, or move into its name, waits, or an output beside its input, whose
+// move to its name waits, is no more: the step is not made, and what
+// happened is said ("it changed while the rename waited"), the input
+// keeping its text. So on a directory,
 // where the file put there has a number of its own, and on the test file
 // system served each way, where numbers may not tell and the bytes the run
 // read or wrote tell its own.
@@ -1204,45 +1060,51 @@ TEST_F(Saves, AnotherFileAtAHiddenNameWhileAStepWaitsStays) {
     Texts after;
     std::vector<std::string> args = {"-overwrite", "-nobackup"};
     std::vector<std::string> settings = {};
-    bool olderBackup = false;  // a.java.quirma holds "older\n" before
+    int refused = 1;  // which call of `call` is refused
+    // Not where the server refuses the run's own steps too, and so the move
+    // aside first.
+    bool notOnShare = false;
   } rows[] = {
       {"what came out, as it is removed", "remove", 0, "",
        {{"a.java", kNext}, {"<tmp>", kSaved}}},
+      {"what came aside, as it is removed", "remove", 0, "",
+       {{"a.java", kNext}, {"<tmp>", kSaved}},
+       {"-overwrite", "-nobackup"},
+       {"QUIRMA_NO_EXCHANGE=1"}},
       {"the new text, as it is exchanged", "renameat2", 1,
-       "Failed to rename the new text to '<p>a.java': device or resource busy; aborted.\n",
+       "Failed to rename the new text to '<p>a.java': it changed while the rename waited; "
+       "aborted.\n",
        {{"a.java", kOriginal}, {"<tmp>", "#" + kNext.substr(1)}}},
-      {"an output beside its input, as it is moved", "rename", 1,
-       "Failed to rename the new text to '<p>a.java.quirma': device or resource busy; "
+      // The first renameat2 moved the input aside; it goes back from the
+      // backup's name.
+      {"the new text, as it takes the input's name", "renameat2", 1,
+       "Failed to rename the new text to '<p>a.java': it changed while the rename waited; "
        "aborted.\n",
        {{"a.java", kOriginal}, {"<tmp>", "#" + kNext.substr(1)}},
-       {}},
-      {"a copy for the backup, as it is moved", "rename", 1,
-       "Failed to back up file '<p>a.java' as '<p>a.java.quirma': device or resource busy; "
-       "aborted.\n",
-       {{"a.java", kOriginal}, {"<tmp>", kSaved}},
-       {"-overwrite"},
-       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_LINK=1"}},
-      {"a link for the backup, as it is moved over an older one", "rename", 1,
-       "Failed to back up file '<p>a.java' as '<p>a.java.quirma': device or resource busy; "
-       "aborted.\n",
-       {{"a.java", kOriginal}, {"a.java.quirma", "older\n"}, {"<tmp>", kSaved}},
        {"-overwrite"},
        {"QUIRMA_NO_EXCHANGE=1"},
+       2,
        true},
+      {"an output beside its input, as it is moved", "rename", 1,
+       "Failed to rename the new text to '<p>a.java.quirma': it changed while the rename "
+       "waited; aborted.\n",
+       {{"a.java", kOriginal}, {"<tmp>", "#" + kNext.substr(1)}},
+       {}},
   };
-  auto runRows = [&](const std::string& label, const std::string& top) {
+  auto runRows = [&](const std::string& label, const std::string& top, bool share) {
     int n = 0;
     for (const Row& row : rows) {
       std::string place = top + "t" + std::to_string(++n) + "/";
+      if (row.notOnShare && share) continue;
       SCOPED_TRACE(label + ": " + row.what);
       writeFile(place + "a.java", kOriginal);
-      if (row.olderBackup) writeFile(place + "a.java.quirma", "older\n");
       std::string call = row.call;
       std::vector<std::string> args = row.args;
       args.push_back(place + "a.java");
       std::vector<std::string> settings = row.settings;
       for (const std::string& setting :
-           {"QUIRMA_BUSY=" + call + ":1", "QUIRMA_AT_BUSY=" + call + ":1",
+           {"QUIRMA_BUSY=" + call + ":" + std::to_string(row.refused),
+            "QUIRMA_AT_BUSY=" + call + ":1",
             std::string("QUIRMA_SAVE_AT_BUSY=<tmp>:replace")}) {
         settings.push_back(setting);
       }
@@ -1252,21 +1114,24 @@ TEST_F(Saves, AnotherFileAtAHiddenNameWhileAStepWaitsStays) {
       EXPECT_EQ(textsWithHiddenNames(place), row.after);
     }
   };
-  runRows("a directory", dir / "plain/");
+  runRows("a directory", dir / "plain/", false);
   onEachFoldingMount(dir, [&](const FoldingWay& way) {
-    runRows("the test file system, " + way.top, dir / way.top);
+    runRows("the test file system, " + way.top, dir / way.top, way.busyWhileOpen);
   });
 }
 
 // On the test file system served as a Samba share (a file open, or just
 // closed, is not removed or renamed over; a file written gets its time as
 // it is closed), with no exchange offered, another process holds the input
-// open from before the run. Where it lets go without a save, the rename
-// over the input waits for it and the input is replaced, its original in
-// the backup: the run's own looks between the tries (by its status, where
-// that tells) do not keep the input busy. Where it saves first, through the
-// descriptor it held, at the first refusal or a later one, whether the save
-// shows a new time or keeps it, the save is told and kept.
+// open from before the run. Where it lets go without a save, the move of
+// the input aside waits for it and the input is replaced, its original in
+// the backup: the run's looks between the tries do not keep a name busy,
+// whose own close the share would hear of late. So where the change time
+// tells, and where it is the modification time shown again (as through
+// smbnetfs), which the build before lost to its reads of the run's own text
+// before each try. Where it saves first, through the descriptor it held, at
+// the first refusal or a later one, whether the save shows a new time or
+// keeps it, the save is told and kept, and no backup is made.
 TEST_F(Saves, AnInputHeldOpenWhileItsRenameWaitsIsReplacedOrItsSaveKept) {
   FoldingMount mount;
   std::string skip = mount.start(dir, asAShare());
@@ -1276,25 +1141,30 @@ TEST_F(Saves, AnInputHeldOpenWhileItsRenameWaitsIsReplacedOrItsSaveKept) {
     int at;           // the refusal it lets go at
   } rows[] = {{"nothing", 1}, {"nothing", 3}, {"write", 1}, {"same-second", 1}, {"same-second", 2}};
   int n = 0;
-  for (const Row& row : rows) {
-    for (bool noBackup : {true, false}) {
-      std::string place = dir / ("sm/h" + std::to_string(++n) + "/");
-      SCOPED_TRACE(std::string(row.how) + " at refusal " + std::to_string(row.at) +
-                   (noBackup ? ", -nobackup" : ""));
-      writeFile(place + "a.java", kOriginal);
-      std::vector<std::string> args{"-overwrite", place + "a.java"};
-      if (noBackup) args.push_back("-nobackup");
-      Result r = run(args, {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_HOLD=" + place + "a.java:" + row.how,
-                            "QUIRMA_AT_BUSY=" + std::to_string(row.at)});
-      bool saves = std::string(row.how) != "nothing";
-      EXPECT_EQ(r.status, saves ? 2 : 0);
-      EXPECT_EQ(r.err, saves ? "Cannot write '" + place + "a.java': it changed while it was "
-                               "beautified.\n"
-                             : "");
-      Texts after{{"a.java", saves ? kSaved : kNext}};
-      // The backup is a link: the input's file, saved in place.
-      if (!noBackup) after["a.java.quirma"] = saves ? kSaved : kOriginal;
-      EXPECT_EQ(textsIn(place), after);
+  for (bool changeTimeTells : {true, false}) {
+    for (const Row& row : rows) {
+      for (bool noBackup : {true, false}) {
+        std::string place = dir / ("sm/h" + std::to_string(++n) + "/");
+        SCOPED_TRACE(std::string(row.how) + " at refusal " + std::to_string(row.at) +
+                     (noBackup ? ", -nobackup" : "") +
+                     (changeTimeTells ? "" : ", the change time the modification time"));
+        writeFile(place + "a.java", kOriginal);
+        std::vector<std::string> args{"-overwrite", place + "a.java"};
+        if (noBackup) args.push_back("-nobackup");
+        std::vector<std::string> settings{"QUIRMA_NO_EXCHANGE=1",
+                                          "QUIRMA_HOLD=" + place + "a.java:" + row.how,
+                                          "QUIRMA_AT_BUSY=" + std::to_string(row.at)};
+        if (!changeTimeTells) settings.push_back("QUIRMA_NO_CHANGE_TIME=1");
+        Result r = run(args, settings);
+        bool saves = std::string(row.how) != "nothing";
+        EXPECT_EQ(r.status, saves ? 2 : 0);
+        EXPECT_EQ(r.err, saves ? "Cannot write '" + place + "a.java': it changed while it was "
+                                 "beautified.\n"
+                               : "");
+        Texts after{{"a.java", saves ? kSaved : kNext}};
+        if (!noBackup && !saves) after["a.java.quirma"] = kOriginal;
+        EXPECT_EQ(textsIn(place), after);
+      }
     }
   }
 }
@@ -1325,7 +1195,7 @@ TEST_F(Saves, ASaveIntoWhatWasMovedAsideWhileTheNewTextWaitsIsPutBack) {
 // so does a save into the new text that came back for it; where that move
 // is refused as busy, another process's file put at its hidden name
 // meanwhile is not moved to the input's name: it stays, and so does what
-// the input's name holds, the failure said. Put back where no exchange is
+// the input's name holds, and what happened is said. Put back where no exchange is
 // offered (moved aside after a busy rename), or exchanged.
 TEST_F(Saves, AnotherFileAtTheHiddenNameOfASaveIsNotMovedBack) {
   const std::string appended = "// appended\n";
@@ -1338,9 +1208,11 @@ TEST_F(Saves, AnotherFileAtTheHiddenNameOfASaveIsNotMovedBack) {
     std::string hidden;                 // what the hidden name held at the refusal
     std::string atName;                 // what the input's name holds after ("": nothing)
   } rows[] = {
+      // Saved by a rename before it was moved aside; the second renameat2
+      // is the move back.
       {"put back after it was moved aside",
-       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_BUSY=rename:1,renameat2:2",
-        "QUIRMA_SAVE_AFTER_BUSY=<p>a.java:append"},
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_SAVE_BEFORE_RENAME=<p>a.java:append",
+        "QUIRMA_BUSY=renameat2:2"},
        "Cannot write '<p>a.java': it changed while it was beautified.\n", kOriginal + appended,
        ""},
       {"exchanged back",
@@ -1367,7 +1239,8 @@ TEST_F(Saves, AnotherFileAtTheHiddenNameOfASaveIsNotMovedBack) {
     std::string refusal = placedIn(place, std::string(row.refusal));
     EXPECT_EQ(withHiddenNames(r.err), refusal + "Failed to rename '" + place +
                                           ".quirma-<tmp>.tmp' back to '" + place +
-                                          "a.java': device or resource busy; aborted.\n");
+                                          "a.java': it changed while the rename waited; "
+                                          "aborted.\n");
   }
 }
 
