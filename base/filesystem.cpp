@@ -284,8 +284,11 @@ int retriedWhileBusy(Step step, JudgeAgain again) {
   int failure = step();
   for (long wait = kFirstBusyWaitNanoseconds; failure == EBUSY && wait <= kLastBusyWaitNanoseconds;
        wait *= 2) {
+    // A signal cuts the sleep short: the rest is slept, so that the tries
+    // are as many and as far apart.
     struct timespec pause = {0, wait};
-    ::nanosleep(&pause, nullptr);
+    while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
     if (!again()) break;
     failure = step();
   }
@@ -879,6 +882,9 @@ int copyOver(String source, FileIdentity sourceEntry, const FileSeen& read, bool
 
 int giveSecondName(String source, FileIdentity sourceEntry, const FileSeen& read, bool hidden,
                    String target, SecondName* given, LeftBehind* left) {
+  // A link or copy under a hidden name until it has its own, as one step to
+  // a signal.
+  InterruptHold hold;
   // At the name itself when nothing is there: one step, and no other name.
   int failure = linkNamed(source, target);
   if (failure == 0) {
