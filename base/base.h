@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +31,10 @@ namespace quirma::base {
 
 // Starts the collector; the first thing `main` (and every test binary) does.
 void startCollector();
+
+// Whether the collector uses the signal to stop and restart threads; asked
+// once it is started.
+bool isCollectorSignal(int signal);
 
 // A zeroed record that may hold collector pointers.
 void* allocRecord(std::size_t bytes);
@@ -156,9 +161,10 @@ std::size_t collectorHeapInUse();
 bool runOnLargeStack(std::size_t stackBytes, void (*body)());
 // The same, except that the calling thread leaves the collector's registry
 // while it waits, so that a collection need not stop it (which takes signals
-// and context switches, at every collection between files). For a caller
-// whose stack holds nothing the body needs, such as the program's main
-// thread.
+// and context switches, at every collection between files), and holds the
+// interrupting signals meanwhile, so that they reach the body, whose waits
+// they cut short. For a caller whose stack holds nothing the body needs,
+// such as the program's main thread.
 bool runAloneOnLargeStack(std::size_t stackBytes, void (*body)());
 
 // ---------------------------------------------------------------------------
@@ -315,7 +321,9 @@ void writeIntToStdout(std::int64_t v);
 void writeIdentToStdout(const Ident* id);
 
 // Flushes standard output, then the message stream, and ends the process;
-// an output file left unfinished is discarded.
+// an output file left unfinished is discarded. Where a signal came to end
+// the run (see Interrupts), the process dies of it instead, once that is
+// said.
 [[noreturn]] void exitProgram(int status);
 
 FILE* openForReading(String path);  // null when it cannot be opened
@@ -330,9 +338,13 @@ int standardInputDescriptor();
 void closeDescriptor(int descriptor);
 // Reads until `size` bytes are in or the input ends: a pipe or terminal that
 // delivers fewer bytes at a time is read again, an interrupted read is
-// retried, and a non-blocking descriptor with nothing to read yet is waited
-// for. The bytes read; -1 after a read error, with errno telling which.
+// retried, and a descriptor with nothing to read yet is waited for, in a
+// wait that a signal that ends the run cuts short (`awaitReadable`). The
+// bytes read; -1 after a read error, with errno telling which.
 int readUntilFull(int descriptor, void* buffer, int size);
+// The same for a regular file, whose bytes are there without a wait: none is
+// asked for first.
+int readFileUntilFull(int descriptor, void* buffer, int size);
 // Everything up to the end of the input, and its length; null after a read
 // error, with errno telling which. Files of lines are read whole so that one
 // that cannot be read to its end is known before any of its lines acts.
@@ -349,6 +361,61 @@ String readLine(FILE* file);
 // past it, and below `length` means more is to come. A NUL byte ends the
 // line's text early.
 String nextLine(String text, int length, int* offset);
+
+// ---------------------------------------------------------------------------
+// Interrupts
+//
+// The signals a user sends to end a run (SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+// and the others whose default action ends the process and that nothing
+// else in it uses: interrupt.cpp lists them) are noted as they come, and
+// end the run at its next safe point, as a failure ends it (`exitProgram`:
+// the output being written goes, the texts complete replace their inputs,
+// what stays under a hidden name is said), then "Interrupted by SIG<name>;
+// aborted." and the process dies of the signal. A signal that comes while
+// the run ends for another reason ends it the same way once its cleanup is
+// done; signals that come once the run ends for one are held.
+
+// Catches the interrupting signals, but those ignored as the process
+// started, which stay ignored; reads and writes under way are not cut
+// short. Once, before the program's body starts.
+void catchInterrupts();
+// The first interrupting signal that came; 0 while none did.
+extern volatile std::sig_atomic_t interruptingSignal;
+// A safe point: where a signal came, and no hold is open, the run ends
+// (`exitProgram(1)`, then the signal). One load while none came.
+void endInterruptedRun();
+inline void endRunIfInterrupted() {
+  if (interruptingSignal != 0) [[unlikely]] endInterruptedRun();
+}
+// While one is open, no safe point ends the run: around a group of steps
+// that would otherwise leave a name without its file, or a hidden name of
+// the run's unsaid (the steps of one replacement, a new file's move into
+// its place, a second name made for a backup).
+class InterruptHold {
+ public:
+  InterruptHold();
+  ~InterruptHold();
+  InterruptHold(const InterruptHold&) = delete;
+  InterruptHold& operator=(const InterruptHold&) = delete;
+};
+// Holds the interrupting signals in the calling thread (the main thread,
+// while the program's body runs on a thread of its own, so that they reach
+// the body, and cut its waits short); the signals it held before, which
+// `restoreHeldSignals` gives back.
+sigset_t blockInterrupts();
+void restoreHeldSignals(const sigset_t& held);
+// Waits until the descriptor has bytes to read or is at its end; false
+// when the wait itself fails. A signal ends the run from the wait, where
+// no hold is open.
+bool awaitReadable(int descriptor);
+// For `exitProgram`: the run ends from here on, and no safe point ends it
+// again; where it ends for a signal, further signals are held.
+void beginEnding();
+// For `exitProgram`, once its cleanup is done: where a signal came, says
+// so, flushes the streams and dies of it (its default action, raised
+// again; `_exit(128 + signal)` where that returns). Holds the signals from
+// here on either way. Allocates nothing.
+void dieIfInterrupted();
 
 // ---------------------------------------------------------------------------
 // Program arguments, environment, clock
@@ -1399,7 +1466,7 @@ Ident* currentInputName();
 FileRead* currentFileRead();
 // Its reader: a descriptor of its own on the file opened (-1 where none can
 // be had, errno telling why), through which `readFileRead` reads as
-// `readUntilFull` does, keeping the bytes where the file read keeps them,
+// `readFileUntilFull` does, keeping the bytes where the file read keeps them,
 // until `stopReading` closes it.
 int startReading(FileRead* read);
 int readFileRead(FileRead* read, void* buffer, int size);

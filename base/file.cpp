@@ -182,6 +182,7 @@ void walk(String name, const FileStatus* status, bool isLink, NameFilter filter,
 void walkDirectory(String name, DirectoryListing* listing, NameFilter filter, StringList* list,
                    WalkTrail& trail) {
   while (const DirectoryEntry* entry = readDirectory(listing)) {
+    endRunIfInterrupted();
     String entryNameText = entryName(entry);
     if (isPiece(entryNameText, ".") || isPiece(entryNameText, "..")) continue;
     // The entry's name is the last piece of the joined path as it stands.

@@ -214,7 +214,7 @@ void keepBytesRead(FileRead* read, const char* bytes, int n, bool atEnd) {
 }  // namespace
 
 int readFileRead(FileRead* read, void* buffer, int size) {
-  int n = readUntilFull(read->readerDescriptor, buffer, size);
+  int n = readFileUntilFull(read->readerDescriptor, buffer, size);
   if (n >= 0) keepBytesRead(read, static_cast<const char*>(buffer), n, n < size);
   return n;
 }

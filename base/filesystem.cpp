@@ -288,8 +288,11 @@ int retriedWhileBusy(Step step, JudgeAgain again) {
   int failure = step();
   for (long wait = kFirstBusyWaitNanoseconds; failure == EBUSY && wait <= kLastBusyWaitNanoseconds;
        wait *= 2) {
+    // A signal cuts the sleep short: the rest is slept, so that the tries
+    // are as many and as far apart.
     struct timespec pause = {0, wait};
-    ::nanosleep(&pause, nullptr);
+    while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
     if (int reason = again(); reason != 0) return reason;
     failure = step();
   }
@@ -974,6 +977,9 @@ int changeFound(const SecondName& given) {
 
 int giveSecondName(String source, FileIdentity sourceEntry, const FileSeen& read, bool hidden,
                    String target, SecondName* given, LeftBehind* left) {
+  // A link or copy under a hidden name until it has its own, as one step to
+  // a signal.
+  InterruptHold hold;
   // At the name itself when nothing is there: one step, and no other name.
   int failure = linkNamed(source, target);
   if (failure == 0) {

@@ -22,6 +22,10 @@ void startCollector() {
   GC_INIT();
 }
 
+bool isCollectorSignal(int signal) {
+  return signal == GC_get_suspend_signal() || signal == GC_get_thr_restart_signal();
+}
+
 void exitOutOfMemory() {
   // The program's own way out, which removes an output left half written;
   // nothing on it asks for memory.
@@ -100,8 +104,13 @@ bool runOnLargeStack(std::size_t stackBytes, void (*body)()) {
 bool runAloneOnLargeStack(std::size_t stackBytes, void (*body)()) {
   pthread_t thread;
   if (!startThread(stackBytes, body, &thread)) return false;
+  // The body's thread has the signals let in, as this one had them as it
+  // made it; a signal taken here would not cut short a wait of the body's.
+  sigset_t held = blockInterrupts();
   bool unregistered = GC_unregister_my_thread() == GC_SUCCESS;
   pthread_join(thread, nullptr);
+  // The run ends here (`exitProgram`): a signal then is taken here.
+  restoreHeldSignals(held);
   GC_stack_base stackBase;
   if (unregistered && GC_get_stack_base(&stackBase) == GC_SUCCESS) GC_register_my_thread(&stackBase);
   return true;

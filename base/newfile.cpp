@@ -466,6 +466,8 @@ int closeNewFile(NewFile* file, String target, char (&name)[kTemporaryNameBytes]
 
 int moveNewFileInto(NewFile* file, String target, NewFileStep* step, LeftBehind* left,
                     FileIdentity* moved) {
+  // From its naming to its place or its removal, as one step to a signal.
+  InterruptHold hold;
   char name[kTemporaryNameBytes];
   FileStatus closed;
   KeptContent written = file->written;

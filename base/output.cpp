@@ -384,6 +384,9 @@ bool outputTakesInputAcl(unsigned inputMode) {
 }
 
 void writeOutputBytes(const char* bytes, int n) {
+  // Each block the writer hands over is a safe point: what was written goes
+  // with the unfinished output.
+  endRunIfInterrupted();
   if (n <= 0) return;
   auto count = static_cast<std::size_t>(n);
   if (writing.keepsBytes) keepWritten(bytes, count);

@@ -994,14 +994,20 @@ void completeReplacements() {
     }
   }
   // Each entry leaves the group before it is moved, so that a run that ends
-  // on the way does not move it again.
+  // on the way does not move it again. A signal never cuts an entry's steps:
+  // it ends the run between two entries, and the rest are completed on the
+  // way out, as after a failure.
   bool completed = failure == 0;
   while (groupCompleted < groupSize) {
     Replacement& r = group[groupCompleted++];
-    completed = completeReplacement(r) && completed;
+    {
+      InterruptHold hold;
+      completed = completeReplacement(r) && completed;
+    }
     releaseFileRead(r.read);
     r.read = nullptr;  // for the collector
     r.bytesWritten = nullptr;
+    endRunIfInterrupted();
   }
   groupSize = 0;
   groupCompleted = 0;

@@ -1,7 +1,6 @@
 #include "base/base.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -85,10 +84,12 @@ void writeIdentToStdout(const Ident* id) {
 }
 
 void exitProgram(int status) {
+  beginEnding();
   discardUnfinishedOutput();
   // Texts complete before the end was decided replace their inputs all the
   // same: the run ends with each input's name holding the text it reported.
   completeReplacementsBeforeExit();
+  dieIfInterrupted();
   std::fflush(standardOutput());
   std::fflush(messageStream());
   std::exit(status);
@@ -112,28 +113,22 @@ void closeDescriptor(int descriptor) { ::close(descriptor); }
 
 namespace {
 
-// Waits until the descriptor has bytes to read or is at its end; false when
-// the wait itself fails.
-bool awaitInput(int descriptor) {
-  pollfd wanted{descriptor, POLLIN, 0};
-  for (;;) {
-    if (::poll(&wanted, 1, -1) >= 0) return true;
-    if (errno != EINTR) return false;
-  }
-}
-
-}  // namespace
-
-int readUntilFull(int descriptor, void* buffer, int size) {
+// Reads until `size` bytes are in or the input ends (see readUntilFull).
+// Where the descriptor may make a read wait (`mayWait`), the wait comes
+// first, in `awaitReadable`, which a signal cuts short; a read under way
+// is not. Each read is a safe point.
+int readUntilFullFrom(int descriptor, void* buffer, int size, bool mayWait) {
   char* bytes = static_cast<char*>(buffer);
   int total = 0;
   while (total < size) {
+    endRunIfInterrupted();
+    if (mayWait && !awaitReadable(descriptor)) return -1;
     ssize_t n = ::read(descriptor, bytes + total, static_cast<std::size_t>(size - total));
     if (n < 0 && errno == EINTR) continue;
     // A non-blocking descriptor (a pipe inherited so) has nothing yet: its
     // writer is slower than the reader, which is no end of the input.
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (!awaitInput(descriptor)) return -1;
+      if (!awaitReadable(descriptor)) return -1;
       continue;
     }
     if (n < 0) return -1;
@@ -141,6 +136,16 @@ int readUntilFull(int descriptor, void* buffer, int size) {
     total += static_cast<int>(n);
   }
   return total;
+}
+
+}  // namespace
+
+int readUntilFull(int descriptor, void* buffer, int size) {
+  return readUntilFullFrom(descriptor, buffer, size, true);
+}
+
+int readFileUntilFull(int descriptor, void* buffer, int size) {
+  return readUntilFullFrom(descriptor, buffer, size, false);
 }
 
 String readToEnd(int descriptor, int* length) {

@@ -34,12 +34,14 @@ struct PackedNames {
 
 // Standard streams, and signals that would end the run without a word: a
 // closed pipe and an exceeded file-size limit become write errors that the
-// output reports.
+// output reports, and a user's signal to end the run ends it as a failure
+// does (base::catchInterrupts).
 void startRuntime() {
   base::bindStandardStreams();
   scanner::initScannerRuntime();
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+  base::catchInterrupts();
 }
 
 int runFrontEnd(int level) {
@@ -188,6 +190,7 @@ int beautifyAll(StringList inputs) {
   int beautified = 0;
   const char* name = names.bytes;
   for (int i = 0; i < names.count; ++i) {
+    base::endRunIfInterrupted();
     beautified += beautifyFile(name, commandLine().languageLevel);
     name += base::stringLength(name) + 1;
   }

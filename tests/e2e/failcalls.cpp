@@ -10,6 +10,16 @@
 //                            Nth call of CALL (rename, renameat2, linkat,
 //                            syncfs, fsync, fchown or remove), before the
 //                            call;
+//   QUIRMA_SIGNAL_AT=SIG:CALL:N  the signal SIG, named without its "SIG"
+//                            (INT, TERM, HUP, QUIT, ...), is sent to the
+//                            process, as a user's kill sends it, just before
+//                            the Nth call of CALL: rename, renameat2,
+//                            linkat, remove, fsync, syncfs, open (an open
+//                            for writing, of a named or an unnamed file) or
+//                            write (a write through a stream, fwrite, to a
+//                            file other than the standard streams);
+//                            several, separated by commas, each counting the
+//                            calls of its own CALL;
 //   QUIRMA_FAIL_READ=N       read and pread fail with EIO from the Nth read
 //                            of a file whose name ends in ".java" on (other
 //                            reads, such as the collector's, do not count);
@@ -441,6 +451,44 @@ Function real(const char* name) {
   return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
 }
 
+// The signal named `name` without its "SIG" (INT, TERM, ...); 0 for none.
+int signalNamed(std::string_view name) {
+  for (int signal = 1; signal < SIGRTMIN; ++signal) {
+    const char* abbreviation = ::sigabbrev_np(signal);
+    if (abbreviation != nullptr && name == abbreviation) return signal;
+  }
+  return 0;
+}
+
+// Sends the signals QUIRMA_SIGNAL_AT names for this call of `call` (counted
+// in *calls) to the process, not to the calling thread, as kill(1) does:
+// the system hands it to a thread that does not block it.
+void signalAt(const char* call, int* calls) {
+  const char* setting = std::getenv("QUIRMA_SIGNAL_AT");
+  if (setting == nullptr) return;
+  bool counted = false;
+  std::string_view rest(setting);
+  while (!rest.empty()) {
+    std::string_view one = rest.substr(0, rest.find(','));
+    rest.remove_prefix(std::min(rest.size(), one.size() + 1));
+    std::size_t first = one.find(':');
+    std::size_t last = one.rfind(':');
+    if (first == last || one.substr(first + 1, last - first - 1) != call) continue;
+    if (!counted) ++*calls;
+    counted = true;
+    if (std::atoi(std::string(one.substr(last + 1)).c_str()) != *calls) continue;
+    int signal = signalNamed(one.substr(0, first));
+    if (signal == 0) {
+      std::fprintf(stderr, "QUIRMA_SIGNAL_AT: no signal %.*s\n", static_cast<int>(first),
+                   one.data());
+      continue;
+    }
+    // Not getpid, which QUIRMA_PROCESS_ID may make another process's.
+    using Getpid = pid_t (*)();
+    ::kill(real<Getpid>("getpid")(), signal);
+  }
+}
+
 // The name and the text after its last ':' of a NAME:VALUE setting; false
 // when the variable is not set.
 bool pathSetting(const char* variable, std::string* path, std::string* value) {
@@ -668,6 +716,9 @@ void replaceAtOpen(const char* path, int flags, bool after) {
   if (kind == "fifo") {
     removeAsAnother(path);
     ::mkfifo(path, 0644);
+    // The program ends the run at SIGALRM where it catches it; this alarm
+    // is to end the process as a stuck open would be ended.
+    std::signal(SIGALRM, SIG_DFL);
     ::alarm(5);
     return;
   }
@@ -864,6 +915,10 @@ void saveAfterRead(int fd) {
 }
 
 int openThrough(const char* symbol, const char* path, int flags, va_list arguments) {
+  static int signalCalls = 0;
+  bool forWriting = (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT) != 0 ||
+                    (flags & O_TMPFILE) == O_TMPFILE;
+  if (forWriting) signalAt("open", &signalCalls);
   replaceAtOpen(path, flags, false);
   removeTemporaryAtOpen(path, flags);
   bool forReading = (flags & O_ACCMODE) == O_RDONLY && (flags & O_CREAT) == 0;
@@ -1530,6 +1585,8 @@ int link(const char* oldpath, const char* newpath) {
 int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, int flags) {
   static int calls = 0;
   killAt("linkat", &calls);
+  static int signalCalls = 0;
+  signalAt("linkat", &signalCalls);
   static bool saved = false;
   if (std::strncmp(oldpath, "/proc/self/fd/", 14) == 0) saveAgain("QUIRMA_SAVE_AT_NAMING", &saved);
   static bool savedBefore = false;
@@ -1554,6 +1611,8 @@ int rename(const char* oldpath, const char* newpath) {
   static int calls = 0;
   static int failCalls = 0;
   killAt("rename", &calls);
+  static int signalCalls = 0;
+  signalAt("rename", &signalCalls);
   if (nthCallFails("QUIRMA_FAIL_RENAME", &failCalls)) {
     errno = EIO;
     return -1;
@@ -1576,6 +1635,8 @@ int remove(const char* path) {
   static int killCalls = 0;
   static int failCalls = 0;
   killAt("remove", &killCalls);
+  static int signalCalls = 0;
+  signalAt("remove", &signalCalls);
   const char* failAt = std::getenv("QUIRMA_FAIL_REMOVE");
   if (failAt != nullptr && isTemporaryName(path) && inRange(failAt, ++failCalls, false)) {
     errno = EIO;
@@ -1602,6 +1663,8 @@ int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpa
   static int killCalls = 0;
   static int failCalls = 0;
   killAt("renameat2", &killCalls);
+  static int signalCalls = 0;
+  signalAt("renameat2", &signalCalls);
   if ((flags & RENAME_EXCHANGE) != 0 && callFails("QUIRMA_NO_EXCHANGE", EINVAL)) return -1;
   static int exchanges = 0;
   static bool savedBefore = false;
@@ -1701,6 +1764,8 @@ int fsync(int fd) {
   static int calls = 0;
   static int killCalls = 0;
   killAt("fsync", &killCalls);
+  static int signalCalls = 0;
+  signalAt("fsync", &signalCalls);
   renumberAt("fsync", nullptr);
   closeAt("fsync");
   static bool appended = false;
@@ -1714,6 +1779,8 @@ int syncfs(int fd) {
   static int calls = 0;
   static int killCalls = 0;
   killAt("syncfs", &killCalls);
+  static int signalCalls = 0;
+  signalAt("syncfs", &signalCalls);
   static bool appended = false;
   appendOnce("QUIRMA_APPEND_AT_SYNCFS", &appended);
   return flushUnlessFailing("syncfs", "QUIRMA_FAIL_SYNCFS", &calls, fd);
@@ -1787,6 +1854,14 @@ int fremovexattr(int fd, const char* name) {
   using Fremovexattr = int (*)(int, const char*);
   static auto next = real<Fremovexattr>("fremovexattr");
   return next(fd, name);
+}
+
+size_t fwrite(const void* bytes, size_t size, size_t count, FILE* stream) {
+  static int signalCalls = 0;
+  if (::fileno(stream) > 2) signalAt("write", &signalCalls);
+  using Fwrite = size_t (*)(const void*, size_t, size_t, FILE*);
+  static auto next = real<Fwrite>("fwrite");
+  return next(bytes, size, count, stream);
 }
 
 int fclose(FILE* stream) {

@@ -1368,7 +1368,9 @@ TEST_F(Outputs, TextThatReplacesAnInputIsFlushedFirst) {
     EXPECT_EQ(read("A.java"), kJava);
     EXPECT_EQ(read("B.java"), "b\n");
     EXPECT_EQ(listTree(dir.path()), tree);
-    if (row.copied) EXPECT_TRUE(listTree(elsewhere.directory).empty());
+    if (row.copied) {
+      EXPECT_TRUE(listTree(elsewhere.directory).empty());
+    }
     std::filesystem::remove_all(dir / "A.java.q");
   }
   // The file system's flush failed, but not for these files.
@@ -2811,7 +2813,9 @@ TEST_F(Outputs, AReplacementWhoseGroupCannotBeKeptLowersTheAclsGroupAndOthers) {
   }
   ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
   const BackupsElsewhere elsewhere(dir.path());
-  if (elsewhere.available) ASSERT_EQ(::chown(elsewhere.directory.c_str(), kOwner, kOwner), 0);
+  if (elsewhere.available) {
+    ASSERT_EQ(::chown(elsewhere.directory.c_str(), kOwner, kOwner), 0);
+  }
   int n = 0;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #include "tests/support/pipes.h"
@@ -47,6 +49,19 @@ void redirect(const std::string& path, int flags, int target) {
     rlimit limit{most, most};
     ::setrlimit(RLIMIT_NOFILE, &limit);
   }
+  // A signal that dumps core (SIGQUIT) leaves no core file in the test's
+  // directory.
+  rlimit noCore{0, 0};
+  ::setrlimit(RLIMIT_CORE, &noCore);
+  // Every signal has its default action and none is blocked, as a shell
+  // starts a command, but those the test ignores, whatever the test's own
+  // process ignores or blocks (a run in the background of a shell without
+  // job control ignores SIGINT and SIGQUIT).
+  for (int signal = 1; signal < NSIG; ++signal) std::signal(signal, SIG_DFL);
+  for (int signal : call.ignoredSignals) std::signal(signal, SIG_IGN);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
   if (call.handedOver >= 0 && ::fcntl(call.handedOver, F_SETFD, 0) != 0) ::_exit(126);
   if (call.userId >= 0) {
     auto id = static_cast<uid_t>(call.userId);
@@ -57,6 +72,20 @@ void redirect(const std::string& path, int flags, int target) {
   std::vector<std::string> env = call.environment;
   ::execve(call.program.c_str(), pointers(argv).data(), pointers(env).data());
   ::_exit(127);
+}
+
+// Sends `signal` to the program `child` once it has taken everything written
+// to the pipe `fd`, and a moment later, while it waits for more; true, with
+// *status, where it ended within 10 s.
+bool signalWhileWaiting(pid_t child, int fd, int signal, int* status) {
+  awaitTaken(fd);
+  ::poll(nullptr, 0, 100);
+  ::kill(child, signal);
+  for (int waited = 0; waited < 10000; waited += 10) {
+    if (::waitpid(child, status, WNOHANG) == child) return true;
+    ::poll(nullptr, 0, 10);
+  }
+  return false;
 }
 
 }  // namespace
@@ -72,14 +101,20 @@ Result runProgram(const Invocation& call) {
   pid_t child = ::fork();
   if (child == 0) runChild(call, io, pipeEnds[0]);
   if (call.handedOver >= 0) ::close(call.handedOver);
+  int status = 0;
+  bool ended = false;
   if (pipeEnds[0] >= 0) {
     ::close(pipeEnds[0]);
-    writeInPieces(pipeEnds[1], call.inputPieces);
+    writePieces(pipeEnds[1], call.inputPieces);
+    if (call.signalWhileWaiting != 0) {
+      ended = signalWhileWaiting(child, pipeEnds[1], call.signalWhileWaiting, &status);
+    }
+    ::close(pipeEnds[1]);
   }
-  int status = 0;
-  ::waitpid(child, &status, 0);
+  if (!ended) ::waitpid(child, &status, 0);
   Result result;
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   if (call.stdoutPath.empty()) result.out = readFile(io / "out");
   result.err = readFile(io / "err");
   return result;

@@ -20,6 +20,12 @@ struct Invocation {
   // (tests/support/pipes.h), and non-blocking when asked.
   std::vector<std::string> inputPieces;
   bool nonBlockingInput = false;
+  // A signal sent to the program once it has taken every piece and waits
+  // for more, the pipe still open, as a user's kill; the pipe is closed
+  // once the program has ended, or after 10 s. 0: none.
+  int signalWhileWaiting = 0;
+  // Signals ignored as the program starts, as nohup ignores SIGHUP.
+  std::vector<int> ignoredSignals;
   std::string stdoutPath;         // when set, standard output goes to this file
   long fileSizeLimit = -1;        // bytes; -1: no limit
   long openFilesLimit = -1;       // descriptors the program may have open; -1: as inherited
@@ -34,6 +40,7 @@ struct Invocation {
 
 struct Result {
   int status = -1;  // exit status; -1 when the program did not exit normally
+  int signal = 0;   // the signal that ended the program; 0 when it exited
   std::string out;
   std::string err;
 };

@@ -1,0 +1,181 @@
+// A signal a user sends to end a run (Ctrl-C, kill, a closed terminal) at
+// any step of writing or replacing: the run ends as a failure ends it, with
+// every input's name holding a whole text and every hidden name it leaves
+// said, then says it was interrupted and dies of that signal.
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <set>
+
+#include "tests/e2e/e2e.h"
+
+namespace quirma::testing {
+namespace {
+
+const std::string kOriginal = "class A {}\n";
+const std::string kNew = "[noenum]\n" + kOriginal;
+
+class Interrupts : public ProgramTest {
+ protected:
+  // The copier with -quiet -noenum, with the settings of the failure library.
+  Result run(const std::vector<std::string>& args, std::vector<std::string> settings) const {
+    std::vector<std::string> all{"-quiet", "-noenum"};
+    all.insert(all.end(), args.begin(), args.end());
+    settings.push_back("QUIRMACFG=" + dir / "ruz.cfg");
+    return runProgram(withFailures(call(QUIRMA_TESTFRONT, all), settings));
+  }
+};
+
+std::string interruptedLine(int signal) {
+  return std::string("Interrupted by SIG") + ::sigabbrev_np(signal) + "; aborted.";
+}
+
+// The program's hidden names in `directory`.
+std::set<std::string> hiddenNamesIn(const std::string& directory) {
+  std::set<std::string> names;
+  for (const std::string& name : listTree(directory)) {
+    if (name.rfind(".quirma-", 0) == 0) names.insert(name);
+  }
+  return names;
+}
+
+// How the new text or output is made and takes its name.
+struct Way {
+  const char* name;  // the test's
+  std::vector<std::string> settings;
+  std::vector<std::string> options;
+  bool overwrite;  // else the output is written beside the input
+};
+
+const std::vector<std::string> kMovedAside{"QUIRMA_NO_EXCHANGE=1", "QUIRMA_BUSY=rename:1"};
+const Way kWays[] = {
+    {"Exchanged", {}, {}, true},
+    {"ExchangedWithoutBackup", {}, {"-nobackup"}, true},
+    {"MovedAside", kMovedAside, {}, true},
+    {"MovedAsideWithoutBackup", kMovedAside, {"-nobackup"}, true},
+    // The backup is a copy, whose move to its name is the first rename.
+    {"MovedAsideBackupCopied",
+     {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_BUSY=rename:2", "QUIRMA_FAIL_LINK=1"},
+     {},
+     true},
+    {"NamedAsWritten", {"QUIRMA_NO_TMPFILE=1"}, {}, true},
+    {"OutputBesideNamedAsWritten", {"QUIRMA_NO_TMPFILE=1"}, {}, false},
+};
+
+// As the test's name shows it.
+void PrintTo(const Way& way, std::ostream* out) { *out << way.name; }
+
+class SignalSteps : public Interrupts, public ::testing::WithParamInterface<Way> {};
+
+// Each signal at each step, the Nth call of each kind for N = 1, 2, ...
+// until the run no longer meets it and ends as it would without a signal:
+// of a group's replacement where the file system exchanges two names, with
+// a backup or without; where it cannot, after a share refused the new
+// text's rename as busy, so that the input is moved aside before the new
+// text moves in; while a new text or an output is written, under no name
+// or a hidden one. The run dies of the signal, its last message says so,
+// the input's name holds its old or its new text and where it holds the
+// new one, its backup the original; an output is whole or not there; and
+// a hidden name is left only where a message names it.
+TEST_P(SignalSteps, LeaveEachNameWholeAndEndTheRunAsTheSignalWould) {
+  const Way& way = GetParam();
+  const char* const calls[] = {"open",   "write",  "fsync",     "syncfs",
+                               "linkat", "rename", "renameat2", "remove"};
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  bool backup = std::find(way.options.begin(), way.options.end(), "-nobackup") == way.options.end();
+  int n = 0;
+  for (const char* call : calls) {
+    for (int signal : signals) {
+      for (int at = 1;; ++at) {
+        std::string setting = std::string("QUIRMA_SIGNAL_AT=") + ::sigabbrev_np(signal) + ":" +
+                              call + ":" + std::to_string(at);
+        SCOPED_TRACE(setting);
+        ASSERT_LT(at, 20) << "the signal still comes";
+        std::string place = "r" + std::to_string(++n) + "/";
+        write(place + "A.java", kOriginal);
+        std::vector<std::string> args = way.options;
+        if (way.overwrite) args.push_back("-overwrite");
+        args.push_back(place + "A.java");
+        std::vector<std::string> settings = way.settings;
+        settings.push_back(setting);
+        Result r = run(args, settings);
+        std::string input = read(place + "A.java");
+        if (r.signal == 0) {
+          // Past the last such call: the run went to its end.
+          EXPECT_EQ(r.status, 0);
+          EXPECT_EQ(r.err, "");
+          EXPECT_EQ(input, way.overwrite ? kNew : kOriginal);
+          EXPECT_EQ(hiddenNamesIn(dir / place), std::set<std::string>{});
+          break;
+        }
+        EXPECT_EQ(r.signal, signal);
+        std::vector<std::string> lines = linesOf(r.err);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), interruptedLine(signal));
+        if (way.overwrite) {
+          EXPECT_TRUE(exists(dir / place + "A.java"));
+          EXPECT_TRUE(input == kOriginal || input == kNew) << input;
+          if (input == kNew && backup) {
+            EXPECT_EQ(read(place + "A.java.quirma"), kOriginal);
+          }
+        } else {
+          EXPECT_EQ(input, kOriginal);
+          if (exists(dir / place + "A.java.quirma")) {
+            EXPECT_EQ(read(place + "A.java.quirma"), kNew);
+          }
+        }
+        for (const std::string& hidden : hiddenNamesIn(dir / place)) {
+          EXPECT_NE(r.err.find(hidden), std::string::npos) << hidden << " left unsaid";
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Interrupts, SignalSteps, ::testing::ValuesIn(kWays),
+                         [](const ::testing::TestParamInfo<Way>& info) { return info.param.name; });
+
+// A signal that comes while a failure ends the run waits for the ending's
+// cleanup: the text complete before the failure still replaces its input,
+// the output being written goes, and the run then dies of the signal.
+TEST_F(Interrupts, ASignalWhileAFailureEndsTheRunEndsItOnceTheCleanupIsDone) {
+  write("A.java", kOriginal);
+  write("B.java", kOriginal + std::string(4096, ' ') + "\n");
+  Invocation c = call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java", "B.java"});
+  c.fileSizeLimit = 2048;
+  Result r = runProgram(withFailures(c, {"QUIRMA_SIGNAL_AT=TERM:renameat2:1"}));
+  EXPECT_EQ(r.signal, SIGTERM);
+  EXPECT_EQ(r.err,
+            "Failed to write file 'B.java': file too large; aborted.\n" +
+                interruptedLine(SIGTERM) + "\n");
+  EXPECT_EQ(read("A.java"), kNew);
+  EXPECT_EQ(read("A.java.quirma"), kOriginal);
+  EXPECT_EQ(read("B.java"), kOriginal + std::string(4096, ' ') + "\n");
+  EXPECT_EQ(hiddenNamesIn(dir.path()), std::set<std::string>{});
+}
+
+// A run that waits for standard input from a pipe that stays open ends at
+// once when signalled, and says so.
+TEST_F(Interrupts, ARunWaitingForStandardInputEndsAtASignal) {
+  Invocation c = call(QUIRMA_PROGRAM, {"-quiet", "-"});
+  c.inputPieces = {"class A {\n"};
+  c.signalWhileWaiting = SIGINT;
+  Result r = runProgram(c);
+  EXPECT_EQ(r.signal, SIGINT);
+  EXPECT_EQ(r.err, interruptedLine(SIGINT) + "\n");
+}
+
+// A signal ignored as the run starts (nohup ignores SIGHUP) stays ignored.
+TEST_F(Interrupts, ASignalIgnoredAtTheStartStaysIgnored) {
+  write("A.java", kOriginal);
+  Invocation c = call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"});
+  c.ignoredSignals = {SIGHUP};
+  Result r = runProgram(withFailures(c, {"QUIRMA_SIGNAL_AT=HUP:renameat2:1"}));
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read("A.java"), kNew);
+}
+
+}  // namespace
+}  // namespace quirma::testing
