@@ -649,7 +649,12 @@ int moveToFreeName(String source, FileIdentity file, const OwnedAs& owned, Strin
         return std::rename(source, target) == 0 ? 0 : errno;
       },
       again);
-  if (linked) removeLeftBehind(source, &file, 0, left, owned);
+  if (linked) {
+    // It has another name now, which its status shows.
+    OwnedAs linkedOwned = owned;
+    linkedOwned.moment = Moment::kLinked;
+    removeLeftBehind(source, &file, 0, left, linkedOwned);
+  }
   return failure;
 }
 

@@ -107,6 +107,8 @@
 //                            process that took the name would leave it;
 //   QUIRMA_NO_EXCHANGE=1     renameat2 offers no RENAME_EXCHANGE (EINVAL), as
 //                            on many file systems;
+//   QUIRMA_NO_NOREPLACE=1    renameat2 offers no RENAME_NOREPLACE (EINVAL),
+//                            as smbnetfs, sshfs and exFAT's FUSE server;
 //   QUIRMA_FAIL_EXCHANGE=N   the Nth call of renameat2 fails with EIO;
 //   QUIRMA_SAVE_AT_NAMING=NAME:HOW  the file NAME is saved again as the first
 //                            unnamed file is given a name (linkat of
@@ -179,6 +181,10 @@
 //                            RENAME_EXCHANGE: where no exchange is offered,
 //                            the move of the input aside), or just before the
 //                            Kth, K given by QUIRMA_SAVE_BEFORE_RENAME_AT;
+//   QUIRMA_SAVE_AFTER_RENAME=NAME:HOW  the same right after the first such
+//                            rename that moved NAME (spelled as the program
+//                            spells it) away, as a save that comes while the
+//                            name holds nothing;
 //   QUIRMA_SAVE_BEFORE_RENAME_ONTO=NAME:HOW  the same just before the first
 //                            such rename onto NAME (spelled as the program
 //                            spells it), as a save that comes just before the
@@ -1466,10 +1472,19 @@ bool aclRefused(const char* name) {
 }
 
 // What a rename (rename, or renameat2 without RENAME_EXCHANGE) that gave
-// `result` leaves for the settings that follow it: the file it replaced
-// (`replaced`) freed its number; a temporary name it moved away from is one
-// a rename had as its source, and may be taken by another run's file.
+// `result` leaves for the settings that follow it: a save at the name it
+// freed (QUIRMA_SAVE_AFTER_RENAME); the file it replaced (`replaced`) freed
+// its number; a temporary name it moved away from is one a rename had as its
+// source, and may be taken by another run's file.
 void movedAway(int result, const struct stat& replaced, const char* oldpath) {
+  static bool saved = false;
+  std::string name;
+  std::string how;
+  if (result == 0 && !saved && pathSetting("QUIRMA_SAVE_AFTER_RENAME", &name, &how) &&
+      name == oldpath) {
+    saved = true;
+    save(name, how);
+  }
   noteFreed(result, replaced);
   if (result == 0 && isTemporaryName(oldpath)) renamedTemporaries().insert(oldpath);
   static bool taken = false;
@@ -1666,6 +1681,7 @@ int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpa
   static int signalCalls = 0;
   signalAt("renameat2", &signalCalls);
   if ((flags & RENAME_EXCHANGE) != 0 && callFails("QUIRMA_NO_EXCHANGE", EINVAL)) return -1;
+  if ((flags & RENAME_NOREPLACE) != 0 && callFails("QUIRMA_NO_NOREPLACE", EINVAL)) return -1;
   static int exchanges = 0;
   static bool savedBefore = false;
   static bool savedBeforeFirst = false;

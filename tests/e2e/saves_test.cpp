@@ -231,42 +231,78 @@ TEST_F(Saves, ASaveKeepingSizeAndTimeIsToldAtEachStepOfAReplacement) {
 
 // Where no exchange is offered, the input is moved aside before the new
 // text takes its name, which it takes only where that is still free: a save
-// made in that instant (by a rename, or written anew by the name) stays
-// there, and the input is refused; the backup holds the original, or under
-// -nobackup, what came aside stays at its hidden name, which is said. The
-// build before lost such a save with status 0 (the new text was renamed
-// over it). On a directory and on the test file system served each way.
+// made in that instant (by a rename, or written anew by the name), just
+// after the move aside or just before the new text's move, stays there, and
+// the input is refused; the backup holds the original, or under -nobackup,
+// what came aside stays at its hidden name, which is said. The build before
+// lost such a save with status 0 (the new text was renamed over it). Where
+// the file system takes no rename that refuses a name taken, a hard link
+// does; where it takes no link either, the look before the rename (a save
+// after that look is replaced, as documented). A hidden name that a link
+// left and that cannot be removed is said. On a directory and on the test
+// file system served each way.
 TEST_F(Saves, ASaveJustBeforeTheNewTextTakesTheInputsNameStays) {
   const std::string refused = "Cannot write '<p>a.java': it changed while it was beautified.\n";
   struct Save {
     const char* how;
     std::string saved;
   } saves[] = {{"rename", "// saved\n"}, {"create", "// created\n"}};
+  struct Way {
+    const char* what;
+    std::vector<std::string> settings;
+    bool beforeTheMove;  // also just before the new text's move, where that is a rename
+  } ways[] = {{"one rename", {}, true},
+              {"a link", {"QUIRMA_NO_NOREPLACE=1"}, false},
+              {"a look and a rename", {"QUIRMA_NO_NOREPLACE=1", "QUIRMA_FAIL_LINK=1"}, false}};
   auto runRows = [&](const std::string& label, const std::string& top) {
     int n = 0;
-    for (const Save& save : saves) {
-      for (bool noBackup : {false, true}) {
-        std::string place = top + "e" + std::to_string(++n) + "/";
-        SCOPED_TRACE(label + ": " + save.how + (noBackup ? ", -nobackup" : ""));
-        writeFile(place + "a.java", kOriginal);
-        std::vector<std::string> args{"-overwrite", place + "a.java"};
-        if (noBackup) args.push_back("-nobackup");
-        Result r = run(args, {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_SAVE_BEFORE_RENAME_ONTO=" + place +
-                                                          "a.java:" + save.how});
-        EXPECT_EQ(r.status, 2);
-        Texts after{{"a.java", save.saved}};
-        if (noBackup) {
-          after["<tmp>"] = kOriginal;
-          EXPECT_EQ(withHiddenNames(r.err),
-                    placedIn(place, refused + "What '<p>a.java' held is left at "
-                                              "'<p>.quirma-<tmp>.tmp'.\n"));
-        } else {
-          after["a.java.quirma"] = kOriginal;
-          EXPECT_EQ(r.err, placedIn(place, refused));
+    for (const Way& way : ways) {
+      for (bool justBefore : {false, true}) {
+        if (justBefore && !way.beforeTheMove) continue;
+        for (const Save& save : saves) {
+          for (bool noBackup : {false, true}) {
+            std::string place = top + "e" + std::to_string(++n) + "/";
+            SCOPED_TRACE(label + ": " + way.what + ", " + save.how +
+                         (justBefore ? " just before the new text's move" : " once moved aside") +
+                         (noBackup ? ", -nobackup" : ""));
+            writeFile(place + "a.java", kOriginal);
+            std::vector<std::string> args{"-overwrite", place + "a.java"};
+            if (noBackup) args.push_back("-nobackup");
+            std::vector<std::string> settings = way.settings;
+            settings.push_back("QUIRMA_NO_EXCHANGE=1");
+            settings.push_back(std::string(justBefore ? "QUIRMA_SAVE_BEFORE_RENAME_ONTO="
+                                                      : "QUIRMA_SAVE_AFTER_RENAME=") +
+                               place + "a.java:" + save.how);
+            Result r = run(args, settings);
+            EXPECT_EQ(r.status, 2);
+            Texts after{{"a.java", save.saved}};
+            if (noBackup) {
+              after["<tmp>"] = kOriginal;
+              EXPECT_EQ(withHiddenNames(r.err),
+                        placedIn(place, refused + "What '<p>a.java' held is left at "
+                                                  "'<p>.quirma-<tmp>.tmp'.\n"));
+            } else {
+              after["a.java.quirma"] = kOriginal;
+              EXPECT_EQ(r.err, placedIn(place, refused));
+            }
+            EXPECT_EQ(textsWithHiddenNames(place), after);
+          }
         }
-        EXPECT_EQ(textsWithHiddenNames(place), after);
       }
     }
+    // The link made, its hidden name cannot be removed: the new text is in
+    // place, and the name is said.
+    std::string place = top + "l/";
+    SCOPED_TRACE(label + ": a link whose hidden name cannot be removed");
+    writeFile(place + "a.java", kOriginal);
+    Result r = run({"-overwrite", place + "a.java"},
+                   {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_NO_NOREPLACE=1", "QUIRMA_FAIL_REMOVE=1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(withHiddenNames(r.err),
+              placedIn(place, "Failed to remove '<p>.quirma-<tmp>.tmp', which holds the new text "
+                              "of '<p>a.java': input/output error; aborted.\n"));
+    EXPECT_EQ(textsWithHiddenNames(place),
+              (Texts{{"a.java", kNext}, {"a.java.quirma", kOriginal}, {"<tmp>", kNext}}));
   };
   runRows("a directory", dir / "plain/");
   onEachFoldingMount(dir, [&](const FoldingWay& way) {
