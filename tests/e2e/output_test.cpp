@@ -1531,6 +1531,7 @@ TEST_F(Outputs, AHiddenNameGoesAfterAFailureWhateverNumberItShows) {
 // stays as it is and is said with what it holds; at a hidden name the run
 // ends with status 1. So on the test file system served each way: a new text
 // read back as it is dropped (its input changed) or after its close failed;
+// an output beside its input whose move failed;
 // what came out of the input's name by the exchange, judged by its bytes as
 // it is to be removed where the look before the removal shows another number
 // than the judgement after the exchange saw (elsewhere that verdict stands,
@@ -1604,6 +1605,17 @@ TEST_F(Outputs, ANameTheRunMadeWhoseReadFailsStaysAndIsSaid) {
        {{"a.java", next}, {"a.java.quirma", kJava}, {"<tmp>", kJava}},
        true,
        {"QUIRMA_FAIL_READ_TEMPORARY=3"}},
+      // An output beside its input whose move fails, read as it is to be
+      // removed: nothing tells it from another's file at its name.
+      {"an output beside its input whose move fails",
+       {"<p>a.java"},
+       {"QUIRMA_FAIL_RENAME=1", "QUIRMA_FAIL_READ_TEMPORARY=1"},
+       {},
+       1,
+       "Failed to rename the new text to '<p>a.java.quirma': input/output error; aborted.\n"
+       "Kept '<p><tmp>', which holds the new text of '<p>a.java.quirma': input/output error; "
+       "aborted.\n",
+       {{"a.java", kJava}, {"<tmp>", next}}},
       // Where no exchange is offered: what came aside, whose read as it is
       // judged fails, goes back to the input's name, which is refused; and
       // under -nobackup, what came aside as it is to be removed, as what
