@@ -1156,6 +1156,51 @@ TEST_F(Saves, AnotherFileAtAHiddenNameWhileAStepWaitsStays) {
   });
 }
 
+// Where a step refused as busy is judged again before a new try and a read
+// of the run's own text fails, that read's failure ends the tries and is
+// said, not the last refusal; the hidden name, which nothing tells, stays
+// and is said. Where numbers may not tell (shown as FUSE) and the change
+// time does not tell either, so that the run's text is read: an output
+// beside its input, a new text exchanged with its input, and one moved into
+// the input's name where no exchange is offered (what came aside, read
+// first, goes back).
+TEST_F(Saves, ARetryEndedByAFailedReadSaysThatRead) {
+  const std::string next = kNext;
+  struct Row {
+    const char* what;
+    std::vector<std::string> args;      // "<p>" the row's directory
+    std::vector<std::string> settings;  // "<p>" as above
+    const char* target;
+  } rows[] = {
+      {"an output beside its input", {"<p>a.java"},
+       {"QUIRMA_BUSY=rename:1", "QUIRMA_FAIL_READ_TEMPORARY=1-2"}, "a.java.quirma"},
+      {"a new text exchanged", {"-overwrite", "-nobackup", "<p>a.java"},
+       {"QUIRMA_BUSY=renameat2:1", "QUIRMA_FAIL_READ_TEMPORARY=1-2"}, "a.java"},
+      {"a new text moved into the input's name", {"-overwrite", "-nobackup", "<p>a.java"},
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_BUSY=renameat2:2", "QUIRMA_FAIL_READ_TEMPORARY=2-3"},
+       "a.java"},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    std::string top = dir / ("f" + std::to_string(++n));
+    std::string place = top + "/";
+    SCOPED_TRACE(row.what);
+    writeFile(place + "a.java", kOriginal);
+    std::vector<std::string> settings = placedIn(place, row.settings);
+    settings.push_back("QUIRMA_FILE_SYSTEM_TYPE_UNDER=" + top + ":65735546");
+    settings.push_back("QUIRMA_NO_CHANGE_TIME=1");
+    Result r = run(placedIn(place, row.args), settings);
+    EXPECT_EQ(r.status, 1);
+    std::string target = place + row.target;
+    EXPECT_EQ(withHiddenNames(r.err),
+              "Failed to rename the new text to '" + target +
+                  "': input/output error; aborted.\nKept '" + place +
+                  ".quirma-<tmp>.tmp', which holds the new text of '" + target +
+                  "': input/output error; aborted.\n");
+    EXPECT_EQ(textsWithHiddenNames(place), (Texts{{"a.java", kOriginal}, {"<tmp>", next}}));
+  }
+}
+
 // On the test file system served as a Samba share (a file open, or just
 // closed, is not removed or renamed over; a file written gets its time as
 // it is closed), with no exchange offered, another process holds the input
