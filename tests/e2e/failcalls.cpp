@@ -164,7 +164,10 @@
 //                            time set back to the nanosecond, so that only
 //                            the bytes, or the size, tell; HOW "create" writes
 //                            "// created\n" by the name, made anew where it
-//                            holds nothing (fopen "wb"); HOW "touch" leaves
+//                            holds nothing (fopen "wb"); HOW "parent-file"
+//                            moves NAME's directory to DIR.moved and puts a
+//                            file at its name, so that NAME leads through a
+//                            file (ENOTDIR); HOW "touch" leaves
 //                            the bytes and moves the modification time a
 //                            second on, as a save of the same text does;
 //   QUIRMA_SAVE_AT_EXCHANGE=NAME:HOW  the file NAME is saved again as HOW
@@ -1077,6 +1080,16 @@ void save(const std::string& name, const std::string& how) {
       std::fclose(file);
     }
     madeAgainWhileBusy(name, [&] { return std::rename(fresh.c_str(), name.c_str()); });
+    return;
+  }
+  if (how == "parent-file") {
+    // As someone who moves NAME's directory away and puts a file at its name.
+    std::string parent = name.substr(0, name.rfind('/'));
+    if (std::rename(parent.c_str(), (parent + ".moved").c_str()) != 0) std::perror(parent.c_str());
+    if (FILE* file = std::fopen(parent.c_str(), "wb")) {
+      std::fputs("// not a directory\n", file);
+      std::fclose(file);
+    }
     return;
   }
   if (how == "create") {

@@ -1156,6 +1156,21 @@ TEST_F(Saves, AnotherFileAtAHiddenNameWhileAStepWaitsStays) {
   });
 }
 
+// An input whose directory another process moved away and put a file in
+// its place, as its new text waits, holds nothing at its name any more, as
+// one removed: it is refused as changed, not for the look's reason, as
+// everywhere in the run a name that leads through a file is none.
+TEST_F(Saves, AnInputWhoseDirectoryIsGoneIsRefusedAsChanged) {
+  std::string place = dir / "n/";
+  writeFile(place + "d/a.java", kOriginal);
+  Result r = run({"-overwrite", place + "d/a.java"},
+                 {"QUIRMA_NO_TMPFILE=1", "QUIRMA_SAVE_AT_FSYNC=" + place + "d/a.java:parent-file"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "Cannot write '" + place + "d/a.java': it changed while it was beautified.\n");
+  EXPECT_EQ(readFile(place + "d"), "// not a directory\n");
+  EXPECT_EQ(readFile(place + "d.moved/a.java"), kOriginal);
+}
+
 // Where a step refused as busy is judged again before a new try and a read
 // of the run's own text fails, that read's failure ends the tries and is
 // said, not the last refusal; the hidden name, which nothing tells, stays
