@@ -799,65 +799,45 @@ bool numbersMayNotTell(String path);
 // The same for the file system of an open file.
 bool numbersMayNotTellOn(int descriptor);
 
-// Gives the entry at `source` (the input's name, or where it came out to)
-// the name `target` as well, replacing the entry there in one step: a hard
-// link, made at `target` itself when nothing is there, else under a
-// temporary name that then replaces the entry; where linking fails for any
-// reason but an existing name, a copy: its bytes, then its owner and group
-// where the process may set them (what either grants is dropped where it
-// cannot be kept, as for `createNewFile`), its access ACL (`takeAccessAcl`),
-// its permissions and its times, on the disk (fsync) before it takes the
-// name, since it stands in for the original. A symbolic link at `source` is
-// linked or copied itself, not followed.
+// Copies the entry at `source`, a hidden name of the run's (what came out of
+// the input's name, or moved aside), which no save reaches by its name, to
+// `target` on another file system, where the backup's name is (by way of the
+// extension), replacing the entry there in one step once it is whole: a
+// regular file's bytes, then its owner and group where the process may set
+// them (what either grants is dropped where it cannot be kept, as for
+// `createNewFile`), its access ACL (`takeAccessAcl`), its permissions and its
+// times, on the disk (fsync) before it takes the name, since it stands in for
+// the original; a symbolic link is copied itself, not followed.
 // What it gives is the file read only where the source still leads to it:
 // `sourceEntry`, the entry the caller found at the source, and `read`, the
-// file read. A save may take the source's name, or change the file in place,
-// at any moment, and a link's own identity may be a name's rather than its
-// file's (some FUSE and CIFS mounts), so the source is looked at once the
-// link or copy is made (a copy also as it is opened), by its entry and by the
-// file it leads to (`judgeFile`), and the target takes it only where that
-// shows the file read (`holdsFileRead`). Otherwise the older entry at `target`
-// stays: what was made goes again, but a link made at the target itself that
-// could not be looked at, as made or as it was to be removed (`leftLookFailure`,
-// that look's errno value, and `leftLinkSeen` where the first look saw it, as
-// `file`), which stays. A link made at the target that is gone when it is
-// looked at was of nothing (`madeGone`). Where the source is a hidden name
-// of the run's (`hidden`: where what came out of the input's name waits),
-// which no save reaches by its name, a copy made whole from a descriptor
-// that still shows the file read holds it, though the source went since.
-// 0 with *given, or the errno value of the failure of the link, copy or
-// rename, with nothing left behind but what *left names (a second name or a
-// copy under a temporary name, or the link at the target, that could not be
-// removed; also after success, where the older entry at `target` was a name
-// of the same file). A link allocates nothing, so that it may be made on the
-// way out of a run that ran out of memory.
-// What the source showed once the second name was made is judged as the
-// file read is anywhere (`Sameness`: kSame, kAnother, kGone where nothing
-// is there, kNotSeen where the look failed); whether what was made is there
-// at all is the second name's own question, beside it.
+// file read, which the copy judges as it is opened, and the source's name
+// once the copy is made (`judgeFile`); the target takes it only where that
+// shows the file read (`holdsFileRead`). A copy made whole from a
+// descriptor that still shows the file read holds it, though the source
+// went since. Otherwise the older entry at `target` stays, and what was made
+// goes again.
+// 0 with *given, or the errno value of the failure of the copy or rename,
+// with nothing left behind but what *left names (a copy under a temporary
+// name that could not be removed).
+// What the source showed once the copy was made is judged as the file read
+// is anywhere (`Sameness`: kSame, kAnother, kGone where nothing is there,
+// kNotSeen where the look failed).
 struct SecondName {
   Sameness source = Sameness::kAnother;
-  bool madeGone = false;   // the link made at the target was gone when it was looked at
   int lookFailure = 0;     // kNotSeen: the errno value of the look that failed
   FileIdentity file{};     // holdsFileRead: the file now at the target
-  bool bytesCopied = false;  // a copy of the file read's bytes, not a link nor a link's copy
-  int leftLookFailure = 0;   // a link left at the target unseen: the errno value of the look
-  bool leftLinkSeen = false;  // ... which the first look saw, as `file`
   // holdsFileRead: what the source led to as it was last judged, from which
   // on nothing of the run's touched it (see `judgeFileReadSince`).
   FileStatus sourceSeen{};
 };
-// Whether the target holds the file read: the source showed it, and what was
-// made there was seen.
-inline bool holdsFileRead(const SecondName& given) {
-  return given.source == Sameness::kSame && !given.madeGone;
-}
-int giveSecondName(String source, FileIdentity sourceEntry, const FileSeen& read, bool hidden,
-                   String target, SecondName* given, LeftBehind* left);
-// Why a second name that is to take the target's name may not, as a
-// judgement before a new try of that move found it (see JudgeAgain): 0 where
-// it holds the file read still, else the failed look's reason, ENOENT where
-// the source holds nothing, or kChangedWhileWaiting where another file.
+// Whether the target holds the file read: the source showed it.
+inline bool holdsFileRead(const SecondName& given) { return given.source == Sameness::kSame; }
+int copyToName(String source, FileIdentity sourceEntry, const FileSeen& read, String target,
+               SecondName* given, LeftBehind* left);
+// Why a copy that is to take the target's name may not, as a judgement
+// before a new try of that move found it (see JudgeAgain): 0 where the
+// source holds the file read still, else the failed look's reason, ENOENT
+// where it holds nothing, or kChangedWhileWaiting where another file.
 int changeFound(const SecondName& given);
 
 // Temporary files of the run: "<directory of target>/.quirma-<process
@@ -1302,9 +1282,8 @@ bool inputsHaveOtherNames();
 // put another file there, a file of its number is another, which took the
 // number once it was free. Where the file's device may not tell it by its
 // number, it is told by what was kept of it (`KeptContent`). A name whose
-// entry cannot be told (its directory cannot be looked at), or another's
-// file left at a name that could not be looked at, is one the run could not
-// identify: only a look at a later name, or at it, tells whether the two
+// entry cannot be told (its directory cannot be looked at) is one the run
+// could not identify: only a look at a later name tells whether the two
 // meet (`findUnidentified`).
 void recordOutputs();
 bool recordsOutputs();
@@ -1321,10 +1300,6 @@ void notePlaced(WrittenId record, FileIdentity file, WrittenId backup = kNoRecor
                 const KeptContent& kept = {}, const FileStatus* placed = nullptr);
 // Both at once, for an output moved into place.
 void noteWritten(String path, String inputName, FileIdentity file);
-// The record's name holds another's file, which the run linked there (a save
-// that took the input's name): `file`, or null where it could not be seen.
-// Never taken for a text of the run's, nor replaced.
-void noteLeftThere(WrittenId record, const FileIdentity* file);
 // What a record tells: the input it was for (its entry, and its name as
 // passed; copies, the caller's to keep), whether its file is the run's own
 // (false: another's file left there), and for a new text, the record of the
@@ -1332,13 +1307,12 @@ void noteLeftThere(WrittenId record, const FileIdentity* file);
 struct WrittenName {
   EntryName forInput;
   String inputName;
-  bool ours;
   WrittenId record;
   WrittenId backup;
 };
 // True when the run wrote the entry.
 bool writtenAt(const EntryName& entry, WrittenName* written);
-// True when the file is one the run wrote (at any name), or left at one.
+// True when the file is one the run wrote (at any name).
 bool wroteFile(FileIdentity file, WrittenName* written);
 // The same for the file open at `descriptor`, whose status as opened is
 // `opened`: where its device's numbers tell (`numbersTell`), a file of the
@@ -1356,16 +1330,10 @@ bool wroteInto(FileIdentity directory);
 // True while a name the run wrote could not be identified: any later name
 // may be it, which only a look at that name tells.
 bool someNameUnidentified();
-// Whether the entry `entry`, where a look found the file `found`, is a name
-// the run could not identify: each such name whose directory can now be
-// looked at is identified by its entry; another's file left at a name is
-// looked at where the file found may be it (the same name, or a file with
-// other names on its device), and is that record where it is the same file.
-// 0 with *isIt set (and *written its record), or the errno value of a look at
-// such a name that failed, which leaves unknown whether it is the one, with
-// *unlooked that name.
-int findUnidentified(const EntryName& entry, const FileStatus& found, bool* isIt,
-                     WrittenName* written, String* unlooked);
+// Whether the entry `entry` is a name the run could not identify: each such
+// name whose directory can now be looked at is identified by its entry.
+// True with *written its record where it is one.
+bool findUnidentified(const EntryName& entry, WrittenName* written);
 
 // Names in other spellings. Where the device of a name may not tell files
 // by their numbers (`numbersMayNotTell`: a number per name, as on exFAT
@@ -1565,19 +1533,21 @@ void writeOutputBytes(const char* bytes, int n);
 // full: the texts are on the disk before any of them replaces an input (one
 // flush of the file system, where that serves, else a flush of each). A text
 // that has a name, or whose file system's flush does not serve, completes
-// the group at once. The new text then takes the input's name in one step,
-// so that the name holds the old or the new text at every moment, a crash
-// of the machine included: exchanged with the input, where the file system
-// offers that, which then becomes the backup (when the settings ask for
-// one, replacing an older backup in one step); elsewhere after the input's
-// file got the backup name as well (a hard link, or a copy, on the disk too,
-// where the file system cannot link), where the input's name still showed
-// the file read once that was made (`giveSecondName`; else the input is
-// refused as changed, and the backup's name keeps what it held). A backup
-// that cannot be made ends the run ("Failed to back up file '<input>' as
-// '<backup>': <reason>; aborted.", status 1) with that input as it was. No
-// backup is made where the pass over the file read keeps the one that holds
-// its original (`FileRead::keptBackup`).
+// the group at once. The new text then takes the input's name, exchanged
+// with the input in one step where the file system offers that, so that the
+// name holds the old or the new text at every moment, a crash of the machine
+// included; what came out then becomes the backup (when the settings ask
+// for one, replacing an older backup in one step). Elsewhere two renames
+// stand in for the exchange: the input is moved aside to a hidden name and
+// judged there, then onto the backup's name, and the new text takes the
+// input's name where that is still free; in between the name holds nothing
+// (see completeByRenaming in replacements.cpp). What came out or aside that
+// is not the file read goes back, and the input is refused as changed, the
+// backup's name keeping what it held. A backup that cannot be made ends the
+// run ("Failed to back up file '<input>' as '<backup>': <reason>; aborted.",
+// status 1) with that input as it was. No backup is made where the pass
+// over the file read keeps the one that holds its original
+// (`FileRead::keptBackup`).
 void closeOutput();
 // Looks at what the output for an input will replace (links followed), for
 // `openOutput` to take rather than look again: 0, or the errno value of a
@@ -1614,13 +1584,11 @@ void completeReplacementsMeeting(String inputName);
 // looked at just before the replacement.
 int replacementsRefused();
 // Says why a waiting text did not replace its input `target`, which is left
-// as it is: its file changed after it was read (`failure` 0, `removed`
-// null), or its status when it was read, or just before its replacement, is
-// not known (the errno value of that look), or the backup made for it at
-// `removed` was removed as it was made. The caller words the message;
-// nothing is said until it is set. Called on the way out of the run too: it
-// must not allocate.
-using RefusedReplacementReport = void (*)(String target, int failure, String removed);
+// as it is: its file changed after it was read (`failure` 0), or its status
+// when it was read, or just before its replacement, is not known (the errno
+// value of that look). The caller words the message; nothing is said until
+// it is set. Called on the way out of the run too: it must not allocate.
+using RefusedReplacementReport = void (*)(String target, int failure);
 void setRefusedReplacementReport(RefusedReplacementReport report);
 // The same as completeReplacements on the way out of the run (`exitProgram`),
 // recording nothing of what it writes.

@@ -718,195 +718,99 @@ Sameness judgeSourceAgain(String source, FileIdentity sourceEntry, const FileSee
   });
 }
 
-// A look at a second name just made at `name` (a link of the source, or a
-// symbolic link's copy): its identity where the look worked, else the errno
-// value of the failure.
-struct SecondNameLook {
+// A look at the copy of a symbolic link just made at a temporary name: its
+// status where the look worked, else the errno value of the failure; and
+// where its device's numbers may not tell, what it holds (its text), by
+// which it is known as the run's, or where that read failed, the errno value
+// of the failure: nothing then tells it, and it stays.
+struct CopyLook {
   bool looked;
   int lookFailure;
-  FileStatus status;  // as looked at; where the look failed, the file read's at the source's entry
-  // What it held as it was looked at, where its device's numbers may not
-  // tell and it is no name of the file read, which the bytes read tell: a
-  // link of what the source held instead, or a symbolic link's copy. Where
-  // that read failed, the errno value of the failure: nothing then tells
-  // what is at the name as what was made, which stays.
+  FileStatus status;
   KeptContent content;
   int contentFailure;
 };
 
-// Looks at what was just made at `name`, so that only it is moved or removed,
+// Looks at the copy just made at `name`, so that only it is moved or removed,
 // then judges whether the source still leads to the file read
-// (`judgeSource`): what was made is of the file read only where it does. A
-// link that cannot be looked at is taken for the entry `sourceEntry`; what
-// went before the look is no second name of the file read, whatever the
-// source shows (`madeGone`). *given is the verdict, with the identity found,
-// and where numbers may not tell, what was made holds what it may have to be
-// known by (`SecondNameLook::content`), or the failure of that read. A name
-// gone by then is nothing to know. Allocates nothing.
-SecondNameLook lookAtSecondName(String name, String source, FileIdentity sourceEntry,
-                                const FileSeen& read, SecondName* given) {
-  SecondNameLook look{};
+// (`judgeSource`, *given): the copy is of the file read only where it does.
+// Allocates nothing.
+CopyLook lookAtCopy(String name, String source, FileIdentity sourceEntry, const FileSeen& read,
+                    SecondName* given) {
+  CopyLook look{};
   look.looked = statEntryInto(name, &look.status);
-  if (!look.looked) {
-    look.lookFailure = errno;
-    // A link not seen stands for the file read, at the source's entry.
-    look.status = *read.status;
-    look.status.device = sourceEntry.device;
-    look.status.inode = sourceEntry.inode;
-  }
+  if (!look.looked) look.lookFailure = errno;
   *given = SecondName{};
-  given->source = judgeSource(source, sourceEntry, read, Moment::kLinked, &given->lookFailure,
+  given->source = judgeSource(source, sourceEntry, read, Moment::kMoved, &given->lookFailure,
                               &given->sourceSeen);
-  given->madeGone = given->source == Sameness::kSame && !look.looked &&
-                    meansNothingThere(look.lookFailure);
   given->file = identityOf(look.status);
-  if (look.looked && (!holdsFileRead(*given) || S_ISLNK(look.status.mode)) &&
-      !deviceOffers(look.status.device, Offer::kTellingNumbers, -1, name)) {
+  if (look.looked && !deviceOffers(look.status.device, Offer::kTellingNumbers, -1, name)) {
     int failure = contentOf({.name = name}, &look.content);
     if (!meansNothingThere(failure)) look.contentFailure = failure;
   }
   return look;
 }
 
-// Makes the second name under a temporary name, by `make` (a link, or a
-// symbolic link's copy), then, where it is of the file read
-// (`lookAtSecondName`), moves it to `target`; else it goes again. Where the
-// look at what was made fails, a link is taken for the source's entry, and a
-// copy is not known. 0 with *given, or the errno value of the failure with
-// nothing left behind but what *left names; *made is false when `make`
-// failed.
-template <typename Make>
-int makeThenRename(String source, FileIdentity sourceEntry, const FileSeen& read, String target,
-                   bool isCopy, Make make, bool* made, SecondName* given, LeftBehind* left) {
-  *made = false;
+// Copies the symbolic link at `source` (the link itself) under a temporary
+// name beside `target`, then, where the source still leads to the file read
+// (`lookAtCopy`), moves the copy to `target`; else the copy goes again. A
+// copy that cannot be looked at, or whose text cannot be read where that
+// tells it, is not known, and stays, said. Before each new try of its move
+// refused as busy, the copy must still be there and the source lead to the
+// file read. 0 with *given, or the errno value of the failure with nothing
+// left behind but what *left names.
+int copySymbolicLinkOnto(String source, FileIdentity sourceEntry, const FileSeen& read,
+                         String target, SecondName* given, LeftBehind* left) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     char candidate[kTemporaryNameBytes];
     if (!temporaryNameBeside(target, candidate)) return ENAMETOOLONG;
-    int failure = make(static_cast<String>(candidate));
+    int failure = copySymbolicLink(source, candidate);
     if (failure == EEXIST) continue;
     if (failure != 0) return failure;
-    *made = true;
-    SecondNameLook second = lookAtSecondName(candidate, source, sourceEntry, read, given);
-    FileIdentity identity = identityOf(second.status);
-    // A symbolic link's copy is of what the source held as it was made, as
-    // a link is, and is known only by the look at it; neither is known where
-    // what it held could not be read where that tells it.
-    bool unseenCopy = !second.looked && isCopy;
-    const FileIdentity* known = unseenCopy || second.contentFailure != 0 ? nullptr : &identity;
-    int unknown = second.contentFailure != 0 ? second.contentFailure : second.lookFailure;
-    // Where numbers may not tell, a link of the file read is told by the bytes
-    // read; anything else by what it held as it was looked at.
-    OwnedAs owned{.kept = second.content};
-    if (!isCopy && holdsFileRead(*given)) owned = {&read, Moment::kLinked};
-    if (given->madeGone) return ENOENT;
+    CopyLook copy = lookAtCopy(candidate, source, sourceEntry, read, given);
+    FileIdentity identity = identityOf(copy.status);
+    const FileIdentity* known = !copy.looked || copy.contentFailure != 0 ? nullptr : &identity;
+    int unknown = copy.contentFailure != 0 ? copy.contentFailure : copy.lookFailure;
+    OwnedAs owned{.kept = copy.content};
     if (!holdsFileRead(*given)) {
       removeLeftBehind(candidate, known, unknown, left, owned);
       return 0;
     }
-    if (unseenCopy) {
-      removeLeftBehind(candidate, nullptr, second.lookFailure, left);
-      return second.lookFailure;
+    if (!copy.looked) {
+      removeLeftBehind(candidate, nullptr, copy.lookFailure, left);
+      return copy.lookFailure;
     }
-    // An older backup may be a link of the input: another name of the same
-    // file, which a rename leaves as it is. It can be only where the file
-    // has a name beside the source's and the one made, or is not known: a
-    // link's file that shows fewer names than those two shows counts that
-    // do not tell (sshfs shows one for each).
-    std::uint64_t links = second.status.links;
-    bool otherNames = !second.looked || (isCopy ? links > 1 : links != 2);
-    // Before each new try of a move refused as busy, what was made must
-    // still be there, and the source is judged again: where it shows another
-    // file, or cannot be looked at, what was made goes, as where the look
-    // after making it found that. Where what was made is not known by its
-    // number or the bytes read any more, either a save in place changed it
-    // with the source's file, or another's file took its name, which stays:
-    // where numbers may not tell, what the source holds tells the two apart.
     JudgedStatus judged;
-    JudgedStatus candidateJudged;
-    KeptContent sourceHolds;
-    int candidateUnread = 0;  // the errno value of a read that would have told what was made
+    JudgedStatus copyJudged;
     auto sourceStillRead = [&] {
-      // What was made is not known (what a copy held could not be read): it
-      // stays as it is, and is said.
+      // What the copy holds could not be read: it is not known.
       if (known == nullptr) return unknown;
-      if (int reason = stillHoldsOwnFile(candidate, identity, owned, &candidateJudged);
-          reason != 0) {
-        if (deviceOffers(identity.device, Offer::kTellingNumbers, -1, candidate)) return reason;
-        bool holds = false;
-        candidateUnread = contentOf({.name = source}, &sourceHolds);
-        if (candidateUnread == 0) {
-          candidateUnread = holdsKeptContent(sourceHolds, {.name = candidate}, &holds);
-        }
-        if (candidateUnread == 0 && !holds) return reason;
-        given->source = candidateUnread != 0 ? Sameness::kNotSeen : Sameness::kAnother;
-        given->lookFailure = candidateUnread;
-        owned = {.kept = sourceHolds};
-        return candidateUnread != 0 ? candidateUnread : kChangedWhileWaiting;
+      if (int reason = stillHoldsOwnFile(candidate, identity, owned, &copyJudged); reason != 0) {
+        return reason;
       }
       given->source = judgeSourceAgain(source, sourceEntry, read, &given->sourceSeen, &judged,
                                        &given->lookFailure);
       return changeFound(*given);
     };
-    failure = renameOnto(candidate, second.status, read, otherNames, target, left,
-                         judgeAgain(sourceStillRead));
-    if (failure != 0) {
-      removeLeftBehind(candidate, candidateUnread == 0 ? known : nullptr,
-                       candidateUnread != 0 ? candidateUnread : unknown, left, owned);
-      return holdsFileRead(*given) ? failure : 0;
-    }
-    return 0;
+    failure = renameFileReason(candidate, target, judgeAgain(sourceStillRead));
+    if (failure != 0) removeLeftBehind(candidate, known, unknown, left, owned);
+    return holdsFileRead(*given) ? failure : 0;
   }
   return EEXIST;
 }
 
-int linkNamed(String source, String target) {
-  // Without AT_SYMLINK_FOLLOW a link at `source` is linked itself.
-  return ::linkat(AT_FDCWD, source, AT_FDCWD, target, 0) == 0 ? 0 : errno;
-}
-
-// A link made at the target itself, as the look once it was made saw it
-// (`look`), of what the source held then, which is not the file read: it goes
-// again. Where it cannot be looked at, as made or as it is to be removed, or
-// what it held could not be read where that tells it, it stays, and so is
-// said (`leftLookFailure`), with its file where the first look saw it; a
-// removal that fails is named in *left; one gone already is gone.
-void undoLinkAtTarget(String target, const SecondNameLook& look, SecondName* given,
-                      LeftBehind* left) {
-  if (!look.looked) {
-    if (!meansNothingThere(look.lookFailure)) given->leftLookFailure = look.lookFailure;
-    return;
-  }
-  if (look.contentFailure != 0) {
-    given->leftLookFailure = look.contentFailure;
-    given->leftLinkSeen = true;
-    return;
-  }
-  FileIdentity identity = identityOf(look.status);
-  removeLeftBehind(target, &identity, 0, left,
-                   {.kept = look.content});
-  if (left->failure != 0 && left->why == LeftBehind::Why::kNotLookedAt) {
-    given->leftLookFailure = left->failure;
-    given->leftLinkSeen = true;
-    left->failure = 0;
-  }
-}
-
-// A copy of the regular file `source` as a new file moved to `target`: its
-// bytes, owner, permissions and times, on the disk before it takes the name,
-// where the file opened shows the file read, and once the copy is made, so
-// does the source's name; else the copy goes again. A source gone when it is
-// opened gives no copy (kGone); where the source is a hidden name of
-// the run's (`hidden`), which no save reaches by its name, a copy whose
-// source went once it was opened holds the file read all the same, where its
-// descriptor still shows it. The copy is no step on the input's name: a
-// save in place before it is told as before the first step (`kUntouched`);
-// what came out of the exchange was moved (`kMoved`). *given is the copy, as
-// it was closed.
-int copyOver(String source, FileIdentity sourceEntry, const FileSeen& read, bool hidden,
-             String target, SecondName* given, LeftBehind* left) {
+// A copy of the regular file `source` (a hidden name of the run's, which no
+// save reaches by its name) as a new file moved to `target`: its bytes,
+// owner, permissions and times, on the disk before it takes the name, where
+// the file opened shows the file read, and once the copy is made, so does
+// the source's name; else the copy goes again. A source gone when it is
+// opened gives no copy (kGone); a copy whose source went once it was opened
+// holds the file read all the same, where its descriptor still shows it.
+// *given is the copy, as it was closed.
+int copyOver(String source, FileIdentity sourceEntry, const FileSeen& read, String target,
+             SecondName* given, LeftBehind* left) {
   *given = SecondName{};
-  given->bytesCopied = true;
-  Moment moment = hidden ? Moment::kMoved : Moment::kUntouched;
+  const Moment moment = Moment::kMoved;
   int from = ::open(source, O_RDONLY | O_CLOEXEC);
   if (from < 0) {
     if (!meansNothingThere(errno)) return errno;
@@ -947,7 +851,7 @@ int copyOver(String source, FileIdentity sourceEntry, const FileSeen& read, bool
   given->file = identityOf(closed);
   given->source =
       judgeSource(source, sourceEntry, read, moment, &given->lookFailure, &given->sourceSeen);
-  if (hidden && unchanged && given->source == Sameness::kGone) given->source = Sameness::kSame;
+  if (unchanged && given->source == Sameness::kGone) given->source = Sameness::kSame;
   // Again before each new try of its move refused as busy: where the source
   // shows another file since, or cannot be looked at, the copy goes; the
   // copy must still be at its hidden name.
@@ -960,7 +864,7 @@ int copyOver(String source, FileIdentity sourceEntry, const FileSeen& read, bool
     }
     given->source = judgeSourceAgain(source, sourceEntry, read, &given->sourceSeen, &judged,
                                      &given->lookFailure);
-    if (hidden && unchanged && given->source == Sameness::kGone) given->source = Sameness::kSame;
+    if (unchanged && given->source == Sameness::kGone) given->source = Sameness::kSame;
     return changeFound(*given);
   };
   if (holdsFileRead(*given)) {
@@ -980,20 +884,10 @@ int changeFound(const SecondName& given) {
   return given.source == Sameness::kGone ? ENOENT : kChangedWhileWaiting;
 }
 
-int giveSecondName(String source, FileIdentity sourceEntry, const FileSeen& read, bool hidden,
-                   String target, SecondName* given, LeftBehind* left) {
-  // A link or copy under a hidden name until it has its own, as one step to
-  // a signal.
+int copyToName(String source, FileIdentity sourceEntry, const FileSeen& read, String target,
+               SecondName* given, LeftBehind* left) {
+  // A copy under a hidden name until it has its own, as one step to a signal.
   InterruptHold hold;
-  // At the name itself when nothing is there: one step, and no other name.
-  int failure = linkNamed(source, target);
-  if (failure == 0) {
-    SecondNameLook look = lookAtSecondName(target, source, sourceEntry, read, given);
-    if (!holdsFileRead(*given)) undoLinkAtTarget(target, look, given, left);
-    return 0;
-  }
-  // The entry at `source`: the file that a link of it is, and what a copy
-  // takes. Gone, it is no longer the file read.
   struct stat st;
   if (::lstat(source, &st) != 0) {
     if (!meansNothingThere(errno)) return errno;
@@ -1001,18 +895,8 @@ int giveSecondName(String source, FileIdentity sourceEntry, const FileSeen& read
     given->source = Sameness::kGone;
     return 0;
   }
-  bool made = false;
-  if (failure == EEXIST) {
-    failure = makeThenRename(
-        source, sourceEntry, read, target, false,
-        [&](String name) { return linkNamed(source, name); }, &made, given, left);
-    if (failure == 0 || made) return failure;
-  }
-  // The file system cannot link (or not this file): a copy.
-  if (!S_ISLNK(st.st_mode)) return copyOver(source, sourceEntry, read, hidden, target, given, left);
-  return makeThenRename(
-      source, sourceEntry, read, target, true,
-      [&](String name) { return copySymbolicLink(source, name); }, &made, given, left);
+  if (S_ISLNK(st.st_mode)) return copySymbolicLinkOnto(source, sourceEntry, read, target, given, left);
+  return copyOver(source, sourceEntry, read, target, given, left);
 }
 
 namespace {

@@ -88,10 +88,8 @@ bool someInputHasOtherNames = false;
 
 // What a record's name holds.
 enum class Holding {
-  kPending,     // the run's text, complete, not in place yet
-  kOurs,        // the run's text, in place: `file`
-  kLeft,        // another's file that the run left there: `file`
-  kLeftUnseen,  // another's file that the run left there, not seen
+  kPending,  // the run's text, complete, not in place yet
+  kOurs,     // the run's text, in place: `file`
 };
 
 // What the run wrote: a record per file, and indexes into them by the entry
@@ -191,29 +189,11 @@ WrittenName writtenName(WrittenId id) {
   int length = static_cast<int>(record.forInput.last.size());
   return {{record.forInput.directory, copyBytes(record.forInput.last.data(), length)},
           copyBytes(record.inputName.data(), static_cast<int>(record.inputName.size())),
-          record.holds == Holding::kPending || record.holds == Holding::kOurs,
           id,
           record.backup};
 }
 
 WrittenRecord& recordAt(WrittenId id) { return writtenRecords[static_cast<std::size_t>(id)]; }
-
-// Whether a file system of any kind may take the two last parts for one
-// name: equal but for the case of ASCII letters, or either holding a byte
-// beyond ASCII or a '~', which schemes of folding, normalising or short
-// names beyond ASCII case may map.
-bool mayBeOneNameAnywhere(const std::string& a, const std::string& b) {
-  auto beyondAscii = [](const std::string& name) {
-    return std::any_of(name.begin(), name.end(), [](char c) {
-      return static_cast<unsigned char>(c) >= 0x80 || c == '~';
-    });
-  };
-  if (beyondAscii(a) || beyondAscii(b)) return true;
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return lowerAsciiChar(x) == lowerAsciiChar(y);
-         });
-}
 
 // Keeps a record by its spelling too, once its name holds a file (or
 // another's file was left there) and its entry is known.
@@ -226,7 +206,7 @@ void keepRecordSpelling(WrittenId id) {
 
 // Whether the record is one the run could not identify.
 bool isUnidentified(const WrittenRecord& record) {
-  return !record.entry || record.holds == Holding::kLeftUnseen;
+  return !record.entry;
 }
 
 // Gives the record the entry of its name, where its directory can be looked
@@ -267,7 +247,7 @@ void placeFile(WrittenId id, Holding holds, FileIdentity file) {
   record.file = file;
   for (WrittenId before = record.before; before != kNoRecord; before = recordAt(before).before) {
     const WrittenRecord& earlier = recordAt(before);
-    if (earlier.holds == Holding::kPending || earlier.holds == Holding::kLeftUnseen) continue;
+    if (earlier.holds == Holding::kPending) continue;
     auto known = writtenFiles.find(earlier.file);
     if (known != writtenFiles.end() && known->second == before) writtenFiles.erase(known);
     break;
@@ -278,16 +258,6 @@ void placeFile(WrittenId id, Holding holds, FileIdentity file) {
 
 void forgetIdentified() {
   std::erase_if(unidentified, [](WrittenId id) { return !isUnidentified(recordAt(id)); });
-}
-
-// Whether the file `found`, at the entry `entry`, may be another's file left
-// at the record's name: at that name itself (by any spelling a file system
-// may fold), or anywhere on its device where the file has other names.
-bool mayBeLeftThere(const WrittenRecord& record, const EntryName& entry, const FileStatus& found) {
-  const EntryKey& left = *record.entry;
-  if (found.links > 1 && found.device == left.directory.device) return true;
-  return sameIdentity(entry.directory, left.directory) &&
-         mayBeOneNameAnywhere(left.last, entry.last);
 }
 
 // Records a name as an input's; false when its directory cannot be looked at.
@@ -393,7 +363,7 @@ bool ownTextAt(String name, const FileRead& read, WrittenId* record) {
   EntryName entry;
   WrittenName written;
   if (!entryToTellByContent(name, read, &entry) || !writtenAt(entry, &written) ||
-      !written.ours || recordAt(written.record).kept < 0) {
+      recordAt(written.record).kept < 0) {
     return false;
   }
   *record = written.record;
@@ -464,7 +434,7 @@ FileRead* openCollectedInput(String name, String* refusal) {
     // is read again.
     if (verdict != Sameness::kAnother && placedAt(name)) verdict = Sameness::kAnother;
     WrittenName written;
-    bool ours = recordOf(read->record, &written) && written.ours;
+    bool ours = recordOf(read->record, &written);
     if (verdict == Sameness::kAnother && !ours) ours = isOwnTextBySpelling(name, *read);
     // Where the read that was to tell the run's text failed, that is said:
     // it tells no change.
@@ -530,18 +500,6 @@ void noteWritten(String path, String inputName, FileIdentity file) {
   notePlaced(noteWriting(path, inputName), file);
 }
 
-void noteLeftThere(WrittenId record, const FileIdentity* file) {
-  if (file != nullptr) {
-    placeFile(record, Holding::kLeft, *file);
-    return;
-  }
-  WrittenRecord& left = recordAt(record);
-  left.holds = Holding::kLeftUnseen;
-  keepRecordSpelling(record);
-  // A record whose entry is not known is on that list already.
-  if (left.entry) unidentified.push_back(record);
-}
-
 bool writtenAt(const EntryName& entry, WrittenName* written) {
   auto found = writtenEntries.find(viewOf(entry));
   if (found == writtenEntries.end()) return false;
@@ -593,7 +551,7 @@ bool wroteInto(FileIdentity directory) { return writtenDirectories.count(directo
 
 PassAnswer passOver(const FileRead* read, String name, const EntryName& own,
                     const WrittenName& written) {
-  if (!written.ours || !sameEntry(written.forInput, own)) return {Pass::kRefuse};
+  if (!sameEntry(written.forInput, own)) return {Pass::kRefuse};
   if (!keepsBackups()) return {};
   // The file read is a new text of an earlier pass over this input, whose
   // original stands at a backup: where that is at this name, by its entry
@@ -615,32 +573,19 @@ PassAnswer passOver(const FileRead* read, String name, const EntryName& own,
 
 bool someNameUnidentified() { return !unidentified.empty(); }
 
-int findUnidentified(const EntryName& entry, const FileStatus& found, bool* isIt,
-                     WrittenName* written, String* unlooked) {
-  *isIt = false;
-  int failure = 0;
+bool findUnidentified(const EntryName& entry, WrittenName* written) {
+  bool isIt = false;
   for (WrittenId id : std::vector<WrittenId>(unidentified)) {
-    WrittenRecord& record = recordAt(id);
-    // A name whose entry is told now is found by it from now on; until then
-    // its file, where it is in place, is found by the look at the name.
-    if (!record.entry && !identifyEntry(id)) continue;
-    if (record.holds != Holding::kLeftUnseen) {
-      *isIt = keyOf(entry) == *record.entry;
-    } else if (mayBeLeftThere(record, entry, found)) {
-      FileStatus there;
-      if (statEntryInto(record.path.c_str(), &there)) {
-        placeFile(id, Holding::kLeft, identityOf(there));
-        *isIt = sameIdentity(identityOf(there), identityOf(found));
-      } else if (!meansNothingThere(errno)) {
-        failure = errno;
-        *unlooked = copyBytes(record.path.data(), static_cast<int>(record.path.size()));
-      }
+    // A name whose entry is told now is found by it from now on.
+    if (!recordAt(id).entry && !identifyEntry(id)) continue;
+    isIt = keyOf(entry) == *recordAt(id).entry;
+    if (isIt) {
+      *written = writtenName(id);
+      break;
     }
-    if (*isIt) *written = writtenName(id);
-    if (*isIt || failure != 0) break;
   }
   forgetIdentified();
-  return failure;
+  return isIt;
 }
 
 namespace {

@@ -195,8 +195,6 @@ String heldText(Held held) {
       return "what came back from";
     case Held::kCameOut:
       return "what came out of";
-    case Held::kWasAt:
-      return "what was at";
   }
   return "";
 }

@@ -143,11 +143,10 @@ Sameness lookAtInput(const Replacement& r, int* failure, bool fresh = false) {
 }
 
 // The input is left as it is, for the reason `failure` (0: it changed since
-// it was read), or since its backup, made at `removed`, was removed as it was
-// made; its new text goes, where it is not closed yet. False where the new
-// text stays under a hidden name, which is said.
-bool refuse(Replacement& r, int failure, String removed = nullptr) {
-  if (refusalReport != nullptr) refusalReport(r.target, failure, removed);
+// it was read); its new text goes, where it is not closed yet. False where
+// the new text stays under a hidden name, which is said.
+bool refuse(Replacement& r, int failure) {
+  if (refusalReport != nullptr) refusalReport(r.target, failure);
   ++refusedReplacements;
   return discardOrSay(&r.file, r.target);
 }
@@ -495,7 +494,7 @@ bool removeWhatCameOut(const Replacement& r, const char* name, const CameOut& ou
 
 // Moves what came out of the input's name to the backup's name; to a backup
 // name on another file system (by way of the extension), as a copy, which
-// takes the name only where it is of the file read (`giveSecondName`), after
+// takes the name only where it is of the file read (`copyToName`), after
 // which what came out goes. 0 with *backup the step's verdict and the file
 // now at the backup's name, or the errno value of the failure; what stays
 // under a temporary name is named in *left. The backup's name can be a name
@@ -533,7 +532,7 @@ int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out
                            left, judgeAgain(stillRead));
   if (backup->source != Sameness::kSame) return 0;
   if (failure != EXDEV) return failure;
-  failure = giveSecondName(temporary, entry, seenAsRead(r), true, r.backupName, backup, left);
+  failure = copyToName(temporary, entry, seenAsRead(r), r.backupName, backup, left);
   if (failure != 0 || !holdsFileRead(*backup)) return failure;
   FileSeen read = seenAsRead(r);
   removeLeftBehind(temporary, &entry, 0, left, {&read, Moment::kMoved, false});
@@ -955,7 +954,7 @@ void joinReplacements(const NewFile& file, const Replacing& names, FileRead* rea
   r.backupName = names.backupName;
   r.backupRecord = names.backupRecord;
   WrittenName written;
-  r.readWritten = read != nullptr && recordOf(read->record, &written) && written.ours;
+  r.readWritten = read != nullptr && recordOf(read->record, &written);
   r.keptBackup = read != nullptr ? read->keptBackup : kNoRecord;
   r.bytesWritten = bytesWritten;
   r.bytesWrittenLength = bytes;

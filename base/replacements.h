@@ -16,13 +16,11 @@ void reportFailure(String start, String name, int failure, String after = "'");
 // name it was for.
 enum class Held {
   kNewText,   // "the new text of"
-  kOriginal,  // "the original of": the input's file, a second name or a copy of it
+  kOriginal,  // "the original of": the input's file, or a copy of it
   kCameBack,  // "what came back from": out of the input's name by the exchange
               // back, which may be a save made meanwhile
-  kCameOut,   // "what came out of": out of the input's name by the exchange,
-              // not known to be the original
-  kWasAt,     // "what was at": a second name of what the input's name held,
-              // not known to be the file read
+  kCameOut,   // "what came out of": out of the input's name (by the exchange,
+              // or moved aside), not known to be the original
 };
 
 // A temporary name that a failure left behind (`LeftBehind`), which holds

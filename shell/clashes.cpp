@@ -76,12 +76,8 @@ bool mayReplaceWritten(String name, String inputName, base::FileRead* read,
     if (read != nullptr) read->keptBackup = answer.keptBackup;
     return true;
   }
-  if (written.ours) {
-    reportCannotWrite(name, inputName, "': it was written for '", written.inputName,
-                      "' in this run.\n");
-  } else {
-    reportCannotWrite(name, inputName, "': it holds what was at '", written.inputName, "'.\n");
-  }
+  reportCannotWrite(name, inputName, "': it was written for '", written.inputName,
+                    "' in this run.\n");
   return false;
 }
 
@@ -137,18 +133,8 @@ bool mayReplaceWhatItLeadsTo(String name, const base::EntryName& entry, String i
     return mayReplaceWritten(name, inputName, read, own, written);
   }
   // A name the run wrote without identifying it may be this one.
-  if (base::someNameUnidentified()) {
-    bool isIt = false;
-    String unlooked = nullptr;
-    if (int failure = base::findUnidentified(entry, *found, &isIt, &written, &unlooked);
-        failure != 0) {
-      reportCannotWrite(name, inputName, "': it may be '", unlooked,
-                        "', which could not be looked at: ");
-      base::writeStringToMessages(base::systemReason(failure));
-      base::writeStringToMessages(".\n");
-      return false;
-    }
-    if (isIt) return mayReplaceWritten(name, inputName, read, own, written);
+  if (base::someNameUnidentified() && base::findUnidentified(entry, &written)) {
+    return mayReplaceWritten(name, inputName, read, own, written);
   }
   if (checkingInputs && base::isInputFile(file) &&
       !isOtherNameOfInput(file, entry, inputName, own)) {

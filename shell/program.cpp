@@ -95,18 +95,12 @@ void reportTooLarge(String name) {
 }
 
 // A text that did not replace its input, which is left as it is.
-void reportReplacementRefused(String target, int failure, String removed) {
+void reportReplacementRefused(String target, int failure) {
   base::writeStringToMessages("Cannot write '");
   base::writeStringToMessages(target);
   base::writeStringToMessages("': ");
-  if (removed != nullptr) {
-    base::writeStringToMessages("'");
-    base::writeStringToMessages(removed);
-    base::writeStringToMessages("' was removed as its backup was made");
-  } else {
-    base::writeStringToMessages(failure == 0 ? "it changed while it was beautified"
-                                             : base::systemReason(failure));
-  }
+  base::writeStringToMessages(failure == 0 ? "it changed while it was beautified"
+                                           : base::systemReason(failure));
   base::writeStringToMessages(".\n");
 }
 

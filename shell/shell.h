@@ -121,8 +121,7 @@ void noteInputsOfRun(StringList inputs);
 // True when the input's output may be written; otherwise prints "Cannot
 // write '<path>' for '<input>': it is an input of this run.", "...: it was
 // written for '<other input>' in this run." or "...: <reason>." for a look at
-// the name that failed; "...: it holds what was at '<input>'." for another's
-// file that the run left at a backup's name; "Cannot write '<input>' for
+// the name that failed; "Cannot write '<input>' for
 // '<input>': it was written for '<other input>' in this run." for an input
 // not read again by another spelling. Where the run wrote the name, the pass
 // decides too whether the input keeps the backup of the file read

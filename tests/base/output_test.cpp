@@ -300,7 +300,7 @@ TEST_F(OutputTest, RunEndingInTheMiddleOfAFileLeavesNoPartialOutput) {
 
 // The refusals reported, as "<target>: <failure>" lines.
 std::string refusals;
-void noteRefusal(String target, int failure, String) {
+void noteRefusal(String target, int failure) {
   refusals += std::string(target) + ": " + std::to_string(failure) + "\n";
 }
 
