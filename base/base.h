@@ -902,20 +902,23 @@ void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBe
 // Moves the entry at `source` to a temporary name beside it drawn now
 // (`temporaryNameBeside`, into `fresh`), which nothing else holds: drawn
 // anew where a file system that refuses to replace a name
-// (RENAME_NOREPLACE) finds one there. 0, or the errno value of the failure.
-// Allocates nothing.
-int moveToFreshName(String source, char (&fresh)[kTemporaryNameBytes], JudgeAgain again);
+// (RENAME_NOREPLACE) finds one there. `device`: the directory's (0 where not
+// known), which answers for the steps it offers. 0, or the errno value of
+// the failure. Allocates nothing.
+int moveToFreshName(String source, std::uint64_t device, char (&fresh)[kTemporaryNameBytes],
+                    JudgeAgain again);
 // Moves the run's file `file` at `source` to `target` where nothing is at
 // `target` (EEXIST where something is): in one step where the file system
 // offers a rename that refuses a name taken (RENAME_NOREPLACE), or else a
 // hard link, which refuses one too, after which the source's name goes as
-// the file the run put there (`removeLeftBehind`, as `owned` says; what
-// stays is named in *left); where it offers neither, a rename just after a
-// look at `target`, which leaves an instant in which a file made at the
-// target is replaced. 0, or the errno value of the failure. Allocates
-// nothing.
+// the file the run put there (`removeLeftBehind`, as `owned` says, a
+// verdict just made standing only where no wait came between; what stays is
+// named in *left); where it offers neither, a rename just after a look at
+// `target`, which leaves an instant in which a file made at the target is
+// replaced. `device` as above. 0, or the errno value of the failure.
+// Allocates nothing.
 int moveToFreeName(String source, FileIdentity file, const OwnedAs& owned, String target,
-                   LeftBehind* left, JudgeAgain again);
+                   std::uint64_t device, LeftBehind* left, JudgeAgain again);
 
 // The access ACL (system.posix_acl_access) of a file as it was read:
 // `length` bytes at `bytes`, none where `length` is 0 (the file has none, or
@@ -999,8 +1002,17 @@ bool flushesOncePerGroupOn(int descriptor);
 enum class Offer {
   kTellingNumbers,    // numbers that tell files apart (not `numbersMayNotTell`)
   kOneFlushPerGroup,  // one flush that serves its new files (`flushesOncePerGroup`)
+  // Steps learned rather than asked: offered until a try shows they are not
+  // (`noteNotOffered`), so that a device that refuses one is not asked for
+  // it once per file (a FUSE server answers each such try).
+  kExchange,          // two names exchanged in one step (RENAME_EXCHANGE)
+  kRenameNoReplace,   // a rename that refuses a name taken (RENAME_NOREPLACE)
+  kHardLinks,         // hard links
 };
-bool deviceOffers(std::uint64_t device, Offer offer, int descriptor, String path = nullptr);
+bool deviceOffers(std::uint64_t device, Offer offer, int descriptor = -1,
+                  String path = nullptr);
+// The device showed that it does not offer `offer`, a step learned.
+void noteNotOffered(std::uint64_t device, Offer offer);
 // How many files the process may have open at once (INT_MAX: no limit).
 int openFilesLimit();
 

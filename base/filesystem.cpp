@@ -601,21 +601,35 @@ bool isLinkUnsupported(int failure) {
 }
 
 // Renames `source` to `target` in one step that refuses an existing target
-// (EEXIST): 0, the errno value of the failure, or ENOSYS where the file
-// system offers no such rename.
-int renameRefusingTarget(String source, String target) {
+// (EEXIST), on the device `device`: 0, the errno value of the failure, or
+// ENOSYS where the file system offers no such rename.
+int renameRefusingTarget(String source, String target, std::uint64_t device) {
+  if (!deviceOffers(device, Offer::kRenameNoReplace)) return ENOSYS;
   if (::renameat2(AT_FDCWD, source, AT_FDCWD, target, RENAME_NOREPLACE) == 0) return 0;
-  return isExchangeUnsupported(errno) ? ENOSYS : errno;
+  if (!isExchangeUnsupported(errno)) return errno;
+  noteNotOffered(device, Offer::kRenameNoReplace);
+  return ENOSYS;
+}
+
+// Links `source` at `target`, where the device `device` takes hard links: 0,
+// the errno value of the failure, or ENOSYS where it takes none.
+int linkRefusingTarget(String source, String target, std::uint64_t device) {
+  if (!deviceOffers(device, Offer::kHardLinks)) return ENOSYS;
+  if (::linkat(AT_FDCWD, source, AT_FDCWD, target, 0) == 0) return 0;
+  if (!isLinkUnsupported(errno)) return errno;
+  noteNotOffered(device, Offer::kHardLinks);
+  return ENOSYS;
 }
 
 }  // namespace
 
-int moveToFreshName(String source, char (&fresh)[kTemporaryNameBytes], JudgeAgain again) {
+int moveToFreshName(String source, std::uint64_t device, char (&fresh)[kTemporaryNameBytes],
+                    JudgeAgain again) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     if (!temporaryNameBeside(source, fresh)) return ENAMETOOLONG;
     int failure = retriedWhileBusy(
         [&] {
-          int refused = renameRefusingTarget(source, fresh);
+          int refused = renameRefusingTarget(source, fresh, device);
           // A name drawn just now from the random source: no one else knows
           // it, so a plain rename stands in where none refuses a name taken.
           if (refused != ENOSYS) return refused;
@@ -628,19 +642,22 @@ int moveToFreshName(String source, char (&fresh)[kTemporaryNameBytes], JudgeAgai
 }
 
 int moveToFreeName(String source, FileIdentity file, const OwnedAs& owned, String target,
-                   LeftBehind* left, JudgeAgain again) {
+                   std::uint64_t device, LeftBehind* left, JudgeAgain again) {
   bool linked = false;
+  bool waited = false;
+  auto judgedAgain = [&] {
+    waited = true;
+    return again();
+  };
   int failure = retriedWhileBusy(
       [&] {
-        int refused = renameRefusingTarget(source, target);
+        int refused = renameRefusingTarget(source, target, device);
         if (refused != ENOSYS) return refused;
         // A hard link refuses an existing name too; the source's name then
         // goes, as the run's file.
-        if (::linkat(AT_FDCWD, source, AT_FDCWD, target, 0) == 0) {
-          linked = true;
-          return 0;
-        }
-        if (!isLinkUnsupported(errno)) return errno;
+        int unlinked = linkRefusingTarget(source, target, device);
+        linked = unlinked == 0;
+        if (unlinked != ENOSYS) return unlinked;
         // Where neither is offered, the look before the rename leaves an
         // instant in which a file made at the target is replaced.
         struct stat there;
@@ -648,11 +665,13 @@ int moveToFreeName(String source, FileIdentity file, const OwnedAs& owned, Strin
         if (!meansNothingThere(errno)) return errno;
         return std::rename(source, target) == 0 ? 0 : errno;
       },
-      again);
+      judgeAgain(judgedAgain));
   if (linked) {
-    // It has another name now, which its status shows.
+    // It has another name now, which its status shows; where no wait came
+    // between, a verdict the caller made just before stands.
     OwnedAs linkedOwned = owned;
     linkedOwned.moment = Moment::kLinked;
+    linkedOwned.justJudged = owned.justJudged && !waited;
     removeLeftBehind(source, &file, 0, left, linkedOwned);
   }
   return failure;
@@ -979,7 +998,7 @@ namespace {
 
 // The answers of each device asked: unknown (-1), no (0) or yes (1), one
 // per `Offer`.
-using Answers = std::array<std::int8_t, 2>;
+using Answers = std::array<std::int8_t, 5>;
 std::unordered_map<std::uint64_t, Answers> deviceAnswers;
 const RunStateForgetter forgetting{[] { deviceAnswers.clear(); }};
 
@@ -993,11 +1012,19 @@ bool askDevice(Offer offer, int descriptor, String path) {
 }  // namespace
 
 bool deviceOffers(std::uint64_t device, Offer offer, int descriptor, String path) {
-  if (device == 0) return askDevice(offer, descriptor, path);
-  auto known = deviceAnswers.try_emplace(device, Answers{-1, -1}).first;
+  bool learned = offer != Offer::kTellingNumbers && offer != Offer::kOneFlushPerGroup;
+  if (device == 0) return learned || askDevice(offer, descriptor, path);
+  auto known = deviceAnswers.try_emplace(device, Answers{-1, -1, -1, -1, -1}).first;
   std::int8_t& answer = known->second[static_cast<std::size_t>(offer)];
+  if (learned) return answer != 0;
   if (answer < 0) answer = askDevice(offer, descriptor, path) ? 1 : 0;
   return answer == 1;
+}
+
+void noteNotOffered(std::uint64_t device, Offer offer) {
+  if (device == 0) return;
+  deviceAnswers.try_emplace(device, Answers{-1, -1, -1, -1, -1})
+      .first->second[static_cast<std::size_t>(offer)] = 0;
 }
 
 DirectoryListing* openDirectory(String path) {

@@ -697,8 +697,8 @@ bool moveBack(const Replacement& r, const char* from, bool isFileRead) {
     contentOf({.name = from}, &owned.kept);
   }
   LeftBehind left;
-  int failure =
-      moveToFreeName(from, identityOf(shown.seen), owned, r.target, &left, judgeAgain(shown));
+  int failure = moveToFreeName(from, identityOf(shown.seen), owned, r.target, deviceOf(r), &left,
+                               judgeAgain(shown));
   if (failure == EEXIST) sayLeftAt(r, from);
   if (failure != 0 && failure != EEXIST) sayNotBack(r, from, failure);
   bool nothingLeft = reportLeftBehind(left, isFileRead ? Held::kOriginal : Held::kCameOut, r.target);
@@ -770,7 +770,7 @@ struct AsideJudgedAgain {
 bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus& newText) {
   char aside[kTemporaryNameBytes];
   InputJudgedAgain input{r};
-  if (int failure = moveToFreshName(r.target, aside, judgeAgain(input)); failure != 0) {
+  if (int failure = moveToFreshName(r.target, deviceOf(r), aside, judgeAgain(input)); failure != 0) {
     bool refused = input.stopped || meansNothingThere(failure);
     if (refused) {
       refuse(r, input.stopped ? input.refusal() : 0);
@@ -790,7 +790,9 @@ bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus&
     return removeNewText(r, temporary, newText) && back;
   }
   NewTextJudgedAgain newTextAgain(r, temporary, newText);
-  OwnedAs newTextOwned{.seen = &newTextAgain.seen, .moment = Moment::kMoved};
+  // No process holds the new text's hidden name, nor reaches it by its
+  // name: as it was closed, it was the run's.
+  OwnedAs newTextOwned{.seen = &newTextAgain.seen, .moment = Moment::kMoved, .justJudged = true};
   SecondName backup{};
   LeftBehind backupLeft;
   const char* originalAt = aside;
@@ -815,7 +817,7 @@ bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus&
     if (gone) {
       LeftBehind movedLeft;
       int failure = moveToFreeName(temporary, identityOf(newText), newTextOwned, r.target,
-                                   &movedLeft, judgeAgain(newTextAgain));
+                                   deviceOf(r), &movedLeft, judgeAgain(newTextAgain));
       if (failure == 0) {
         noteCompleted(r, newText, nullptr);
         sayOriginalRemoved(r, aside);
@@ -841,8 +843,8 @@ bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus&
     return reason;
   };
   LeftBehind movedLeft;
-  int failure = moveToFreeName(temporary, identityOf(newText), newTextOwned, r.target, &movedLeft,
-                               judgeAgain(again));
+  int failure = moveToFreeName(temporary, identityOf(newText), newTextOwned, r.target,
+                               deviceOf(r), &movedLeft, judgeAgain(again));
   // What stays under a hidden name is said after what happened.
   auto saidLeft = [&] {
     bool original = reportLeftBehind(backupLeft, Held::kOriginal, r.target);
@@ -902,6 +904,10 @@ bool completeReplacement(Replacement& r) {
     reportNewFileFailure(step, r.target, failure, left);
     return false;
   }
+  // A device that refused the exchange once is not asked again.
+  if (!deviceOffers(deviceOf(r), Offer::kExchange)) {
+    return completeByRenaming(r, temporary, newText);
+  }
   // Before each new try of an exchange refused as busy, the new text must
   // still be at its hidden name, and the input's name is judged again as
   // just before the first.
@@ -917,7 +923,10 @@ bool completeReplacement(Replacement& r) {
     refuse(r, input.refusal());
     return removeNewText(r, temporary, newText);
   }
-  if (isExchangeUnsupported(failure)) return completeByRenaming(r, temporary, newText);
+  if (isExchangeUnsupported(failure)) {
+    noteNotOffered(deviceOf(r), Offer::kExchange);
+    return completeByRenaming(r, temporary, newText);
+  }
   // Nothing at the input's name any more: it changed.
   if (meansNothingThere(failure)) {
     refuse(r, 0);
