@@ -599,19 +599,26 @@ TEST_F(Saves, ASaveOfTheRunsTextBetweenTwoPassesIsNotTakenForIt) {
 // passes over a name that gets it is another file, not the run's text that
 // had it (its second pass replaced the text of a.java first, with a backup
 // made; a backup taken for this save would take the place of the one that
-// holds b.java's original), nor the file collected (removed under
-// -nobackup): it is refused as changed since it was collected, and stays.
-// So is a save that removed the run's text itself and wrote the name anew,
-// its file taking the number the text had: its size and time are its own.
+// holds b.java's original), nor the first of two outputs the run wrote for
+// an input named twice, nor the file collected (removed under -nobackup),
+// also where the latest text for the name never took it (its pass refused
+// for a save) but an earlier one did: it is refused as changed since it was
+// collected, and stays. So is a save that removed the run's text itself and
+// wrote the name anew, its file taking the number the text had: its size
+// and time are its own.
 TEST_F(Saves, ASaveThatTookTheNumberOfAFileTheRunLetGoIsAnotherFile) {
   const std::string saved = kNext + "// saved\n";
   struct Row {
     const char* what;
     std::vector<std::string> args;  // "<p>" the row's directory
-    std::string second;             // the name of the second pass saved before its open
+    std::string second;             // the name of the pass refused
     Texts after;
     std::string how = "reused";     // the save (see the failure library)
     std::vector<std::string> settings = {};  // more of the failure library's
+    // The setting that makes the save ("": just before the open of
+    // `second`), and what is said before the refusal.
+    std::string saveAt = "";
+    std::string said = "";
   } rows[] = {
       {"the run's text replaced, a backup made",
        {"-overwrite", "<p>a.java", "<p>./a.java", "<p>b.java", "<p>./b.java"},
@@ -622,6 +629,20 @@ TEST_F(Saves, ASaveThatTookTheNumberOfAFileTheRunLetGoIsAnotherFile) {
         {"b.java.quirma", kOriginal}}},
       {"the original removed", {"-overwrite", "-nobackup", "<p>a.java", "<p>./a.java"},
        "<p>./a.java", {{"a.java", saved}}},
+      // The second pass read the run's text, and is refused for the save
+      // that took the name right after its open.
+      {"the original removed, the pass between refused",
+       {"-overwrite", "-nobackup", "<p>a.java", "<p>./a.java", "<p>././a.java"},
+       "<p>././a.java",
+       {{"a.java", saved}},
+       "reused",
+       {},
+       "QUIRMA_SAVE_AFTER_OPEN=<p>./a.java",
+       "Cannot write '<p>./a.java': it changed while it was beautified.\n"},
+      {"an output written again", {"<p>a.java", "<p>./a.java", "<p>b.java"}, "<p>b.java",
+       {{"a.java", kOriginal},
+        {"a.java.quirma", kNext},
+        {"b.java", kOriginal + "// saved\n"}}},
       {"the run's text removed and written anew",
        {"-overwrite", "<p>a.java", "<p>./a.java"},
        "<p>./a.java",
@@ -646,14 +667,17 @@ TEST_F(Saves, ASaveThatTookTheNumberOfAFileTheRunLetGoIsAnotherFile) {
     if (row.after.count("b.java") != 0) writeFile(place + "b.java", kOriginal);
     std::string second = placedIn(place, row.second);
     std::vector<std::string> settings = row.settings;
-    settings.push_back("QUIRMA_SAVE_BEFORE_OPEN=" + second + ":" + row.how);
+    std::string saveAt =
+        row.saveAt.empty() ? "QUIRMA_SAVE_BEFORE_OPEN=" + second : placedIn(place, row.saveAt);
+    settings.push_back(saveAt + ":" + row.how);
     Result r = run(placedIn(place, row.args), settings);
     if (r.err.find("QUIRMA_SAVE: ") != std::string::npos) {
       GTEST_SKIP() << "this file system gives a freed number to no new file: " << r.err;
     }
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "Cannot process '" + second + "': changed since it was collected.\n"
-                     "Unable to beautify file '" + second + "'\n");
+    EXPECT_EQ(r.err, placedIn(place, row.said) + "Cannot process '" + second +
+                         "': changed since it was collected.\n"
+                         "Unable to beautify file '" + second + "'\n");
     EXPECT_EQ(textsIn(place), row.after);
   }
 }
