@@ -1423,7 +1423,7 @@ struct FileRead {
   FileStatus status{};
   WrittenId record = kNoRecord;      // where the run wrote the file: its record (`wroteFile`)
   int recordUnread = 0;  // the errno value of a read that was to tell that, and failed
-  WrittenId keptBackup = kNoRecord;  // the backup of its original that its pass keeps
+  WrittenId standingBackup = kNoRecord;  // the backup of its original that its pass keeps
   // Its access ACL, read through its descriptor when an output first asks
   // for it (`accessAclOf`).
   bool aclRead = false;
@@ -1474,13 +1474,13 @@ void endPassOver(FileRead* read);
 // another input, or another's file, is refused; a backup that holds the
 // original of the file read (the new text of an earlier pass over this
 // input) is kept, rather than made again over it, also where a look at the
-// name cannot tell whether it holds it (`keptBackup`, its record); otherwise
+// name cannot tell whether it holds it (`standingBackup`, its record); otherwise
 // the name is written anew. The caller records a kept backup on the file
 // read, for the pass to take.
 enum class Pass { kWrite, kKeepBackup, kRefuse };
 struct PassAnswer {
   Pass pass = Pass::kWrite;
-  WrittenId keptBackup = kNoRecord;
+  WrittenId standingBackup = kNoRecord;
 };
 PassAnswer passOver(const FileRead* read, String name, const EntryName& own,
                     const WrittenName& written);
@@ -1559,7 +1559,7 @@ void writeOutputBytes(const char* bytes, int n);
 // run ("Failed to back up file '<input>' as '<backup>': <reason>; aborted.",
 // status 1) with that input as it was. No backup is made where the pass
 // over the file read keeps the one that holds its original
-// (`FileRead::keptBackup`).
+// (`FileRead::standingBackup`).
 void closeOutput();
 // Looks at what the output for an input will replace (links followed), for
 // `openOutput` to take rather than look again: 0, or the errno value of a

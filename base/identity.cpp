@@ -103,7 +103,7 @@ struct WrittenRecord {
   FileIdentity file;
   WrittenId backup;  // a new text's: the record of its input's backup
   bool spelled;      // kept by its spelling too (`keepSpelling`)
-  int kept;          // what was kept of its file, in `keptContents`; -1: nothing
+  int contentIndex;  // what was kept of its file, in `keptContents`; -1: nothing
   WrittenId before;  // the record of its entry before it (kNoRecord: none)
   // Its file's status as the run closed it, where the caller gave it.
   bool placedKnown;
@@ -343,7 +343,7 @@ namespace {
 // set, or the errno value of a look or read that failed.
 int readHoldsKept(const FileRead& read, WrittenId id, bool* holds) {
   *holds = false;
-  int kept = recordAt(id).kept;
+  int kept = recordAt(id).contentIndex;
   if (kept < 0) return 0;
   return holdsKeptContent(keptContents[static_cast<std::size_t>(kept)],
                           {.descriptor = read.descriptor}, holds);
@@ -363,7 +363,7 @@ bool ownTextAt(String name, const FileRead& read, WrittenId* record) {
   EntryName entry;
   WrittenName written;
   if (!entryToTellByContent(name, read, &entry) || !writtenAt(entry, &written) ||
-      recordAt(written.record).kept < 0) {
+      recordAt(written.record).contentIndex < 0) {
     return false;
   }
   *record = written.record;
@@ -493,7 +493,7 @@ void notePlaced(WrittenId record, FileIdentity file, WrittenId backup, const Kep
     at = static_cast<int>(keptContents.size());
     keptContents.push_back(kept);
   }
-  recordAt(record).kept = at;
+  recordAt(record).contentIndex = at;
 }
 
 void noteWritten(String path, String inputName, FileIdentity file) {
@@ -530,9 +530,9 @@ bool wroteFileOpened(int descriptor, const FileStatus& opened, bool numbersTell,
   // close.)
   if (numbersTell && record.placedKnown) {
     if (!sameKindSizeAndTime(opened, record.placed)) return false;
-    if (hasWholeSecondTimes(record.placed) && record.kept >= 0) {
+    if (hasWholeSecondTimes(record.placed) && record.contentIndex >= 0) {
       bool holds = false;
-      const KeptContent& kept = keptContents[static_cast<std::size_t>(record.kept)];
+      const KeptContent& kept = keptContents[static_cast<std::size_t>(record.contentIndex)];
       *unread = holdsKeptContent(kept, {.descriptor = descriptor}, &holds);
       if (*unread != 0 || !holds) return false;
     }

@@ -290,7 +290,7 @@ String outputPathFor(String inputName, const FileRead* read) {
   writing.input = inputName;
   // The backup that holds the original of the file read stays, where the
   // pass over it keeps it.
-  writing.makesBackup = keepsBackups() && (read == nullptr || read->keptBackup == kNoRecord);
+  writing.makesBackup = keepsBackups() && (read == nullptr || read->standingBackup == kNoRecord);
   // The input's identity is taken before anything replaces its file.
   if (writing.makesBackup || recordsOutputs()) inputStatus(inputName);
   // A canonical form is its own canonical form.

@@ -27,7 +27,7 @@ struct Replacement {
   String backupName;         // null when no backup is made
   WrittenId textRecord;      // the run's records of the two names (kNoRecord: none)
   WrittenId backupRecord;
-  WrittenId keptBackup;      // the backup of the file read, which stands instead
+  WrittenId standingBackup;      // the backup of the file read, which stands instead
   bool readWritten;          // the file read is a text the run wrote, not the original
   bool hasTargetEntry;
   EntryName targetEntry;
@@ -176,7 +176,7 @@ void noteBackup(const Replacement& r, const FileIdentity& file) {
 // nothing.
 void noteCompleted(const Replacement& r, const FileStatus& newText, const FileIdentity* backup) {
   if (runEnding) return;
-  WrittenId backupRecord = r.keptBackup;
+  WrittenId backupRecord = r.standingBackup;
   if (backup != nullptr) {
     noteBackup(r, *backup);
     backupRecord = r.backupRecord;
@@ -749,6 +749,144 @@ struct AsideJudgedAgain {
   }
 };
 
+// A replacement where no exchange is offered, in its steps, and what each
+// leaves for the next (see completeByRenaming). Each answers whether the
+// replacement goes on, and where it does not, *done what completeReplacement
+// answers: false where the run is to end.
+struct ByRenaming {
+  Replacement& r;
+  const char* temporary;
+  const FileStatus& newText;
+  char aside[kTemporaryNameBytes];
+  CameOut out{};
+  SecondName backup{};
+  LeftBehind backupLeft;
+  NewTextJudgedAgain newTextAgain;
+  // No process holds the new text's hidden name, nor reaches it by its
+  // name: as it was closed, it was the run's.
+  OwnedAs newTextOwned;
+
+  ByRenaming(Replacement& replacement, const char* hidden, const FileStatus& closed)
+      : r(replacement), temporary(hidden), newText(closed), newTextAgain(r, hidden, closed),
+        newTextOwned{.seen = &newTextAgain.seen, .moment = Moment::kMoved, .justJudged = true} {}
+
+  // What the input's name holds goes aside, refused as busy tried again
+  // while the name shows the file read by its status (`InputJudgedAgain`),
+  // and is judged there whole; anything but the file read goes back.
+  bool movedAside(bool* done) {
+    InputJudgedAgain input{r};
+    if (int failure = moveToFreshName(r.target, deviceOf(r), aside, judgeAgain(input));
+        failure != 0) {
+      bool refused = input.stopped || meansNothingThere(failure);
+      if (refused) {
+        refuse(r, input.stopped ? input.refusal() : 0);
+      } else {
+        reportFailure("Failed to rename the new text to '", r.target, failure);
+      }
+      *done = removeNewText(r, temporary, newText) && refused;
+      return false;
+    }
+    int lookFailure = 0;
+    Sameness verdict = judgeCameOut(r, aside, &out, &lookFailure);
+    if (verdict == Sameness::kSame) return true;
+    refuse(r, verdict == Sameness::kNotSeen ? lookFailure : 0);
+    // Gone from its hidden name (removed by another's hand), it goes back
+    // nowhere.
+    bool back = verdict == Sameness::kGone || moveBack(r, aside, false);
+    *done = removeNewText(r, temporary, newText) && back;
+    return false;
+  }
+
+  // What came aside takes the backup's name (`moveToBackup`); where it
+  // cannot, it goes back. Gone from its hidden name before a copy to
+  // another file system could be made of it, the new text takes the empty
+  // name all the same.
+  bool movedOnToBackup(bool* done) {
+    int backupFailure = moveToBackup(r, aside, out, &backup, &backupLeft);
+    bool gone = backupFailure == 0 && backup.source == Sameness::kGone;
+    if (backupFailure == 0 && !gone && holdsFileRead(backup)) return true;
+    if (gone) {
+      LeftBehind movedLeft;
+      int failure = moveToFreeName(temporary, identityOf(newText), newTextOwned, r.target,
+                                   deviceOf(r), &movedLeft, judgeAgain(newTextAgain));
+      if (failure == 0) {
+        noteCompleted(r, newText, nullptr);
+        sayOriginalRemoved(r, aside);
+      } else {
+        reportFailure("Failed to rename the new text to '", r.target, failure);
+        removeNewText(r, temporary, newText);
+      }
+      reportLeftBehind(movedLeft, Held::kNewText, r.target);
+      reportLeftBehind(backupLeft, Held::kOriginal, r.target);
+      *done = false;
+      return false;
+    }
+    if (backupFailure != 0) {
+      reportBackupFailure(r, backupFailure);
+    } else {
+      refuse(r, backup.source == Sameness::kNotSeen ? backup.lookFailure : 0);
+    }
+    bool back = moveBack(r, aside, backupFailure != 0);
+    bool nothingLeft = reportLeftBehind(backupLeft, Held::kOriginal, r.target);
+    *done = removeNewText(r, temporary, newText) && back && nothingLeft && backupFailure == 0;
+    return false;
+  }
+
+  // The new text takes the input's name where that is still free
+  // (`moveToFreeName`), refused as busy tried again while the new text is
+  // still at its hidden name, and what came aside, where it waits, still
+  // the file read. A file made at the free name meanwhile (a save) stays
+  // there, and the file read where it went: at the backup's name, which
+  // holds it as the run's backup, or aside, which is said. Where the move
+  // fails, the file read (or a save into it) goes back.
+  bool movedIn() {
+    AsideJudgedAgain asideAgain(r, aside, out, r.backupName == nullptr);
+    bool asideChanged = false;
+    auto again = [&] {
+      if (int reason = newTextAgain(); reason != 0) return reason;
+      int reason = asideAgain();
+      asideChanged = reason != 0;
+      return reason;
+    };
+    LeftBehind movedLeft;
+    int failure = moveToFreeName(temporary, identityOf(newText), newTextOwned, r.target,
+                                 deviceOf(r), &movedLeft, judgeAgain(again));
+    // What stays under a hidden name is said after what happened.
+    auto saidLeft = [&] {
+      bool original = reportLeftBehind(backupLeft, Held::kOriginal, r.target);
+      return reportLeftBehind(movedLeft, Held::kNewText, r.target) && original;
+    };
+    if (failure == 0) {
+      noteCompleted(r, newText, r.backupName != nullptr ? &backup.file : nullptr);
+      bool removed = r.backupName != nullptr || removeWhatCameOut(r, aside, out);
+      return saidLeft() && removed;
+    }
+    if (failure == EEXIST) {
+      refuse(r, 0);
+      if (r.backupName != nullptr) {
+        noteBackup(r, backup.file);
+      } else {
+        sayLeftAt(r, aside);
+      }
+      bool removed = removeNewText(r, temporary, newText);
+      return saidLeft() && removed;
+    }
+    if (asideChanged) {
+      refuse(r, asideAgain.verdict == Sameness::kNotSeen ? asideAgain.failure : 0);
+    } else {
+      reportFailure("Failed to rename the new text to '", r.target, failure);
+    }
+    // A new text that could not be judged stays, and is said; another file
+    // at its hidden name stays, and is not the run's to say.
+    const char* originalAt = r.backupName != nullptr ? r.backupName : aside;
+    bool back = asideAgain.verdict == Sameness::kGone ||
+                moveBack(r, originalAt, asideAgain.verdict == Sameness::kSame);
+    bool nothingLeft = saidLeft();
+    bool removed = removeNewText(r, temporary, newText);
+    return asideChanged && back && removed && nothingLeft;
+  }
+};
+
 // Where no exchange is offered, two renames stand in for it. What the
 // input's name holds is moved aside first, to a hidden name drawn for it
 // (`moveToFreshName`), where no save reaches it by its name and a process
@@ -764,123 +902,14 @@ struct AsideJudgedAgain {
 // until the name is filled again, the input's name holds nothing: signals
 // are held off meanwhile (a kill that cannot be, leaves the input's text at
 // the hidden name, or at the backup's name). Each step refused as busy is
-// tried again, its names judged again first by their status (the input's
-// by `InputJudgedAgain`). What stays under a hidden name is said; false
-// where the run is to end.
+// tried again, its names judged again first by their status. What stays
+// under a hidden name is said; false where the run is to end.
 bool completeByRenaming(Replacement& r, const char* temporary, const FileStatus& newText) {
-  char aside[kTemporaryNameBytes];
-  InputJudgedAgain input{r};
-  if (int failure = moveToFreshName(r.target, deviceOf(r), aside, judgeAgain(input)); failure != 0) {
-    bool refused = input.stopped || meansNothingThere(failure);
-    if (refused) {
-      refuse(r, input.stopped ? input.refusal() : 0);
-    } else {
-      reportFailure("Failed to rename the new text to '", r.target, failure);
-    }
-    return removeNewText(r, temporary, newText) && refused;
-  }
-  CameOut out{};
-  int lookFailure = 0;
-  Sameness verdict = judgeCameOut(r, aside, &out, &lookFailure);
-  if (verdict != Sameness::kSame) {
-    refuse(r, verdict == Sameness::kNotSeen ? lookFailure : 0);
-    // Gone from its hidden name (removed by another's hand), it goes back
-    // nowhere.
-    bool back = verdict == Sameness::kGone || moveBack(r, aside, false);
-    return removeNewText(r, temporary, newText) && back;
-  }
-  NewTextJudgedAgain newTextAgain(r, temporary, newText);
-  // No process holds the new text's hidden name, nor reaches it by its
-  // name: as it was closed, it was the run's.
-  OwnedAs newTextOwned{.seen = &newTextAgain.seen, .moment = Moment::kMoved, .justJudged = true};
-  SecondName backup{};
-  LeftBehind backupLeft;
-  const char* originalAt = aside;
-  if (r.backupName != nullptr) {
-    int backupFailure = moveToBackup(r, aside, out, &backup, &backupLeft);
-    bool gone = backupFailure == 0 && backup.source == Sameness::kGone;
-    if (backupFailure != 0 || (!holdsFileRead(backup) && !gone)) {
-      if (backupFailure != 0) {
-        reportBackupFailure(r, backupFailure);
-      } else {
-        refuse(r, backup.source == Sameness::kNotSeen ? backup.lookFailure : 0);
-      }
-      // What came aside stays there: it goes back.
-      bool back = moveBack(r, aside, backupFailure != 0);
-      bool nothingLeft = reportLeftBehind(backupLeft, Held::kOriginal, r.target);
-      return removeNewText(r, temporary, newText) && back && nothingLeft &&
-             backupFailure == 0;
-    }
-    // What came aside went from its hidden name, by another's hand, before a
-    // copy to another file system could be made of it: the new text takes
-    // the empty name all the same.
-    if (gone) {
-      LeftBehind movedLeft;
-      int failure = moveToFreeName(temporary, identityOf(newText), newTextOwned, r.target,
-                                   deviceOf(r), &movedLeft, judgeAgain(newTextAgain));
-      if (failure == 0) {
-        noteCompleted(r, newText, nullptr);
-        sayOriginalRemoved(r, aside);
-      } else {
-        reportFailure("Failed to rename the new text to '", r.target, failure);
-        removeNewText(r, temporary, newText);
-      }
-      reportLeftBehind(movedLeft, Held::kNewText, r.target);
-      reportLeftBehind(backupLeft, Held::kOriginal, r.target);
-      return false;
-    }
-    originalAt = r.backupName;
-  }
-  // Refused as busy, the new text's move is tried again while the new text
-  // is still at its hidden name, and what came aside, where it waits, still
-  // the file read.
-  AsideJudgedAgain asideAgain(r, aside, out, r.backupName == nullptr);
-  bool asideChanged = false;
-  auto again = [&] {
-    if (int reason = newTextAgain(); reason != 0) return reason;
-    int reason = asideAgain();
-    asideChanged = reason != 0;
-    return reason;
-  };
-  LeftBehind movedLeft;
-  int failure = moveToFreeName(temporary, identityOf(newText), newTextOwned, r.target,
-                               deviceOf(r), &movedLeft, judgeAgain(again));
-  // What stays under a hidden name is said after what happened.
-  auto saidLeft = [&] {
-    bool original = reportLeftBehind(backupLeft, Held::kOriginal, r.target);
-    return reportLeftBehind(movedLeft, Held::kNewText, r.target) && original;
-  };
-  if (failure == 0) {
-    noteCompleted(r, newText, r.backupName != nullptr ? &backup.file : nullptr);
-    bool removed = r.backupName != nullptr || removeWhatCameOut(r, aside, out);
-    return saidLeft() && removed;
-  }
-  // A file made at the free name meanwhile (a save) stays there; the file
-  // read stays where it went: at the backup's name, which holds it as the
-  // run's backup, or aside, which is said.
-  if (failure == EEXIST) {
-    refuse(r, 0);
-    if (r.backupName != nullptr) {
-      noteBackup(r, backup.file);
-    } else {
-      sayLeftAt(r, aside);
-    }
-    bool removed = removeNewText(r, temporary, newText);
-    return saidLeft() && removed;
-  }
-  if (asideChanged) {
-    refuse(r, asideAgain.verdict == Sameness::kNotSeen ? asideAgain.failure : 0);
-  } else {
-    reportFailure("Failed to rename the new text to '", r.target, failure);
-  }
-  // The file read (or a save into it) goes back to the input's name. A new
-  // text that could not be judged stays, and is said; another file at its
-  // hidden name stays, and is not the run's to say.
-  bool back = asideAgain.verdict == Sameness::kGone ||
-              moveBack(r, originalAt, asideAgain.verdict == Sameness::kSame);
-  bool nothingLeft = saidLeft();
-  bool removed = removeNewText(r, temporary, newText);
-  return asideChanged && back && removed && nothingLeft;
+  ByRenaming steps(r, temporary, newText);
+  bool done = false;
+  if (!steps.movedAside(&done)) return done;
+  if (r.backupName != nullptr && !steps.movedOnToBackup(&done)) return done;
+  return steps.movedIn();
 }
 
 // Puts one entry of the group in place; false after a failure that ends the
@@ -964,7 +993,7 @@ void joinReplacements(const NewFile& file, const Replacing& names, FileRead* rea
   r.backupRecord = names.backupRecord;
   WrittenName written;
   r.readWritten = read != nullptr && recordOf(read->record, &written);
-  r.keptBackup = read != nullptr ? read->keptBackup : kNoRecord;
+  r.standingBackup = read != nullptr ? read->standingBackup : kNoRecord;
   r.bytesWritten = bytesWritten;
   r.bytesWrittenLength = bytes;
   r.written = file.written;

@@ -73,7 +73,7 @@ bool mayReplaceWritten(String name, String inputName, base::FileRead* read,
                        const base::EntryName& own, const base::WrittenName& written) {
   base::PassAnswer answer = base::passOver(read, name, own, written);
   if (answer.pass != base::Pass::kRefuse) {
-    if (read != nullptr) read->keptBackup = answer.keptBackup;
+    if (read != nullptr) read->standingBackup = answer.standingBackup;
     return true;
   }
   reportCannotWrite(name, inputName, "': it was written for '", written.inputName,

@@ -100,8 +100,8 @@ TEST_F(OutputTest, OverwriteKeepsTheBackupOfTheFileReadWhereThePassSaysSoAndTheP
   ASSERT_TRUE(writtenAt(backup, &written));
   PassAnswer answer = passOver(read, text(tmp.path() + "/./A.java.quirma"), own, written);
   EXPECT_EQ(answer.pass, Pass::kKeepBackup);
-  EXPECT_EQ(answer.keptBackup, written.record);
-  read->keptBackup = answer.keptBackup;
+  EXPECT_EQ(answer.standingBackup, written.record);
+  read->standingBackup = answer.standingBackup;
   writeOutputAsRead(again, "second");
   completeReplacements();
   EXPECT_EQ(readFile(tmp / "A.java"), "second");
