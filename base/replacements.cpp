@@ -498,14 +498,18 @@ bool removeWhatCameOut(const Replacement& r, const char* name, const CameOut& ou
 // which what came out goes. 0 with *backup the step's verdict and the file
 // now at the backup's name, or the errno value of the failure; what stays
 // under a temporary name is named in *left. The backup's name can be a name
-// of what came out only where that has another name than its temporary one.
+// of what came out only where that has another name than its temporary one,
+// or where its count of names may not tell.
 int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out,
                  SecondName* backup, LeftBehind* left) {
   FileIdentity entry = identityOf(out.entryStatus);
   *backup = SecondName{};
   backup->source = Sameness::kSame;
   backup->file = entry;
-  bool otherNames = out.entryStatus.links > 1;
+  // Where numbers may not tell, neither may the count of names: sshfs shows
+  // one for each name, whatever the file has.
+  bool otherNames = out.entryStatus.links > 1 ||
+                    !deviceOffers(out.entryStatus.device, Offer::kTellingNumbers, -1, temporary);
   // What came out was judged the file read just before, whole, as `out`
   // shows it; so it must be before each new try of a move refused as busy,
   // else it is given back as after a change seen then.

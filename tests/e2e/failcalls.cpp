@@ -322,6 +322,8 @@
 //   QUIRMA_WHOLE_SECONDS=1   stat, lstat and fstat give times without their
 //                            part of a second, as a file system that keeps
 //                            whole seconds does (ext4 with small inodes, FAT);
+//   QUIRMA_ONE_NAME_SHOWN=1  stat, lstat and fstat show one name for every
+//                            file, whatever it has, as sshfs shows them;
 //   QUIRMA_NO_CHANGE_TIME=1  stat, lstat and fstat give the modification time
 //                            as the change time, as a file system that keeps
 //                            none does (FAT, exFAT through its FUSE server);
@@ -963,6 +965,7 @@ int flushUnlessFailing(const char* name, const char* variable, int* calls, int f
 // whole seconds where QUIRMA_WHOLE_SECONDS asks, its change time the
 // modification time where QUIRMA_NO_CHANGE_TIME does.
 int shownTimes(int result, struct stat* status) {
+  if (result == 0 && isSet("QUIRMA_ONE_NAME_SHOWN")) status->st_nlink = 1;
   if (result == 0 && isSet("QUIRMA_NO_CHANGE_TIME")) status->st_ctim = status->st_mtim;
   if (result == 0 && isSet("QUIRMA_WHOLE_SECONDS")) {
     status->st_atim.tv_nsec = 0;

@@ -1820,8 +1820,33 @@ TEST_F(Outputs, WhatCameAsideThatCannotTakeTheBackupsNameGoesBack) {
 
 // Where no exchange is offered and the older backup is a second name of the
 // input, what came aside stays under its hidden name once it took the
-// backup's name, and goes. Where that removal fails, and the new text then
-// cannot take the input's name, the input's file goes back from the backup's
+// backup's name, and goes: also where each name shows a number of its own
+// and one name for its file, as on sshfs, where only a look tells that the
+// backup's name may be one of what came aside.
+TEST_F(Outputs, WhatCameAsideStaysNowhereWhereTheOlderBackupIsItsOtherName) {
+  for (bool countsTell : {true, false}) {
+    SCOPED_TRACE(countsTell ? "its names counted" : "one name shown, numbers per name");
+    std::string place = countsTell ? "n1" : "n2";
+    write(place + "/A.java", kJava);
+    link(dir / place + "/A.java", dir / place + "/A.java.quirma");
+    std::vector<std::string> failures{"QUIRMA_NO_EXCHANGE=1"};
+    if (!countsTell) {
+      failures.push_back("QUIRMA_ONE_NAME_SHOWN=1");
+      failures.push_back("QUIRMA_FILE_SYSTEM_TYPE_UNDER=" + dir / place + ":65735546");
+    }
+    Result r = runProgram(withFailures(
+        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", dir / place + "/A.java"}),
+        failures));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read(place + "/A.java"), "[noenum]\n" + kJava);
+    EXPECT_EQ(read(place + "/A.java.quirma"), kJava);
+    EXPECT_EQ(listTree(dir / place), (std::set<std::string>{"A.java", "A.java.quirma"}));
+  }
+}
+
+// The same, where the removal of what came aside fails, and the new text then
+// cannot take the input's name: the input's file goes back from the backup's
 // name, and both hidden names are said.
 TEST_F(Outputs, BothHiddenNamesAreSaidWhereTheNewTextCannotTakeTheInputsName) {
   write("A.java", kJava);
