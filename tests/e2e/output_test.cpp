@@ -2306,13 +2306,17 @@ TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
     bool linkElsewhere;       // the input's file has a second name in keep/
     std::vector<std::string> failures;  // the looks that fail ("<p>" the row's directory)
     bool refused = false;     // the input is left as it was, for that look's reason
+    bool leftWhereCountsMayNotTell = false;  // said as may be left where counts may not tell
   } rows[] = {
       {"what came out takes the backup's name", true, "", false, {renamedLook}},
       {"no exchange, what came aside takes the older backup's", false, "older", false,
        {renamedLook}},
-      // A file with one name is moved by the rename: neither name is looked at.
+      // A file with one name is moved by the rename: neither name is looked
+      // at. Where each name shows a number of its own, a count of one name
+      // may not tell (sshfs shows one for each): there both are looked at,
+      // and the hidden name, which a look cannot tell gone, may stay.
       {"a one-name input, neither name can be looked at", true, "", false,
-       {backupLook, renamedLook}},
+       {backupLook, renamedLook}, false, true},
       {"the same, no exchange", false, "", false, {backupLook}},
       {"an older backup that is a second name of the input", true, "link", false, {}},
       {"the same, no exchange", false, "link", false, {}},
@@ -2339,6 +2343,7 @@ TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
   // inode number of its own, hard links of one file included (sshfs, say):
   // there the hidden name the rename left is known by its size and times.
   auto runRows = [&](const std::string& top, bool unfailed = false) {
+    bool countsMayNotTell = !top.empty();
     int n = 0;
     for (const Row& row : rows) {
       SCOPED_TRACE(top + ": " + row.what);
@@ -2365,7 +2370,10 @@ TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
           call(QUIRMA_TESTFRONT,
                {"-quiet", "-noenum", "-overwrite", place + "a.java", place + "b.java"}),
           failures));
-      bool left = row.olderBackup == "link" && row.failures == std::vector{renamedLook};
+      // The hidden name stays where it was a name of the same file; where
+      // a look that failed cannot tell that it went, it is said all the same.
+      bool stays = row.olderBackup == "link" && row.failures == std::vector{renamedLook};
+      bool left = stays || (row.leftWhereCountsMayNotTell && countsMayNotTell);
       EXPECT_EQ(r.status, left ? 1 : row.refused ? 2 : 0);
       EXPECT_EQ(withTemporaryNames(r.err),
                 left ? "May have left '" + place + "<tmp>', which holds the original of '" +
@@ -2375,9 +2383,10 @@ TEST_F(Outputs, ANameIsLookedAtAfterARenameOnlyWhereItMayStay) {
       EXPECT_EQ(read(place + "a.java"), row.refused ? kJava : "[noenum]\n" + kJava);
       EXPECT_EQ(read(place + "a.java.quirma"), kJava);
       EXPECT_EQ(read(place + "b.java"), left ? "b\n" : "[noenum]\nb\n");
-      tree.insert(left ? "<tmp>" : "b.java.quirma");
+      if (stays) tree.insert("<tmp>");
+      if (!left) tree.insert("b.java.quirma");
       EXPECT_EQ(treeWithTemporaryNames(dir / place), tree);
-      if (left) {
+      if (stays) {
         EXPECT_EQ(temporaryTexts(dir / place), (std::multiset<std::string>{kJava}));
       }
     }
