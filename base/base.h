@@ -390,7 +390,7 @@ inline void endRunIfInterrupted() {
 // While one is open, no safe point ends the run: around a group of steps
 // that would otherwise leave a name without its file, or a hidden name of
 // the run's unsaid (the steps of one replacement, a new file's move into
-// its place, a second name made for a backup).
+// its place, a copy made for a backup).
 class InterruptHold {
  public:
   InterruptHold();
@@ -744,8 +744,7 @@ bool stillShowsEntry(String name, const FileStatus& looked);
 // (`since`), after which nothing of the run's touched it, so that its status
 // is judged as before any step of the run's (`Moment::kUntouched`, the
 // moment to judge it at): a change time or count of names other than
-// `since` shows a change, also where a link the run made for the backup
-// gave the file others than it was read with.
+// `since` shows a change.
 inline FileSeen judgeFileReadSince(FileSeen read, const FileStatus& since) {
   read.status = &since;
   return read;
@@ -867,8 +866,8 @@ struct LeftBehind {
 // file it put there: as the file `seen` (`judgeFile` at `moment`), which
 // rules it in where numbers may not tell and the file was shown under
 // another; by what the run put there (`kept`, where anything was kept: what
-// it wrote to it, or what a link or copy it made there held as the run
-// looked at it): a temporary name
+// it wrote to it, or what a copy of a symbolic link it made there held as
+// the run looked at it): a temporary name
 // the run drew is known to no one else, and where its device's numbers may
 // not tell, the file that holds those bytes, of that kind and size, is what
 // the run put there, whatever time it shows; and whether the name is the
@@ -1282,8 +1281,7 @@ bool isInputDirectory(FileIdentity directory);
 bool inputsHaveOtherNames();
 
 // What the run wrote: one record per file it put at a name (an output, a new
-// text at its input's name, a backup) or another's file it left at a name it
-// chose (a save linked as a backup), with the input it was for and the name
+// text at its input's name, a backup), with the input it was for and the name
 // it stands at, from the call of `recordOutputs` on; backups are always
 // recorded. A record is made as soon as the text is complete, which gives its
 // name to the run (`noteWriting`), and completed once its file is in place,

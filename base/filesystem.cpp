@@ -695,7 +695,7 @@ namespace {
 // did `moment` to it since it was seen: the entry there is `sourceEntry`
 // where it is a symbolic link, and the file it is or leads to is the file
 // read (`judgeFile`: a save that took the name, or one in place, is
-// another; a lower file of an overlay without its index, which a link
+// another; a lower file of an overlay without its index, which a rename
 // copies up under a new number, is the file read by its bytes alone). A
 // name that is gone leads to none (kGone); *lookFailure is the errno value
 // of a look that failed otherwise (kNotSeen). A file that nothing rules in

@@ -1,6 +1,7 @@
 // Private to base: what the file layer (filesystem.cpp) takes of new files
 // (newfile.cpp, where their states and steps are described) for the copy it
-// makes of a file that cannot be linked, which stands in for that file.
+// makes of a file for a backup on another file system, which stands in for
+// that file.
 #pragma once
 
 #include <sys/stat.h>
