@@ -270,15 +270,17 @@ constexpr long kLastBusyWaitNanoseconds = 256000000;
 // system sets it at every change of the file, its bytes, times, rights or
 // names, and no save can set it back. Where it is none (whole seconds, or
 // the modification time shown again: FAT, exFAT, a Samba share through
-// smbnetfs), the rest of the status stands all the same, since the bytes
-// cannot be compared again without the refusal: the steps tried again
-// either move what the input's name holds to where it is judged whole after
-// the step (the move aside, the exchange), or act on a hidden name of the
-// run's, which no save reaches by its name and which no process can hold
-// open where a share refused to move it as busy (it refuses to move a file
-// that is open). Not told there: a file put at a hidden name of the run's
-// during a wait with the status of the run's file, modification time,
-// permissions and owner included. The look asks the server (a FUSE client
+// smbnetfs), the rest of the status stands for the one try that follows a
+// whole judgement made after a refusal, whose open may have earned that
+// try's refusal, and the judgement before the try after it is whole again:
+// a file that another process only held open is replaced, and a save into
+// one it still holds is read at every other try. The input's name itself is
+// judged by its status alone before a try of the move aside or the
+// exchange: what the step brings out of it is judged whole once it is out.
+// Not told where the change time is none: a save during that one wait that
+// keeps the file's status, or a file put at a hidden name of the run's with
+// the status of the run's file, modification time, permissions and owner
+// included. The look asks the server (a FUSE client
 // keeps a file's attributes for a while: a time a Samba server set at
 // another's close was shown stale for most of a second through smbnetfs).
 // Not told anywhere, as where no wait came between: a save in the instant
