@@ -6,7 +6,8 @@
 # run on the machine's own disk, and which originals no file holds any more.
 #
 #   bash tools/trial_mounts.sh [--files N] [--runs N] [--only MOUNTS]
-#                              [--corpus DIR] [--writer] WORK BINARY...
+#                              [--corpus DIR] [--writer] [--probe]
+#                              WORK BINARY...
 #
 # The mounts: ext4 (a directory on the machine's disk, the reference), exfat
 # (an exFAT image on a loop device through mount.exfat-fuse), sshfs (over the
@@ -15,6 +16,11 @@
 # tells cases apart, smbci does not). --only takes a comma-separated list of
 # them (ext4 always runs); exfat, sshfsx and smbci, which fold cases, also get
 # the spelling trials.
+#
+# The output opens with a line per mount: what it offers of the steps that
+# replace a file: its type, renames with RENAME_NOREPLACE and RENAME_EXCHANGE,
+# hard links and O_TMPFILE (the error where one is refused); --probe stops
+# there.
 #
 # Needs root and, for the mounts asked for, /dev/fuse, a free loop device,
 # mkfs.exfat and mount.exfat-fuse (exfatprogs, exfat-fuse), sshd and sshfs
@@ -79,6 +85,7 @@ runs=5
 only=exfat,sshfs,sshfsx,smb,smbci
 corpus=
 writer=
+probe=
 while [ $# -gt 0 ]; do
   case $1 in
     --files) files=$2; shift 2 ;;
@@ -86,10 +93,11 @@ while [ $# -gt 0 ]; do
     --only) only=$2; shift 2 ;;
     --corpus) corpus=$(realpath -e "$2") || exit 2; shift 2 ;;
     --writer) writer=1; shift ;;
+    --probe) probe=1; shift ;;
     *) break ;;
   esac
 done
-[ $# -ge 2 ] || { echo "usage: $0 [--files N] [--runs N] [--only MOUNTS] [--corpus DIR] [--writer] WORK BINARY..." >&2; exit 2; }
+[ $# -ge 2 ] || { echo "usage: $0 [--files N] [--runs N] [--only MOUNTS] [--corpus DIR] [--writer] [--probe] WORK BINARY..." >&2; exit 2; }
 declare -A want=([ext4]=1)
 for m in ${only//,/ }; do
   case $m in ext4 | exfat | sshfs | sshfsx | smb | smbci) want[$m]=1 ;;
@@ -246,6 +254,86 @@ CONF
     at[$m]=$s
   done
 fi
+
+# What each mount offers of the steps the file layer may use, each tried on
+# two small files in a directory of its own: its type (as mounted), rename with
+# RENAME_NOREPLACE (offered only where it refuses an existing name) and with
+# RENAME_EXCHANGE (only where the two names' texts then changed places), a
+# hard link (only where it holds the file's text and refuses an existing
+# name), and O_TMPFILE. Otherwise the error's name, or "ignored" where the
+# call succeeded without doing what its flag asks.
+sayOffers() {
+  local m
+  for m in $(printf '%s\n' "${!at[@]}" | LC_ALL=C sort); do
+    printf '%-6s %-14s %s\n' $m "$(findmnt -no FSTYPE -T "${at[$m]}")" "$(python3 - "${at[$m]}" << 'PY'
+import ctypes, errno, os, sys, tempfile
+libc = ctypes.CDLL(None, use_errno=True)
+NOREPLACE, EXCHANGE = 1, 2
+d = tempfile.mkdtemp(prefix="offers.", dir=sys.argv[1])
+a, b, c = (os.path.join(d, n) for n in "abc")
+def make(path, text):
+    with open(path, "w") as f:
+        f.write(text)
+def read(path):
+    with open(path) as f:
+        return f.read()
+def rename2(x, y, flags):
+    if libc.renameat2(-100, x.encode(), -100, y.encode(), flags) == 0:
+        return 0
+    return ctypes.get_errno()
+def name(e):
+    return errno.errorcode.get(e, str(e))
+def noreplace():
+    e = rename2(a, b, NOREPLACE)
+    if e == 0:
+        return "ignored"
+    if e != errno.EEXIST:
+        return name(e)
+    e = rename2(a, c, NOREPLACE)
+    if e:
+        return name(e)
+    os.rename(c, a)
+    return "yes"
+def exchange():
+    e = rename2(a, b, EXCHANGE)
+    if e:
+        return name(e)
+    return "yes" if read(a) == "b" and read(b) == "a" else "ignored"
+def link():
+    try:
+        os.link(a, c)
+    except OSError as e:
+        return name(e.errno)
+    try:
+        os.link(a, b)
+        return "replaces"
+    except FileExistsError:
+        pass
+    except OSError as e:
+        return name(e.errno)
+    return "yes" if read(c) == read(a) else "other text"
+def tmpfile():
+    try:
+        os.close(os.open(d, os.O_TMPFILE | os.O_WRONLY, 0o600))
+        return "yes"
+    except OSError as e:
+        return name(e.errno)
+make(a, "a"); make(b, "b")
+said = ["noreplace " + noreplace()]
+make(a, "a"); make(b, "b")
+said.append("exchange " + exchange())
+make(a, "a"); make(b, "b")
+said += ["link " + link(), "tmpfile " + tmpfile()]
+for n in os.listdir(d):
+    os.unlink(os.path.join(d, n))
+os.rmdir(d)
+print(", ".join(said))
+PY
+)"
+  done
+}
+sayOffers
+[ -n "$probe" ] && exit 0
 
 # RUNS quiet, then again while a loop drops the kernel's caches of names and
 # inodes every 5 ms, as memory pressure would.
