@@ -64,7 +64,9 @@
 # the refusal ("Cannot write 't/a.java': it changed while it was
 # beautified."), what t/a.java and its backup hold (the save, the new
 # text, the original, nothing, other), hidden names left, and "ok" where it
-# is what the trial asks: a save kept at its name and said, an input held
+# is what the trial asks: a save kept at its name and said (where a backup
+# is asked, the backup holding the original, or no backup where the save
+# was refused before the backup took its name), an input held
 # without a save and let go within the wait replaced (status 0, the
 # original in its backup), one held throughout kept as it was (status 1,
 # the rename's refusal said).
@@ -445,7 +447,9 @@ writerTrials() {
       [ "$(cat "$p.err")" = "Cannot write 't/a.java': it changed while it was beautified." ] && refused=yes
       input=$(heldBy "$p.input" "$p"); backup=$(heldBy "$p.backup" "$p")
       case $t in
-        save*-backup) [ "$refused $input $backup" = "yes save original" ] && ok=ok || ok=NOT ;;
+        # A save refused before the backup took its name leaves none.
+        save*-backup) case "$refused $input $backup" in
+                        "yes save original" | "yes save nothing") ok=ok ;; *) ok=NOT ;; esac ;;
         save*-nobackup) [ "$refused $input $backup" = "yes save nothing" ] && ok=ok || ok=NOT ;;
         hold-run-*) [ "$(cat "$rc") $input" = "1 original" ] &&
                       [ "$(cat "$p.err")" = "Failed to rename the new text to 't/a.java': device or resource busy; aborted." ] &&
