@@ -6,8 +6,8 @@
 # run on the machine's own disk, and which originals no file holds any more.
 #
 #   bash tools/trial_mounts.sh [--files N] [--runs N] [--only MOUNTS]
-#                              [--corpus DIR] [--writer] [--probe]
-#                              WORK BINARY...
+#                              [--corpus DIR] [--writer] [--saves]
+#                              [--save-delay MIN,MAX] [--probe] WORK BINARY...
 #
 # The mounts: ext4 (a directory on the machine's disk, the reference), exfat
 # (an exFAT image on a loop device through mount.exfat-fuse), sshfs (over the
@@ -63,13 +63,29 @@
 # outcome and how many runs gave it: the status, whether the messages are
 # the refusal ("Cannot write 't/a.java': it changed while it was
 # beautified."), what t/a.java and its backup hold (the save, the new
-# text, the original, nothing, other), hidden names left, and "ok" where it
-# is what the trial asks: a save kept at its name and said (where a backup
-# is asked, the backup holding the original, or no backup where the save
-# was refused before the backup took its name), an input held
-# without a save and let go within the wait replaced (status 0, the
-# original in its backup), one held throughout kept as it was (status 1,
-# the rename's refusal said).
+# text, the original, nothing, other), hidden names left (how many the
+# messages do not name, and what each holds), and "ok" where it is what
+# the trial asks: a save kept at its name and said (where a backup is
+# asked, the backup holding the original, or no backup where the save was
+# refused before the backup took its name), an input held without a save
+# and let go within the wait replaced (status 0, the original in its
+# backup), one held throughout kept as it was (status 1, the rename's
+# refusal said).
+#
+# With --saves (alone or beside --writer), the savers' trials, run as the
+# writer trials are: a writer that opens nothing before the run saves
+# t/a.java at a moment drawn from 0.01 to 0.3 s (--save-delay) after the
+# run's first hidden name appears, in place (inplace: truncated and written whole), by
+# a rename over it of a file written beside it (rename; rename-retry tries
+# the rename again every 5 ms for up to 2 s while the share refuses it as
+# busy), or by appending a line (append). A save is kept where t/a.java
+# holds it at the end (refused and said, or made after the replacement),
+# and LOST where it does not (where the backup or a hidden name holds it,
+# that is said); where the save itself failed it is "not made", with its
+# error. Each outcome also says whether the save began while the run ran.
+# After the outcomes, one line per saver's trial, mount and binary counts
+# its runs, the saves kept, lost and not made, and the saves made during
+# the run and lost. --runs 50 gives 200 runs per trial and mount.
 #
 # Prints one line per trial, mount, binary and mode with each distinct
 # outcome (status, lines on stderr, hidden names left, files differing from
@@ -87,6 +103,8 @@ runs=5
 only=exfat,sshfs,sshfsx,smb,smbci
 corpus=
 writer=
+saves=
+saveDelay=0.01,0.3
 probe=
 while [ $# -gt 0 ]; do
   case $1 in
@@ -95,11 +113,13 @@ while [ $# -gt 0 ]; do
     --only) only=$2; shift 2 ;;
     --corpus) corpus=$(realpath -e "$2") || exit 2; shift 2 ;;
     --writer) writer=1; shift ;;
+    --saves) saves=1; shift ;;
+    --save-delay) saveDelay=$2; shift 2 ;;
     --probe) probe=1; shift ;;
     *) break ;;
   esac
 done
-[ $# -ge 2 ] || { echo "usage: $0 [--files N] [--runs N] [--only MOUNTS] [--corpus DIR] [--writer] [--probe] WORK BINARY..." >&2; exit 2; }
+[ $# -ge 2 ] || { echo "usage: $0 [--files N] [--runs N] [--only MOUNTS] [--corpus DIR] [--writer] [--saves] [--save-delay MIN,MAX] [--probe] WORK BINARY..." >&2; exit 2; }
 declare -A want=([ext4]=1)
 for m in ${only//,/ }; do
   case $m in ext4 | exfat | sshfs | sshfsx | smb | smbci) want[$m]=1 ;;
@@ -359,9 +379,13 @@ sayMessages() {
 }
 
 # writerRun RESULT BINARY MOUNT TRIAL ARGS...: one run of a writer trial
-# (see --writer above) in a fresh directory. The writer (python3) opens the
-# input, says so, then watches the directory for the run's first hidden
-# name.
+# (see --writer and --saves above) in a fresh directory. The writer
+# (python3) says that it is ready, then watches the directory for the run's
+# first hidden name: a holder once it opened the input, a saver before it
+# touched it. The run's start and end are kept (RESULT.times) with the
+# saver's own times (RESULT.saver), and each hidden name left, with what
+# it holds (RESULT.hiddenN) and whether the messages name it
+# (RESULT.hidden), before the messages' hidden names are written alike.
 writerRun() {
   local out=$1 bin=$2 m=$3 trial=$4; shift 4
   local d; d=$(mktemp -d -p "${at[$m]}" w.XXXXXXXX) || return 1
@@ -371,7 +395,30 @@ writerRun() {
   # copied, as it does on such a mount while caches are dropped.
   cat "$d/t/a.java" > "$out.original"
   sync
-  python3 - "$d/t/a.java" "$trial" "$d.ready" "$d.ended" << 'PY' &
+  case $trial in
+    save-* | hold-*) holder "$d/t/a.java" "$trial" "$d.ready" "$d.ended" & ;;
+    *) saver "$d/t/a.java" "$trial" "$d.ready" "$d.ended" "$out.saver" & ;;
+  esac
+  local w=$! h
+  for _ in $(seq 500); do [ -e "$d.ready" ] && break; sleep 0.01; done
+  date +%s.%N > "$out.times"
+  (cd "$d" && "$bin" -quiet -overwrite "$@" t/a.java > "$out.out" 2> "$out.err"); echo $? > "$out.rc"
+  date +%s.%N >> "$out.times"
+  touch "$d.ended"; wait $w
+  : > "$out.hidden"
+  for h in $(ls -A "$d/t" | grep '^\.quirma-'); do
+    cat "$d/t/$h" > "$out.hidden$(wc -l < "$out.hidden")"
+    if grep -qF "$h" "$out.err"; then echo said; else echo unsaid; fi >> "$out.hidden"
+  done
+  sed -i 's/\.quirma-[0-9a-zA-Z-]*\.tmp/.quirma-<tmp>.tmp/g' "$out.err"
+  [ -e "$d/t/a.java" ] && cat "$d/t/a.java" > "$out.input"
+  [ -e "$d/t/a.java.quirma" ] && cat "$d/t/a.java.quirma" > "$out.backup"
+  rm -rf "$d" "$d.ready" "$d.ended"
+}
+# holder INPUT TRIAL READY ENDED: a writer that holds the input open from
+# before the run (save-0.1, save-0.3, hold-0.1, hold-run).
+holder() {
+  python3 - "$@" << 'PY'
 import os, sys, time
 path, trial, ready, ended = sys.argv[1:]
 fd = os.open(path, os.O_RDWR)
@@ -391,25 +438,92 @@ else:
         os.pwrite(fd, b"#######", 0)
 os.close(fd)
 PY
-  local w=$!
-  for _ in $(seq 500); do [ -e "$d.ready" ] && break; sleep 0.01; done
-  (cd "$d" && "$bin" -quiet -overwrite "$@" t/a.java > "$out.out" 2> "$out.err"); echo $? > "$out.rc"
-  touch "$d.ended"; wait $w
-  sed -i 's/\.quirma-[0-9a-zA-Z-]*\.tmp/.quirma-<tmp>.tmp/g' "$out.err"
-  [ -e "$d/t/a.java" ] && cat "$d/t/a.java" > "$out.input"
-  [ -e "$d/t/a.java.quirma" ] && cat "$d/t/a.java.quirma" > "$out.backup"
-  ls -A "$d/t" | grep -c '^\.quirma-' > "$out.hidden"
-  rm -rf "$d" "$d.ready" "$d.ended"
 }
-# What the file $1 holds of run $2's files: the save (the original with its
-# first 7 bytes '#'), the original, the new text (any other text that is the
-# first binary's output of the original), nothing, or other.
+# saver INPUT TRIAL READY ENDED LOG: a writer that opens nothing before its
+# save, made at a moment drawn from --save-delay after the run's first
+# hidden name appears: in place (inplace: opened with O_TRUNC and written
+# whole), by a rename over the input of a file written beside it (rename;
+# and rename-retry, which tries the rename again every 5 ms for up to 2 s
+# while it is refused as busy, as an editor does against a share), or by
+# appending a line (append: written at the end the open found, not with
+# O_APPEND, whose open smbnetfs fails after 4 s with EIO, its session to
+# the server then gone for half a minute). Each opens with O_CREAT, as an
+# editor or a shell's >> does, so that a save into an empty name makes a
+# file there. LOG gets the times (seconds since the epoch) of the first
+# hidden name (0 where none was seen before the run ended), of the save's
+# start and end, and "made" or the save's error.
+saver() {
+  python3 - "$@" "$work/writer.save" "$work/writer.line" "$saveDelay" << 'PY'
+import errno, os, random, sys, time
+path, trial, ready, ended, log, savefile, linefile, delays = sys.argv[1:]
+with open(linefile if trial == "append" else savefile, "rb") as f:
+    text = f.read()
+folder = os.path.dirname(path)
+delay = random.uniform(*map(float, delays.split(",")))
+open(ready, "w").close()
+start, seen = time.time(), 0.0
+while True:
+    if any(n.startswith(".quirma-") for n in os.listdir(folder)):
+        seen = time.time()
+        break
+    if os.path.exists(ended) or time.time() - start > 30:
+        break
+    time.sleep(0.002)
+time.sleep(delay)
+
+def write(name, flags):
+    fd = os.open(name, os.O_WRONLY | os.O_CREAT | flags, 0o644)
+    try:
+        if trial == "append":
+            os.lseek(fd, 0, os.SEEK_END)
+        view = memoryview(text)
+        while view:
+            view = view[os.write(fd, view):]
+    finally:
+        os.close(fd)
+
+def rename(retry):
+    side = path + ".saving"
+    write(side, os.O_TRUNC)
+    deadline = time.time() + 2
+    while True:
+        try:
+            os.rename(side, path)
+            return
+        except OSError as e:
+            if not retry or e.errno != errno.EBUSY or time.time() > deadline:
+                raise
+        time.sleep(0.005)
+
+began = time.time()
+try:
+    if trial == "inplace":
+        write(path, os.O_TRUNC)
+    elif trial == "append":
+        write(path, 0)
+    else:
+        rename(trial == "rename-retry")
+    result = "made"
+except OSError as e:
+    result = errno.errorcode.get(e.errno, str(e.errno))
+with open(log, "w") as f:
+    f.write("%.6f %.6f %.6f %s\n" % (seen, began, time.time(), result))
+PY
+}
+# What the file $1 holds of run $2's files: a save (a holder's: the
+# original with its first 7 bytes '#'; a saver's: its text, or the original
+# with its line appended), the original, the new text (the first binary's
+# output of the original), the new text with the saver's line appended
+# (new+save), that line alone (line), nothing, or other.
 heldBy() {
   local f=$1 p=$2
   [ -e "$f" ] || { echo nothing; return; }
   if cmp -s "$f" "$p.original"; then echo original
   elif [ "$(head -c 7 "$f")" = '#######' ] && cmp -s <(tail -c +8 "$f") <(tail -c +8 "$p.original"); then echo save
   elif cmp -s "$f" "$work/writer.new"; then echo new
+  elif cmp -s "$f" "$work/writer.save" || cmp -s "$f" <(cat "$p.original" "$work/writer.line"); then echo save
+  elif cmp -s "$f" <(cat "$work/writer.new" "$work/writer.line"); then echo new+save
+  elif cmp -s "$f" "$work/writer.line"; then echo line
   else echo other; fi
 }
 writerRuns() {  # MODE
@@ -417,7 +531,7 @@ writerRuns() {  # MODE
   for m in "${!at[@]}"; do
     [ "$m" = ext4 ] && continue
     for n in "${!bins[@]}"; do
-      for t in save-0.1 save-0.3 hold-0.1 hold-run; do
+      for t in "${writerTrialNames[@]}"; do
         for k in backup nobackup; do
           for ((i = 1; i <= runs; i++)); do
             r=$work/results/writer/$mode/$m/b$n/$t-$k/$i
@@ -432,12 +546,46 @@ writerRuns() {  # MODE
     done
   done
 }
+# holderOk P TRIAL-BACKUP REFUSED INPUT BACKUP: "ok" where run P of a
+# holder's trial ended as it asks, else "NOT".
+holderOk() {
+  local p=$1 t=$2 refused=$3 input=$4 backup=$5 rc; rc=$(cat "$p.rc")
+  case $t in
+    # A save refused before the backup took its name leaves none.
+    save*-backup) case "$refused $input $backup" in
+                    "yes save original" | "yes save nothing") echo ok; return ;; esac ;;
+    save*-nobackup) [ "$refused $input $backup" = "yes save nothing" ] && { echo ok; return; } ;;
+    hold-run-*) [ "$rc $input" = "1 original" ] &&
+                  [ "$(cat "$p.err")" = "Failed to rename the new text to 't/a.java': device or resource busy; aborted." ] &&
+                  { echo ok; return; } ;;
+    hold*-backup) [ "$rc $input $backup" = "0 new original" ] && { echo ok; return; } ;;
+    hold*-nobackup) [ "$rc $input $backup" = "0 new nothing" ] && { echo ok; return; } ;;
+  esac
+  echo NOT
+}
+# saveKept P INPUT BACKUP: whether run P's saver kept its save at the
+# input's name (kept), lost it (LOST, and where it is: only in the backup,
+# only at a hidden name) or could not make it (not made).
+saveKept() {
+  local p=$1 input=$2 backup=$3 made j
+  made=$(cut -d' ' -f4 "$p.saver")
+  if [ "$made" != made ]; then echo "not made ($made)"; return; fi
+  case $input in save | new+save) echo kept; return ;; esac
+  case $backup in save | new+save) echo "LOST (only in the backup)"; return ;; esac
+  for ((j = 0; j < $(wc -l < "$p.hidden"); j++)); do
+    case $(heldBy "$p.hidden$j" "$p") in save | new+save) echo "LOST (only at a hidden name)"; return ;; esac
+  done
+  echo LOST
+}
 writerTrials() {
-  local mode m b t p rc refused input backup ok
+  local mode m b t p rc refused input backup verdict hidden j when
   printf 'class G {\n    void f(int a,int b) {\n        a = b; \n    }\n}\n' > "$work/writer.java"
   "${bins[0]}" -stdout "$work/writer.java" > "$work/writer.new" 2> /dev/null
+  { echo '// saved by another program'; cat "$work/writer.java"; } > "$work/writer.save"
+  echo '// appended by another program' > "$work/writer.line"
   quietThenDropping writerRuns
   cd "$work/results/writer"
+  : > "$work/results/saves"
   for dir in $(find . -mindepth 4 -maxdepth 4 -type d | LC_ALL=C sort); do
     IFS=/ read -r _ mode m b t <<< "$dir"
     local line=
@@ -446,25 +594,44 @@ writerTrials() {
       refused=no
       [ "$(cat "$p.err")" = "Cannot write 't/a.java': it changed while it was beautified." ] && refused=yes
       input=$(heldBy "$p.input" "$p"); backup=$(heldBy "$p.backup" "$p")
+      hidden="$(wc -l < "$p.hidden") hidden"
+      if [ -s "$p.hidden" ]; then
+        hidden+=" ($(grep -c unsaid "$p.hidden") unsaid, holding"
+        for ((j = 0; j < $(wc -l < "$p.hidden"); j++)); do hidden+=" $(heldBy "$p.hidden$j" "$p")"; done
+        hidden+=")"
+      fi
       case $t in
-        # A save refused before the backup took its name leaves none.
-        save*-backup) case "$refused $input $backup" in
-                        "yes save original" | "yes save nothing") ok=ok ;; *) ok=NOT ;; esac ;;
-        save*-nobackup) [ "$refused $input $backup" = "yes save nothing" ] && ok=ok || ok=NOT ;;
-        hold-run-*) [ "$(cat "$rc") $input" = "1 original" ] &&
-                      [ "$(cat "$p.err")" = "Failed to rename the new text to 't/a.java': device or resource busy; aborted." ] &&
-                      ok=ok || ok=NOT ;;
-        hold*-backup) [ "$(cat "$rc") $input $backup" = "0 new original" ] && ok=ok || ok=NOT ;;
-        hold*-nobackup) [ "$(cat "$rc") $input $backup" = "0 new nothing" ] && ok=ok || ok=NOT ;;
+        save-* | hold-*) verdict=$(holderOk "$p" "$t" $refused "$input" "$backup"); when= ;;
+        *)
+          verdict=$(saveKept "$p" "$input" "$backup")
+          # A save begun before the run's end came while it ran.
+          when=$(awk 'NR == FNR { if (FNR == 2) end = $1; next } { print ($2 < end ? "during" : "after") }' "$p.times" "$p.saver")
+          echo "$m $b ${t%-*} $when $verdict" >> "$work/results/saves"
+          when=", saved $when the run" ;;
       esac
-      line+="$ok: status $(cat "$rc"), refusal said $refused, a.java $input, backup $backup, $(cat "$p.hidden") hidden, messages $(sha256sum < "$p.err" | cut -c1-8)"$'\n'
+      line+="$verdict: status $(cat "$rc"), refusal said $refused, a.java $input, backup $backup, $hidden$when, messages $(sha256sum < "$p.err" | cut -c1-8)"$'\n'
     done
-    printf '%-20s %-6s %-3s %-5s: %s\n' "$t" "$m" "$b" "$mode" "$(sort <<< "${line%$'\n'}" | uniq -c | sed 's/^ *//' | paste -sd';')"
+    printf '%-22s %-6s %-3s %-5s: %s\n' "$t" "$m" "$b" "$mode" "$(sort <<< "${line%$'\n'}" | uniq -c | sed 's/^ *//' | paste -sd';')"
   done
+  # One line per saver's trial, mount and binary, over both backups and
+  # both modes.
+  [ -s "$work/results/saves" ] && echo
+  LC_ALL=C sort "$work/results/saves" | awk '
+    function say() { if (key != "") printf "%-12s %-6s %s: %d runs, %d saves kept, %d lost (%d only in the backup, %d only at a hidden name), %d not made; %d saved during the run, %d of them lost\n", trial, m, b, runs, kept, lost, backup, hidden, unmade, during, duringLost }
+    { k = $1 " " $2 " " $3 }
+    k != key { say(); key = k; m = $1; b = $2; trial = $3; runs = kept = lost = backup = hidden = unmade = during = duringLost = 0 }
+    { runs++; during += $4 == "during" }
+    $5 == "kept" { kept++ }
+    $5 == "LOST" { lost++; duringLost += $4 == "during"; backup += /only in the backup/; hidden += /only at a hidden/ }
+    $5 == "not" { unmade++ }
+    END { say() }'
   echo
   sayMessages
 }
-if [ -n "$writer" ]; then
+writerTrialNames=()
+[ -n "$writer" ] && writerTrialNames+=(save-0.1 save-0.3 hold-0.1 hold-run)
+[ -n "$saves" ] && writerTrialNames+=(inplace rename rename-retry append)
+if [ ${#writerTrialNames[@]} -gt 0 ]; then
   rm -rf "$work/results"; mkdir -p "$work/results"
   for n in "${!bins[@]}"; do echo "b$n: ${bins[n]}"; done
   writerTrials
