@@ -7,7 +7,8 @@
 #
 #   bash tools/trial_mounts.sh [--files N] [--runs N] [--only MOUNTS]
 #                              [--corpus DIR] [--writer] [--saves]
-#                              [--save-delay MIN,MAX] [--probe] WORK BINARY...
+#                              [--save-delay MIN,MAX] [--signals] [--probe]
+#                              WORK BINARY...
 #
 # The mounts: ext4 (a directory on the machine's disk, the reference), exfat
 # (an exFAT image on a loop device through mount.exfat-fuse), sshfs (over the
@@ -72,6 +73,24 @@
 # backup), one held throughout kept as it was (status 1, the rename's
 # refusal said).
 #
+# With --signals (alone or beside the writer trials), the signal trials,
+# on the same mounts, quiet and while caches are dropped: quirma -quiet
+# -overwrite (with a backup and with -nobackup) over a tree of 20 classes
+# in two folders (tree), or over t/a.java held open by a writer from
+# before the run that lets go 0.1 s after the run's first hidden name
+# appears (held: a share refuses the first rename and the input is moved
+# aside), gets SIGINT, SIGTERM, SIGHUP or SIGQUIT --runs times each at a
+# moment drawn from 0 to the run's length (random: the median of three
+# runs without a signal, which are shown as none-none) and as a hidden
+# name appears (hidden: the k-th distinct one seen, k drawn from 1 to the
+# most those runs showed). A run is "ok" where each input's name holds its
+# original or its new text (and, with a backup, the backup the original
+# where the name holds the new text), each hidden name left is named in
+# the messages, and the status is 128 + the signal's number, or 0, 1 or 2
+# where the run ended before its moment. After the outcomes, one line per
+# setup, signal and mount counts the runs, those ok, and those that left
+# a name empty or a hidden name unsaid.
+#
 # With --saves (alone or beside --writer), the savers' trials, run as the
 # writer trials are: a writer that opens nothing before the run saves
 # t/a.java at a moment drawn from 0.01 to 0.3 s (--save-delay) after the
@@ -104,6 +123,7 @@ only=exfat,sshfs,sshfsx,smb,smbci
 corpus=
 writer=
 saves=
+signals=
 saveDelay=0.01,0.3
 probe=
 while [ $# -gt 0 ]; do
@@ -114,12 +134,13 @@ while [ $# -gt 0 ]; do
     --corpus) corpus=$(realpath -e "$2") || exit 2; shift 2 ;;
     --writer) writer=1; shift ;;
     --saves) saves=1; shift ;;
+    --signals) signals=1; shift ;;
     --save-delay) saveDelay=$2; shift 2 ;;
     --probe) probe=1; shift ;;
     *) break ;;
   esac
 done
-[ $# -ge 2 ] || { echo "usage: $0 [--files N] [--runs N] [--only MOUNTS] [--corpus DIR] [--writer] [--saves] [--save-delay MIN,MAX] [--probe] WORK BINARY..." >&2; exit 2; }
+[ $# -ge 2 ] || { echo "usage: $0 [--files N] [--runs N] [--only MOUNTS] [--corpus DIR] [--writer] [--saves] [--save-delay MIN,MAX] [--signals] [--probe] WORK BINARY..." >&2; exit 2; }
 declare -A want=([ext4]=1)
 for m in ${only//,/ }; do
   case $m in ext4 | exfat | sshfs | sshfsx | smb | smbci) want[$m]=1 ;;
@@ -628,13 +649,218 @@ writerTrials() {
   echo
   sayMessages
 }
+
+# signalDriver RESULT BINARY DIRECTORY WATCHED MOMENT SIGNAL ARGS...: runs
+# BINARY ARGS... in DIRECTORY (no core files) and sends it SIGNAL (a name
+# such as INT, or none) at MOMENT: random:L (a moment drawn from 0 to L
+# seconds after its start), hidden:N (as the k-th distinct hidden name
+# appears in the comma-separated WATCHED folders of DIRECTORY, k drawn from
+# 1 to N) or none. RESULT gets the run's messages, its status as a shell
+# shows it (RESULT.rc), its length and the hidden names seen
+# (RESULT.length), and when the signal went, or why it did not
+# (RESULT.signal).
+signalDriver() {
+  python3 - "$@" << 'PY'
+import os, random, resource, signal, subprocess, sys, time
+out, binary, folder, watched, moment, name, *args = sys.argv[1:]
+kind, _, value = moment.partition(":")
+watched = [os.path.join(folder, w) for w in watched.split(",")]
+at = random.uniform(0, float(value)) if kind == "random" else None
+want = random.randint(1, int(value)) if kind == "hidden" else 0
+number = getattr(signal, "SIG" + name) if name != "none" else None
+
+def noCore():
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+def hasEnded(pid):
+    # A process that ended but is not yet waited for takes the signal
+    # silently: that counts as ended before it.
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except OSError:
+        return True
+
+seen, said = set(), "not sent: the run ended before its moment"
+with open(out + ".out", "wb") as o, open(out + ".err", "wb") as e:
+    start = time.time()
+    p = subprocess.Popen([binary] + args, cwd=folder, stdout=o, stderr=e, preexec_fn=noCore)
+    while p.poll() is None:
+        due = at is not None and time.time() - start >= at
+        if kind in ("hidden", "none"):
+            for w in watched:
+                try:
+                    seen.update(n for n in os.listdir(w) if n.startswith(".quirma-"))
+                except OSError:
+                    pass
+            due = kind == "hidden" and len(seen) >= want
+        if due and number is not None:
+            if hasEnded(p.pid):
+                break
+            os.kill(p.pid, number)
+            said = "sent %.3f s after the start" % (time.time() - start)
+            number = None
+        if at is not None and number is not None:
+            try:
+                p.wait(timeout=max(0.0, at - (time.time() - start)))
+            except subprocess.TimeoutExpired:
+                pass
+        else:
+            time.sleep(0.001)
+    try:
+        status = p.wait(timeout=120)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        status = p.wait()
+        said += ", hung and was killed"
+    length = time.time() - start
+if name == "none":
+    said = "none"
+with open(out + ".rc", "w") as f:
+    f.write("%d\n" % (128 - status if status < 0 else status))
+with open(out + ".length", "w") as f:
+    f.write("%.3f %d\n" % (length, len(seen)))
+with open(out + ".signal", "w") as f:
+    f.write(said + "\n")
+PY
+}
+# signalRun RESULT BINARY MOUNT SETUP MOMENT SIGNAL ARGS...: one run of a
+# signal trial in a fresh directory: over the tree T (tree), or over
+# t/a.java held open from before the run by a writer that lets go 0.1 s
+# after the run's first hidden name appears (held). Afterwards RESULT.names
+# says what each input's name holds (original, new, nothing or other) and,
+# unless -nobackup, its backup; RESULT.hidden says of each hidden name left
+# whether the messages name it.
+signalRun() {
+  local out=$1 bin=$2 m=$3 setup=$4 moment=$5 name=$6; shift 6
+  local s=$work/signals d f h w= watched=T/d0,T/d1
+  d=$(mktemp -d -p "${at[$m]}" w.XXXXXXXX) || return 1
+  mkdir -p "$(dirname "$out")"
+  if [ "$setup" = tree ]; then
+    cp -r "$s/orig/T" "$d/"
+  else
+    mkdir "$d/t"; cat "$s/orig/t/a.java" > "$d/t/a.java"; watched=t
+  fi
+  sync
+  if [ "$setup" = held ]; then
+    holder "$d/t/a.java" hold-0.1 "$d.ready" "$d.ended" &
+    w=$!
+    for _ in $(seq 500); do [ -e "$d.ready" ] && break; sleep 0.01; done
+  fi
+  signalDriver "$out" "$bin" "$d" "$watched" "$moment" "$name" "$@"
+  touch "$d.ended"; [ -n "$w" ] && wait $w
+  while read -r f; do
+    printf '%s %s' "$f" "$(whatIs "$d/$f" "$s/orig/$f" "$s/new/$f")"
+    [[ " $* " == *" -nobackup "* ]] || printf ' %s' "$(whatIs "$d/$f.quirma" "$s/orig/$f" "$s/new/$f")"
+    echo
+  done < "$s/$setup.inputs" > "$out.names"
+  : > "$out.hidden"
+  for h in $(cd "$d" && find . -name '.quirma-*'); do
+    if grep -qF "${h##*/}" "$out.err"; then echo "$h said"; else echo "$h unsaid"; fi >> "$out.hidden"
+  done
+  sed -i 's/\.quirma-[0-9a-zA-Z-]*\.tmp/.quirma-<tmp>.tmp/g' "$out.err"
+  rm -rf "$d" "$d.ready" "$d.ended"
+}
+# whatIs FILE ORIGINAL NEW: what FILE holds.
+whatIs() {
+  if [ ! -e "$1" ]; then echo nothing
+  elif cmp -s "$1" "$2"; then echo original
+  elif cmp -s "$1" "$3"; then echo new
+  else echo other; fi
+}
+signalRuns() {  # MODE
+  local mode=$1 m n setup k sig moment i r c length seen
+  for m in "${!at[@]}"; do
+    [ "$m" = ext4 ] && continue
+    for n in "${!bins[@]}"; do
+      for setup in tree held; do
+        for k in backup nobackup; do
+          local args=(-quiet -overwrite) target=T
+          [ $k = nobackup ] && args+=(-nobackup)
+          [ $setup = held ] && target=t/a.java
+          # Three runs without a signal give the length a moment is drawn
+          # from (their median) and how many hidden names a run shows.
+          r=$work/results/signals/$mode/$m/b$n/$setup-$k
+          for c in 1 2 3; do
+            signalRun "$r/none-none/$c" "${bins[n]}" $m $setup none none "${args[@]}" $target
+          done
+          length=$(cat "$r"/none-none/*.length | sort -n | sed -n 2p | cut -d' ' -f1)
+          seen=$(cat "$r"/none-none/*.length | cut -d' ' -f2 | sort -n | tail -1)
+          [ "$seen" -gt 0 ] || seen=1
+          for sig in INT TERM HUP QUIT; do
+            for moment in random:$length hidden:$seen; do
+              for ((i = 1; i <= runs; i++)); do
+                signalRun "$r/$sig-${moment%%:*}/$i" "${bins[n]}" $m $setup $moment $sig "${args[@]}" $target
+              done
+            done
+          done
+        done
+      done
+    done
+  done
+}
+# signalOk P SIGNAL: "ok" where run P left each input's name holding its
+# text, its backup (where one is asked and the name holds the new text)
+# the original, named each hidden name left in its messages, and ended as
+# the signal does, or 0, 1 or 2 where the signal did not come.
+signalOk() {
+  local p=$1 sig=$2 rc; rc=$(cat "$p.rc")
+  awk '$2 != "original" && $2 != "new" || $2 == "new" && NF > 2 && $3 != "original" { bad = 1 } END { exit bad }' "$p.names" &&
+    ! grep -q unsaid "$p.hidden" &&
+    if grep -q '^sent' "$p.signal"; then [ "$rc" -eq $((128 + $(kill -l "$sig"))) ]; else [ "$rc" -le 2 ]; fi &&
+    { echo ok; return; }
+  echo NOT
+}
+signalTrials() {
+  local s=$work/signals f mode m b t sm p rc line
+  rm -rf "$s"; mkdir -p "$s/orig/T/d0" "$s/orig/T/d1" "$s/orig/t" "$s/new"
+  for ((i = 1; i <= 20; i++)); do
+    printf 'package p;\nclass C%d{int x;\nvoid f( int y ){if(y>0){x=y+%d;}\n}}\n' $i $i > "$s/orig/T/d$((i % 2))/C$i.java"
+  done
+  printf 'class G {\n    void f(int a,int b) {\n        a = b; \n    }\n}\n' > "$s/orig/t/a.java"
+  (cd "$s/orig" && find T -name '*.java' | LC_ALL=C sort > ../tree.inputs && echo t/a.java > ../held.inputs)
+  for f in $(cat "$s/tree.inputs" "$s/held.inputs"); do
+    mkdir -p "$(dirname "$s/new/$f")"
+    "${bins[0]}" -stdout "$s/orig/$f" > "$s/new/$f" 2> /dev/null
+  done
+  quietThenDropping signalRuns
+  cd "$work/results/signals"
+  : > "$work/results/signalled"
+  for dir in $(find . -mindepth 5 -maxdepth 5 -type d | LC_ALL=C sort); do
+    IFS=/ read -r _ mode m b t sm <<< "$dir"
+    line=
+    for rc in "$dir"/*.rc; do
+      p=${rc%.rc}
+      local verdict; verdict=$(signalOk "$p" "${sm%-*}")
+      line+="$verdict: status $(cat "$rc") (signal $(sed 's/ [0-9.]* s after the start//' "$p.signal"))"
+      line+=", names: $(awk '{ n[$2]++ } END { for (k in n) print n[k], k }' "$p.names" | LC_ALL=C sort | paste -sd,)"
+      [[ $t == *-backup ]] && line+=", backups: $(awk '{ n[$3]++ } END { for (k in n) print n[k], k }' "$p.names" | LC_ALL=C sort | paste -sd,)"
+      line+=", $(wc -l < "$p.hidden") hidden ($(grep -c unsaid "$p.hidden") unsaid), messages $(sha256sum < "$p.err" | cut -c1-8)"$'\n'
+      [ "$sm" = none-none ] || echo "$m $b $t ${sm%-*} $verdict $(awk '$2 == "nothing"' "$p.names" | wc -l) $(grep -c unsaid "$p.hidden")" >> "$work/results/signalled"
+    done
+    printf '%-14s %-11s %-6s %-3s %-5s: %s\n' "$t" "$sm" "$m" "$b" "$mode" "$(sort <<< "${line%$'\n'}" | uniq -c | sed 's/^ *//' | paste -sd';')"
+  done
+  # One line per setup, signal, mount and binary, over both moments and
+  # both modes.
+  echo
+  LC_ALL=C sort "$work/results/signalled" | awk '
+    function say() { if (key != "") printf "%-14s %-4s %-6s %s: %d runs, %d ok; %d left a name empty, %d left a hidden name unsaid\n", t, sig, m, b, runs, ok, empty, unsaid }
+    { k = $1 " " $2 " " $3 " " $4 }
+    k != key { say(); key = k; m = $1; b = $2; t = $3; sig = $4; runs = ok = empty = unsaid = 0 }
+    { runs++; ok += $5 == "ok"; empty += $6 > 0; unsaid += $7 > 0 }
+    END { say() }'
+  echo
+  sayMessages
+}
+
 writerTrialNames=()
 [ -n "$writer" ] && writerTrialNames+=(save-0.1 save-0.3 hold-0.1 hold-run)
 [ -n "$saves" ] && writerTrialNames+=(inplace rename rename-retry append)
-if [ ${#writerTrialNames[@]} -gt 0 ]; then
+if [ ${#writerTrialNames[@]} -gt 0 ] || [ -n "$signals" ]; then
   rm -rf "$work/results"; mkdir -p "$work/results"
   for n in "${!bins[@]}"; do echo "b$n: ${bins[n]}"; done
-  writerTrials
+  [ ${#writerTrialNames[@]} -gt 0 ] && writerTrials
+  [ -n "$signals" ] && signalTrials
   echo
   echo "took $((SECONDS - started)) s"
   exit 0
