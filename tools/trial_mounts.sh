@@ -7,8 +7,8 @@
 #
 #   bash tools/trial_mounts.sh [--files N] [--runs N] [--only MOUNTS]
 #                              [--corpus DIR] [--writer] [--saves]
-#                              [--save-delay MIN,MAX] [--signals] [--probe]
-#                              WORK BINARY...
+#                              [--save-delay MIN,MAX] [--signals] [--cost]
+#                              [--probe] WORK BINARY...
 #
 # The mounts: ext4 (a directory on the machine's disk, the reference), exfat
 # (an exFAT image on a loop device through mount.exfat-fuse), sshfs (over the
@@ -73,6 +73,15 @@
 # backup), one held throughout kept as it was (status 1, the rename's
 # refusal said).
 #
+# With --cost, the cost of replacing inputs alone, quiet, on the mounts
+# asked for and ext4: --runs rounds, each timing quirma -quiet -overwrite E
+# and then -overwrite -nobackup E, with each BINARY in turn (A B A B ...),
+# over a fresh copy each time of the generated classes (or, with --corpus,
+# the whole of DIR), written to the disk before the clock starts; hyperfine
+# takes each time. Prints per mount, mode and binary the median, the
+# fastest and the slowest run, and the median as a ratio to the first
+# BINARY's (the same BINARY twice shows how far apart runs fall).
+#
 # With --signals (alone or beside the writer trials), the signal trials,
 # on the same mounts, quiet and while caches are dropped: quirma -quiet
 # -overwrite (with a backup and with -nobackup) over a tree of 20 classes
@@ -124,6 +133,7 @@ corpus=
 writer=
 saves=
 signals=
+cost=
 saveDelay=0.01,0.3
 probe=
 while [ $# -gt 0 ]; do
@@ -135,12 +145,13 @@ while [ $# -gt 0 ]; do
     --writer) writer=1; shift ;;
     --saves) saves=1; shift ;;
     --signals) signals=1; shift ;;
+    --cost) cost=1; shift ;;
     --save-delay) saveDelay=$2; shift 2 ;;
     --probe) probe=1; shift ;;
     *) break ;;
   esac
 done
-[ $# -ge 2 ] || { echo "usage: $0 [--files N] [--runs N] [--only MOUNTS] [--corpus DIR] [--writer] [--saves] [--save-delay MIN,MAX] [--signals] [--probe] WORK BINARY..." >&2; exit 2; }
+[ $# -ge 2 ] || { echo "usage: $0 [--files N] [--runs N] [--only MOUNTS] [--corpus DIR] [--writer] [--saves] [--save-delay MIN,MAX] [--signals] [--cost] [--probe] WORK BINARY..." >&2; exit 2; }
 declare -A want=([ext4]=1)
 for m in ${only//,/ }; do
   case $m in ext4 | exfat | sshfs | sshfsx | smb | smbci) want[$m]=1 ;;
@@ -874,6 +885,66 @@ for ((i = 1; i <= files; i++)); do
   mkdir -p "$src/gen/E/d$((i % 10))"
   printf 'package p;\nclass C%d{int x;\nvoid f( int y ){if(y>0){x=y+%d;}\n}}\n' $i $i > "$src/gen/E/d$((i % 10))/C$i.java"
 done
+
+# costRun RESULT BINARY MOUNT ARGS...: the wall-clock time of one run of
+# BINARY ARGS... E over a fresh copy of the cost tree (put on the disk
+# before the clock starts), as hyperfine measures it, and its status
+# (RESULT.time).
+costRun() {
+  local out=$1 bin=$2 m=$3; shift 3
+  local d; d=$(mktemp -d -p "${at[$m]}" w.XXXXXXXX) || return 1
+  mkdir -p "$(dirname "$out")" "$d/E"
+  cp -r "$costTree/." "$d/E/"
+  sync
+  (cd "$d" && hyperfine -N -i --runs 1 --style none --export-json "$out.json" "$bin $* E") > /dev/null 2>&1
+  python3 -c 'import json, sys; r = json.load(open(sys.argv[1]))["results"][0]; print("%.4f %d" % (r["times"][0], r["exit_codes"][0]))' "$out.json" > "$out.time"
+  rm -rf "$d"
+}
+# The cost trials: each round times -overwrite, then -overwrite -nobackup,
+# each binary in turn (A B A B ...), on each mount; then per mount and mode
+# each binary's median, fastest and slowest run, and each binary's median
+# against the first binary's.
+costTrials() {
+  local m i mode n
+  for m in $(printf '%s\n' "${!at[@]}" | LC_ALL=C sort); do
+    for ((i = 1; i <= runs; i++)); do
+      for mode in overwrite nobackup; do
+        for n in "${!bins[@]}"; do
+          if [ $mode = overwrite ]; then
+            costRun "$work/results/cost/$m/$mode/b$n/$i" "${bins[n]}" $m -quiet -overwrite
+          else
+            costRun "$work/results/cost/$m/$mode/b$n/$i" "${bins[n]}" $m -quiet -overwrite -nobackup
+          fi
+        done
+      done
+    done
+  done
+  cd "$work/results/cost"
+  for m in $(ls | LC_ALL=C sort); do
+    for mode in overwrite nobackup; do
+      for n in "${!bins[@]}"; do
+        cat $m/$mode/b$n/*.time | sort -n | awk -v m=$m -v mode=$mode -v b=b$n '
+          { t[NR] = $1; bad += $2 != 0 && $2 != 2 }
+          END { median = NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
+                printf "%s %s %s %d %.4f %.4f %.4f %d\n", m, mode, b, NR, median, t[1], t[NR], bad }'
+      done
+    done
+  done | awk '
+    $3 == "b0" { base = $5 }
+    { printf "%-6s -overwrite%-10s %s: %d runs, median %.3f s (%.3f to %.3f)%s, %.3f of b0\n", $1, ($2 == "nobackup" ? " -nobackup" : ""), $3, $4, $5, $6, $7, ($8 ? ", " $8 " failed" : ""), $5 / base }'
+}
+if [ -n "$cost" ]; then
+  costTree=$src/gen/E
+  [ -n "$corpus" ] && costTree=$corpus
+  rm -rf "$work/results"; mkdir -p "$work/results"
+  for n in "${!bins[@]}"; do echo "b$n: ${bins[n]}"; done
+  echo "tree: $costTree ($(find "$costTree" -name '*.java' | wc -l) .java files), $runs rounds"
+  costTrials
+  echo
+  echo "took $((SECONDS - started)) s"
+  exit 0
+fi
+
 # Indents of 2 grow to 4 while as many blanks end the lines, or a blank moves.
 printf 'class A {\n  int x;  \n}\n' > "$src/same/E/S1.java"
 printf 'class B {\n int y;   \n}\n' > "$src/same/E/S2.java"
