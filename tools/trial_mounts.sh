@@ -73,14 +73,21 @@
 # backup), one held throughout kept as it was (status 1, the rename's
 # refusal said).
 #
-# With --cost, the cost of replacing inputs alone, quiet, on the mounts
-# asked for and ext4: --runs rounds, each timing quirma -quiet -overwrite E
-# and then -overwrite -nobackup E, with each BINARY in turn (A B A B ...),
-# over a fresh copy each time of the generated classes (or, with --corpus,
-# the whole of DIR), written to the disk before the clock starts; hyperfine
-# takes each time. Prints per mount, mode and binary the median, the
-# fastest and the slowest run, and the median as a ratio to the first
-# BINARY's (the same BINARY twice shows how far apart runs fall).
+# With --saves (alone or beside --writer), the savers' trials, run as the
+# writer trials are: a writer that opens nothing before the run saves
+# t/a.java at a moment drawn from 0.01 to 0.3 s (--save-delay) after the
+# run's first hidden name appears, in place (inplace: truncated and written
+# whole), by a rename over it of a file written beside it (rename;
+# rename-retry tries the rename again every 5 ms for up to 2 s while the
+# share refuses it as busy), or by appending a line (append). A save is kept
+# where t/a.java holds it at the end (refused and said, or made after the
+# replacement), and LOST where it does not (where the backup or a hidden
+# name holds it, that is said); where the save itself failed it is "not
+# made", with its error. Each outcome also says whether the save began while
+# the run ran. After the outcomes, one line per saver's trial, mount and
+# binary counts its runs, the saves kept, lost and not made, and the saves
+# made during the run and lost. --runs 50 gives 200 runs per trial and
+# mount.
 #
 # With --signals (alone or beside the writer trials), the signal trials,
 # on the same mounts, quiet and while caches are dropped: quirma -quiet
@@ -100,30 +107,24 @@
 # setup, signal and mount counts the runs, those ok, and those that left
 # a name empty or a hidden name unsaid.
 #
-# With --saves (alone or beside --writer), the savers' trials, run as the
-# writer trials are: a writer that opens nothing before the run saves
-# t/a.java at a moment drawn from 0.01 to 0.3 s (--save-delay) after the
-# run's first hidden name appears, in place (inplace: truncated and written whole), by
-# a rename over it of a file written beside it (rename; rename-retry tries
-# the rename again every 5 ms for up to 2 s while the share refuses it as
-# busy), or by appending a line (append). A save is kept where t/a.java
-# holds it at the end (refused and said, or made after the replacement),
-# and LOST where it does not (where the backup or a hidden name holds it,
-# that is said); where the save itself failed it is "not made", with its
-# error. Each outcome also says whether the save began while the run ran.
-# After the outcomes, one line per saver's trial, mount and binary counts
-# its runs, the saves kept, lost and not made, and the saves made during
-# the run and lost. --runs 50 gives 200 runs per trial and mount.
+# With --cost, the cost of replacing inputs alone, quiet, on the mounts
+# asked for and ext4: --runs rounds, each timing quirma -quiet -overwrite E
+# and then -overwrite -nobackup E, with each BINARY in turn (A B A B ...),
+# over a fresh copy each time of the generated classes (or, with --corpus,
+# the whole of DIR), written to the disk before the clock starts; hyperfine
+# takes each time. Prints per mount, mode and binary the median, the
+# fastest and the slowest run, and the median as a ratio to the first
+# BINARY's (the same BINARY twice shows how far apart runs fall).
 #
-# Prints one line per trial, mount, binary and mode with each distinct
-# outcome (status, lines on stderr, hidden names left, files differing from
-# the disk's quiet run, originals lost, a digest of the messages) and how
-# many runs gave it; then each distinct set of messages once, under its
-# digest, and the time each mount took. An original is lost where its
-# backup (<name>.quirma, or the -outext name) holds anything else, or where
-# a backup was due (no -nobackup) and the input neither has one nor holds
-# its original still: counted apart, as the disk's run may lose it too, so
-# that no file differs from it. results/ under WORK keeps each run's
+# The other trials print one line per trial, mount, binary and mode with
+# each distinct outcome (status, lines on stderr, hidden names left, files
+# differing from the disk's quiet run, originals lost, a digest of the
+# messages) and how many runs gave it; then each distinct set of messages
+# once, under its digest, and the time each mount took. An original is lost
+# where its backup (<name>.quirma, or the -outext name) holds anything else,
+# or where a backup was due (no -nobackup) and the input neither has one nor
+# holds its original still: counted apart, as the disk's run may lose it
+# too, so that no file differs from it. results/ under WORK keeps each run's
 # messages, names and file digests.
 set -u
 files=2000
