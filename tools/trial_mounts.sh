@@ -663,14 +663,14 @@ writerTrials() {
 }
 
 # signalDriver RESULT BINARY DIRECTORY WATCHED MOMENT SIGNAL ARGS...: runs
-# BINARY ARGS... in DIRECTORY (no core files) and sends it SIGNAL (a name
-# such as INT, or none) at MOMENT: random:L (a moment drawn from 0 to L
-# seconds after its start), hidden:N (as the k-th distinct hidden name
-# appears in the comma-separated WATCHED folders of DIRECTORY, k drawn from
-# 1 to N) or none. RESULT gets the run's messages, its status as a shell
-# shows it (RESULT.rc), its length and the hidden names seen
-# (RESULT.length), and when the signal went, or why it did not
-# (RESULT.signal).
+# BINARY ARGS... in DIRECTORY (with each signal's default action, and no
+# core files) and sends it SIGNAL (a name such as INT, or none) at MOMENT:
+# random:L (a moment drawn from 0 to L seconds after its start), hidden:N
+# (as the k-th distinct hidden name appears in the comma-separated WATCHED
+# folders of DIRECTORY, k drawn from 1 to N) or none. RESULT gets the run's
+# messages, its status as a shell shows it (RESULT.rc), its length and the
+# hidden names seen (RESULT.length), and when the signal went, or why it did
+# not (RESULT.signal).
 signalDriver() {
   python3 - "$@" << 'PY'
 import os, random, resource, signal, subprocess, sys, time
@@ -681,8 +681,14 @@ at = random.uniform(0, float(value)) if kind == "random" else None
 want = random.randint(1, int(value)) if kind == "hidden" else 0
 number = getattr(signal, "SIG" + name) if name != "none" else None
 
-def noCore():
+def asFromAShell():
+    # The run gets each signal's default action and no core file, as from
+    # an interactive shell: a background job of a script ignores SIGINT
+    # and SIGQUIT, one under nohup SIGHUP, and a run inherits that.
     resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+    for n in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+        signal.signal(n, signal.SIG_DFL)
+    signal.pthread_sigmask(signal.SIG_SETMASK, [])
 
 def hasEnded(pid):
     # A process that ended but is not yet waited for takes the signal
@@ -696,7 +702,7 @@ def hasEnded(pid):
 seen, said = set(), "not sent: the run ended before its moment"
 with open(out + ".out", "wb") as o, open(out + ".err", "wb") as e:
     start = time.time()
-    p = subprocess.Popen([binary] + args, cwd=folder, stdout=o, stderr=e, preexec_fn=noCore)
+    p = subprocess.Popen([binary] + args, cwd=folder, stdout=o, stderr=e, preexec_fn=asFromAShell)
     while p.poll() is None:
         due = at is not None and time.time() - start >= at
         if kind in ("hidden", "none"):
