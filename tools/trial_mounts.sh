@@ -691,11 +691,12 @@ def asFromAShell():
     signal.pthread_sigmask(signal.SIG_SETMASK, [])
 
 def hasEnded(pid):
-    # A process that ended but is not yet waited for takes the signal
-    # silently: that counts as ended before it.
+    # A process that is ending (PF_EXITING) or ended but not yet waited for
+    # takes the signal silently: that counts as ended before it.
     try:
         with open("/proc/%d/stat" % pid) as f:
-            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+            fields = f.read().rsplit(")", 1)[1].split()
+        return fields[0] in "ZX" or int(fields[6]) & 0x4 != 0
     except OSError:
         return True
 
