@@ -113,8 +113,11 @@
 # over a fresh copy each time of the generated classes (or, with --corpus,
 # the whole of DIR), written to the disk before the clock starts; hyperfine
 # takes each time. Prints per mount, mode and binary the median, the
-# fastest and the slowest run, and the median as a ratio to the first
-# BINARY's (the same BINARY twice shows how far apart runs fall).
+# fastest and the slowest run, the median as a ratio to the first
+# BINARY's, and the median of each round's own ratio to the first
+# BINARY's run, with the middle half of them: a slow spell of the machine
+# or its disk mostly falls on both runs of a round. The same BINARY twice
+# shows how far apart runs fall.
 #
 # The other trials print one line per trial, mount, binary and mode with
 # each distinct outcome (status, lines on stderr, hidden names left, files
@@ -910,8 +913,8 @@ costRun() {
 }
 # The cost trials: each round times -overwrite, then -overwrite -nobackup,
 # each binary in turn (A B A B ...), on each mount; then per mount and mode
-# each binary's median, fastest and slowest run, and each binary's median
-# against the first binary's.
+# each binary's median, fastest and slowest run, and against the first
+# binary its median and its rounds' own ratios.
 costTrials() {
   local m i mode n
   for m in $(printf '%s\n' "${!at[@]}" | LC_ALL=C sort); do
@@ -928,18 +931,40 @@ costTrials() {
     done
   done
   cd "$work/results/cost"
+  # Per mount and mode, one line per round: its number, then each binary's
+  # time and status.
   for m in $(ls | LC_ALL=C sort); do
     for mode in overwrite nobackup; do
-      for n in "${!bins[@]}"; do
-        cat $m/$mode/b$n/*.time | sort -n | awk -v m=$m -v mode=$mode -v b=b$n '
-          { t[NR] = $1; bad += $2 != 0 && $2 != 2 }
-          END { median = NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
-                printf "%s %s %s %d %.4f %.4f %.4f %d\n", m, mode, b, NR, median, t[1], t[NR], bad }'
+      for ((i = 1; i <= runs; i++)); do
+        echo "$m $mode $i $(for n in "${!bins[@]}"; do cat $m/$mode/b$n/$i.time; done | paste -sd' ')"
       done
     done
-  done | awk '
-    $3 == "b0" { base = $5 }
-    { printf "%-6s -overwrite%-10s %s: %d runs, median %.3f s (%.3f to %.3f)%s, %.3f of b0\n", $1, ($2 == "nobackup" ? " -nobackup" : ""), $3, $4, $5, $6, $7, ($8 ? ", " $8 " failed" : ""), $5 / base }'
+  done | awk -v binaries=${#bins[@]} '
+    function median(a, k,   n, x, i, j) {
+      n = 0; for (i in a) x[++n] = a[i]
+      for (i = 2; i <= n; i++) for (j = i; j > 1 && x[j - 1] > x[j]; j--) { k = x[j]; x[j] = x[j - 1]; x[j - 1] = k }
+      lo = x[1]; hi = x[n]; q1 = x[int((n + 3) / 4)]; q3 = x[n + 1 - int((n + 3) / 4)]
+      return n % 2 ? x[(n + 1) / 2] : (x[n / 2] + x[n / 2 + 1]) / 2
+    }
+    function say(   n, t, r, i, base) {
+      for (n = 0; n < binaries; n++) {
+        delete t; delete r; bad = 0
+        for (i = 1; i <= rounds; i++) {
+          t[i] = time[i, n]; r[i] = time[i, n] / time[i, 0]
+          bad += status[i, n] != 0 && status[i, n] != 2
+        }
+        med = median(t); if (n == 0) base = med
+        printf "%-6s -overwrite%-10s b%d: %d runs, median %.3f s (%.3f to %.3f)%s", key1, (key2 == "nobackup" ? " -nobackup" : ""), n, rounds, med, lo, hi, (bad ? ", " bad " failed" : "")
+        if (n > 0) {
+          printf ", %.3f of b0", med / base
+          med = median(r); printf "; its rounds against b0'"'"'s: median %.3f (half within %.3f to %.3f)", med, q1, q3
+        }
+        printf "\n"
+      }
+    }
+    $1 " " $2 != key { if (key != "") say(); key = $1 " " $2; key1 = $1; key2 = $2; rounds = 0 }
+    { rounds++; for (n = 0; n < binaries; n++) { time[rounds, n] = $(4 + 2 * n); status[rounds, n] = $(5 + 2 * n) } }
+    END { say() }'
 }
 if [ -n "$cost" ]; then
   costTree=$src/gen/E
