@@ -63,15 +63,15 @@
 # Each line then tells, per trial, mount, binary and backup, each distinct
 # outcome and how many runs gave it: the status, whether the messages are
 # the refusal ("Cannot write 't/a.java': it changed while it was
-# beautified."), what t/a.java and its backup hold (the save, the new
-# text, the original, nothing, other), hidden names left (how many the
-# messages do not name, and what each holds), and "ok" where it is what
-# the trial asks: a save kept at its name and said (where a backup is
-# asked, the backup holding the original, or no backup where the save was
-# refused before the backup took its name), an input held without a save
-# and let go within the wait replaced (status 0, the original in its
-# backup), one held throughout kept as it was (status 1, the rename's
-# refusal said).
+# beautified.", "yes, with more" where other lines come with it), what
+# t/a.java and its backup hold (the save, the new text, the original,
+# nothing, other), hidden names left (how many the messages do not name, and
+# what each holds), and "ok" where it is what the trial asks: a save kept at
+# its name and said (where a backup is asked, the backup holding the
+# original, or no backup where the save was refused before the backup took
+# its name), an input held without a save and let go within the wait
+# replaced (status 0, the original in its backup), one held throughout kept
+# as it was (status 1, the rename's refusal said).
 #
 # With --saves (alone or beside --writer), the savers' trials, run as the
 # writer trials are: a writer that opens nothing before the run saves
@@ -601,12 +601,16 @@ holderOk() {
 }
 # saveKept P INPUT BACKUP: whether run P's saver kept its save at the
 # input's name (kept), lost it (LOST, and where it is: only in the backup,
-# only at a hidden name) or could not make it (not made).
+# only at a hidden name, or an appended line alone at the name, made there
+# while the name was empty) or could not make it (not made).
 saveKept() {
   local p=$1 input=$2 backup=$3 made j
   made=$(cut -d' ' -f4 "$p.saver")
   if [ "$made" != made ]; then echo "not made ($made)"; return; fi
-  case $input in save | new+save) echo kept; return ;; esac
+  case $input in
+    save | new+save) echo kept; return ;;
+    line) echo "LOST (the line alone at the name)"; return ;;
+  esac
   case $backup in save | new+save) echo "LOST (only in the backup)"; return ;; esac
   for ((j = 0; j < $(wc -l < "$p.hidden"); j++)); do
     case $(heldBy "$p.hidden$j" "$p") in save | new+save) echo "LOST (only at a hidden name)"; return ;; esac
@@ -627,7 +631,9 @@ writerTrials() {
     local line=
     for rc in "$dir"/*.rc; do
       p=${rc%.rc}
+      # "yes" where the refusal is all the messages say.
       refused=no
+      grep -qxF "Cannot write 't/a.java': it changed while it was beautified." "$p.err" && refused="yes, with more"
       [ "$(cat "$p.err")" = "Cannot write 't/a.java': it changed while it was beautified." ] && refused=yes
       input=$(heldBy "$p.input" "$p"); backup=$(heldBy "$p.backup" "$p")
       hidden="$(wc -l < "$p.hidden") hidden"
@@ -637,7 +643,7 @@ writerTrials() {
         hidden+=")"
       fi
       case $t in
-        save-* | hold-*) verdict=$(holderOk "$p" "$t" $refused "$input" "$backup"); when= ;;
+        save-* | hold-*) verdict=$(holderOk "$p" "$t" "$refused" "$input" "$backup"); when= ;;
         *)
           verdict=$(saveKept "$p" "$input" "$backup")
           # A save begun before the run's end came while it ran.
