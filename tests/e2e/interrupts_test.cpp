@@ -2,9 +2,14 @@
 // any step of writing or replacing: the run ends as a failure ends it, with
 // every input's name holding a whole text and every hidden name it leaves
 // said, then says it was interrupted and dies of that signal.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "tests/e2e/e2e.h"
@@ -53,8 +58,8 @@ const Way kWays[] = {
     {"ExchangedWithoutBackup", {}, {"-nobackup"}, true},
     {"MovedAside", kMovedAside, {}, true},
     {"MovedAsideWithoutBackup", kMovedAside, {"-nobackup"}, true},
-    // The backup is a copy, whose move to its name is the first rename.
-    {"MovedAsideBackupCopied",
+    // No link takes the free name: a look and a rename do.
+    {"MovedAsideWithoutLinks",
      {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_BUSY=rename:2", "QUIRMA_FAIL_LINK=1"},
      {},
      true},
@@ -70,13 +75,14 @@ class SignalSteps : public Interrupts, public ::testing::WithParamInterface<Way>
 // Each signal at each step, the Nth call of each kind for N = 1, 2, ...
 // until the run no longer meets it and ends as it would without a signal:
 // of a group's replacement where the file system exchanges two names, with
-// a backup or without; where it cannot, after a share refused the new
-// text's rename as busy, so that the input is moved aside before the new
-// text moves in; while a new text or an output is written, under no name
-// or a hidden one. The run dies of the signal, its last message says so,
-// the input's name holds its old or its new text and where it holds the
-// new one, its backup the original; an output is whole or not there; and
-// a hidden name is left only where a message names it.
+// a backup or without; where it cannot, so that the input is moved aside
+// before the new text moves in (its move aside refused once as busy, and
+// the free name taken by a link or by a look and a rename); while a new
+// text or an output is written, under no name or a hidden one. The run
+// dies of the signal, its last message says so, the input's name holds its
+// old or its new text and where it holds the new one, its backup the
+// original; an output is whole or not there; and a hidden name is left
+// only where a message names it.
 TEST_P(SignalSteps, LeaveEachNameWholeAndEndTheRunAsTheSignalWould) {
   const Way& way = GetParam();
   const char* const calls[] = {"open",   "write",  "fsync",     "syncfs",
@@ -130,6 +136,67 @@ TEST_P(SignalSteps, LeaveEachNameWholeAndEndTheRunAsTheSignalWould) {
       }
     }
   }
+}
+
+// A backup name on another file system (/dev/shm, by way of the extension)
+// gets a copy of what came out of the input's name: a signal at any step of
+// that copy, or of the replacement around it, leaves the input's name with
+// its old or its new text, and where the new one, the backup the original;
+// a hidden name left beside the input or the backup is said.
+TEST_F(Interrupts, ASignalWhileABackupIsCopiedElsewhereLeavesEachNameWhole) {
+  struct stat here {};
+  struct stat shm {};
+  if (::stat(dir.path().c_str(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 ||
+      here.st_dev == shm.st_dev) {
+    GTEST_SKIP() << "no other file system at /dev/shm";
+  }
+  std::string elsewhere = "/dev/shm" + dir.path().substr(dir.path().rfind('/'));
+  std::string up;
+  for (char c : dir.path()) up += c == '/' ? "../" : "";
+  int n = 0;
+  for (const char* call : {"open", "write", "fsync", "linkat", "rename", "renameat2", "remove"}) {
+    for (int signal : {SIGINT, SIGTERM}) {
+      for (int at = 1;; ++at) {
+        std::string setting = std::string("QUIRMA_SIGNAL_AT=") + ::sigabbrev_np(signal) + ":" +
+                              call + ":" + std::to_string(at);
+        SCOPED_TRACE(setting);
+        ASSERT_LT(at, 20) << "the signal still comes";
+        std::string place = "r" + std::to_string(++n);
+        std::filesystem::create_directories(dir / place + "/A.java.q");
+        std::filesystem::create_directories(elsewhere + "/" + place);
+        write(place + "/A.java", kOriginal);
+        // From r<n>/A.java.q up to the root, then to the backups' directory.
+        std::string backup = elsewhere + "/" + place + "/b";
+        std::string extension = "q/../../" + up + backup.substr(1);
+        Result r = run({"-overwrite", "-outext=" + extension, place + "/A.java"},
+                       {"QUIRMA_NO_EXCHANGE=1", setting});
+        std::string input = read(place + "/A.java");
+        std::set<std::string> hidden = hiddenNamesIn(dir / place);
+        for (const std::string& name : hiddenNamesIn(elsewhere + "/" + place)) hidden.insert(name);
+        for (const std::string& name : hidden) {
+          EXPECT_NE(r.err.find(name), std::string::npos) << name << " left unsaid";
+        }
+        if (input == kNew) {
+          std::ifstream copy(backup);
+          std::string held((std::istreambuf_iterator<char>(copy)), {});
+          EXPECT_EQ(held, kOriginal);
+        } else {
+          EXPECT_EQ(input, kOriginal);
+        }
+        if (r.signal == 0) {
+          EXPECT_EQ(r.status, 0);
+          EXPECT_EQ(r.err, "");
+          EXPECT_EQ(input, kNew);
+          break;
+        }
+        EXPECT_EQ(r.signal, signal);
+        std::vector<std::string> lines = linesOf(r.err);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), interruptedLine(signal));
+      }
+    }
+  }
+  std::filesystem::remove_all(elsewhere);
 }
 
 INSTANTIATE_TEST_SUITE_P(Interrupts, SignalSteps, ::testing::ValuesIn(kWays),
