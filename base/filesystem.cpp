@@ -657,9 +657,9 @@ int moveToFreeName(String source, FileIdentity file, const OwnedAs& owned, Strin
         if (refused != ENOSYS) return refused;
         // A hard link refuses an existing name too; the source's name then
         // goes, as the run's file.
-        int unlinked = linkRefusingTarget(source, target, device);
-        linked = unlinked == 0;
-        if (unlinked != ENOSYS) return unlinked;
+        int link = linkRefusingTarget(source, target, device);
+        linked = link == 0;
+        if (link != ENOSYS) return link;
         // Where neither is offered, the look before the rename leaves an
         // instant in which a file made at the target is replaced.
         struct stat there;
@@ -916,7 +916,9 @@ int copyToName(String source, FileIdentity sourceEntry, const FileSeen& read, St
     given->source = Sameness::kGone;
     return 0;
   }
-  if (S_ISLNK(st.st_mode)) return copySymbolicLinkOnto(source, sourceEntry, read, target, given, left);
+  if (S_ISLNK(st.st_mode)) {
+    return copySymbolicLinkOnto(source, sourceEntry, read, target, given, left);
+  }
   return copyOver(source, sourceEntry, read, target, given, left);
 }
 
@@ -1001,6 +1003,7 @@ namespace {
 // The answers of each device asked: unknown (-1), no (0) or yes (1), one
 // per `Offer`.
 using Answers = std::array<std::int8_t, 5>;
+constexpr Answers kNoneAsked{-1, -1, -1, -1, -1};
 std::unordered_map<std::uint64_t, Answers> deviceAnswers;
 const RunStateForgetter forgetting{[] { deviceAnswers.clear(); }};
 
@@ -1016,7 +1019,7 @@ bool askDevice(Offer offer, int descriptor, String path) {
 bool deviceOffers(std::uint64_t device, Offer offer, int descriptor, String path) {
   bool learned = offer != Offer::kTellingNumbers && offer != Offer::kOneFlushPerGroup;
   if (device == 0) return learned || askDevice(offer, descriptor, path);
-  auto known = deviceAnswers.try_emplace(device, Answers{-1, -1, -1, -1, -1}).first;
+  auto known = deviceAnswers.try_emplace(device, kNoneAsked).first;
   std::int8_t& answer = known->second[static_cast<std::size_t>(offer)];
   if (learned) return answer != 0;
   if (answer < 0) answer = askDevice(offer, descriptor, path) ? 1 : 0;
@@ -1025,7 +1028,7 @@ bool deviceOffers(std::uint64_t device, Offer offer, int descriptor, String path
 
 void noteNotOffered(std::uint64_t device, Offer offer) {
   if (device == 0) return;
-  deviceAnswers.try_emplace(device, Answers{-1, -1, -1, -1, -1})
+  deviceAnswers.try_emplace(device, kNoneAsked)
       .first->second[static_cast<std::size_t>(offer)] = 0;
 }
 

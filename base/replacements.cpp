@@ -27,7 +27,7 @@ struct Replacement {
   String backupName;         // null when no backup is made
   WrittenId textRecord;      // the run's records of the two names (kNoRecord: none)
   WrittenId backupRecord;
-  WrittenId standingBackup;      // the backup of the file read, which stands instead
+  WrittenId standingBackup;  // the backup of the file read, which stands instead
   bool readWritten;          // the file read is a text the run wrote, not the original
   bool hasTargetEntry;
   EntryName targetEntry;

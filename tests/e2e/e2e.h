@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <regex>
@@ -66,6 +67,24 @@ inline std::vector<std::string> linesOf(const std::string& text) {
   }
   if (start < text.size()) lines.push_back(text.substr(start));
   return lines;
+}
+
+// Whether /dev/shm is on another file system than the directory, for the
+// backups that an extension leads there.
+inline bool shmIsAnotherFileSystem(const std::string& directory) {
+  struct stat here;
+  struct stat shm;
+  return ::stat(directory.c_str(), &here) == 0 && ::stat("/dev/shm", &shm) == 0 &&
+         here.st_dev != shm.st_dev;
+}
+
+// The way up to the root ("../" a piece) from `depth` directories below the
+// absolute `directory`.
+inline std::string upToRoot(const std::string& directory, int depth) {
+  std::string up;
+  for (int i = 0; i < depth; ++i) up += "../";
+  for (char c : directory) up += c == '/' ? "../" : "";
+  return up;
 }
 
 // The program with calls that fail or a kill at a chosen point, through the

@@ -2,8 +2,6 @@
 // any step of writing or replacing: the run ends as a failure ends it, with
 // every input's name holding a whole text and every hidden name it leaves
 // said, then says it was interrupted and dies of that signal.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <csignal>
 #include <cstring>
@@ -144,15 +142,8 @@ TEST_P(SignalSteps, LeaveEachNameWholeAndEndTheRunAsTheSignalWould) {
 // its old or its new text, and where the new one, the backup the original;
 // a hidden name left beside the input or the backup is said.
 TEST_F(Interrupts, ASignalWhileABackupIsCopiedElsewhereLeavesEachNameWhole) {
-  struct stat here {};
-  struct stat shm {};
-  if (::stat(dir.path().c_str(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 ||
-      here.st_dev == shm.st_dev) {
-    GTEST_SKIP() << "no other file system at /dev/shm";
-  }
+  if (!shmIsAnotherFileSystem(dir.path())) GTEST_SKIP() << "no other file system at /dev/shm";
   std::string elsewhere = "/dev/shm" + dir.path().substr(dir.path().rfind('/'));
-  std::string up;
-  for (char c : dir.path()) up += c == '/' ? "../" : "";
   int n = 0;
   for (const char* call : {"open", "write", "fsync", "linkat", "rename", "renameat2", "remove"}) {
     for (int signal : {SIGINT, SIGTERM}) {
@@ -167,7 +158,7 @@ TEST_F(Interrupts, ASignalWhileABackupIsCopiedElsewhereLeavesEachNameWhole) {
         write(place + "/A.java", kOriginal);
         // From r<n>/A.java.q up to the root, then to the backups' directory.
         std::string backup = elsewhere + "/" + place + "/b";
-        std::string extension = "q/../../" + up + backup.substr(1);
+        std::string extension = "q/" + upToRoot(dir.path(), 2) + backup.substr(1);
         Result r = run({"-overwrite", "-outext=" + extension, place + "/A.java"},
                        {"QUIRMA_NO_EXCHANGE=1", setting});
         std::string input = read(place + "/A.java");

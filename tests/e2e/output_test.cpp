@@ -925,24 +925,6 @@ TEST_F(Outputs, BackupIsACopyWhereLinkingFails) {
   EXPECT_EQ(listTree(dir.path()), (std::set<std::string>{"ruz.cfg", "A.java", "A.java.quirma"}));
 }
 
-// Whether /dev/shm is on another file system than the directory, for the
-// backups that an extension leads there.
-bool shmIsAnotherFileSystem(const std::string& directory) {
-  struct stat here;
-  struct stat shm;
-  return ::stat(directory.c_str(), &here) == 0 && ::stat("/dev/shm", &shm) == 0 &&
-         here.st_dev != shm.st_dev;
-}
-
-// The way up to the root ("../" a piece) from `depth` directories below the
-// absolute `directory`.
-std::string upToRoot(const std::string& directory, int depth) {
-  std::string up;
-  for (int i = 0; i < depth; ++i) up += "../";
-  for (char c : directory) up += c == '/' ? "../" : "";
-  return up;
-}
-
 // Backups copied to another file system: to /dev/shm, where that is one
 // (`available`), in a directory named after the test's own, which goes
 // with it.
@@ -962,9 +944,7 @@ struct BackupsElsewhere {
   // A.java.q beside it, which this makes, up to the root.
   std::string extension(const std::string& place, const std::string& name) const {
     std::filesystem::create_directories(place + "/A.java.q");
-    std::string up = "../";
-    for (char c : place) up += c == '/' ? "../" : "";
-    return "q/" + up + directory.substr(1) + "/" + name;
+    return "q/" + upToRoot(place, 1) + directory.substr(1) + "/" + name;
   }
   std::string path(const std::string& name) const { return directory + "/" + name; }
 };
