@@ -689,6 +689,24 @@ JudgeAgain judgeAgain(Judge& judge) {
 // another file than the one judged before the first try (see JudgeAgain).
 // Not an errno value; `systemReason` words it.
 constexpr int kChangedWhileWaiting = 0x10000;
+// Why the tries of a step end where a name it acts on was judged again as
+// `verdict` (see JudgeAgain): 0 where it holds what it held (kSame, or
+// where `mayBe`, kMayBe too), ENOENT where nothing is there, `failure`
+// where a look or read failed (kNotSeen), else kChangedWhileWaiting.
+int whyTriesEnd(Sameness verdict, int failure, bool mayBe = false);
+// What a step refused as busy does once a signal came to end the run, so
+// that the run ends within about a second of it, whatever a share answers
+// (see `retriedWhileBusy` in filesystem.cpp): a step that, not made, leaves
+// every name with its file (an exchange, a move aside or onto a backup, an
+// output's move into its place) is not tried again, and its input is given
+// up; the removal of a hidden name of the run's is tried again only for a
+// short while after the signal; a step that gives an input's name, left
+// empty by the run, its file again is tried again as before.
+enum class AfterInterrupt {
+  kGivesUp,
+  kWaitsAWhile,
+  kWaits,
+};
 // What a judgement made again before a new try (see above) last found whole,
 // its bytes compared where they tell: the status of the file the name
 // showed then, and the verdict (`goesOn`: one the tries may go on with;
@@ -778,8 +796,13 @@ struct LeftBehind;
 int renameOnto(String source, const FileStatus& file, const FileSeen& read, bool otherNames,
                String target, LeftBehind* left, JudgeAgain again);
 // Exchanges the entries at two names in one step; both must exist. 0, or
-// the errno value of the failure. Allocates nothing.
-int exchangeNames(String a, String b, JudgeAgain again);
+// the errno value of the failure. `atA`: the entry at `a` as the caller
+// looked at it (null where it could not), by which an exchange answered as
+// interrupted is seen made. `after`: whether it is tried again once a
+// signal came (an exchange back, which gives the input's name its text
+// again, is). Allocates nothing.
+int exchangeNames(String a, String b, const FileStatus* atA, JudgeAgain again,
+                  AfterInterrupt after = AfterInterrupt::kGivesUp);
 // Whether the failure of an exchange means that the file system (or the
 // system) offers none, rather than that this one failed.
 bool isExchangeUnsupported(int failure);
@@ -899,23 +922,31 @@ struct OwnedAs {
 void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBehind* left,
                       const OwnedAs& owned = {});
 // Moves the entry at `source` to a temporary name beside it drawn now
-// (`temporaryNameBeside`, into `fresh`), which nothing else holds: drawn
-// anew where a file system that refuses to replace a name
-// (RENAME_NOREPLACE) finds one there. `device`: the directory's (0 where not
-// known), which answers for the steps it offers. 0, or the errno value of
-// the failure. Allocates nothing.
+// (`temporaryNameBeside`, into `fresh`), which nothing else holds: by a
+// rename that refuses a name taken (RENAME_NOREPLACE), drawn anew where
+// one is there; where the device does not offer that rename, or refuses it
+// for another cause, by a plain rename, since no one else knows a name
+// drawn just now. `device`: the directory's (0 where not known), which
+// answers for the steps it offers. 0, or the errno value of the failure.
+// Allocates nothing.
 int moveToFreshName(String source, std::uint64_t device, char (&fresh)[kTemporaryNameBytes],
                     JudgeAgain again);
 // Moves the run's file `file` at `source` to `target` where nothing is at
-// `target` (EEXIST where something is): in one step where the file system
-// offers a rename that refuses a name taken (RENAME_NOREPLACE), or else a
+// `target` (EEXIST where something is), by the first way the device offers
+// that takes it: a rename that refuses a name taken (RENAME_NOREPLACE); a
 // hard link, which refuses one too, after which the source's name goes as
 // the file the run put there (`removeLeftBehind`, as `owned` says, a
 // verdict just made standing only where no wait came between; what stays is
-// named in *left); where it offers neither, a rename just after a look at
-// `target`, which leaves an instant in which a file made at the target is
-// replaced. `device` as above. 0, or the errno value of the failure.
-// Allocates nothing.
+// named in *left); a rename just after a look at `target`, which leaves an
+// instant in which a file made at the target is replaced. A way refused for
+// another cause than the name being taken (or busy) goes on to the next;
+// where a later way then takes the name, the device is known not to offer
+// the refused one (`noteNotOffered`), as it is where a way is refused as
+// not supported. A way refused as the name being taken while a look finds
+// nothing there goes on to the next too. It gives an input's name that the
+// run emptied its file again, and so is tried again once a signal came as
+// before (AfterInterrupt::kWaits). `device` as above. 0, or the errno value
+// of the failure. Allocates nothing.
 int moveToFreeName(String source, FileIdentity file, const OwnedAs& owned, String target,
                    std::uint64_t device, LeftBehind* left, JudgeAgain again);
 

@@ -241,6 +241,31 @@ namespace {
 // all over ten tries.
 constexpr long kFirstBusyWaitNanoseconds = 1000000;
 constexpr long kLastBusyWaitNanoseconds = 256000000;
+// Once a signal came to end the run, how long the removals of the run's
+// hidden names may still wait in all (AfterInterrupt::kWaitsAWhile).
+constexpr std::int64_t kWaitsAfterInterruptNanoseconds = 500000000;
+// How many times in a row a step answered as interrupted (EINTR) is tried
+// again: each such answer follows a signal that came during the step.
+constexpr int kMostInterruptedTries = 20;
+
+// When a removal first waited after a signal (-1: none did yet).
+std::int64_t firstWaitAfterInterrupt = -1;
+const RunStateForgetter forgettingWaits{[] { firstWaitAfterInterrupt = -1; }};
+
+std::int64_t monotonicNanoseconds() {
+  struct timespec now;
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
+
+// Whether a step that does `after` may wait to be tried again now.
+bool mayWait(AfterInterrupt after) {
+  if (interruptingSignal == 0 || after == AfterInterrupt::kWaits) return true;
+  if (after == AfterInterrupt::kGivesUp) return false;
+  std::int64_t now = monotonicNanoseconds();
+  if (firstWaitAfterInterrupt < 0) firstWaitAfterInterrupt = now;
+  return now - firstWaitAfterInterrupt < kWaitsAfterInterruptNanoseconds;
+}
 
 // A server may refuse to remove a file, or to rename one or over one, while
 // the file is open anywhere (SMB, as a sharing violation), and hear of the
@@ -249,6 +274,15 @@ constexpr long kLastBusyWaitNanoseconds = 256000000;
 // again after each wait (kFirstBusyWaitNanoseconds to
 // kLastBusyWaitNanoseconds). 0, or the errno value of the last failure, or
 // why `again` ended the tries.
+//
+// Once a signal came to end the run, a step waits only as `after` lets it
+// (see AfterInterrupt), and a wait under way ends where it may not go on:
+// the step then answers its refusal.
+//
+// A FUSE or network server may answer a step that a signal interrupted as
+// interrupted (EINTR), made or not: where `made` (bool made()) then finds
+// it made, it answers 0; else it is tried again at once, the names judged
+// again first, as after a wait.
 //
 // Another process may hold the input open as it saves into it, and close it
 // during the wait; a save may take a name meanwhile, or another process a
@@ -285,20 +319,41 @@ constexpr long kLastBusyWaitNanoseconds = 256000000;
 // another's close was shown stale for most of a second through smbnetfs).
 // Not told anywhere, as where no wait came between: a save in the instant
 // between the last judgement and the try that succeeds.
-template <typename Step>
-int retriedWhileBusy(Step step, JudgeAgain again) {
+template <typename Step, typename Made>
+int retriedWhileBusy(Step step, Made made, JudgeAgain again, AfterInterrupt after) {
   int failure = step();
-  for (long wait = kFirstBusyWaitNanoseconds; failure == EBUSY && wait <= kLastBusyWaitNanoseconds;
-       wait *= 2) {
-    // A signal cuts the sleep short: the rest is slept, so that the tries
-    // are as many and as far apart.
-    struct timespec pause = {0, wait};
-    while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+  int interrupted = 0;
+  long wait = kFirstBusyWaitNanoseconds;
+  for (;;) {
+    if (failure == EINTR) {
+      if (made()) return 0;
+      if (++interrupted > kMostInterruptedTries) return failure;
+    } else {
+      if (failure != EBUSY || wait > kLastBusyWaitNanoseconds || !mayWait(after)) return failure;
+      // A signal cuts the sleep short: the rest is slept, so that the tries
+      // are as many and as far apart, unless the step may not wait now.
+      struct timespec pause = {0, wait};
+      while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+        if (!mayWait(after)) return failure;
+      }
+      wait *= 2;
     }
     if (int reason = again(); reason != 0) return reason;
     failure = step();
   }
-  return failure;
+}
+
+// Whether nothing is at `path`, as a look shows it.
+bool nothingAt(String path) {
+  struct stat there;
+  return ::lstat(path, &there) != 0 && meansNothingThere(errno);
+}
+
+// Whether a move of `source` to `target` answered as interrupted was made:
+// nothing is at the source any more, and something is at the target.
+bool movedTo(String source, String target) {
+  struct stat there;
+  return nothingAt(source) && ::lstat(target, &there) == 0;
 }
 
 }  // namespace
@@ -375,7 +430,8 @@ bool showsJudgedStatus(String name, JudgedStatus* judged) {
 }
 
 int removeFile(String path, JudgeAgain again) {
-  return retriedWhileBusy([&] { return std::remove(path) == 0 ? 0 : errno; }, again);
+  return retriedWhileBusy([&] { return std::remove(path) == 0 ? 0 : errno; },
+                          [&] { return nothingAt(path); }, again, AfterInterrupt::kWaitsAWhile);
 }
 
 namespace {
@@ -426,21 +482,6 @@ Sameness ownFileAt(String name, FileIdentity file, const OwnedAs& owned, FileSta
   return own ? Sameness::kSame : Sameness::kAnother;
 }
 
-// Why the tries of a step end where the run's own name was judged as
-// `verdict` (see JudgeAgain): 0 where it holds the run's file still.
-int reasonOf(Sameness verdict, int failure) {
-  switch (verdict) {
-    case Sameness::kSame:
-      return 0;
-    case Sameness::kGone:
-      return ENOENT;
-    case Sameness::kNotSeen:
-      return failure;
-    default:
-      return kChangedWhileWaiting;
-  }
-}
-
 // How the name is known as the run's after a wait, which widens every
 // instant: by `owned`, but for a verdict made before the wait.
 OwnedAs afterWait(OwnedAs owned) {
@@ -450,6 +491,21 @@ OwnedAs afterWait(OwnedAs owned) {
 
 }  // namespace
 
+int whyTriesEnd(Sameness verdict, int failure, bool mayBe) {
+  switch (verdict) {
+    case Sameness::kSame:
+      return 0;
+    case Sameness::kMayBe:
+      return mayBe ? 0 : kChangedWhileWaiting;
+    case Sameness::kGone:
+      return ENOENT;
+    case Sameness::kNotSeen:
+      return failure;
+    default:
+      return kChangedWhileWaiting;
+  }
+}
+
 int stillHoldsOwnFile(String name, FileIdentity file, const OwnedAs& owned,
                       JudgedStatus* judged) {
   int failure = 0;
@@ -457,7 +513,7 @@ int stillHoldsOwnFile(String name, FileIdentity file, const OwnedAs& owned,
   Sameness verdict = judgedAgain(name, judged, [&](FileStatus* seen) {
     return ownFileAt(name, file, afterWait(owned), seen, &failure, &found);
   });
-  return reasonOf(verdict, failure);
+  return whyTriesEnd(verdict, failure);
 }
 
 void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBehind* left,
@@ -473,17 +529,18 @@ void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBe
     // Before each new try of a removal refused as busy, the name must still
     // hold the run's file: where it holds another's, or nothing, that stays;
     // where it cannot be looked at, it is kept as not looked at.
+    int stopped = 0;
     auto stillOwn = [&] {
-      verdict = judgedAgain(name, &judged, [&](FileStatus* seen) {
-        return ownFileAt(name, *file, afterWait(owned), seen, &failure, &found);
-      });
-      return reasonOf(verdict, failure);
+      stopped = stillHoldsOwnFile(name, *file, owned, &judged);
+      return stopped;
     };
     if (verdict == Sameness::kSame) {
       removing = true;
       int removal = removeFile(name, judgeAgain(stillOwn));
-      if (verdict != Sameness::kSame) {
+      if (stopped != 0) {
         removing = false;
+        bool looked = stopped == ENOENT || stopped == kChangedWhileWaiting;
+        failure = looked ? 0 : stopped;
       } else if (removal != 0 && removal != ENOENT) {
         failure = removal;
       }
@@ -500,7 +557,9 @@ void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBe
 }
 
 int renameFileReason(String source, String target, JudgeAgain again) {
-  return retriedWhileBusy([&] { return std::rename(source, target) == 0 ? 0 : errno; }, again);
+  return retriedWhileBusy([&] { return std::rename(source, target) == 0 ? 0 : errno; },
+                          [&] { return movedTo(source, target); }, again,
+                          AfterInterrupt::kGivesUp);
 }
 
 namespace {
@@ -587,10 +646,18 @@ bool numbersMayNotTellOn(int descriptor) {
   return ::fstatfs(descriptor, &fileSystem) == 0 && numbersMayNotTellOf(fileSystem);
 }
 
-int exchangeNames(String a, String b, JudgeAgain again) {
+int exchangeNames(String a, String b, const FileStatus* atA, JudgeAgain again,
+                  AfterInterrupt after) {
+  // Answered as interrupted, the exchange was made where `b` shows what `a`
+  // showed, and `a` no longer does.
+  auto made = [&] {
+    FileStatus now;
+    return atA != nullptr && statEntryInto(b, &now) && showsSameEntry(b, now, *atA) &&
+           (!statEntryInto(a, &now) || !showsSameEntry(a, now, *atA));
+  };
   return retriedWhileBusy(
       [&] { return ::renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE) == 0 ? 0 : errno; },
-      again);
+      made, again, after);
 }
 
 namespace {
@@ -602,26 +669,101 @@ bool isLinkUnsupported(int failure) {
   return failure == EPERM || failure == EOPNOTSUPP || failure == ENOSYS || failure == EMLINK;
 }
 
-// Renames `source` to `target` in one step that refuses an existing target
-// (EEXIST), on the device `device`: 0, the errno value of the failure, or
-// ENOSYS where the file system offers no such rename.
-int renameRefusingTarget(String source, String target, std::uint64_t device) {
-  if (!deviceOffers(device, Offer::kRenameNoReplace)) return ENOSYS;
-  if (::renameat2(AT_FDCWD, source, AT_FDCWD, target, RENAME_NOREPLACE) == 0) return 0;
-  if (!isExchangeUnsupported(errno)) return errno;
-  noteNotOffered(device, Offer::kRenameNoReplace);
+// The ways of giving a file a name where nothing is, in the order they are
+// tried.
+enum class Way {
+  kRenameNoReplace,  // a rename that refuses a name taken
+  kLink,             // a hard link, which refuses one too
+  kLookThenRename,   // a rename just after a look that found nothing there
+  kRename,           // a plain rename, to a name drawn just now
+};
+
+// The step a device offers for `way`, where it is learned.
+Offer offerOf(Way way) { return way == Way::kLink ? Offer::kHardLinks : Offer::kRenameNoReplace; }
+bool isLearned(Way way) { return way == Way::kRenameNoReplace || way == Way::kLink; }
+
+// Whether `failure` of `way` means that the device does not offer it.
+bool isUnsupported(Way way, int failure) {
+  return way == Way::kLink ? isLinkUnsupported(failure) : isExchangeUnsupported(failure);
+}
+
+// Gives the entry at `source` the name `target` by `way`: 0, or the errno
+// value of the failure. *linked is set where a link was made. A link
+// answered as interrupted that a look finds made is made; where another
+// file is at the target, the name was taken.
+int tryWay(Way way, String source, String target, bool* linked) {
+  switch (way) {
+    case Way::kRenameNoReplace:
+      return ::renameat2(AT_FDCWD, source, AT_FDCWD, target, RENAME_NOREPLACE) == 0 ? 0 : errno;
+    case Way::kLink: {
+      int failure = ::linkat(AT_FDCWD, source, AT_FDCWD, target, 0) == 0 ? 0 : errno;
+      if (failure == EINTR) {
+        FileStatus from;
+        FileStatus to;
+        if (!statEntryInto(target, &to)) return meansNothingThere(errno) ? EINTR : errno;
+        if (!statEntryInto(source, &from)) return errno;
+        failure = showsSameEntry(target, to, from) ? 0 : EEXIST;
+      }
+      *linked = failure == 0;
+      return failure;
+    }
+    case Way::kLookThenRename: {
+      // The look before the rename leaves an instant in which a file made at
+      // the target is replaced.
+      struct stat there;
+      if (::lstat(target, &there) == 0) return EEXIST;
+      if (!meansNothingThere(errno)) return errno;
+      return std::rename(source, target) == 0 ? 0 : errno;
+    }
+    case Way::kRename:
+      return std::rename(source, target) == 0 ? 0 : errno;
+  }
   return ENOSYS;
 }
 
-// Links `source` at `target`, where the device `device` takes hard links: 0,
-// the errno value of the failure, or ENOSYS where it takes none.
-int linkRefusingTarget(String source, String target, std::uint64_t device) {
-  if (!deviceOffers(device, Offer::kHardLinks)) return ENOSYS;
-  if (::linkat(AT_FDCWD, source, AT_FDCWD, target, 0) == 0) return 0;
-  if (!isLinkUnsupported(errno)) return errno;
-  noteNotOffered(device, Offer::kHardLinks);
-  return ENOSYS;
+// Gives the entry at `source` the name `target`, where nothing is there, by
+// the first of `ways` that the device `device` offers and that takes it. A
+// way refused as busy, or answered as interrupted, ends the try, which is
+// made again from the first way. A way refused for another cause goes on
+// to the next: as not supported, the device is known not to offer it at
+// once; for another cause, once a later way took the name (until then, the
+// refusal may be the name's, or the directory's, which every way meets).
+// Refused as the name being taken, a way goes on to the next only where a
+// look finds nothing there, and where that look fails, its failure is the
+// answer. The last way's failure is the answer.
+template <std::size_t kWays>
+int takeFreeName(const Way (&ways)[kWays], String source, String target, std::uint64_t device,
+                 bool* linked) {
+  Way refused[kWays];
+  std::size_t refusals = 0;
+  int failure = ENOSYS;
+  for (std::size_t i = 0; i < kWays; ++i) {
+    Way way = ways[i];
+    if (isLearned(way) && !deviceOffers(device, offerOf(way))) continue;
+    failure = tryWay(way, source, target, linked);
+    if (failure == 0) {
+      for (std::size_t j = 0; j < refusals; ++j) noteNotOffered(device, offerOf(refused[j]));
+      return 0;
+    }
+    if (failure == EBUSY || failure == EINTR) return failure;
+    if (failure == EEXIST) {
+      struct stat there;
+      if (way == Way::kLookThenRename || ::lstat(target, &there) == 0) return EEXIST;
+      if (!meansNothingThere(errno)) return errno;
+      continue;
+    }
+    if (!isLearned(way)) continue;
+    if (isUnsupported(way, failure)) {
+      noteNotOffered(device, offerOf(way));
+    } else {
+      refused[refusals++] = way;
+    }
+  }
+  return failure;
 }
+
+constexpr Way kToFreshName[] = {Way::kRenameNoReplace, Way::kRename};
+constexpr Way kToFreeName[] = {Way::kRenameNoReplace, Way::kLink, Way::kLookThenRename};
 
 }  // namespace
 
@@ -629,15 +771,11 @@ int moveToFreshName(String source, std::uint64_t device, char (&fresh)[kTemporar
                     JudgeAgain again) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     if (!temporaryNameBeside(source, fresh)) return ENAMETOOLONG;
+    bool linked = false;
     int failure = retriedWhileBusy(
-        [&] {
-          int refused = renameRefusingTarget(source, fresh, device);
-          // A name drawn just now from the random source: no one else knows
-          // it, so a plain rename stands in where none refuses a name taken.
-          if (refused != ENOSYS) return refused;
-          return std::rename(source, fresh) == 0 ? 0 : errno;
-        },
-        again);
+        [&] { return takeFreeName(kToFreshName, source, fresh, device, &linked); },
+        // Nothing but this move puts anything at a name drawn just now.
+        [&] { return movedTo(source, fresh); }, again, AfterInterrupt::kGivesUp);
     if (failure != EEXIST) return failure;
   }
   return EEXIST;
@@ -647,27 +785,14 @@ int moveToFreeName(String source, FileIdentity file, const OwnedAs& owned, Strin
                    std::uint64_t device, LeftBehind* left, JudgeAgain again) {
   bool linked = false;
   bool waited = false;
-  auto judgedAgain = [&] {
+  auto judgedAfterWait = [&] {
     waited = true;
     return again();
   };
   int failure = retriedWhileBusy(
-      [&] {
-        int refused = renameRefusingTarget(source, target, device);
-        if (refused != ENOSYS) return refused;
-        // A hard link refuses an existing name too; the source's name then
-        // goes, as the run's file.
-        int link = linkRefusingTarget(source, target, device);
-        linked = link == 0;
-        if (link != ENOSYS) return link;
-        // Where neither is offered, the look before the rename leaves an
-        // instant in which a file made at the target is replaced.
-        struct stat there;
-        if (::lstat(target, &there) == 0) return EEXIST;
-        if (!meansNothingThere(errno)) return errno;
-        return std::rename(source, target) == 0 ? 0 : errno;
-      },
-      judgeAgain(judgedAgain));
+      [&] { return takeFreeName(kToFreeName, source, target, device, &linked); },
+      [&] { return movedTo(source, target); }, judgeAgain(judgedAfterWait),
+      AfterInterrupt::kWaits);
   if (linked) {
     // It has another name now, which its status shows; where no wait came
     // between, a verdict the caller made just before stands.
@@ -899,11 +1024,7 @@ int copyOver(String source, FileIdentity sourceEntry, const FileSeen& read, Stri
 
 }  // namespace
 
-int changeFound(const SecondName& given) {
-  if (holdsFileRead(given)) return 0;
-  if (given.source == Sameness::kNotSeen) return given.lookFailure;
-  return given.source == Sameness::kGone ? ENOENT : kChangedWhileWaiting;
-}
+int changeFound(const SecondName& given) { return whyTriesEnd(given.source, given.lookFailure); }
 
 int copyToName(String source, FileIdentity sourceEntry, const FileSeen& read, String target,
                SecondName* given, LeftBehind* left) {

@@ -291,6 +291,19 @@ void sayNotBack(const Replacement& r, const char* temporary, int failure) {
   reportFailure("' back to '", r.target, failure);
 }
 
+// Where a look finds nothing at the input's name once what it held could
+// not go back from `at`, that is said, and where that is: "'<name>' is left
+// empty: what it held is at '<at>'.".
+void sayLeftEmpty(const Replacement& r, const char* at) {
+  FileStatus there;
+  if (statEntryInto(r.target, &there) || !meansNothingThere(errno)) return;
+  writeStringToMessages("'");
+  writeStringToMessages(r.target);
+  writeStringToMessages("' is left empty: what it held is at '");
+  writeStringToMessages(at);
+  writeStringToMessages("'.\n");
+}
+
 // A hidden name that holds no text of the run's but what it moves back to
 // the input's name, as its server showed it just before the first try of
 // that move: refused as busy, the move is tried again only while the name
@@ -306,6 +319,8 @@ struct StillShown {
     if (unseen != 0) return unseen;
     return stillShowsEntry(name, seen) ? 0 : kChangedWhileWaiting;
   }
+  // What the first look showed; null where it failed.
+  const FileStatus* shown() const { return unseen == 0 ? &seen : nullptr; }
 };
 
 // The new text, as it was closed (`newText`), judged again at its hidden
@@ -356,7 +371,8 @@ Back exchangeBack(const Replacement& r, const char* temporary, const FileStatus&
     if (*lookFailure != 0) return *lookFailure;
     return holds ? 0 : kChangedWhileWaiting;
   };
-  int failure = exchangeNames(temporary, r.target, judgeAgain(stillNewText));
+  int failure = exchangeNames(temporary, r.target, cameOut.shown(), judgeAgain(stillNewText),
+                              AfterInterrupt::kWaits);
   if (failure == 0) return Back::kExchanged;
   if (*lookFailure != 0) return Back::kUnlooked;
   if (!holds) return Back::kNameChanged;
@@ -401,7 +417,9 @@ PutBack putBack(const Replacement& r, const char* temporary, const FileStatus& n
   // hidden name, which is said as holding what the name held
   // (`refuseLeaving`). The save must still be at the hidden name.
   StillShown cameBack(temporary);
-  if (int failure = exchangeNames(temporary, r.target, judgeAgain(cameBack)); failure != 0) {
+  if (int failure = exchangeNames(temporary, r.target, cameBack.shown(), judgeAgain(cameBack),
+                                  AfterInterrupt::kWaits);
+      failure != 0) {
     sayNotBack(r, temporary, failure);
     return PutBack::kFailed;
   }
@@ -466,6 +484,43 @@ Sameness judgeCameOut(const Replacement& r, const char* hidden, CameOut* out, in
   return judgeFile(seenAsRead(r), Moment::kMoved, out->file, hidden, failure);
 }
 
+// What came out of the input's name (`out`, by the exchange, or moved
+// aside), judged again at its hidden name `hidden` before a new try of a
+// step refused as busy: where its status still shows what the last whole
+// judgement saw, that verdict stands; else it is judged whole as the file
+// read, unchanged since it was last judged so (`judgeFileReadSince`), its
+// bytes compared where they tell. The last verdict, and the errno value of
+// a look or read that failed (kNotSeen), are kept.
+struct CameOutJudgedAgain {
+  const Replacement& r;
+  const char* hidden;
+  FileStatus since;
+  JudgedStatus judged{};
+  Sameness verdict = Sameness::kSame;
+  int failure = 0;
+
+  CameOutJudgedAgain(const Replacement& replacement, const char* name, const CameOut& out)
+      : r(replacement), hidden(name), since(out.file) {
+    noteJudged(&judged, out.entryStatus, Sameness::kSame);
+  }
+  int operator()() {
+    verdict = judgedAgain(hidden, &judged, [&](FileStatus* seen) {
+      CameOut now;
+      if (!lookAtWhatCameOut(hidden, &now)) {
+        if (meansNothingThere(errno)) return Sameness::kGone;
+        failure = errno;
+        return Sameness::kNotSeen;
+      }
+      *seen = now.entryStatus;
+      Sameness judgedNow = judgeFile(judgeFileReadSince(seenAsRead(r), since),
+                                     Moment::kUntouched, now.file, hidden, &failure);
+      if (judgedNow == Sameness::kSame) since = now.file;
+      return judgedNow;
+    });
+    return whyTriesEnd(verdict, failure);
+  }
+};
+
 // Removes what came out of the input's name, `out` at its hidden name
 // `name`, just judged the file read: the original, unless the run wrote the
 // file read (a pass over a name it replaced). It was judged whole just now,
@@ -513,24 +568,12 @@ int moveToBackup(const Replacement& r, const char* temporary, const CameOut& out
   // What came out was judged the file read just before, whole, as `out`
   // shows it; so it must be before each new try of a move refused as busy,
   // else it is given back as after a change seen then.
-  JudgedStatus judged;
-  noteJudged(&judged, out.entryStatus, Sameness::kSame);
-  FileStatus since = out.file;
+  CameOutJudgedAgain cameOut(r, temporary, out);
   auto stillRead = [&] {
-    backup->source = judgedAgain(temporary, &judged, [&](FileStatus* seen) {
-      CameOut now;
-      if (!lookAtWhatCameOut(temporary, &now)) {
-        if (meansNothingThere(errno)) return Sameness::kGone;
-        backup->lookFailure = errno;
-        return Sameness::kNotSeen;
-      }
-      *seen = now.entryStatus;
-      Sameness verdict = judgeFile(judgeFileReadSince(seenAsRead(r), since), Moment::kUntouched,
-                                   now.file, temporary, &backup->lookFailure);
-      if (verdict == Sameness::kSame) since = now.file;
-      return verdict;
-    });
-    return changeFound(*backup);
+    int reason = cameOut();
+    backup->source = cameOut.verdict;
+    backup->lookFailure = cameOut.failure;
+    return reason;
   };
   int failure = renameOnto(temporary, out.entryStatus, seenAsRead(r), otherNames, r.backupName,
                            left, judgeAgain(stillRead));
@@ -673,10 +716,9 @@ struct InputJudgedAgain {
 
   int operator()() {
     verdict = lookAtInput(r, &failure, true);
-    stopped = verdict != Sameness::kSame && verdict != Sameness::kMayBe;
-    if (!stopped) return 0;
-    if (verdict == Sameness::kNotSeen) return failure;
-    return verdict == Sameness::kGone ? ENOENT : kChangedWhileWaiting;
+    int reason = whyTriesEnd(verdict, failure, true);
+    stopped = reason != 0;
+    return reason;
   }
   // The errno value the refusal gives: 0 for a change.
   int refusal() const { return verdict == Sameness::kNotSeen ? failure : 0; }
@@ -687,8 +729,12 @@ struct InputJudgedAgain {
 // free: a file made there meanwhile stays, and so does what came out,
 // beside it, which is said ("What '<name>' held is left at '<from>'."), as
 // is a move back that failed ("Failed to rename '<from>' back to '<name>':
-// <reason>; aborted."). Refused as busy, the move is tried again only while
-// `from` shows what it showed before the first try. Where a hard link
+// <reason>; aborted.", then, where a look finds nothing at the input's
+// name, and `from` still showed what it held, "'<name>' is left empty: what
+// it held is at '<from>'."). Every way
+// the device offers of taking a free name is tried (`moveToFreeName`).
+// Refused as busy, the move is tried again only while `from` shows what it
+// showed before the first try. Where a hard link
 // stands in for the move, the name `from` goes once the link is made, as the
 // file read (`isFileRead`) or where it is not, as the file whose bytes are
 // read now. False where what came out stays at `from`.
@@ -701,57 +747,24 @@ bool moveBack(const Replacement& r, const char* from, bool isFileRead) {
     contentOf({.name = from}, &owned.kept);
   }
   LeftBehind left;
+  // Where the tries end since `from` shows another file, or nothing, what
+  // the input's name held is not known to be there.
+  bool stillShown = true;
+  auto shownAgain = [&] {
+    int reason = shown();
+    stillShown = reason == 0;
+    return reason;
+  };
   int failure = moveToFreeName(from, identityOf(shown.seen), owned, r.target, deviceOf(r), &left,
-                               judgeAgain(shown));
+                               judgeAgain(shownAgain));
   if (failure == EEXIST) sayLeftAt(r, from);
-  if (failure != 0 && failure != EEXIST) sayNotBack(r, from, failure);
+  if (failure != 0 && failure != EEXIST) {
+    sayNotBack(r, from, failure);
+    if (stillShown && failure != ENOENT) sayLeftEmpty(r, from);
+  }
   bool nothingLeft = reportLeftBehind(left, isFileRead ? Held::kOriginal : Held::kCameOut, r.target);
   return failure == 0 && nothingLeft;
 }
-
-// What came aside, the file read (as `out` shows it at `aside`), judged again
-// where it waits, under -nobackup, before each new try of the new text's
-// move into the input's name, refused as busy: a process that held the
-// input open may save into it until then, and its save is put back, not
-// removed. Where its status still shows what the last whole judgement saw,
-// the verdict stands; else it is judged whole, its bytes compared where they
-// tell (the move does not name it, and no refusal follows that open). What
-// went on to the backup's name is the backup, as what came out of an
-// exchange is once it took that name, and is not judged again.
-struct AsideJudgedAgain {
-  const Replacement& r;
-  const char* aside;
-  bool judges;
-  FileStatus since;
-  JudgedStatus judged{};
-  Sameness verdict = Sameness::kSame;
-  int failure = 0;
-
-  AsideJudgedAgain(const Replacement& replacement, const char* name, const CameOut& out,
-                   bool waits)
-      : r(replacement), aside(name), judges(waits), since(out.file) {
-    noteJudged(&judged, out.entryStatus, Sameness::kSame);
-  }
-  int operator()() {
-    if (!judges) return 0;
-    verdict = judgedAgain(aside, &judged, [&](FileStatus* seen) {
-      CameOut now;
-      if (!lookAtWhatCameOut(aside, &now)) {
-        if (meansNothingThere(errno)) return Sameness::kGone;
-        failure = errno;
-        return Sameness::kNotSeen;
-      }
-      *seen = now.entryStatus;
-      Sameness judgedNow = judgeFile(judgeFileReadSince(seenAsRead(r), since),
-                                     Moment::kUntouched, now.file, aside, &failure);
-      if (judgedNow == Sameness::kSame) since = now.file;
-      return judgedNow;
-    });
-    if (verdict == Sameness::kSame) return 0;
-    if (verdict == Sameness::kNotSeen) return failure;
-    return verdict == Sameness::kGone ? ENOENT : kChangedWhileWaiting;
-  }
-};
 
 // A replacement where no exchange is offered, in its steps, and what each
 // leaves for the next (see completeByRenaming). Each answers whether the
@@ -785,7 +798,7 @@ struct ByRenaming {
       if (refused) {
         refuse(r, input.stopped ? input.refusal() : 0);
       } else {
-        reportFailure("Failed to rename the new text to '", r.target, failure);
+        reportFailure("Failed to move '", r.target, failure, "' aside");
       }
       *done = removeNewText(r, temporary, newText) && refused;
       return false;
@@ -844,10 +857,16 @@ struct ByRenaming {
   // holds it as the run's backup, or aside, which is said. Where the move
   // fails, the file read (or a save into it) goes back.
   bool movedIn() {
-    AsideJudgedAgain asideAgain(r, aside, out, r.backupName == nullptr);
+    // What came aside waits there under -nobackup, where a process that
+    // held the input open may save into it until the new text is in place:
+    // such a save goes back, and is not removed. What went on to the
+    // backup's name is the backup, and is not judged again.
+    CameOutJudgedAgain asideAgain(r, aside, out);
+    bool asideWaits = r.backupName == nullptr;
     bool asideChanged = false;
     auto again = [&] {
       if (int reason = newTextAgain(); reason != 0) return reason;
+      if (!asideWaits) return 0;
       int reason = asideAgain();
       asideChanged = reason != 0;
       return reason;
@@ -950,7 +969,7 @@ bool completeReplacement(Replacement& r) {
     if (int reason = newTextAgain(); reason != 0) return reason;
     return input();
   };
-  failure = exchangeNames(temporary, r.target, judgeAgain(again));
+  failure = exchangeNames(temporary, r.target, &newText, judgeAgain(again));
   if (failure == 0) return completeExchanged(r, temporary, newText);
   if (input.stopped) {
     refuse(r, input.refusal());

@@ -1322,10 +1322,12 @@ TEST_F(Outputs, TextThatReplacesAnInputIsFlushedFirst) {
       {{"-nobackup", "A.java"},
        {"QUIRMA_FAIL_EXCHANGE=1"},
        "Failed to rename the new text to 'A.java': input/output error; aborted.\n"},
-      // Without an exchange: the input is moved aside, then the new text
-      // into its name.
+      // Without an exchange: the input is moved aside, then each way of
+      // giving the new text its name fails (the rename that refuses a name
+      // taken, the link, the rename after a look).
       {{"-nobackup", "A.java"},
-       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_EXCHANGE=2"},
+       {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_EXCHANGE=2", "QUIRMA_FAIL_LINK=1",
+        "QUIRMA_FAIL_RENAME=1"},
        "Failed to rename the new text to 'A.java': input/output error; aborted.\n"},
   };
   write("A.java", kJava);
@@ -1831,10 +1833,13 @@ TEST_F(Outputs, WhatCameAsideStaysNowhereWhereTheOlderBackupIsItsOtherName) {
 TEST_F(Outputs, BothHiddenNamesAreSaidWhereTheNewTextCannotTakeTheInputsName) {
   write("A.java", kJava);
   link(dir / "A.java", dir / "A.java.quirma");
-  // The second rename is the new text's: the first moved the input aside.
+  // The second renameat2 is the new text's (the first moved the input
+  // aside), and so are the link and the second plain rename (the first
+  // moved it on to the backup's name), all refused.
   Result r = runProgram(withFailures(
       call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "A.java"}),
-      {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_REMOVE=1-9", "QUIRMA_FAIL_EXCHANGE=2"}));
+      {"QUIRMA_NO_EXCHANGE=1", "QUIRMA_FAIL_REMOVE=1-9", "QUIRMA_FAIL_EXCHANGE=2",
+       "QUIRMA_FAIL_LINK=1", "QUIRMA_FAIL_RENAME=2"}));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(withTemporaryNames(r.err),
             "Failed to rename the new text to 'A.java': input/output error; aborted.\n"
