@@ -5,7 +5,8 @@
 // (`exitProgram`), and then dies of that signal, so that whoever started
 // it sees how it ended. A signal never cuts a group of steps that leaves a
 // name without its file, or a hidden name of the run's that nothing would
-// say (`InterruptHold`).
+// say (`InterruptHold`). A stop (Ctrl-Z) waits for the end of such a group
+// the same way, then stops the process as it would have at once.
 #include "base/base.h"
 
 #include <poll.h>
@@ -36,10 +37,17 @@ constexpr int kInterruptingSignals[] = {
 #endif
 };
 
+// The signals whose default action stops the process: Ctrl-Z, and a
+// read or write at the terminal by a job in its background. They keep that
+// action; a hold blocks them, so that one that comes meanwhile stays
+// pending until the hold ends and stops the process there.
+constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+
 // Used by the thread that runs the program's body alone (and by the main
-// thread once that thread ended): how many holds are open, and whether the
-// run is ending already.
+// thread once that thread ended): how many holds are open, the stop
+// signals the outermost one blocked, and whether the run is ending already.
 int holds = 0;
+sigset_t stopsHeld;
 bool ending = false;
 
 // The first signal counts; nothing else is safe here.
@@ -52,6 +60,19 @@ sigset_t interruptingSet() {
   sigemptyset(&set);
   for (int signal : kInterruptingSignals) sigaddset(&set, signal);
   return set;
+}
+
+sigset_t stopSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kStopSignals) sigaddset(&set, signal);
+  return set;
+}
+
+// Holds the interrupting signals in the calling thread.
+void holdInterrupts() {
+  sigset_t set = interruptingSet();
+  ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
 bool mayEndNow() { return holds == 0 && !ending; }
@@ -79,6 +100,7 @@ void catchInterrupts() {
 
 sigset_t blockInterrupts() {
   sigset_t set = interruptingSet();
+  for (int signal : kStopSignals) sigaddset(&set, signal);
   sigset_t held;
   ::pthread_sigmask(SIG_BLOCK, &set, &held);
   return held;
@@ -91,18 +113,33 @@ void endInterruptedRun() {
   exitProgram(1);
 }
 
-InterruptHold::InterruptHold() { ++holds; }
-InterruptHold::~InterruptHold() { --holds; }
+InterruptHold::InterruptHold() {
+  if (holds++ > 0) return;
+  // A stop signal that was blocked already stays blocked at the end.
+  sigset_t stops = stopSet();
+  sigset_t before;
+  ::pthread_sigmask(SIG_BLOCK, &stops, &before);
+  sigemptyset(&stopsHeld);
+  for (int signal : kStopSignals) {
+    if (!sigismember(&before, signal)) sigaddset(&stopsHeld, signal);
+  }
+}
+
+InterruptHold::~InterruptHold() {
+  // A stop that came meanwhile is taken as the signals are let in again:
+  // the process stops here, and goes on from here when continued.
+  if (--holds == 0) ::pthread_sigmask(SIG_UNBLOCK, &stopsHeld, nullptr);
+}
 
 void beginEnding() {
   ending = true;
   // The run ends for a signal: others are held until the process dies.
-  if (interruptingSignal != 0) blockInterrupts();
+  if (interruptingSignal != 0) holdInterrupts();
 }
 
 void dieIfInterrupted() {
   // From here a signal is held, whether or not one came before.
-  blockInterrupts();
+  holdInterrupts();
   int signal = interruptingSignal;
   if (signal == 0) return;
   writeStringToMessages("Interrupted by SIG");
