@@ -379,9 +379,10 @@ String nextLine(String text, int length, int* offset);
 // end, so that the process stops there, and goes on from there when
 // continued.
 
-// Catches the interrupting signals, but those ignored as the process
-// started, which stay ignored; reads and writes under way are not cut
-// short. Once, before the program's body starts.
+// Catches the interrupting signals whose action is still the default: one
+// ignored as the process started stays ignored, and one that has a handler
+// already keeps it. Reads and writes under way are not cut short. Once,
+// before the program's body starts.
 void catchInterrupts();
 // The first interrupting signal that came; 0 while none did.
 extern volatile std::sig_atomic_t interruptingSignal;

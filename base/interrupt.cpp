@@ -87,11 +87,13 @@ void catchInterrupts() {
   action.sa_flags = SA_RESTART;
   action.sa_mask = interruptingSet();
   for (int signal : kInterruptingSignals) {
-    // One ignored as the run started (nohup, or `&` where a shell has no
-    // job control) stays ignored.
+    // Only a signal left to its default action is taken over: one ignored
+    // as the run started (nohup, or `&` where a shell has no job control)
+    // stays ignored, and one that has a handler already (a profiling
+    // build's SIGPROF) keeps it.
     struct sigaction before {};
     if (isCollectorSignal(signal) || ::sigaction(signal, nullptr, &before) != 0 ||
-        before.sa_handler == SIG_IGN) {
+        (before.sa_flags & SA_SIGINFO) != 0 || before.sa_handler != SIG_DFL) {
       continue;
     }
     ::sigaction(signal, &action, nullptr);
