@@ -373,11 +373,16 @@ String nextLine(String text, int length, int* offset);
 // what stays under a hidden name is said), then "Interrupted by SIG<name>;
 // aborted." and the process dies of the signal. A signal that comes while
 // the run ends for another reason ends it the same way once its cleanup is
-// done; signals that come once the run ends for one are held.
+// done; signals that come once the run ends for one are held. The signals
+// that stop the process (SIGTSTP from Ctrl-Z, SIGTTIN, SIGTTOU) keep the
+// action they had; where a hold is open, one waits for the last hold's
+// end, so that the process stops there, and goes on from there when
+// continued.
 
-// Catches the interrupting signals, but those ignored as the process
-// started, which stay ignored; reads and writes under way are not cut
-// short. Once, before the program's body starts.
+// Catches the interrupting signals whose action is still the default: one
+// ignored as the process started stays ignored, and one that has a handler
+// already keeps it. Reads and writes under way are not cut short. Once,
+// before the program's body starts.
 void catchInterrupts();
 // The first interrupting signal that came; 0 while none did.
 extern volatile std::sig_atomic_t interruptingSignal;
@@ -387,10 +392,11 @@ void endInterruptedRun();
 inline void endRunIfInterrupted() {
   if (interruptingSignal != 0) [[unlikely]] endInterruptedRun();
 }
-// While one is open, no safe point ends the run: around a group of steps
-// that would otherwise leave a name without its file, or a hidden name of
-// the run's unsaid (the steps of one replacement, a new file's move into
-// its place, a copy made for a backup).
+// While one is open, no safe point ends the run, and the stop signals are
+// blocked in the thread that opened it, so that a stop waits for the last
+// hold's end: around a group of steps that would otherwise leave a name
+// without its file, or a hidden name of the run's unsaid (the steps of one
+// replacement, a new file's move into its place, a copy made for a backup).
 class InterruptHold {
  public:
   InterruptHold();
@@ -398,10 +404,10 @@ class InterruptHold {
   InterruptHold(const InterruptHold&) = delete;
   InterruptHold& operator=(const InterruptHold&) = delete;
 };
-// Holds the interrupting signals in the calling thread (the main thread,
-// while the program's body runs on a thread of its own, so that they reach
-// the body, and cut its waits short); the signals it held before, which
-// `restoreHeldSignals` gives back.
+// Holds the interrupting and the stop signals in the calling thread (the
+// main thread, while the program's body runs on a thread of its own, so
+// that they reach the body, cut its waits short and wait for its holds);
+// the signals it held before, which `restoreHeldSignals` gives back.
 sigset_t blockInterrupts();
 void restoreHeldSignals(const sigset_t& held);
 // Waits until the descriptor has bytes to read or is at its end; false

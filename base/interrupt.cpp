@@ -5,7 +5,8 @@
 // (`exitProgram`), and then dies of that signal, so that whoever started
 // it sees how it ended. A signal never cuts a group of steps that leaves a
 // name without its file, or a hidden name of the run's that nothing would
-// say (`InterruptHold`).
+// say (`InterruptHold`). A stop (Ctrl-Z) waits for the end of such a group
+// the same way, then stops the process as it would have at once.
 #include "base/base.h"
 
 #include <poll.h>
@@ -36,10 +37,17 @@ constexpr int kInterruptingSignals[] = {
 #endif
 };
 
+// The signals whose default action stops the process: Ctrl-Z, and a
+// read or write at the terminal by a job in its background. They keep that
+// action; a hold blocks them, so that one that comes meanwhile stays
+// pending until the hold ends and stops the process there.
+constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+
 // Used by the thread that runs the program's body alone (and by the main
-// thread once that thread ended): how many holds are open, and whether the
-// run is ending already.
+// thread once that thread ended): how many holds are open, the stop
+// signals the outermost one blocked, and whether the run is ending already.
 int holds = 0;
+sigset_t stopsHeld;
 bool ending = false;
 
 // The first signal counts; nothing else is safe here.
@@ -54,6 +62,19 @@ sigset_t interruptingSet() {
   return set;
 }
 
+sigset_t stopSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kStopSignals) sigaddset(&set, signal);
+  return set;
+}
+
+// Holds the interrupting signals in the calling thread.
+void holdInterrupts() {
+  sigset_t set = interruptingSet();
+  ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
 bool mayEndNow() { return holds == 0 && !ending; }
 
 }  // namespace
@@ -66,11 +87,13 @@ void catchInterrupts() {
   action.sa_flags = SA_RESTART;
   action.sa_mask = interruptingSet();
   for (int signal : kInterruptingSignals) {
-    // One ignored as the run started (nohup, or `&` where a shell has no
-    // job control) stays ignored.
+    // Only a signal left to its default action is taken over: one ignored
+    // as the run started (nohup, or `&` where a shell has no job control)
+    // stays ignored, and one that has a handler already (a profiling
+    // build's SIGPROF) keeps it.
     struct sigaction before {};
     if (isCollectorSignal(signal) || ::sigaction(signal, nullptr, &before) != 0 ||
-        before.sa_handler == SIG_IGN) {
+        (before.sa_flags & SA_SIGINFO) != 0 || before.sa_handler != SIG_DFL) {
       continue;
     }
     ::sigaction(signal, &action, nullptr);
@@ -79,6 +102,7 @@ void catchInterrupts() {
 
 sigset_t blockInterrupts() {
   sigset_t set = interruptingSet();
+  for (int signal : kStopSignals) sigaddset(&set, signal);
   sigset_t held;
   ::pthread_sigmask(SIG_BLOCK, &set, &held);
   return held;
@@ -91,18 +115,33 @@ void endInterruptedRun() {
   exitProgram(1);
 }
 
-InterruptHold::InterruptHold() { ++holds; }
-InterruptHold::~InterruptHold() { --holds; }
+InterruptHold::InterruptHold() {
+  if (holds++ > 0) return;
+  // A stop signal that was blocked already stays blocked at the end.
+  sigset_t stops = stopSet();
+  sigset_t before;
+  ::pthread_sigmask(SIG_BLOCK, &stops, &before);
+  sigemptyset(&stopsHeld);
+  for (int signal : kStopSignals) {
+    if (!sigismember(&before, signal)) sigaddset(&stopsHeld, signal);
+  }
+}
+
+InterruptHold::~InterruptHold() {
+  // A stop that came meanwhile is taken as the signals are let in again:
+  // the process stops here, and goes on from here when continued.
+  if (--holds == 0) ::pthread_sigmask(SIG_UNBLOCK, &stopsHeld, nullptr);
+}
 
 void beginEnding() {
   ending = true;
   // The run ends for a signal: others are held until the process dies.
-  if (interruptingSignal != 0) blockInterrupts();
+  if (interruptingSignal != 0) holdInterrupts();
 }
 
 void dieIfInterrupted() {
   // From here a signal is held, whether or not one came before.
-  blockInterrupts();
+  holdInterrupts();
   int signal = interruptingSignal;
   if (signal == 0) return;
   writeStringToMessages("Interrupted by SIG");

@@ -83,10 +83,13 @@ void* runBody(void* body) {
   return nullptr;
 }
 
-bool startThread(std::size_t stackBytes, void (*body)(), pthread_t* thread) {
+// The thread starts with the signals `mask` blocks blocked; with those of
+// the calling thread where it is null.
+bool startThread(std::size_t stackBytes, void (*body)(), const sigset_t* mask, pthread_t* thread) {
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) != 0) return false;
   bool started = pthread_attr_setstacksize(&attributes, stackBytes) == 0 &&
+                 (mask == nullptr || pthread_attr_setsigmask_np(&attributes, mask) == 0) &&
                  pthread_create(thread, &attributes, runBody, reinterpret_cast<void*>(body)) == 0;
   pthread_attr_destroy(&attributes);
   return started;
@@ -96,17 +99,23 @@ bool startThread(std::size_t stackBytes, void (*body)(), pthread_t* thread) {
 
 bool runOnLargeStack(std::size_t stackBytes, void (*body)()) {
   pthread_t thread;
-  if (!startThread(stackBytes, body, &thread)) return false;
+  if (!startThread(stackBytes, body, nullptr, &thread)) return false;
   pthread_join(thread, nullptr);
   return true;
 }
 
 bool runAloneOnLargeStack(std::size_t stackBytes, void (*body)()) {
-  pthread_t thread;
-  if (!startThread(stackBytes, body, &thread)) return false;
-  // The body's thread has the signals let in, as this one had them as it
-  // made it; a signal taken here would not cut short a wait of the body's.
+  // The signals a user sends reach the body's thread alone, which lets
+  // them in as this one had them: an interrupting signal taken here would
+  // not cut short a wait of the body's, and a stop taken here would stop
+  // the process inside a hold of the body's. This thread holds them from
+  // before the body's thread starts.
   sigset_t held = blockInterrupts();
+  pthread_t thread;
+  if (!startThread(stackBytes, body, &held, &thread)) {
+    restoreHeldSignals(held);
+    return false;
+  }
   bool unregistered = GC_unregister_my_thread() == GC_SUCCESS;
   pthread_join(thread, nullptr);
   // The run ends here (`exitProgram`): a signal then is taken here.

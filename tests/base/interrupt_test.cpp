@@ -31,5 +31,30 @@ TEST(InterruptsDeathTest, ASignalWaitsForTheHoldAndEndsTheRunAtTheNextSafePoint)
               "^held\nInterrupted by SIGTERM; aborted.\n$");
 }
 
+volatile std::sig_atomic_t profilingTicks = 0;
+void countProfilingTick(int) { ++profilingTicks; }
+
+// A signal that has a handler before the run catches its signals (a
+// profiling build's SIGPROF) keeps it: the signal comes to that handler,
+// and no safe point ends the run for it.
+TEST(InterruptsDeathTest, ASignalWithAHandlerAlreadyKeepsIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto handledBefore = [] {
+    struct sigaction own {};
+    own.sa_handler = countProfilingTick;
+    sigemptyset(&own.sa_mask);
+    ::sigaction(SIGPROF, &own, nullptr);
+    catchInterrupts();
+    struct sigaction after {};
+    ::sigaction(SIGPROF, nullptr, &after);
+    ::raise(SIGPROF);
+    endRunIfInterrupted();
+    writeStringToMessages(after.sa_handler == countProfilingTick ? "kept" : "taken over");
+    writeStringToMessages(profilingTicks == 1 ? ", 1 tick\n" : ", ticks lost\n");
+    std::exit(0);
+  };
+  EXPECT_EXIT(handledBefore(), ::testing::ExitedWithCode(0), "^kept, 1 tick\n$");
+}
+
 }  // namespace
 }  // namespace quirma::base

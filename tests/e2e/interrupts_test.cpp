@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 
@@ -20,12 +21,16 @@ const std::string kNew = "[noenum]\n" + kOriginal;
 
 class Interrupts : public ProgramTest {
  protected:
-  // The copier with -quiet -noenum, with the settings of the failure library.
-  Result run(const std::vector<std::string>& args, std::vector<std::string> settings) const {
+  // The copier with -quiet -noenum, with the settings of the failure library;
+  // `whenStopped` as the runner takes it.
+  Result run(const std::vector<std::string>& args, std::vector<std::string> settings,
+             std::function<void()> whenStopped = {}) const {
     std::vector<std::string> all{"-quiet", "-noenum"};
     all.insert(all.end(), args.begin(), args.end());
     settings.push_back("QUIRMACFG=" + dir / "ruz.cfg");
-    return runProgram(withFailures(call(QUIRMA_TESTFRONT, all), settings));
+    Invocation c = call(QUIRMA_TESTFRONT, all);
+    c.whenStopped = std::move(whenStopped);
+    return runProgram(withFailures(c, settings));
   }
 };
 
@@ -193,6 +198,60 @@ TEST_F(Interrupts, ASignalWhileABackupIsCopiedElsewhereLeavesEachNameWhole) {
 INSTANTIATE_TEST_SUITE_P(Interrupts, SignalSteps, ::testing::ValuesIn(kWays),
                          [](const ::testing::TestParamInfo<Way>& info) { return info.param.name; });
 
+class StopSteps : public Interrupts, public ::testing::WithParamInterface<Way> {};
+
+// Ctrl-Z (SIGTSTP) at each rename, exchange or link of a replacement, the
+// Nth call of each for N = 1, 2, ... until the run no longer stops: where
+// the input is moved aside, with a backup or without, and where two names
+// are exchanged. Wherever the run is seen stopped, the input's name holds
+// its old or its new text, and where the new one, its backup the original;
+// continued, the run goes to its end as it would without the stop.
+TEST_P(StopSteps, WaitWhileANameIsEmptyAndGoOnWhenContinued) {
+  const Way& way = GetParam();
+  bool backup = std::find(way.options.begin(), way.options.end(), "-nobackup") == way.options.end();
+  int n = 0;
+  int stops = 0;
+  for (const char* call : {"rename", "renameat2", "linkat"}) {
+    for (int at = 1;; ++at) {
+      std::string setting = std::string("QUIRMA_SIGNAL_AT=TSTP:") + call + ":" + std::to_string(at);
+      SCOPED_TRACE(setting);
+      ASSERT_LT(at, 20) << "the signal still comes";
+      std::string place = "r" + std::to_string(++n) + "/";
+      write(place + "A.java", kOriginal);
+      std::vector<std::string> args = way.options;
+      args.push_back("-overwrite");
+      args.push_back(place + "A.java");
+      std::vector<std::string> settings = way.settings;
+      settings.push_back(setting);
+      int stopsHere = 0;
+      auto atTheStop = [&] {
+        ++stopsHere;
+        ASSERT_TRUE(exists(dir / place + "A.java")) << "the input's name is empty";
+        std::string input = read(place + "A.java");
+        EXPECT_TRUE(input == kOriginal || input == kNew) << input;
+        if (input == kNew && backup) {
+          EXPECT_EQ(read(place + "A.java.quirma"), kOriginal);
+        }
+      };
+      Result r = run(args, settings, atTheStop);
+      EXPECT_EQ(r.signal, 0);
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(read(place + "A.java"), kNew);
+      EXPECT_EQ(hiddenNamesIn(dir / place), std::set<std::string>{});
+      // Past the last such call: nothing stopped the run.
+      if (stopsHere == 0) break;
+      EXPECT_EQ(stopsHere, 1);
+      stops += stopsHere;
+    }
+  }
+  EXPECT_GT(stops, 0) << "the run was never seen stopped";
+}
+
+INSTANTIATE_TEST_SUITE_P(Interrupts, StopSteps,
+                         ::testing::Values(kWays[0], kWays[2], kWays[3]),
+                         [](const ::testing::TestParamInfo<Way>& info) { return info.param.name; });
+
 // A signal that comes while a failure ends the run waits for the ending's
 // cleanup: the text complete before the failure still replaces its input,
 // the output being written goes, and the run then dies of the signal.
@@ -221,6 +280,22 @@ TEST_F(Interrupts, ARunWaitingForStandardInputEndsAtASignal) {
   Result r = runProgram(c);
   EXPECT_EQ(r.signal, SIGINT);
   EXPECT_EQ(r.err, interruptedLine(SIGINT) + "\n");
+}
+
+// Ctrl-Z while a run waits for standard input stops it there; continued, it
+// waits on, and beautifies the text once the input ends.
+TEST_F(Interrupts, ARunWaitingForStandardInputStopsAndWaitsOnWhenContinued) {
+  Invocation c = call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-"});
+  c.inputPieces = {kOriginal};
+  c.signalWhileWaiting = SIGTSTP;
+  int stops = 0;
+  c.whenStopped = [&] { ++stops; };
+  Result r = runProgram(c);
+  EXPECT_EQ(stops, 1);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kNew);
+  EXPECT_EQ(r.err, "");
 }
 
 // A signal ignored as the run starts (nohup ignores SIGHUP) stays ignored.

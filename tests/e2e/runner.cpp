@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 
@@ -62,6 +63,7 @@ void redirect(const std::string& path, int flags, int target) {
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (call.whenStopped && ::setpgid(0, 0) != 0) ::_exit(126);
   if (call.handedOver >= 0 && ::fcntl(call.handedOver, F_SETFD, 0) != 0) ::_exit(126);
   if (call.userId >= 0) {
     auto id = static_cast<uid_t>(call.userId);
@@ -74,18 +76,49 @@ void redirect(const std::string& path, int flags, int target) {
   ::_exit(127);
 }
 
-// Sends `signal` to the program `child` once it has taken everything written
-// to the pipe `fd`, and a moment later, while it waits for more; true, with
-// *status, where it ended within 10 s.
-bool signalWhileWaiting(pid_t child, int fd, int signal, int* status) {
+// Sends the call's `signalWhileWaiting` to the program `child` once it has
+// taken everything written to the pipe `fd`, and a moment later, while it
+// waits for more; true, with *status, where it ended within 10 s. Where the
+// call watches stops, one seen is handed to `whenStopped` and the program
+// continued: false.
+bool signalWhileWaiting(pid_t child, int fd, const Invocation& call, int* status) {
   awaitTaken(fd);
   ::poll(nullptr, 0, 100);
-  ::kill(child, signal);
+  ::kill(child, call.signalWhileWaiting);
+  int options = call.whenStopped ? WNOHANG | WUNTRACED : WNOHANG;
   for (int waited = 0; waited < 10000; waited += 10) {
-    if (::waitpid(child, status, WNOHANG) == child) return true;
+    if (::waitpid(child, status, options) == child) {
+      if (!WIFSTOPPED(*status)) return true;
+      call.whenStopped();
+      ::kill(child, SIGCONT);
+      return false;
+    }
     ::poll(nullptr, 0, 10);
   }
   return false;
+}
+
+// Waits for the program `child` to end, handing each stop seen to
+// `whenStopped` and continuing it; kills it where it has not ended within
+// 60 s, so that one that stops again and again or hangs cannot hang the
+// tests.
+void awaitWatchingStops(pid_t child, const std::function<void()>& whenStopped, int* status) {
+  auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (;;) {
+    pid_t seen = ::waitpid(child, status, WNOHANG | WUNTRACED);
+    if (seen == child && WIFSTOPPED(*status)) {
+      whenStopped();
+      ::kill(child, SIGCONT);
+      continue;
+    }
+    if (seen != 0) return;
+    if (std::chrono::steady_clock::now() > limit) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, status, 0);
+      return;
+    }
+    ::poll(nullptr, 0, 1);
+  }
 }
 
 }  // namespace
@@ -107,11 +140,15 @@ Result runProgram(const Invocation& call) {
     ::close(pipeEnds[0]);
     writePieces(pipeEnds[1], call.inputPieces);
     if (call.signalWhileWaiting != 0) {
-      ended = signalWhileWaiting(child, pipeEnds[1], call.signalWhileWaiting, &status);
+      ended = signalWhileWaiting(child, pipeEnds[1], call, &status);
     }
     ::close(pipeEnds[1]);
   }
-  if (!ended) ::waitpid(child, &status, 0);
+  if (!ended && call.whenStopped) {
+    awaitWatchingStops(child, call.whenStopped, &status);
+  } else if (!ended) {
+    ::waitpid(child, &status, 0);
+  }
   Result result;
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;

@@ -3,6 +3,7 @@
 // everything it wrote.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ struct Invocation {
   int signalWhileWaiting = 0;
   // Signals ignored as the program starts, as nohup ignores SIGHUP.
   std::vector<int> ignoredSignals;
+  // When set, called each time the program is seen stopped (SIGTSTP and the
+  // like), which is then continued (SIGCONT); the program runs in a process
+  // group of its own, since the system discards a stop signal sent to a
+  // process whose group is orphaned, as the test's own may be. A program
+  // that has not ended within 60 s is then killed (SIGKILL).
+  std::function<void()> whenStopped;
   std::string stdoutPath;         // when set, standard output goes to this file
   long fileSizeLimit = -1;        // bytes; -1: no limit
   long openFilesLimit = -1;       // descriptors the program may have open; -1: as inherited
