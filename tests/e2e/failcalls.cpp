@@ -4,6 +4,10 @@
 //   QUIRMA_FAIL_LINK=1       link and linkat fail with EPERM, and unnamed
 //                            files (O_TMPFILE) are not offered (EOPNOTSUPP),
 //                            as on a file system without hard links;
+//                            =ERRNO, an errno value's name (EACCES, EIO,
+//                            ...): the same, the links failing with that
+//                            value, as sshfs whose server keeps its files on
+//                            exFAT answers a link "permission denied";
 //   QUIRMA_NO_TMPFILE=1      unnamed files alone are not offered, as on NFS
 //                            or where the file system's server offers none;
 //   QUIRMA_KILL_AT=CALL:N    the process is killed (SIGKILL) as it makes the
@@ -406,7 +410,29 @@ bool isSet(const char* variable) {
   return value != nullptr && value[0] == '1';
 }
 
-bool linkFails() { return isSet("QUIRMA_FAIL_LINK"); }
+// The errno value whose name is `name` (EIO, EACCES, ...); 0 for none.
+int errnoNamed(const char* name) {
+  for (int failure = 1; failure < 256; ++failure) {
+    const char* named = ::strerrorname_np(failure);
+    if (named != nullptr && std::strcmp(named, name) == 0) return failure;
+  }
+  return 0;
+}
+
+// The errno value that links fail with, as QUIRMA_FAIL_LINK says; 0 where
+// they do not. A name that is no errno value's is said, once.
+int linkFailure() {
+  const char* setting = std::getenv("QUIRMA_FAIL_LINK");
+  if (setting == nullptr || setting[0] == '\0' || setting[0] == '0') return 0;
+  if (setting[0] == '1') return EPERM;
+  int failure = errnoNamed(setting);
+  static bool said = false;
+  if (failure == 0 && !said) {
+    said = true;
+    std::fprintf(stderr, "QUIRMA_FAIL_LINK: no errno %s\n", setting);
+  }
+  return failure;
+}
 
 // Whether the file open at `fd` has a name that ends in `end`.
 bool nameEndsIn(int fd, const char* end) {
@@ -935,7 +961,7 @@ int openThrough(const char* symbol, const char* path, int flags, va_list argumen
   bool forReading = (flags & O_ACCMODE) == O_RDONLY && (flags & O_CREAT) == 0;
   if (forReading) removeAtOpen(path);
   if (forReading) beforeOpenForReading(path);
-  if ((flags & O_TMPFILE) == O_TMPFILE && (linkFails() || isSet("QUIRMA_NO_TMPFILE"))) {
+  if ((flags & O_TMPFILE) == O_TMPFILE && (linkFailure() != 0 || isSet("QUIRMA_NO_TMPFILE"))) {
     errno = EOPNOTSUPP;
     return -1;
   }
@@ -1604,8 +1630,8 @@ struct dirent* readdir(DIR* dir) {
 }
 
 int link(const char* oldpath, const char* newpath) {
-  if (linkFails()) {
-    errno = EPERM;
+  if (int failure = linkFailure(); failure != 0) {
+    errno = failure;
     return -1;
   }
   using Link = int (*)(const char*, const char*);
@@ -1627,8 +1653,8 @@ int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
   replaceAtLink(oldpath);
   takeIfStale(newpath);
   int result = -1;
-  if (linkFails()) {
-    errno = EPERM;
+  if (int failure = linkFailure(); failure != 0) {
+    errno = failure;
   } else {
     using Linkat = int (*)(int, const char*, int, const char*, int);
     static auto next = real<Linkat>("linkat");
