@@ -371,7 +371,23 @@
 //                            "write": its first byte written again as '#'
 //                            through that descriptor, as a save in place;
 //                            "same-second": the same with the modification
-//                            time set back through it, to the nanosecond.
+//                            time set back through it, to the nanosecond;
+//   QUIRMA_CALL_LOG=FILE     a line is appended to FILE for each call of
+//                            rename, renameat2, link, linkat, remove and
+//                            unlink that the program makes, once it
+//                            returns: the call's name, for renameat2 its
+//                            kind ("exchange" or "noreplace"; none for a
+//                            plain one), the path or the two paths as the
+//                            program gave them, and the answer as the
+//                            program saw it, after any that a setting here
+//                            forced: 0, or the errno value's name (EBUSY,
+//                            EXDEV, ...); separated by single spaces. Each
+//                            line is one write to FILE opened to append, so
+//                            that the lines are whole and in order even
+//                            where the process dies of a signal right
+//                            after. A call that QUIRMA_KILL_AT kills before
+//                            is not made, nor logged; nor are the steps this
+//                            library takes for another process (the saves).
 // What these say of stat and lstat holds for statx too, a look that asks
 // the file system's server (the times and the failures, not the removals
 // and replacements made at a temporary name's look).
@@ -526,6 +542,43 @@ void signalAt(const char* call, int* calls) {
   }
 }
 
+// How many steps of another process's this library is taking for the
+// test (a save), whose calls QUIRMA_CALL_LOG does not log.
+int stepsAsAnother = 0;
+
+// Marks the steps taken while it lives as another process's.
+struct AsAnother {
+  AsAnother() { ++stepsAsAnother; }
+  ~AsAnother() { --stepsAsAnother; }
+  AsAnother(const AsAnother&) = delete;
+  AsAnother& operator=(const AsAnother&) = delete;
+};
+
+// The answer `result` of the call `call` (of the kind `kind`, where not
+// null) of `path` (and `other`, where not null), once it is appended to the
+// file QUIRMA_CALL_LOG names; errno is kept.
+int logged(int result, const char* call, const char* kind, const char* path,
+           const char* other = nullptr) {
+  const char* log = std::getenv("QUIRMA_CALL_LOG");
+  if (log == nullptr || stepsAsAnother > 0) return result;
+  int failure = errno;
+  std::string line = call;
+  for (const char* part : {kind, path, other}) {
+    if (part != nullptr) line.append(" ").append(part);
+  }
+  const char* named = result == 0 ? "0" : ::strerrorname_np(failure);
+  line.append(" ").append(named != nullptr ? named : std::to_string(failure)).append("\n");
+  // The system's own open, which no setting counts.
+  using Open = int (*)(const char*, int, ...);
+  int fd = real<Open>("open")(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0 || ::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+    std::perror(log);
+  }
+  if (fd >= 0) ::close(fd);
+  errno = failure;
+  return result;
+}
+
 // The name and the text after its last ':' of a NAME:VALUE setting; false
 // when the variable is not set.
 bool pathSetting(const char* variable, std::string* path, std::string* value) {
@@ -562,6 +615,7 @@ int madeAgainWhileBusy(const std::string& name, Call call) {
 }
 
 int removeAsAnother(const std::string& path) {
+  AsAnother another;
   return madeAgainWhileBusy(path, [&] { return ::unlink(path.c_str()); });
 }
 
@@ -791,6 +845,7 @@ void removeAtOpen(const char* path) {
   std::string name;
   std::string at;
   if (!pathSetting("QUIRMA_REMOVE_AT_OPEN", &name, &at) || name != path) return;
+  AsAnother another;
   if (++opens == std::atoi(at.c_str())) ::unlink(path);
 }
 
@@ -1050,6 +1105,7 @@ void replaceTemporaryAtStat(const char* path) {
 
 // Saves the file NAME again as HOW says (see QUIRMA_SAVE_AT_NAMING).
 void save(const std::string& name, const std::string& how) {
+  AsAnother another;
   if (how == "delete") {
     removeAsAnother(name);
     return;
@@ -1291,6 +1347,7 @@ bool answeredBusy(const char* call, int* calls) {
   }
   return false;
 }
+
 
 // The file QUIRMA_HOLD holds open, from the program's start; -1: none.
 int heldDescriptor = -1;
@@ -1536,6 +1593,112 @@ void movedAway(int result, const struct stat& replaced, const char* oldpath) {
   }
 }
 
+// What a link made by linkat answers, with the settings: the call itself,
+// where none answers for it.
+int linkMade(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, int flags) {
+  static bool saved = false;
+  if (std::strncmp(oldpath, "/proc/self/fd/", 14) == 0) saveAgain("QUIRMA_SAVE_AT_NAMING", &saved);
+  static bool savedBefore = false;
+  saveBefore("QUIRMA_SAVE_BEFORE_LINK", oldpath, &savedBefore);
+  renumberAt("linkat", oldpath);
+  closeAt("linkat");
+  replaceAtLink(oldpath);
+  takeIfStale(newpath);
+  int result = -1;
+  if (int failure = linkFailure(); failure != 0) {
+    errno = failure;
+  } else {
+    using Linkat = int (*)(int, const char*, int, const char*, int);
+    static auto next = real<Linkat>("linkat");
+    result = next(olddirfd, oldpath, newdirfd, newpath, flags);
+  }
+  if (result != 0) namesNotLinked().insert(oldpath);
+  return result;
+}
+
+// The same for a rename.
+int renameMade(const char* oldpath, const char* newpath) {
+  static int failCalls = 0;
+  if (nthCallFails("QUIRMA_FAIL_RENAME", &failCalls)) {
+    errno = EIO;
+    return -1;
+  }
+  static int busyCalls = 0;
+  using Rename = int (*)(const char*, const char*);
+  static auto next = real<Rename>("rename");
+  saveBeforeRename(newpath);
+  renumberAt("rename", oldpath);
+  closeAt("rename");
+  saveAfterBusy();
+  struct stat replaced = fileToFree(newpath, oldpath);
+  int result = notingBusy(answeredBusy("rename", &busyCalls) ? -1 : next(oldpath, newpath),
+                          "rename", oldpath, newpath);
+  movedAway(result, replaced, oldpath);
+  return result;
+}
+
+// The same for a removal.
+int removeMade(const char* path) {
+  static int failCalls = 0;
+  const char* failAt = std::getenv("QUIRMA_FAIL_REMOVE");
+  if (failAt != nullptr && isTemporaryName(path) && inRange(failAt, ++failCalls, false)) {
+    errno = EIO;
+    return -1;
+  }
+  static int busyCalls = 0;
+  using Remove = int (*)(const char*);
+  static auto next = real<Remove>("remove");
+  struct stat removed = fileToFree(path);
+  int result = notingBusy(answeredBusy("remove", &busyCalls) ? -1 : next(path), "remove", path);
+  noteFreed(result, removed);
+  return result;
+}
+
+// The same for renameat2: an exchange of two names, or a rename.
+int renameat2Made(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
+                  unsigned int flags) {
+  static int failCalls = 0;
+  if ((flags & RENAME_EXCHANGE) != 0 && callFails("QUIRMA_NO_EXCHANGE", EINVAL)) return -1;
+  if ((flags & RENAME_NOREPLACE) != 0 && callFails("QUIRMA_NO_NOREPLACE", EINVAL)) return -1;
+  static int exchanges = 0;
+  static bool savedBefore = false;
+  static bool savedBeforeFirst = false;
+  if ((flags & RENAME_EXCHANGE) != 0 && ++exchanges == 1) {
+    saveBefore("QUIRMA_SAVE_BEFORE_EXCHANGE", nullptr, &savedBeforeFirst);
+  }
+  if ((flags & RENAME_EXCHANGE) != 0) {
+    renumberAt("renameat2", nullptr);
+    closeAt("renameat2");
+  }
+  if ((flags & RENAME_EXCHANGE) != 0 && exchanges == 2) {
+    saveAgain("QUIRMA_SAVE_AT_SECOND_EXCHANGE", &savedBefore);
+  }
+  if (nthCallFails("QUIRMA_FAIL_EXCHANGE", &failCalls)) {
+    errno = EIO;
+    return -1;
+  }
+  static int busyCalls = 0;
+  using Renameat2 = int (*)(int, const char*, int, const char*, unsigned int);
+  static auto next = real<Renameat2>("renameat2");
+  bool exchange = (flags & RENAME_EXCHANGE) != 0;
+  if (!exchange) {
+    saveBeforeRename(newpath);
+    renumberAt("rename", oldpath);
+    closeAt("rename");
+    saveAfterBusy();
+  }
+  struct stat replaced{};
+  if (!exchange) replaced = fileToFree(newpath, oldpath);
+  int result = notingBusy(answeredBusy("renameat2", &busyCalls)
+                              ? -1
+                              : next(olddirfd, oldpath, newdirfd, newpath, flags),
+                          "renameat2", oldpath, newpath);
+  static bool saved = false;
+  if (result == 0 && exchange) saveAgain("QUIRMA_SAVE_AT_EXCHANGE", &saved);
+  if (!exchange) movedAway(result, replaced, oldpath);
+  return result;
+}
+
 }  // namespace
 
 extern "C" {
@@ -1630,82 +1793,48 @@ struct dirent* readdir(DIR* dir) {
 }
 
 int link(const char* oldpath, const char* newpath) {
-  if (int failure = linkFailure(); failure != 0) {
-    errno = failure;
-    return -1;
-  }
-  using Link = int (*)(const char*, const char*);
-  static auto next = real<Link>("link");
-  return next(oldpath, newpath);
-}
-
-int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, int flags) {
-  static int calls = 0;
-  killAt("linkat", &calls);
-  static int signalCalls = 0;
-  signalAt("linkat", &signalCalls);
-  static bool saved = false;
-  if (std::strncmp(oldpath, "/proc/self/fd/", 14) == 0) saveAgain("QUIRMA_SAVE_AT_NAMING", &saved);
-  static bool savedBefore = false;
-  saveBefore("QUIRMA_SAVE_BEFORE_LINK", oldpath, &savedBefore);
-  renumberAt("linkat", oldpath);
-  closeAt("linkat");
-  replaceAtLink(oldpath);
-  takeIfStale(newpath);
   int result = -1;
   if (int failure = linkFailure(); failure != 0) {
     errno = failure;
   } else {
-    using Linkat = int (*)(int, const char*, int, const char*, int);
-    static auto next = real<Linkat>("linkat");
-    result = next(olddirfd, oldpath, newdirfd, newpath, flags);
+    using Link = int (*)(const char*, const char*);
+    static auto next = real<Link>("link");
+    result = next(oldpath, newpath);
   }
-  if (result != 0) namesNotLinked().insert(oldpath);
-  return result;
+  return logged(result, "link", nullptr, oldpath, newpath);
+}
+
+int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, int flags) {
+  static int killCalls = 0;
+  killAt("linkat", &killCalls);
+  static int signalCalls = 0;
+  signalAt("linkat", &signalCalls);
+  int result = linkMade(olddirfd, oldpath, newdirfd, newpath, flags);
+  return logged(result, "linkat", nullptr, oldpath, newpath);
 }
 
 int rename(const char* oldpath, const char* newpath) {
-  static int calls = 0;
-  static int failCalls = 0;
-  killAt("rename", &calls);
+  static int killCalls = 0;
+  killAt("rename", &killCalls);
   static int signalCalls = 0;
   signalAt("rename", &signalCalls);
-  if (nthCallFails("QUIRMA_FAIL_RENAME", &failCalls)) {
-    errno = EIO;
-    return -1;
-  }
-  static int busyCalls = 0;
-  using Rename = int (*)(const char*, const char*);
-  static auto next = real<Rename>("rename");
-  saveBeforeRename(newpath);
-  renumberAt("rename", oldpath);
-  closeAt("rename");
-  saveAfterBusy();
-  struct stat replaced = fileToFree(newpath, oldpath);
-  int result = notingBusy(answeredBusy("rename", &busyCalls) ? -1 : next(oldpath, newpath),
-                          "rename", oldpath, newpath);
-  movedAway(result, replaced, oldpath);
-  return result;
+  int result = renameMade(oldpath, newpath);
+  return logged(result, "rename", nullptr, oldpath, newpath);
 }
 
 int remove(const char* path) {
   static int killCalls = 0;
-  static int failCalls = 0;
   killAt("remove", &killCalls);
   static int signalCalls = 0;
   signalAt("remove", &signalCalls);
-  const char* failAt = std::getenv("QUIRMA_FAIL_REMOVE");
-  if (failAt != nullptr && isTemporaryName(path) && inRange(failAt, ++failCalls, false)) {
-    errno = EIO;
-    return -1;
-  }
-  static int busyCalls = 0;
-  using Remove = int (*)(const char*);
-  static auto next = real<Remove>("remove");
-  struct stat removed = fileToFree(path);
-  int result = notingBusy(answeredBusy("remove", &busyCalls) ? -1 : next(path), "remove", path);
-  noteFreed(result, removed);
-  return result;
+  int result = removeMade(path);
+  return logged(result, "remove", nullptr, path);
+}
+
+int unlink(const char* path) {
+  using Unlink = int (*)(const char*);
+  static auto next = real<Unlink>("unlink");
+  return logged(next(path), "unlink", nullptr, path);
 }
 
 pid_t getpid() {
@@ -1718,49 +1847,14 @@ pid_t getpid() {
 int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
               unsigned int flags) {
   static int killCalls = 0;
-  static int failCalls = 0;
   killAt("renameat2", &killCalls);
   static int signalCalls = 0;
   signalAt("renameat2", &signalCalls);
-  if ((flags & RENAME_EXCHANGE) != 0 && callFails("QUIRMA_NO_EXCHANGE", EINVAL)) return -1;
-  if ((flags & RENAME_NOREPLACE) != 0 && callFails("QUIRMA_NO_NOREPLACE", EINVAL)) return -1;
-  static int exchanges = 0;
-  static bool savedBefore = false;
-  static bool savedBeforeFirst = false;
-  if ((flags & RENAME_EXCHANGE) != 0 && ++exchanges == 1) {
-    saveBefore("QUIRMA_SAVE_BEFORE_EXCHANGE", nullptr, &savedBeforeFirst);
-  }
-  if ((flags & RENAME_EXCHANGE) != 0) {
-    renumberAt("renameat2", nullptr);
-    closeAt("renameat2");
-  }
-  if ((flags & RENAME_EXCHANGE) != 0 && exchanges == 2) {
-    saveAgain("QUIRMA_SAVE_AT_SECOND_EXCHANGE", &savedBefore);
-  }
-  if (nthCallFails("QUIRMA_FAIL_EXCHANGE", &failCalls)) {
-    errno = EIO;
-    return -1;
-  }
-  static int busyCalls = 0;
-  using Renameat2 = int (*)(int, const char*, int, const char*, unsigned int);
-  static auto next = real<Renameat2>("renameat2");
-  bool exchange = (flags & RENAME_EXCHANGE) != 0;
-  if (!exchange) {
-    saveBeforeRename(newpath);
-    renumberAt("rename", oldpath);
-    closeAt("rename");
-    saveAfterBusy();
-  }
-  struct stat replaced{};
-  if (!exchange) replaced = fileToFree(newpath, oldpath);
-  int result = notingBusy(answeredBusy("renameat2", &busyCalls)
-                              ? -1
-                              : next(olddirfd, oldpath, newdirfd, newpath, flags),
-                          "renameat2", oldpath, newpath);
-  static bool saved = false;
-  if (result == 0 && exchange) saveAgain("QUIRMA_SAVE_AT_EXCHANGE", &saved);
-  if (!exchange) movedAway(result, replaced, oldpath);
-  return result;
+  int result = renameat2Made(olddirfd, oldpath, newdirfd, newpath, flags);
+  const char* kind = (flags & RENAME_EXCHANGE) != 0    ? "exchange"
+                     : (flags & RENAME_NOREPLACE) != 0 ? "noreplace"
+                                                       : nullptr;
+  return logged(result, "renameat2", kind, oldpath, newpath);
 }
 
 int fstat(int fd, struct stat* status) {
