@@ -21,9 +21,17 @@
 //                            linkat, remove, fsync, syncfs, open (an open
 //                            for writing, of a named or an unnamed file) or
 //                            write (a write through a stream, fwrite, to a
-//                            file other than the standard streams);
+//                            file other than the standard streams) or
+//                            readdir (a read of any directory's entries);
 //                            several, separated by commas, each counting the
 //                            calls of its own CALL;
+//   QUIRMA_EINTR_AT_SIGNAL=1  the call before which QUIRMA_SIGNAL_AT sends
+//                            its signal, where it is a rename, renameat2,
+//                            linkat or remove, answers EINTR and is not
+//                            made, as a FUSE or network server answers a
+//                            request that the signal interrupted; =done: it
+//                            is made, and answers EINTR all the same, as a
+//                            server that made it but whose answer was cut;
 //   QUIRMA_FAIL_READ=N       read and pread fail with EIO from the Nth read
 //                            of a file whose name ends in ".java" on (other
 //                            reads, such as the collector's, do not count);
@@ -515,11 +523,13 @@ int signalNamed(std::string_view name) {
 
 // Sends the signals QUIRMA_SIGNAL_AT names for this call of `call` (counted
 // in *calls) to the process, not to the calling thread, as kill(1) does:
-// the system hands it to a thread that does not block it.
-void signalAt(const char* call, int* calls) {
+// the system hands it to a thread that does not block it. Whether one was
+// sent.
+bool signalAt(const char* call, int* calls) {
   const char* setting = std::getenv("QUIRMA_SIGNAL_AT");
-  if (setting == nullptr) return;
+  if (setting == nullptr) return false;
   bool counted = false;
+  bool sent = false;
   std::string_view rest(setting);
   while (!rest.empty()) {
     std::string_view one = rest.substr(0, rest.find(','));
@@ -539,7 +549,28 @@ void signalAt(const char* call, int* calls) {
     // Not getpid, which QUIRMA_PROCESS_ID may make another process's.
     using Getpid = pid_t (*)();
     ::kill(real<Getpid>("getpid")(), signal);
+    sent = true;
   }
+  return sent;
+}
+
+// The answer of a call before which a signal was sent (`signalled`), made
+// by `call`, as QUIRMA_EINTR_AT_SIGNAL says: EINTR, the call not made (1)
+// or made (done); else the call's own.
+template <typename Call>
+int answeredAtSignal(bool signalled, Call call) {
+  const char* setting = std::getenv("QUIRMA_EINTR_AT_SIGNAL");
+  std::string_view how = signalled && setting != nullptr ? setting : "";
+  if (how == "1") {
+    errno = EINTR;
+    return -1;
+  }
+  int result = call();
+  if (how == "done") {
+    errno = EINTR;
+    return -1;
+  }
+  return result;
 }
 
 // How many steps of another process's this library is taking for the
@@ -1779,6 +1810,8 @@ ssize_t pread64(int fd, void* buffer, size_t count, off_t offset) {
 }
 
 struct dirent* readdir(DIR* dir) {
+  static int signalCalls = 0;
+  signalAt("readdir", &signalCalls);
   static int calls = 0;
   std::string name;
   std::string at;
@@ -1808,8 +1841,9 @@ int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
   static int killCalls = 0;
   killAt("linkat", &killCalls);
   static int signalCalls = 0;
-  signalAt("linkat", &signalCalls);
-  int result = linkMade(olddirfd, oldpath, newdirfd, newpath, flags);
+  bool signalled = signalAt("linkat", &signalCalls);
+  int result = answeredAtSignal(
+      signalled, [&] { return linkMade(olddirfd, oldpath, newdirfd, newpath, flags); });
   return logged(result, "linkat", nullptr, oldpath, newpath);
 }
 
@@ -1817,8 +1851,8 @@ int rename(const char* oldpath, const char* newpath) {
   static int killCalls = 0;
   killAt("rename", &killCalls);
   static int signalCalls = 0;
-  signalAt("rename", &signalCalls);
-  int result = renameMade(oldpath, newpath);
+  bool signalled = signalAt("rename", &signalCalls);
+  int result = answeredAtSignal(signalled, [&] { return renameMade(oldpath, newpath); });
   return logged(result, "rename", nullptr, oldpath, newpath);
 }
 
@@ -1826,8 +1860,8 @@ int remove(const char* path) {
   static int killCalls = 0;
   killAt("remove", &killCalls);
   static int signalCalls = 0;
-  signalAt("remove", &signalCalls);
-  int result = removeMade(path);
+  bool signalled = signalAt("remove", &signalCalls);
+  int result = answeredAtSignal(signalled, [&] { return removeMade(path); });
   return logged(result, "remove", nullptr, path);
 }
 
@@ -1849,8 +1883,9 @@ int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpa
   static int killCalls = 0;
   killAt("renameat2", &killCalls);
   static int signalCalls = 0;
-  signalAt("renameat2", &signalCalls);
-  int result = renameat2Made(olddirfd, oldpath, newdirfd, newpath, flags);
+  bool signalled = signalAt("renameat2", &signalCalls);
+  int result = answeredAtSignal(
+      signalled, [&] { return renameat2Made(olddirfd, oldpath, newdirfd, newpath, flags); });
   const char* kind = (flags & RENAME_EXCHANGE) != 0    ? "exchange"
                      : (flags & RENAME_NOREPLACE) != 0 ? "noreplace"
                                                        : nullptr;
