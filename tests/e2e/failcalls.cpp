@@ -349,6 +349,15 @@
 //                            process holds open; N-M: the Nth to the Mth;
 //                            several, separated by commas, each counting
 //                            the calls of its own CALL;
+//   QUIRMA_EEXIST_AT=CALL:N  the Nth call of CALL (rename, renameat2 or
+//                            linkat) answers EEXIST and is not made,
+//                            whatever is at its target, as a server whose
+//                            cache still shows a name that is gone; N-M:
+//                            the Nth to the Mth; counted, as QUIRMA_BUSY
+//                            counts, among the calls that no setting
+//                            answered before (QUIRMA_NO_NOREPLACE,
+//                            QUIRMA_FAIL_LINK, ...); several, separated by
+//                            commas, as for QUIRMA_BUSY;
 //   QUIRMA_SAVE_AFTER_BUSY=NAME:HOW  the file NAME is saved as HOW says
 //                            (see QUIRMA_SAVE_AT_NAMING) just before the
 //                            first rename (rename, or renameat2 without
@@ -1357,10 +1366,11 @@ void closeAt(const char* call) {
   if (::close(fd) != 0) std::fprintf(stderr, "QUIRMA_CLOSE_AT: %d %s\n", fd, std::strerror(errno));
 }
 
-// Whether this call of `call` (counted in *calls) is one QUIRMA_BUSY
-// answers with EBUSY; errno is set where it is.
-bool answeredBusy(const char* call, int* calls) {
-  const char* setting = std::getenv("QUIRMA_BUSY");
+// Whether this call of `call` (counted in *calls) is one that `variable`
+// (CALL:N, or several, separated by commas) answers with `failure`; errno is
+// set where it is.
+bool answeredAs(const char* variable, const char* call, int* calls, int failure) {
+  const char* setting = std::getenv(variable);
   if (setting == nullptr) return false;
   bool counted = false;
   std::string_view rest(setting);
@@ -1372,13 +1382,22 @@ bool answeredBusy(const char* call, int* calls) {
     if (!counted) ++*calls;
     counted = true;
     if (inRange(std::string(one.substr(colon + 1)), *calls, false)) {
-      errno = EBUSY;
+      errno = failure;
       return true;
     }
   }
   return false;
 }
 
+// Whether this call of `call` is one QUIRMA_BUSY answers with EBUSY.
+bool answeredBusy(const char* call, int* calls) {
+  return answeredAs("QUIRMA_BUSY", call, calls, EBUSY);
+}
+
+// Whether this call of `call` is one QUIRMA_EEXIST_AT answers with EEXIST.
+bool answeredTaken(const char* call, int* calls) {
+  return answeredAs("QUIRMA_EEXIST_AT", call, calls, EEXIST);
+}
 
 // The file QUIRMA_HOLD holds open, from the program's start; -1: none.
 int heldDescriptor = -1;
@@ -1636,9 +1655,10 @@ int linkMade(int olddirfd, const char* oldpath, int newdirfd, const char* newpat
   replaceAtLink(oldpath);
   takeIfStale(newpath);
   int result = -1;
+  static int takenCalls = 0;
   if (int failure = linkFailure(); failure != 0) {
     errno = failure;
-  } else {
+  } else if (!answeredTaken("linkat", &takenCalls)) {
     using Linkat = int (*)(int, const char*, int, const char*, int);
     static auto next = real<Linkat>("linkat");
     result = next(olddirfd, oldpath, newdirfd, newpath, flags);
@@ -1654,6 +1674,7 @@ int renameMade(const char* oldpath, const char* newpath) {
     errno = EIO;
     return -1;
   }
+  static int takenCalls = 0;
   static int busyCalls = 0;
   using Rename = int (*)(const char*, const char*);
   static auto next = real<Rename>("rename");
@@ -1662,8 +1683,8 @@ int renameMade(const char* oldpath, const char* newpath) {
   closeAt("rename");
   saveAfterBusy();
   struct stat replaced = fileToFree(newpath, oldpath);
-  int result = notingBusy(answeredBusy("rename", &busyCalls) ? -1 : next(oldpath, newpath),
-                          "rename", oldpath, newpath);
+  bool answered = answeredTaken("rename", &takenCalls) || answeredBusy("rename", &busyCalls);
+  int result = notingBusy(answered ? -1 : next(oldpath, newpath), "rename", oldpath, newpath);
   movedAway(result, replaced, oldpath);
   return result;
 }
@@ -1708,6 +1729,7 @@ int renameat2Made(int olddirfd, const char* oldpath, int newdirfd, const char* n
     errno = EIO;
     return -1;
   }
+  static int takenCalls = 0;
   static int busyCalls = 0;
   using Renameat2 = int (*)(int, const char*, int, const char*, unsigned int);
   static auto next = real<Renameat2>("renameat2");
@@ -1720,9 +1742,9 @@ int renameat2Made(int olddirfd, const char* oldpath, int newdirfd, const char* n
   }
   struct stat replaced{};
   if (!exchange) replaced = fileToFree(newpath, oldpath);
-  int result = notingBusy(answeredBusy("renameat2", &busyCalls)
-                              ? -1
-                              : next(olddirfd, oldpath, newdirfd, newpath, flags),
+  bool answered =
+      answeredTaken("renameat2", &takenCalls) || answeredBusy("renameat2", &busyCalls);
+  int result = notingBusy(answered ? -1 : next(olddirfd, oldpath, newdirfd, newpath, flags),
                           "renameat2", oldpath, newpath);
   static bool saved = false;
   if (result == 0 && exchange) saveAgain("QUIRMA_SAVE_AT_EXCHANGE", &saved);
