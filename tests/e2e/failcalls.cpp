@@ -45,6 +45,12 @@
 //                            Nth to the Mth), as reads of what the program
 //                            left at a hidden name that a FUSE or network
 //                            server fails;
+//   QUIRMA_FAIL_READLINK_TEMPORARY=N  readlink and readlinkat of a temporary
+//                            name (.quirma-...) fail with EIO from the Nth
+//                            such call on, counted together (N-M: the Nth
+//                            to the Mth), as a read of a symbolic link that
+//                            the program moved or copied to a hidden name
+//                            that a FUSE or network server fails;
 //   QUIRMA_CUT_WHILE_READ=NAME:N  the file NAME (its absolute name, as the
 //                            system gives it) is cut to its first N bytes
 //                            just before the first read of it, and once
@@ -1752,6 +1758,16 @@ int renameat2Made(int olddirfd, const char* oldpath, int newdirfd, const char* n
   return result;
 }
 
+// Whether a read of the symbolic link `path` fails with EIO, as
+// QUIRMA_FAIL_READLINK_TEMPORARY says; counts the reads of temporary names.
+bool temporaryLinkReadFails(const char* path) {
+  static int calls = 0;
+  const char* range = std::getenv("QUIRMA_FAIL_READLINK_TEMPORARY");
+  if (range == nullptr || !isTemporaryName(path) || !inRange(range, ++calls)) return false;
+  errno = EIO;
+  return true;
+}
+
 }  // namespace
 
 extern "C" {
@@ -1912,6 +1928,20 @@ int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpa
                      : (flags & RENAME_NOREPLACE) != 0 ? "noreplace"
                                                        : nullptr;
   return logged(result, "renameat2", kind, oldpath, newpath);
+}
+
+ssize_t readlink(const char* path, char* buffer, size_t size) {
+  if (temporaryLinkReadFails(path)) return -1;
+  using Readlink = ssize_t (*)(const char*, char*, size_t);
+  static auto next = real<Readlink>("readlink");
+  return next(path, buffer, size);
+}
+
+ssize_t readlinkat(int dirfd, const char* path, char* buffer, size_t size) {
+  if (temporaryLinkReadFails(path)) return -1;
+  using Readlinkat = ssize_t (*)(int, const char*, char*, size_t);
+  static auto next = real<Readlinkat>("readlinkat");
+  return next(dirfd, path, buffer, size);
 }
 
 int fstat(int fd, struct stat* status) {
