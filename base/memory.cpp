@@ -83,11 +83,25 @@ void* runBody(void* body) {
   return nullptr;
 }
 
-bool startThread(std::size_t stackBytes, void (*body)(), pthread_t* thread) {
+// A body run alone, and the signal mask its thread is to have.
+struct AloneBody {
+  void (*body)();
+  sigset_t mask;
+};
+
+void* runAloneBody(void* alone) {
+  const auto* run = static_cast<const AloneBody*>(alone);
+  restoreHeldSignals(run->mask);
+  run->body();
+  return nullptr;
+}
+
+bool startThread(std::size_t stackBytes, void* (*start)(void*), void* argument,
+                 pthread_t* thread) {
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) != 0) return false;
   bool started = pthread_attr_setstacksize(&attributes, stackBytes) == 0 &&
-                 pthread_create(thread, &attributes, runBody, reinterpret_cast<void*>(body)) == 0;
+                 pthread_create(thread, &attributes, start, argument) == 0;
   pthread_attr_destroy(&attributes);
   return started;
 }
@@ -96,21 +110,26 @@ bool startThread(std::size_t stackBytes, void (*body)(), pthread_t* thread) {
 
 bool runOnLargeStack(std::size_t stackBytes, void (*body)()) {
   pthread_t thread;
-  if (!startThread(stackBytes, body, &thread)) return false;
+  if (!startThread(stackBytes, runBody, reinterpret_cast<void*>(body), &thread)) return false;
   pthread_join(thread, nullptr);
   return true;
 }
 
 bool runAloneOnLargeStack(std::size_t stackBytes, void (*body)()) {
+  // Held here from before the body's thread is made, which lets them in as
+  // it starts, as this one had them: one that came in between would be
+  // taken here, and the body would go on meanwhile, a wait of its own not
+  // cut short.
+  AloneBody alone{body, blockInterrupts()};
   pthread_t thread;
-  if (!startThread(stackBytes, body, &thread)) return false;
-  // The body's thread has the signals let in, as this one had them as it
-  // made it; a signal taken here would not cut short a wait of the body's.
-  sigset_t held = blockInterrupts();
+  if (!startThread(stackBytes, runAloneBody, &alone, &thread)) {
+    restoreHeldSignals(alone.mask);
+    return false;
+  }
   bool unregistered = GC_unregister_my_thread() == GC_SUCCESS;
   pthread_join(thread, nullptr);
   // The run ends here (`exitProgram`): a signal then is taken here.
-  restoreHeldSignals(held);
+  restoreHeldSignals(alone.mask);
   GC_stack_base stackBase;
   if (unregistered && GC_get_stack_base(&stackBase) == GC_SUCCESS) GC_register_my_thread(&stackBase);
   return true;
