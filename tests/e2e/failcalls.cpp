@@ -4,6 +4,10 @@
 //   QUIRMA_FAIL_LINK=1       link and linkat fail with EPERM, and unnamed
 //                            files (O_TMPFILE) are not offered (EOPNOTSUPP),
 //                            as on a file system without hard links;
+//                            =ERRNO, an errno value's name (EACCES, EIO,
+//                            ...): the same, the links failing with that
+//                            value, as sshfs whose server keeps its files on
+//                            exFAT answers a link "permission denied";
 //   QUIRMA_NO_TMPFILE=1      unnamed files alone are not offered, as on NFS
 //                            or where the file system's server offers none;
 //   QUIRMA_KILL_AT=CALL:N    the process is killed (SIGKILL) as it makes the
@@ -17,9 +21,17 @@
 //                            linkat, remove, fsync, syncfs, open (an open
 //                            for writing, of a named or an unnamed file) or
 //                            write (a write through a stream, fwrite, to a
-//                            file other than the standard streams);
+//                            file other than the standard streams) or
+//                            readdir (a read of any directory's entries);
 //                            several, separated by commas, each counting the
 //                            calls of its own CALL;
+//   QUIRMA_EINTR_AT_SIGNAL=1  the call before which QUIRMA_SIGNAL_AT sends
+//                            its signal, where it is a rename, renameat2,
+//                            linkat or remove, answers EINTR and is not
+//                            made, as a FUSE or network server answers a
+//                            request that the signal interrupted; =done: it
+//                            is made, and answers EINTR all the same, as a
+//                            server that made it but whose answer was cut;
 //   QUIRMA_FAIL_READ=N       read and pread fail with EIO from the Nth read
 //                            of a file whose name ends in ".java" on (other
 //                            reads, such as the collector's, do not count);
@@ -33,6 +45,12 @@
 //                            Nth to the Mth), as reads of what the program
 //                            left at a hidden name that a FUSE or network
 //                            server fails;
+//   QUIRMA_FAIL_READLINK_TEMPORARY=N  readlink and readlinkat of a temporary
+//                            name (.quirma-...) fail with EIO from the Nth
+//                            such call on, counted together (N-M: the Nth
+//                            to the Mth), as a read of a symbolic link that
+//                            the program moved or copied to a hidden name
+//                            that a FUSE or network server fails;
 //   QUIRMA_CUT_WHILE_READ=NAME:N  the file NAME (its absolute name, as the
 //                            system gives it) is cut to its first N bytes
 //                            just before the first read of it, and once
@@ -337,6 +355,15 @@
 //                            process holds open; N-M: the Nth to the Mth;
 //                            several, separated by commas, each counting
 //                            the calls of its own CALL;
+//   QUIRMA_EEXIST_AT=CALL:N  the Nth call of CALL (rename, renameat2 or
+//                            linkat) answers EEXIST and is not made,
+//                            whatever is at its target, as a server whose
+//                            cache still shows a name that is gone; N-M:
+//                            the Nth to the Mth; counted, as QUIRMA_BUSY
+//                            counts, among the calls that no setting
+//                            answered before (QUIRMA_NO_NOREPLACE,
+//                            QUIRMA_FAIL_LINK, ...); several, separated by
+//                            commas, as for QUIRMA_BUSY;
 //   QUIRMA_SAVE_AFTER_BUSY=NAME:HOW  the file NAME is saved as HOW says
 //                            (see QUIRMA_SAVE_AT_NAMING) just before the
 //                            first rename (rename, or renameat2 without
@@ -367,7 +394,23 @@
 //                            "write": its first byte written again as '#'
 //                            through that descriptor, as a save in place;
 //                            "same-second": the same with the modification
-//                            time set back through it, to the nanosecond.
+//                            time set back through it, to the nanosecond;
+//   QUIRMA_CALL_LOG=FILE     a line is appended to FILE for each call of
+//                            rename, renameat2, link, linkat, remove and
+//                            unlink that the program makes, once it
+//                            returns: the call's name, for renameat2 its
+//                            kind ("exchange" or "noreplace"; none for a
+//                            plain one), the path or the two paths as the
+//                            program gave them, and the answer as the
+//                            program saw it, after any that a setting here
+//                            forced: 0, or the errno value's name (EBUSY,
+//                            EXDEV, ...); separated by single spaces. Each
+//                            line is one write to FILE opened to append, so
+//                            that the lines are whole and in order even
+//                            where the process dies of a signal right
+//                            after. A call that QUIRMA_KILL_AT kills before
+//                            is not made, nor logged; nor are the steps this
+//                            library takes for another process (the saves).
 // What these say of stat and lstat holds for statx too, a look that asks
 // the file system's server (the times and the failures, not the removals
 // and replacements made at a temporary name's look).
@@ -406,7 +449,29 @@ bool isSet(const char* variable) {
   return value != nullptr && value[0] == '1';
 }
 
-bool linkFails() { return isSet("QUIRMA_FAIL_LINK"); }
+// The errno value whose name is `name` (EIO, EACCES, ...); 0 for none.
+int errnoNamed(const char* name) {
+  for (int failure = 1; failure < 256; ++failure) {
+    const char* named = ::strerrorname_np(failure);
+    if (named != nullptr && std::strcmp(named, name) == 0) return failure;
+  }
+  return 0;
+}
+
+// The errno value that links fail with, as QUIRMA_FAIL_LINK says; 0 where
+// they do not. A name that is no errno value's is said, once.
+int linkFailure() {
+  const char* setting = std::getenv("QUIRMA_FAIL_LINK");
+  if (setting == nullptr || setting[0] == '\0' || setting[0] == '0') return 0;
+  if (setting[0] == '1') return EPERM;
+  int failure = errnoNamed(setting);
+  static bool said = false;
+  if (failure == 0 && !said) {
+    said = true;
+    std::fprintf(stderr, "QUIRMA_FAIL_LINK: no errno %s\n", setting);
+  }
+  return failure;
+}
 
 // Whether the file open at `fd` has a name that ends in `end`.
 bool nameEndsIn(int fd, const char* end) {
@@ -473,11 +538,13 @@ int signalNamed(std::string_view name) {
 
 // Sends the signals QUIRMA_SIGNAL_AT names for this call of `call` (counted
 // in *calls) to the process, not to the calling thread, as kill(1) does:
-// the system hands it to a thread that does not block it.
-void signalAt(const char* call, int* calls) {
+// the system hands it to a thread that does not block it. Whether one was
+// sent.
+bool signalAt(const char* call, int* calls) {
   const char* setting = std::getenv("QUIRMA_SIGNAL_AT");
-  if (setting == nullptr) return;
+  if (setting == nullptr) return false;
   bool counted = false;
+  bool sent = false;
   std::string_view rest(setting);
   while (!rest.empty()) {
     std::string_view one = rest.substr(0, rest.find(','));
@@ -497,7 +564,65 @@ void signalAt(const char* call, int* calls) {
     // Not getpid, which QUIRMA_PROCESS_ID may make another process's.
     using Getpid = pid_t (*)();
     ::kill(real<Getpid>("getpid")(), signal);
+    sent = true;
   }
+  return sent;
+}
+
+// The answer of a call before which a signal was sent (`signalled`), made
+// by `call`, as QUIRMA_EINTR_AT_SIGNAL says: EINTR, the call not made (1)
+// or made (done); else the call's own.
+template <typename Call>
+int answeredAtSignal(bool signalled, Call call) {
+  const char* setting = std::getenv("QUIRMA_EINTR_AT_SIGNAL");
+  std::string_view how = signalled && setting != nullptr ? setting : "";
+  if (how == "1") {
+    errno = EINTR;
+    return -1;
+  }
+  int result = call();
+  if (how == "done") {
+    errno = EINTR;
+    return -1;
+  }
+  return result;
+}
+
+// How many steps of another process's this library is taking for the
+// test (a save), whose calls QUIRMA_CALL_LOG does not log.
+int stepsAsAnother = 0;
+
+// Marks the steps taken while it lives as another process's.
+struct AsAnother {
+  AsAnother() { ++stepsAsAnother; }
+  ~AsAnother() { --stepsAsAnother; }
+  AsAnother(const AsAnother&) = delete;
+  AsAnother& operator=(const AsAnother&) = delete;
+};
+
+// The answer `result` of the call `call` (of the kind `kind`, where not
+// null) of `path` (and `other`, where not null), once it is appended to the
+// file QUIRMA_CALL_LOG names; errno is kept.
+int logged(int result, const char* call, const char* kind, const char* path,
+           const char* other = nullptr) {
+  const char* log = std::getenv("QUIRMA_CALL_LOG");
+  if (log == nullptr || stepsAsAnother > 0) return result;
+  int failure = errno;
+  std::string line = call;
+  for (const char* part : {kind, path, other}) {
+    if (part != nullptr) line.append(" ").append(part);
+  }
+  const char* named = result == 0 ? "0" : ::strerrorname_np(failure);
+  line.append(" ").append(named != nullptr ? named : std::to_string(failure)).append("\n");
+  // The system's own open, which no setting counts.
+  using Open = int (*)(const char*, int, ...);
+  int fd = real<Open>("open")(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0 || ::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+    std::perror(log);
+  }
+  if (fd >= 0) ::close(fd);
+  errno = failure;
+  return result;
 }
 
 // The name and the text after its last ':' of a NAME:VALUE setting; false
@@ -536,6 +661,7 @@ int madeAgainWhileBusy(const std::string& name, Call call) {
 }
 
 int removeAsAnother(const std::string& path) {
+  AsAnother another;
   return madeAgainWhileBusy(path, [&] { return ::unlink(path.c_str()); });
 }
 
@@ -765,6 +891,7 @@ void removeAtOpen(const char* path) {
   std::string name;
   std::string at;
   if (!pathSetting("QUIRMA_REMOVE_AT_OPEN", &name, &at) || name != path) return;
+  AsAnother another;
   if (++opens == std::atoi(at.c_str())) ::unlink(path);
 }
 
@@ -935,7 +1062,7 @@ int openThrough(const char* symbol, const char* path, int flags, va_list argumen
   bool forReading = (flags & O_ACCMODE) == O_RDONLY && (flags & O_CREAT) == 0;
   if (forReading) removeAtOpen(path);
   if (forReading) beforeOpenForReading(path);
-  if ((flags & O_TMPFILE) == O_TMPFILE && (linkFails() || isSet("QUIRMA_NO_TMPFILE"))) {
+  if ((flags & O_TMPFILE) == O_TMPFILE && (linkFailure() != 0 || isSet("QUIRMA_NO_TMPFILE"))) {
     errno = EOPNOTSUPP;
     return -1;
   }
@@ -1024,6 +1151,7 @@ void replaceTemporaryAtStat(const char* path) {
 
 // Saves the file NAME again as HOW says (see QUIRMA_SAVE_AT_NAMING).
 void save(const std::string& name, const std::string& how) {
+  AsAnother another;
   if (how == "delete") {
     removeAsAnother(name);
     return;
@@ -1244,10 +1372,11 @@ void closeAt(const char* call) {
   if (::close(fd) != 0) std::fprintf(stderr, "QUIRMA_CLOSE_AT: %d %s\n", fd, std::strerror(errno));
 }
 
-// Whether this call of `call` (counted in *calls) is one QUIRMA_BUSY
-// answers with EBUSY; errno is set where it is.
-bool answeredBusy(const char* call, int* calls) {
-  const char* setting = std::getenv("QUIRMA_BUSY");
+// Whether this call of `call` (counted in *calls) is one that `variable`
+// (CALL:N, or several, separated by commas) answers with `failure`; errno is
+// set where it is.
+bool answeredAs(const char* variable, const char* call, int* calls, int failure) {
+  const char* setting = std::getenv(variable);
   if (setting == nullptr) return false;
   bool counted = false;
   std::string_view rest(setting);
@@ -1259,11 +1388,21 @@ bool answeredBusy(const char* call, int* calls) {
     if (!counted) ++*calls;
     counted = true;
     if (inRange(std::string(one.substr(colon + 1)), *calls, false)) {
-      errno = EBUSY;
+      errno = failure;
       return true;
     }
   }
   return false;
+}
+
+// Whether this call of `call` is one QUIRMA_BUSY answers with EBUSY.
+bool answeredBusy(const char* call, int* calls) {
+  return answeredAs("QUIRMA_BUSY", call, calls, EBUSY);
+}
+
+// Whether this call of `call` is one QUIRMA_EEXIST_AT answers with EEXIST.
+bool answeredTaken(const char* call, int* calls) {
+  return answeredAs("QUIRMA_EEXIST_AT", call, calls, EEXIST);
 }
 
 // The file QUIRMA_HOLD holds open, from the program's start; -1: none.
@@ -1510,6 +1649,125 @@ void movedAway(int result, const struct stat& replaced, const char* oldpath) {
   }
 }
 
+// What a link made by linkat answers, with the settings: the call itself,
+// where none answers for it.
+int linkMade(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, int flags) {
+  static bool saved = false;
+  if (std::strncmp(oldpath, "/proc/self/fd/", 14) == 0) saveAgain("QUIRMA_SAVE_AT_NAMING", &saved);
+  static bool savedBefore = false;
+  saveBefore("QUIRMA_SAVE_BEFORE_LINK", oldpath, &savedBefore);
+  renumberAt("linkat", oldpath);
+  closeAt("linkat");
+  replaceAtLink(oldpath);
+  takeIfStale(newpath);
+  int result = -1;
+  static int takenCalls = 0;
+  if (int failure = linkFailure(); failure != 0) {
+    errno = failure;
+  } else if (!answeredTaken("linkat", &takenCalls)) {
+    using Linkat = int (*)(int, const char*, int, const char*, int);
+    static auto next = real<Linkat>("linkat");
+    result = next(olddirfd, oldpath, newdirfd, newpath, flags);
+  }
+  if (result != 0) namesNotLinked().insert(oldpath);
+  return result;
+}
+
+// The same for a rename.
+int renameMade(const char* oldpath, const char* newpath) {
+  static int failCalls = 0;
+  if (nthCallFails("QUIRMA_FAIL_RENAME", &failCalls)) {
+    errno = EIO;
+    return -1;
+  }
+  static int takenCalls = 0;
+  static int busyCalls = 0;
+  using Rename = int (*)(const char*, const char*);
+  static auto next = real<Rename>("rename");
+  saveBeforeRename(newpath);
+  renumberAt("rename", oldpath);
+  closeAt("rename");
+  saveAfterBusy();
+  struct stat replaced = fileToFree(newpath, oldpath);
+  bool answered = answeredTaken("rename", &takenCalls) || answeredBusy("rename", &busyCalls);
+  int result = notingBusy(answered ? -1 : next(oldpath, newpath), "rename", oldpath, newpath);
+  movedAway(result, replaced, oldpath);
+  return result;
+}
+
+// The same for a removal.
+int removeMade(const char* path) {
+  static int failCalls = 0;
+  const char* failAt = std::getenv("QUIRMA_FAIL_REMOVE");
+  if (failAt != nullptr && isTemporaryName(path) && inRange(failAt, ++failCalls, false)) {
+    errno = EIO;
+    return -1;
+  }
+  static int busyCalls = 0;
+  using Remove = int (*)(const char*);
+  static auto next = real<Remove>("remove");
+  struct stat removed = fileToFree(path);
+  int result = notingBusy(answeredBusy("remove", &busyCalls) ? -1 : next(path), "remove", path);
+  noteFreed(result, removed);
+  return result;
+}
+
+// The same for renameat2: an exchange of two names, or a rename.
+int renameat2Made(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
+                  unsigned int flags) {
+  static int failCalls = 0;
+  if ((flags & RENAME_EXCHANGE) != 0 && callFails("QUIRMA_NO_EXCHANGE", EINVAL)) return -1;
+  if ((flags & RENAME_NOREPLACE) != 0 && callFails("QUIRMA_NO_NOREPLACE", EINVAL)) return -1;
+  static int exchanges = 0;
+  static bool savedBefore = false;
+  static bool savedBeforeFirst = false;
+  if ((flags & RENAME_EXCHANGE) != 0 && ++exchanges == 1) {
+    saveBefore("QUIRMA_SAVE_BEFORE_EXCHANGE", nullptr, &savedBeforeFirst);
+  }
+  if ((flags & RENAME_EXCHANGE) != 0) {
+    renumberAt("renameat2", nullptr);
+    closeAt("renameat2");
+  }
+  if ((flags & RENAME_EXCHANGE) != 0 && exchanges == 2) {
+    saveAgain("QUIRMA_SAVE_AT_SECOND_EXCHANGE", &savedBefore);
+  }
+  if (nthCallFails("QUIRMA_FAIL_EXCHANGE", &failCalls)) {
+    errno = EIO;
+    return -1;
+  }
+  static int takenCalls = 0;
+  static int busyCalls = 0;
+  using Renameat2 = int (*)(int, const char*, int, const char*, unsigned int);
+  static auto next = real<Renameat2>("renameat2");
+  bool exchange = (flags & RENAME_EXCHANGE) != 0;
+  if (!exchange) {
+    saveBeforeRename(newpath);
+    renumberAt("rename", oldpath);
+    closeAt("rename");
+    saveAfterBusy();
+  }
+  struct stat replaced{};
+  if (!exchange) replaced = fileToFree(newpath, oldpath);
+  bool answered =
+      answeredTaken("renameat2", &takenCalls) || answeredBusy("renameat2", &busyCalls);
+  int result = notingBusy(answered ? -1 : next(olddirfd, oldpath, newdirfd, newpath, flags),
+                          "renameat2", oldpath, newpath);
+  static bool saved = false;
+  if (result == 0 && exchange) saveAgain("QUIRMA_SAVE_AT_EXCHANGE", &saved);
+  if (!exchange) movedAway(result, replaced, oldpath);
+  return result;
+}
+
+// Whether a read of the symbolic link `path` fails with EIO, as
+// QUIRMA_FAIL_READLINK_TEMPORARY says; counts the reads of temporary names.
+bool temporaryLinkReadFails(const char* path) {
+  static int calls = 0;
+  const char* range = std::getenv("QUIRMA_FAIL_READLINK_TEMPORARY");
+  if (range == nullptr || !isTemporaryName(path) || !inRange(range, ++calls)) return false;
+  errno = EIO;
+  return true;
+}
+
 }  // namespace
 
 extern "C" {
@@ -1590,6 +1848,8 @@ ssize_t pread64(int fd, void* buffer, size_t count, off_t offset) {
 }
 
 struct dirent* readdir(DIR* dir) {
+  static int signalCalls = 0;
+  signalAt("readdir", &signalCalls);
   static int calls = 0;
   std::string name;
   std::string at;
@@ -1604,82 +1864,49 @@ struct dirent* readdir(DIR* dir) {
 }
 
 int link(const char* oldpath, const char* newpath) {
-  if (linkFails()) {
-    errno = EPERM;
-    return -1;
+  int result = -1;
+  if (int failure = linkFailure(); failure != 0) {
+    errno = failure;
+  } else {
+    using Link = int (*)(const char*, const char*);
+    static auto next = real<Link>("link");
+    result = next(oldpath, newpath);
   }
-  using Link = int (*)(const char*, const char*);
-  static auto next = real<Link>("link");
-  return next(oldpath, newpath);
+  return logged(result, "link", nullptr, oldpath, newpath);
 }
 
 int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, int flags) {
-  static int calls = 0;
-  killAt("linkat", &calls);
+  static int killCalls = 0;
+  killAt("linkat", &killCalls);
   static int signalCalls = 0;
-  signalAt("linkat", &signalCalls);
-  static bool saved = false;
-  if (std::strncmp(oldpath, "/proc/self/fd/", 14) == 0) saveAgain("QUIRMA_SAVE_AT_NAMING", &saved);
-  static bool savedBefore = false;
-  saveBefore("QUIRMA_SAVE_BEFORE_LINK", oldpath, &savedBefore);
-  renumberAt("linkat", oldpath);
-  closeAt("linkat");
-  replaceAtLink(oldpath);
-  takeIfStale(newpath);
-  int result = -1;
-  if (linkFails()) {
-    errno = EPERM;
-  } else {
-    using Linkat = int (*)(int, const char*, int, const char*, int);
-    static auto next = real<Linkat>("linkat");
-    result = next(olddirfd, oldpath, newdirfd, newpath, flags);
-  }
-  if (result != 0) namesNotLinked().insert(oldpath);
-  return result;
+  bool signalled = signalAt("linkat", &signalCalls);
+  int result = answeredAtSignal(
+      signalled, [&] { return linkMade(olddirfd, oldpath, newdirfd, newpath, flags); });
+  return logged(result, "linkat", nullptr, oldpath, newpath);
 }
 
 int rename(const char* oldpath, const char* newpath) {
-  static int calls = 0;
-  static int failCalls = 0;
-  killAt("rename", &calls);
+  static int killCalls = 0;
+  killAt("rename", &killCalls);
   static int signalCalls = 0;
-  signalAt("rename", &signalCalls);
-  if (nthCallFails("QUIRMA_FAIL_RENAME", &failCalls)) {
-    errno = EIO;
-    return -1;
-  }
-  static int busyCalls = 0;
-  using Rename = int (*)(const char*, const char*);
-  static auto next = real<Rename>("rename");
-  saveBeforeRename(newpath);
-  renumberAt("rename", oldpath);
-  closeAt("rename");
-  saveAfterBusy();
-  struct stat replaced = fileToFree(newpath, oldpath);
-  int result = notingBusy(answeredBusy("rename", &busyCalls) ? -1 : next(oldpath, newpath),
-                          "rename", oldpath, newpath);
-  movedAway(result, replaced, oldpath);
-  return result;
+  bool signalled = signalAt("rename", &signalCalls);
+  int result = answeredAtSignal(signalled, [&] { return renameMade(oldpath, newpath); });
+  return logged(result, "rename", nullptr, oldpath, newpath);
 }
 
 int remove(const char* path) {
   static int killCalls = 0;
-  static int failCalls = 0;
   killAt("remove", &killCalls);
   static int signalCalls = 0;
-  signalAt("remove", &signalCalls);
-  const char* failAt = std::getenv("QUIRMA_FAIL_REMOVE");
-  if (failAt != nullptr && isTemporaryName(path) && inRange(failAt, ++failCalls, false)) {
-    errno = EIO;
-    return -1;
-  }
-  static int busyCalls = 0;
-  using Remove = int (*)(const char*);
-  static auto next = real<Remove>("remove");
-  struct stat removed = fileToFree(path);
-  int result = notingBusy(answeredBusy("remove", &busyCalls) ? -1 : next(path), "remove", path);
-  noteFreed(result, removed);
-  return result;
+  bool signalled = signalAt("remove", &signalCalls);
+  int result = answeredAtSignal(signalled, [&] { return removeMade(path); });
+  return logged(result, "remove", nullptr, path);
+}
+
+int unlink(const char* path) {
+  using Unlink = int (*)(const char*);
+  static auto next = real<Unlink>("unlink");
+  return logged(next(path), "unlink", nullptr, path);
 }
 
 pid_t getpid() {
@@ -1692,49 +1919,29 @@ pid_t getpid() {
 int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
               unsigned int flags) {
   static int killCalls = 0;
-  static int failCalls = 0;
   killAt("renameat2", &killCalls);
   static int signalCalls = 0;
-  signalAt("renameat2", &signalCalls);
-  if ((flags & RENAME_EXCHANGE) != 0 && callFails("QUIRMA_NO_EXCHANGE", EINVAL)) return -1;
-  if ((flags & RENAME_NOREPLACE) != 0 && callFails("QUIRMA_NO_NOREPLACE", EINVAL)) return -1;
-  static int exchanges = 0;
-  static bool savedBefore = false;
-  static bool savedBeforeFirst = false;
-  if ((flags & RENAME_EXCHANGE) != 0 && ++exchanges == 1) {
-    saveBefore("QUIRMA_SAVE_BEFORE_EXCHANGE", nullptr, &savedBeforeFirst);
-  }
-  if ((flags & RENAME_EXCHANGE) != 0) {
-    renumberAt("renameat2", nullptr);
-    closeAt("renameat2");
-  }
-  if ((flags & RENAME_EXCHANGE) != 0 && exchanges == 2) {
-    saveAgain("QUIRMA_SAVE_AT_SECOND_EXCHANGE", &savedBefore);
-  }
-  if (nthCallFails("QUIRMA_FAIL_EXCHANGE", &failCalls)) {
-    errno = EIO;
-    return -1;
-  }
-  static int busyCalls = 0;
-  using Renameat2 = int (*)(int, const char*, int, const char*, unsigned int);
-  static auto next = real<Renameat2>("renameat2");
-  bool exchange = (flags & RENAME_EXCHANGE) != 0;
-  if (!exchange) {
-    saveBeforeRename(newpath);
-    renumberAt("rename", oldpath);
-    closeAt("rename");
-    saveAfterBusy();
-  }
-  struct stat replaced{};
-  if (!exchange) replaced = fileToFree(newpath, oldpath);
-  int result = notingBusy(answeredBusy("renameat2", &busyCalls)
-                              ? -1
-                              : next(olddirfd, oldpath, newdirfd, newpath, flags),
-                          "renameat2", oldpath, newpath);
-  static bool saved = false;
-  if (result == 0 && exchange) saveAgain("QUIRMA_SAVE_AT_EXCHANGE", &saved);
-  if (!exchange) movedAway(result, replaced, oldpath);
-  return result;
+  bool signalled = signalAt("renameat2", &signalCalls);
+  int result = answeredAtSignal(
+      signalled, [&] { return renameat2Made(olddirfd, oldpath, newdirfd, newpath, flags); });
+  const char* kind = (flags & RENAME_EXCHANGE) != 0    ? "exchange"
+                     : (flags & RENAME_NOREPLACE) != 0 ? "noreplace"
+                                                       : nullptr;
+  return logged(result, "renameat2", kind, oldpath, newpath);
+}
+
+ssize_t readlink(const char* path, char* buffer, size_t size) {
+  if (temporaryLinkReadFails(path)) return -1;
+  using Readlink = ssize_t (*)(const char*, char*, size_t);
+  static auto next = real<Readlink>("readlink");
+  return next(path, buffer, size);
+}
+
+ssize_t readlinkat(int dirfd, const char* path, char* buffer, size_t size) {
+  if (temporaryLinkReadFails(path)) return -1;
+  using Readlinkat = ssize_t (*)(int, const char*, char*, size_t);
+  static auto next = real<Readlinkat>("readlinkat");
+  return next(dirfd, path, buffer, size);
 }
 
 int fstat(int fd, struct stat* status) {

@@ -271,6 +271,24 @@ TEST_F(Interrupts, ASignalWhileAFailureEndsTheRunEndsItOnceTheCleanupIsDone) {
   EXPECT_EQ(hiddenNamesIn(dir.path()), std::set<std::string>{});
 }
 
+// A signal that comes while the inputs are collected ends the run at the
+// walk's next entry: nothing further is looked at (a link ending in .java
+// that leads nowhere, later in the walk, would be said), and no input is
+// touched.
+TEST_F(Interrupts, ASignalWhileADirectoryIsWalkedEndsTheRunAtTheNextEntry) {
+  write("src/a/A.java", kOriginal);
+  write("src/b/B.java", kOriginal);
+  std::filesystem::create_symlink("nowhere", dir / "src/b/Z.java");
+  const std::set<std::string> tree = listTree(dir / "src");
+  // The first read of a directory's entries is of src itself.
+  Result r = run({"-overwrite", "src"}, {"QUIRMA_SIGNAL_AT=INT:readdir:1"});
+  EXPECT_EQ(r.signal, SIGINT);
+  EXPECT_EQ(r.err, interruptedLine(SIGINT) + "\n");
+  EXPECT_EQ(listTree(dir / "src"), tree);
+  EXPECT_EQ(read("src/a/A.java"), kOriginal);
+  EXPECT_EQ(read("src/b/B.java"), kOriginal);
+}
+
 // A run that waits for standard input from a pipe that stays open ends at
 // once when signalled, and says so.
 TEST_F(Interrupts, ARunWaitingForStandardInputEndsAtASignal) {

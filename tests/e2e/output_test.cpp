@@ -1118,6 +1118,73 @@ TEST_F(Outputs, ABackupCopiedToAnotherFileSystemLeavesNoHiddenNameUnsaid) {
   std::filesystem::remove_all(other);
 }
 
+// Where the backup's file system may show a file under a new number (FUSE),
+// the copy of a symbolic link that came out of the input's name, made at a
+// hidden name beside the backup's, is known as the run's by its text alone:
+// where that text cannot be read, the copy is not known, and stays, said,
+// rather than be moved or removed as the run's. Its move to the backup's
+// name refused as busy, it is not moved at the next try, and the input's
+// name is given back; its original gone from its hidden name meanwhile, it
+// is not removed, and is the one copy of the original left.
+TEST_F(Outputs, ABackupCopyOfALinkWhoseTextCannotBeReadStaysSaid) {
+  const BackupsElsewhere elsewhere(dir.path());
+  if (!elsewhere.available) GTEST_SKIP() << "no other file system at /dev/shm";
+  // The text of the symbolic link at `path`; "" where it is none.
+  auto linkText = [](const std::string& path) {
+    std::error_code none;
+    return std::filesystem::read_symlink(path, none).string();
+  };
+  struct Row {
+    const char* what;
+    std::string failure;
+    std::string said;  // before the copy's, "<input>" and "<p>" as below
+    bool givenBack;    // else the input's name keeps its new text
+  } rows[] = {
+      // The first rename is the original's, refused across file systems.
+      {"its move refused as busy", "QUIRMA_BUSY=rename:2",
+       "Failed to back up file '<input>' as '<backup>': input/output error; aborted.\n", true},
+      // The sixth look at a hidden name is the one at the original once the
+      // copy is made.
+      {"its original removed", "QUIRMA_REMOVE_TEMPORARY_AT_STAT=6",
+       "'<input>' was given its new text, but its original was removed from '<p>/<tmp>' "
+       "before it could be backed up; aborted.\n",
+       false},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string place = "r" + std::to_string(++n);
+    std::string input = dir / place + "/A.java";
+    write(place + "/real.java", kJava);
+    symlink("real.java", input);
+    std::string extension = elsewhere.extension(dir / place, place);
+    std::string backup = input + "." + extension;
+    // The second read of a link at a hidden name is the copy's, after the
+    // original's that it was copied from.
+    Result r = runProgram(withFailures(
+        call(QUIRMA_TESTFRONT, {"-quiet", "-noenum", "-overwrite", "-outext=" + extension, input}),
+        {"QUIRMA_FILE_SYSTEM_TYPE_UNDER=" + elsewhere.directory + ":65735546",
+         "QUIRMA_FAIL_READLINK_TEMPORARY=2-2", row.failure}));
+    std::string said = std::regex_replace(row.said, std::regex("<input>"), input);
+    said = std::regex_replace(said, std::regex("<backup>"), backup);
+    said = placedIn(dir / place, said) + "Kept '" + backup.substr(0, backup.rfind('/') + 1) +
+           "<tmp>', which holds the original of '" + input + "': input/output error; aborted.\n";
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(withTemporaryNames(r.err), said);
+    EXPECT_EQ(read(place + "/real.java"), kJava);
+    EXPECT_EQ(linkText(input), row.givenBack ? "real.java" : "");
+    if (!row.givenBack) EXPECT_EQ(readFile(input), "[noenum]\n" + kJava);
+    EXPECT_EQ(listTree(dir / place), (std::set<std::string>{"A.java", "A.java.q/", "real.java"}));
+    // Each name left beside the backup's (a hidden one as "<tmp>"): its link's text.
+    std::map<std::string, std::string> left;
+    for (const std::string& name : listTree(elsewhere.directory)) {
+      left[withTemporaryNames(name)] = linkText(elsewhere.path(name));
+      std::filesystem::remove(elsewhere.path(name));
+    }
+    EXPECT_EQ(left, (std::map<std::string, std::string>{{"<tmp>", "real.java"}}));
+  }
+}
+
 // A backup that cannot be made ends the run with the input as it was, says
 // why, and leaves nothing behind: with the exchange, and where two renames
 // stand in for it.
