@@ -216,13 +216,22 @@ int openNamedTemporaryFile(String target, unsigned mode, String* name) {
 
 // Gives the unnamed new file a temporary name beside `target`, in `name`:
 // another name is tried where one is taken (left by an earlier run of the
-// same process id, say). 0, or the errno value of the failure.
+// same process id, say). A link answered as interrupted by a signal (a FUSE
+// or network server may answer so, made or not) is made where the name,
+// drawn just now, holds anything, which nothing else put there; else it is
+// tried again. 0, or the errno value of the failure.
 int nameUnnamedFile(const NewFile& file, String target, char (&name)[kTemporaryNameBytes]) {
   char descriptor[64];
   std::snprintf(descriptor, sizeof descriptor, "/proc/self/fd/%d", ::fileno(file.stream));
+  int interrupted = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     if (!temporaryNameBeside(target, name)) return ENAMETOOLONG;
-    if (::linkat(AT_FDCWD, descriptor, AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0) return 0;
+    for (;;) {
+      if (::linkat(AT_FDCWD, descriptor, AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0) return 0;
+      if (errno != EINTR || ++interrupted > 20) break;
+      struct stat there;
+      if (::lstat(name, &there) == 0) return 0;
+    }
     if (errno != EEXIST) return errno;
   }
   return EEXIST;

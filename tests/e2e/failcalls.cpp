@@ -107,7 +107,8 @@
 //                            by someone deleting it between a look at it and
 //                            that open;
 //   QUIRMA_FAIL_SYNCFS=N     the Nth call of syncfs fails with EIO;
-//   QUIRMA_FAIL_RENAME=N     the Nth call of rename fails with EIO;
+//   QUIRMA_FAIL_RENAME=N     the Nth call of rename fails with EIO; N-M:
+//                            the Nth to the Mth;
 //   QUIRMA_FAIL_REMOVE=N     the Nth removal (remove) of a temporary name
 //                            (.quirma-...) fails with EIO; N-M: the Nth to
 //                            the Mth;
@@ -127,7 +128,8 @@
 //                            on many file systems;
 //   QUIRMA_NO_NOREPLACE=1    renameat2 offers no RENAME_NOREPLACE (EINVAL),
 //                            as smbnetfs, sshfs and exFAT's FUSE server;
-//   QUIRMA_FAIL_EXCHANGE=N   the Nth call of renameat2 fails with EIO;
+//   QUIRMA_FAIL_EXCHANGE=N   the Nth call of renameat2 fails with EIO; N-M:
+//                            the Nth to the Mth;
 //   QUIRMA_SAVE_AT_NAMING=NAME:HOW  the file NAME is saved again as the first
 //                            unnamed file is given a name (linkat of
 //                            /proc/self/fd/N), as an editor saving during the
@@ -505,10 +507,15 @@ bool callFails(const char* variable, int failure) {
   return true;
 }
 
-// True when the variable asks the Nth call to fail; counts the call.
+// True when the variable asks the Nth call to fail ("N"), or one of the Nth
+// to the Mth ("N-M"); counts the call.
 bool nthCallFails(const char* variable, int* calls) {
   const char* failAt = std::getenv(variable);
-  return failAt != nullptr && ++*calls == std::atoi(failAt);
+  if (failAt == nullptr) return false;
+  ++*calls;
+  const char* dash = std::strchr(failAt, '-');
+  if (dash == nullptr) return *calls == std::atoi(failAt);
+  return *calls >= std::atoi(failAt) && *calls <= std::atoi(dash + 1);
 }
 
 // Kills the process when QUIRMA_KILL_AT names this call of `call`.
