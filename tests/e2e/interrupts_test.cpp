@@ -198,6 +198,132 @@ TEST_F(Interrupts, ASignalWhileABackupIsCopiedElsewhereLeavesEachNameWhole) {
 INSTANTIATE_TEST_SUITE_P(Interrupts, SignalSteps, ::testing::ValuesIn(kWays),
                          [](const ::testing::TestParamInfo<Way>& info) { return info.param.name; });
 
+class InterruptedCalls : public Interrupts, public ::testing::WithParamInterface<Way> {};
+
+// A FUSE or network server may answer a step that the signal interrupted
+// as interrupted (EINTR), whether it made it (done) or not (1): at each
+// rename, exchange, link or removal, the Nth call of each for N = 1, 2,
+// ... The step is looked at and taken as made, or made again, so that the
+// run ends as it would for the signal alone: each name whole, nothing left,
+// and the interruption said as no failure of a file.
+TEST_P(InterruptedCalls, AreMadeOrTriedAgainAndNeverSaidAsAFailure) {
+  const Way& way = GetParam();
+  bool backup = std::find(way.options.begin(), way.options.end(), "-nobackup") == way.options.end();
+  int n = 0;
+  for (const char* made : {"1", "done"}) {
+    for (const char* call : {"rename", "renameat2", "linkat", "remove"}) {
+      for (int at = 1;; ++at) {
+        std::string setting = std::string("QUIRMA_SIGNAL_AT=INT:") + call + ":" + std::to_string(at);
+        SCOPED_TRACE(setting + " QUIRMA_EINTR_AT_SIGNAL=" + made);
+        ASSERT_LT(at, 20) << "the signal still comes";
+        std::string place = "r" + std::to_string(++n) + "/";
+        write(place + "A.java", kOriginal);
+        std::vector<std::string> args = way.options;
+        if (way.overwrite) args.push_back("-overwrite");
+        args.push_back(place + "A.java");
+        std::vector<std::string> settings = way.settings;
+        settings.push_back(setting);
+        settings.push_back(std::string("QUIRMA_EINTR_AT_SIGNAL=") + made);
+        Result r = run(args, settings);
+        std::string input = read(place + "A.java");
+        EXPECT_EQ(hiddenNamesIn(dir / place), std::set<std::string>{});
+        if (r.signal == 0) {
+          EXPECT_EQ(r.status, 0);
+          EXPECT_EQ(r.err, "");
+          EXPECT_EQ(input, way.overwrite ? kNew : kOriginal);
+          break;
+        }
+        EXPECT_EQ(r.signal, SIGINT);
+        EXPECT_EQ(r.err.find("interrupted system call"), std::string::npos) << r.err;
+        std::vector<std::string> lines = linesOf(r.err);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), interruptedLine(SIGINT));
+        if (way.overwrite) {
+          EXPECT_TRUE(input == kOriginal || input == kNew) << input;
+          if (input == kNew && backup) EXPECT_EQ(read(place + "A.java.quirma"), kOriginal);
+        } else {
+          EXPECT_EQ(input, kOriginal);
+          if (exists(dir / place + "A.java.quirma")) EXPECT_EQ(read(place + "A.java.quirma"), kNew);
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Interrupts, InterruptedCalls, ::testing::ValuesIn(kWays),
+                         [](const ::testing::TestParamInfo<Way>& info) { return info.param.name; });
+
+// Once a signal came, a share that refuses each step as busy keeps the run
+// no longer: over a group of inputs, each move aside refused is not tried
+// again, and its input keeps its text, its new text goes and the refusal
+// is said, so that the run ends at once. Only the new text's move into a
+// name emptied by the move aside still waits to be tried again, so that
+// the name is not left empty, and a hidden name's removal, for a while.
+TEST_F(Interrupts, OnceASignalCameAStepRefusedAsBusyGivesItsInputUpAtOnce) {
+  const std::vector<std::string> names{"A0", "A1", "A2", "A3", "A4", "A5", "A6", "A7"};
+  struct Row {
+    const char* what;
+    std::vector<std::string> options;
+    std::vector<std::string> settings;
+    bool replaced;  // every input replaced, else every one given up
+  } rows[] = {
+      // The first renameat2 is the exchange the device refuses, the second
+      // the first move aside.
+      {"each move aside refused", {}, {"QUIRMA_SIGNAL_AT=INT:renameat2:1",
+                                       "QUIRMA_BUSY=renameat2:1-100000"}, false},
+      {"each move aside refused, -nobackup", {"-nobackup"},
+       {"QUIRMA_SIGNAL_AT=INT:renameat2:1", "QUIRMA_BUSY=renameat2:1-100000"}, false},
+      {"and the first removal of a new text",
+       {},
+       {"QUIRMA_SIGNAL_AT=INT:renameat2:1", "QUIRMA_BUSY=renameat2:1-100000,remove:1"},
+       false},
+      // The third renameat2 is the first new text's move in, refused thrice.
+      {"the move into the emptied name", {}, {"QUIRMA_SIGNAL_AT=INT:renameat2:3",
+                                              "QUIRMA_BUSY=renameat2:2-4"}, true},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string place = "r" + std::to_string(++n);
+    for (const std::string& name : names) write(place + "/" + name + ".java", kOriginal);
+    std::string log = dir / place + ".log";
+    std::vector<std::string> args = row.options;
+    args.push_back("-overwrite");
+    args.push_back(place);
+    std::vector<std::string> settings = row.settings;
+    settings.push_back("QUIRMA_NO_EXCHANGE=1");
+    settings.push_back("QUIRMA_CALL_LOG=" + log);
+    Result r = run(args, settings);
+    EXPECT_EQ(r.signal, SIGINT);
+    std::string said;
+    std::set<std::string> tree;
+    bool backup = row.options.empty();
+    for (const std::string& name : names) {
+      std::string input = place + "/" + name + ".java";
+      EXPECT_EQ(read(input), row.replaced ? kNew : kOriginal) << input;
+      tree.insert(name + ".java");
+      if (row.replaced && backup) {
+        EXPECT_EQ(read(input + ".quirma"), kOriginal);
+        tree.insert(name + ".java.quirma");
+      }
+      // The walk meets the names in descending order.
+      if (!row.replaced) {
+        said = "Failed to move '" + input + "' aside: device or resource busy; aborted.\n" + said;
+      }
+    }
+    EXPECT_EQ(r.err, said + interruptedLine(SIGINT) + "\n");
+    EXPECT_EQ(listTree(dir / place), tree);
+    int busy = 0;
+    for (const std::string& line : linesOf(readFile(log))) {
+      if (line.size() > 6 && line.compare(line.size() - 6, 6, " EBUSY") == 0) ++busy;
+    }
+    // One refusal for each input given up (and the removal refused once),
+    // or the three the move in met.
+    EXPECT_EQ(busy, row.replaced ? 3 : static_cast<int>(names.size()) +
+                                           (row.settings.back().find("remove") != std::string::npos));
+  }
+}
+
 class StopSteps : public Interrupts, public ::testing::WithParamInterface<Way> {};
 
 // Ctrl-Z (SIGTSTP) at each rename, exchange or link of a replacement, the
