@@ -916,14 +916,17 @@ int copySymbolicLinkOnto(String source, FileIdentity sourceEntry, const FileSeen
     CopyLook copy = lookAtCopy(candidate, source, sourceEntry, read, given);
     FileIdentity identity = identityOf(copy.status);
     const FileIdentity* known = !copy.looked || copy.contentFailure != 0 ? nullptr : &identity;
-    int unknown = copy.contentFailure != 0 ? copy.contentFailure : copy.lookFailure;
+    // A copy that went before its look (removed by another's hand) leaves
+    // nothing to keep.
+    bool gone = !copy.looked && meansNothingThere(copy.lookFailure);
+    int unknown = copy.contentFailure != 0 ? copy.contentFailure : gone ? 0 : copy.lookFailure;
     OwnedAs owned{.kept = copy.content};
     if (!holdsFileRead(*given)) {
       removeLeftBehind(candidate, known, unknown, left, owned);
       return 0;
     }
     if (!copy.looked) {
-      removeLeftBehind(candidate, nullptr, copy.lookFailure, left);
+      removeLeftBehind(candidate, nullptr, unknown, left);
       return copy.lookFailure;
     }
     JudgedStatus judged;

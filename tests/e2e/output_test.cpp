@@ -1139,6 +1139,7 @@ TEST_F(Outputs, ABackupCopyOfALinkWhoseTextCannotBeReadStaysSaid) {
     std::string failure;
     std::string said;  // before the copy's, "<input>" and "<p>" as below
     bool givenBack;    // else the input's name keeps its new text
+    bool kept = true;  // the copy stays, said
   } rows[] = {
       // The first rename is the original's, refused across file systems.
       {"its move refused as busy", "QUIRMA_BUSY=rename:2",
@@ -1149,6 +1150,11 @@ TEST_F(Outputs, ABackupCopyOfALinkWhoseTextCannotBeReadStaysSaid) {
        "'<input>' was given its new text, but its original was removed from '<p>/<tmp>' "
        "before it could be backed up; aborted.\n",
        false},
+      // The fifth is the one at the copy, removed just before: nothing of it
+      // stays, nor is said.
+      {"the copy removed before its look", "QUIRMA_REMOVE_TEMPORARY_AT_STAT=5",
+       "Failed to back up file '<input>' as '<backup>': no such file or directory; aborted.\n",
+       true, false},
   };
   int n = 0;
   for (const Row& row : rows) {
@@ -1167,8 +1173,11 @@ TEST_F(Outputs, ABackupCopyOfALinkWhoseTextCannotBeReadStaysSaid) {
          "QUIRMA_FAIL_READLINK_TEMPORARY=2-2", row.failure}));
     std::string said = std::regex_replace(row.said, std::regex("<input>"), input);
     said = std::regex_replace(said, std::regex("<backup>"), backup);
-    said = placedIn(dir / place, said) + "Kept '" + backup.substr(0, backup.rfind('/') + 1) +
-           "<tmp>', which holds the original of '" + input + "': input/output error; aborted.\n";
+    said = placedIn(dir / place, said);
+    if (row.kept) {
+      said += "Kept '" + backup.substr(0, backup.rfind('/') + 1) +
+              "<tmp>', which holds the original of '" + input + "': input/output error; aborted.\n";
+    }
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(withTemporaryNames(r.err), said);
     EXPECT_EQ(read(place + "/real.java"), kJava);
@@ -1181,7 +1190,8 @@ TEST_F(Outputs, ABackupCopyOfALinkWhoseTextCannotBeReadStaysSaid) {
       left[withTemporaryNames(name)] = linkText(elsewhere.path(name));
       std::filesystem::remove(elsewhere.path(name));
     }
-    EXPECT_EQ(left, (std::map<std::string, std::string>{{"<tmp>", "real.java"}}));
+    EXPECT_EQ(left, row.kept ? (std::map<std::string, std::string>{{"<tmp>", "real.java"}})
+                             : (std::map<std::string, std::string>{}));
   }
 }
 
