@@ -71,7 +71,7 @@
 # original, or no backup where the save was refused before the backup took
 # its name), an input held without a save and let go within the wait
 # replaced (status 0, the original in its backup), one held throughout kept
-# as it was (status 1, the rename's refusal said).
+# as it was (status 1, the move aside's refusal said).
 #
 # With --saves (alone or beside --writer), the savers' trials, run as the
 # writer trials are: a writer that opens nothing before the run saves
@@ -591,9 +591,13 @@ holderOk() {
     save*-backup) case "$refused $input $backup" in
                     "yes save original" | "yes save nothing") echo ok; return ;; esac ;;
     save*-nobackup) [ "$refused $input $backup" = "yes save nothing" ] && { echo ok; return; } ;;
+    # The move aside's refusal, as builds before 2026-12 worded it too.
     hold-run-*) [ "$rc $input" = "1 original" ] &&
-                  [ "$(cat "$p.err")" = "Failed to rename the new text to 't/a.java': device or resource busy; aborted." ] &&
-                  { echo ok; return; } ;;
+                  case "$(cat "$p.err")" in
+                    "Failed to move 't/a.java' aside: device or resource busy; aborted." |\
+                    "Failed to rename the new text to 't/a.java': device or resource busy; aborted.") ;;
+                    *) false ;;
+                  esac && { echo ok; return; } ;;
     hold*-backup) [ "$rc $input $backup" = "0 new original" ] && { echo ok; return; } ;;
     hold*-nobackup) [ "$rc $input $backup" = "0 new nothing" ] && { echo ok; return; } ;;
   esac
