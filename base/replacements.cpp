@@ -731,13 +731,12 @@ struct InputJudgedAgain {
 // is a move back that failed ("Failed to rename '<from>' back to '<name>':
 // <reason>; aborted.", then, where a look finds nothing at the input's
 // name, and `from` still showed what it held, "'<name>' is left empty: what
-// it held is at '<from>'."). Every way
-// the device offers of taking a free name is tried (`moveToFreeName`).
-// Refused as busy, the move is tried again only while `from` shows what it
-// showed before the first try. Where a hard link
-// stands in for the move, the name `from` goes once the link is made, as the
-// file read (`isFileRead`) or where it is not, as the file whose bytes are
-// read now. False where what came out stays at `from`.
+// it held is at '<from>'."). Every way the device offers of taking a free
+// name is tried (`moveToFreeName`). Refused as busy, the move is tried
+// again only while `from` shows what it showed before the first try. Where
+// a hard link stands in for the move, the name `from` goes once the link is
+// made, as the file read (`isFileRead`) or where it is not, as the file
+// whose bytes are read now. False where what came out stays at `from`.
 bool moveBack(const Replacement& r, const char* from, bool isFileRead) {
   StillShown shown(from);
   FileSeen read = seenAsRead(r);
