@@ -73,7 +73,24 @@ const Way kWays[] = {
 // As the test's name shows it.
 void PrintTo(const Way& way, std::ostream* out) { *out << way.name; }
 
-class SignalSteps : public Interrupts, public ::testing::WithParamInterface<Way> {};
+// A test over each way a new text or output is made.
+class WaySteps : public Interrupts, public ::testing::WithParamInterface<Way> {
+ protected:
+  // A run over `place`A.java, written afresh with the original, the way the
+  // test's parameter makes it, with the further settings `extra`.
+  Result runWay(const std::string& place, const std::vector<std::string>& extra) const {
+    const Way& way = GetParam();
+    write(place + "A.java", kOriginal);
+    std::vector<std::string> args = way.options;
+    if (way.overwrite) args.push_back("-overwrite");
+    args.push_back(place + "A.java");
+    std::vector<std::string> settings = way.settings;
+    settings.insert(settings.end(), extra.begin(), extra.end());
+    return run(args, settings);
+  }
+};
+
+class SignalSteps : public WaySteps {};
 
 // Each signal at each step, the Nth call of each kind for N = 1, 2, ...
 // until the run no longer meets it and ends as it would without a signal:
@@ -101,13 +118,7 @@ TEST_P(SignalSteps, LeaveEachNameWholeAndEndTheRunAsTheSignalWould) {
         SCOPED_TRACE(setting);
         ASSERT_LT(at, 20) << "the signal still comes";
         std::string place = "r" + std::to_string(++n) + "/";
-        write(place + "A.java", kOriginal);
-        std::vector<std::string> args = way.options;
-        if (way.overwrite) args.push_back("-overwrite");
-        args.push_back(place + "A.java");
-        std::vector<std::string> settings = way.settings;
-        settings.push_back(setting);
-        Result r = run(args, settings);
+        Result r = runWay(place, {setting});
         std::string input = read(place + "A.java");
         if (r.signal == 0) {
           // Past the last such call: the run went to its end.
@@ -198,7 +209,7 @@ TEST_F(Interrupts, ASignalWhileABackupIsCopiedElsewhereLeavesEachNameWhole) {
 INSTANTIATE_TEST_SUITE_P(Interrupts, SignalSteps, ::testing::ValuesIn(kWays),
                          [](const ::testing::TestParamInfo<Way>& info) { return info.param.name; });
 
-class InterruptedCalls : public Interrupts, public ::testing::WithParamInterface<Way> {};
+class InterruptedCalls : public WaySteps {};
 
 // A FUSE or network server may answer a step that the signal interrupted
 // as interrupted (EINTR), whether it made it (done) or not (1): at each
@@ -217,14 +228,7 @@ TEST_P(InterruptedCalls, AreMadeOrTriedAgainAndNeverSaidAsAFailure) {
         SCOPED_TRACE(setting + " QUIRMA_EINTR_AT_SIGNAL=" + made);
         ASSERT_LT(at, 20) << "the signal still comes";
         std::string place = "r" + std::to_string(++n) + "/";
-        write(place + "A.java", kOriginal);
-        std::vector<std::string> args = way.options;
-        if (way.overwrite) args.push_back("-overwrite");
-        args.push_back(place + "A.java");
-        std::vector<std::string> settings = way.settings;
-        settings.push_back(setting);
-        settings.push_back(std::string("QUIRMA_EINTR_AT_SIGNAL=") + made);
-        Result r = run(args, settings);
+        Result r = runWay(place, {setting, std::string("QUIRMA_EINTR_AT_SIGNAL=") + made});
         std::string input = read(place + "A.java");
         EXPECT_EQ(hiddenNamesIn(dir / place), std::set<std::string>{});
         if (r.signal == 0) {
@@ -240,10 +244,14 @@ TEST_P(InterruptedCalls, AreMadeOrTriedAgainAndNeverSaidAsAFailure) {
         EXPECT_EQ(lines.back(), interruptedLine(SIGINT));
         if (way.overwrite) {
           EXPECT_TRUE(input == kOriginal || input == kNew) << input;
-          if (input == kNew && backup) EXPECT_EQ(read(place + "A.java.quirma"), kOriginal);
+          if (input == kNew && backup) {
+            EXPECT_EQ(read(place + "A.java.quirma"), kOriginal);
+          }
         } else {
           EXPECT_EQ(input, kOriginal);
-          if (exists(dir / place + "A.java.quirma")) EXPECT_EQ(read(place + "A.java.quirma"), kNew);
+          if (exists(dir / place + "A.java.quirma")) {
+            EXPECT_EQ(read(place + "A.java.quirma"), kNew);
+          }
         }
       }
     }
