@@ -550,7 +550,7 @@ void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBe
   left->failure = failure;
   // After a rename, a look that fails cannot tell whether the rename left
   // it; one that saw it there, whose read failed, can.
-  left->why = removing                       ? LeftBehind::Why::kRemovalFailed
+  left->why = removing                      ? LeftBehind::Why::kRemovalFailed
               : owned.renamedFrom && !found ? LeftBehind::Why::kMayStay
                                             : LeftBehind::Why::kNotLookedAt;
   copyStringBounded(name, left->name, kTemporaryNameBytes - 1);
@@ -558,8 +558,7 @@ void removeLeftBehind(String name, const FileIdentity* file, int unknown, LeftBe
 
 int renameFileReason(String source, String target, JudgeAgain again) {
   return retriedWhileBusy([&] { return std::rename(source, target) == 0 ? 0 : errno; },
-                          [&] { return movedTo(source, target); }, again,
-                          AfterInterrupt::kGivesUp);
+                          [&] { return movedTo(source, target); }, again, AfterInterrupt::kGivesUp);
 }
 
 namespace {
@@ -656,8 +655,8 @@ int exchangeNames(String a, String b, const FileStatus* atA, JudgeAgain again,
            (!statEntryInto(a, &now) || !showsSameEntry(a, now, *atA));
   };
   return retriedWhileBusy(
-      [&] { return ::renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE) == 0 ? 0 : errno; },
-      made, again, after);
+      [&] { return ::renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE) == 0 ? 0 : errno; }, made,
+      again, after);
 }
 
 namespace {
@@ -772,10 +771,10 @@ int moveToFreshName(String source, std::uint64_t device, char (&fresh)[kTemporar
   for (int attempt = 0; attempt < 100; ++attempt) {
     if (!temporaryNameBeside(source, fresh)) return ENAMETOOLONG;
     bool linked = false;
-    int failure = retriedWhileBusy(
-        [&] { return takeFreeName(kToFreshName, source, fresh, device, &linked); },
-        // Nothing but this move puts anything at a name drawn just now.
-        [&] { return movedTo(source, fresh); }, again, AfterInterrupt::kGivesUp);
+    int failure =
+        retriedWhileBusy([&] { return takeFreeName(kToFreshName, source, fresh, device, &linked); },
+                         // Nothing but this move puts anything at a name drawn just now.
+                         [&] { return movedTo(source, fresh); }, again, AfterInterrupt::kGivesUp);
     if (failure != EEXIST) return failure;
   }
   return EEXIST;
@@ -791,8 +790,7 @@ int moveToFreeName(String source, FileIdentity file, const OwnedAs& owned, Strin
   };
   int failure = retriedWhileBusy(
       [&] { return takeFreeName(kToFreeName, source, target, device, &linked); },
-      [&] { return movedTo(source, target); }, judgeAgain(judgedAfterWait),
-      AfterInterrupt::kWaits);
+      [&] { return movedTo(source, target); }, judgeAgain(judgedAfterWait), AfterInterrupt::kWaits);
   if (linked) {
     // It has another name now, which its status shows; where no wait came
     // between, a verdict the caller made just before stands.

@@ -224,7 +224,8 @@ TEST_P(InterruptedCalls, AreMadeOrTriedAgainAndNeverSaidAsAFailure) {
   for (const char* made : {"1", "done"}) {
     for (const char* call : {"rename", "renameat2", "linkat", "remove"}) {
       for (int at = 1;; ++at) {
-        std::string setting = std::string("QUIRMA_SIGNAL_AT=INT:") + call + ":" + std::to_string(at);
+        std::string setting =
+            std::string("QUIRMA_SIGNAL_AT=INT:") + call + ":" + std::to_string(at);
         SCOPED_TRACE(setting + " QUIRMA_EINTR_AT_SIGNAL=" + made);
         ASSERT_LT(at, 20) << "the signal still comes";
         std::string place = "r" + std::to_string(++n) + "/";
@@ -277,17 +278,23 @@ TEST_F(Interrupts, OnceASignalCameAStepRefusedAsBusyGivesItsInputUpAtOnce) {
   } rows[] = {
       // The first renameat2 is the exchange the device refuses, the second
       // the first move aside.
-      {"each move aside refused", {}, {"QUIRMA_SIGNAL_AT=INT:renameat2:1",
-                                       "QUIRMA_BUSY=renameat2:1-100000"}, false},
-      {"each move aside refused, -nobackup", {"-nobackup"},
-       {"QUIRMA_SIGNAL_AT=INT:renameat2:1", "QUIRMA_BUSY=renameat2:1-100000"}, false},
+      {"each move aside refused",
+       {},
+       {"QUIRMA_SIGNAL_AT=INT:renameat2:1", "QUIRMA_BUSY=renameat2:1-100000"},
+       false},
+      {"each move aside refused, -nobackup",
+       {"-nobackup"},
+       {"QUIRMA_SIGNAL_AT=INT:renameat2:1", "QUIRMA_BUSY=renameat2:1-100000"},
+       false},
       {"and the first removal of a new text",
        {},
        {"QUIRMA_SIGNAL_AT=INT:renameat2:1", "QUIRMA_BUSY=renameat2:1-100000,remove:1"},
        false},
       // The third renameat2 is the first new text's move in, refused thrice.
-      {"the move into the emptied name", {}, {"QUIRMA_SIGNAL_AT=INT:renameat2:3",
-                                              "QUIRMA_BUSY=renameat2:2-4"}, true},
+      {"the move into the emptied name",
+       {},
+       {"QUIRMA_SIGNAL_AT=INT:renameat2:3", "QUIRMA_BUSY=renameat2:2-4"},
+       true},
   };
   int n = 0;
   for (const Row& row : rows) {
@@ -327,8 +334,9 @@ TEST_F(Interrupts, OnceASignalCameAStepRefusedAsBusyGivesItsInputUpAtOnce) {
     }
     // One refusal for each input given up (and the removal refused once),
     // or the three the move in met.
-    EXPECT_EQ(busy, row.replaced ? 3 : static_cast<int>(names.size()) +
-                                           (row.settings.back().find("remove") != std::string::npos));
+    EXPECT_EQ(busy, row.replaced ? 3
+                                 : static_cast<int>(names.size()) +
+                                       (row.settings.back().find("remove") != std::string::npos));
   }
 }
 

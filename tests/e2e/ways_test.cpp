@@ -34,7 +34,8 @@ class Ways : public ProgramTest {
     Texts texts;
     for (const std::string& name : listTree(dir / place)) {
       if (name.back() == '/') continue;
-      std::string shown = std::regex_replace(name, std::regex("\\.quirma-[0-9a-f-]+\\.tmp"), "<tmp>");
+      std::string shown =
+          std::regex_replace(name, std::regex("\\.quirma-[0-9a-f-]+\\.tmp"), "<tmp>");
       texts[shown] = read(place + "/" + name);
     }
     return texts;
@@ -150,14 +151,21 @@ TEST_F(Ways, WhatCameAsideGoesBackByEveryWayOrTheEmptyNameIsSaid) {
       // The move in's rename after a look fails; the move back's does not.
       {"back by a rename after a look", false, "1", moveInFailed, {{"A.java", kOriginal}}},
       // The first plain rename moves the input on to the backup's name.
-      {"back from the backup by a rename after a look", true, "2", moveInFailed,
+      {"back from the backup by a rename after a look",
+       true,
+       "2",
+       moveInFailed,
        {{"A.java", kOriginal}}},
-      {"no way back", false, "1-2",
+      {"no way back",
+       false,
+       "1-2",
        moveInFailed +
            "Failed to rename '<p>/<tmp>' back to '<p>/A.java': input/output error; aborted.\n"
            "'<p>/A.java' is left empty: what it held is at '<p>/<tmp>'.\n",
        {{"<tmp>", kOriginal}}},
-      {"no way back from the backup", true, "2-3",
+      {"no way back from the backup",
+       true,
+       "2-3",
        moveInFailed +
            "Failed to rename '<p>/A.java.quirma' back to '<p>/A.java': input/output error; "
            "aborted.\n'<p>/A.java' is left empty: what it held is at '<p>/A.java.quirma'.\n",
