@@ -343,17 +343,18 @@ int retriedWhileBusy(Step step, Made made, JudgeAgain again, AfterInterrupt afte
   }
 }
 
-// Whether nothing is at `path`, as a look shows it.
+// Whether nothing is at `path`, as a look asked of its server shows it.
 bool nothingAt(String path) {
-  struct stat there;
-  return ::lstat(path, &there) != 0 && meansNothingThere(errno);
+  FileStatus there;
+  return !freshEntryStatusInto(path, &there) && meansNothingThere(errno);
 }
 
 // Whether a move of `source` to `target` answered as interrupted was made:
-// nothing is at the source any more, and something is at the target.
+// nothing is at the source any more, and something is at the target, as
+// their server shows them.
 bool movedTo(String source, String target) {
-  struct stat there;
-  return nothingAt(source) && ::lstat(target, &there) == 0;
+  FileStatus there;
+  return nothingAt(source) && freshEntryStatusInto(target, &there);
 }
 
 }  // namespace
@@ -651,8 +652,8 @@ int exchangeNames(String a, String b, const FileStatus* atA, JudgeAgain again,
   // showed, and `a` no longer does.
   auto made = [&] {
     FileStatus now;
-    return atA != nullptr && statEntryInto(b, &now) && showsSameEntry(b, now, *atA) &&
-           (!statEntryInto(a, &now) || !showsSameEntry(a, now, *atA));
+    return atA != nullptr && freshEntryStatusInto(b, &now) && showsSameEntry(b, now, *atA) &&
+           (!freshEntryStatusInto(a, &now) || !showsSameEntry(a, now, *atA));
   };
   return retriedWhileBusy(
       [&] { return ::renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE) == 0 ? 0 : errno; }, made,
@@ -699,8 +700,8 @@ int tryWay(Way way, String source, String target, bool* linked) {
       if (failure == EINTR) {
         FileStatus from;
         FileStatus to;
-        if (!statEntryInto(target, &to)) return meansNothingThere(errno) ? EINTR : errno;
-        if (!statEntryInto(source, &from)) return errno;
+        if (!freshEntryStatusInto(target, &to)) return meansNothingThere(errno) ? EINTR : errno;
+        if (!freshEntryStatusInto(source, &from)) return errno;
         failure = showsSameEntry(target, to, from) ? 0 : EEXIST;
       }
       *linked = failure == 0;
@@ -746,8 +747,9 @@ int takeFreeName(const Way (&ways)[kWays], String source, String target, std::ui
     }
     if (failure == EBUSY || failure == EINTR) return failure;
     if (failure == EEXIST) {
-      struct stat there;
-      if (way == Way::kLookThenRename || ::lstat(target, &there) == 0) return EEXIST;
+      // Asked of the server: a client may still show a name that went.
+      FileStatus there;
+      if (way == Way::kLookThenRename || freshEntryStatusInto(target, &there)) return EEXIST;
       if (!meansNothingThere(errno)) return errno;
       continue;
     }

@@ -291,12 +291,12 @@ void sayNotBack(const Replacement& r, const char* temporary, int failure) {
   reportFailure("' back to '", r.target, failure);
 }
 
-// Where a look finds nothing at the input's name once what it held could
-// not go back from `at`, that is said, and where that is: "'<name>' is left
+// Where a look, asked of the server, finds nothing at the input's name once
+// what it held could not go back from `at`, that is said, and where that is: "'<name>' is left
 // empty: what it held is at '<at>'.".
 void sayLeftEmpty(const Replacement& r, const char* at) {
   FileStatus there;
-  if (statEntryInto(r.target, &there) || !meansNothingThere(errno)) return;
+  if (freshEntryStatusInto(r.target, &there) || !meansNothingThere(errno)) return;
   writeStringToMessages("'");
   writeStringToMessages(r.target);
   writeStringToMessages("' is left empty: what it held is at '");

@@ -32,7 +32,7 @@ TEST(InterruptsDeathTest, ASignalWaitsForTheHoldAndEndsTheRunAtTheNextSafePoint)
 }
 
 volatile std::sig_atomic_t profilingTicks = 0;
-void countProfilingTick(int) { ++profilingTicks; }
+void countProfilingTick(int) { profilingTicks = profilingTicks + 1; }
 
 // A signal that has a handler before the run catches its signals (a
 // profiling build's SIGPROF) keeps it: the signal comes to that handler,

@@ -1182,7 +1182,9 @@ TEST_F(Outputs, ABackupCopyOfALinkWhoseTextCannotBeReadStaysSaid) {
     EXPECT_EQ(withTemporaryNames(r.err), said);
     EXPECT_EQ(read(place + "/real.java"), kJava);
     EXPECT_EQ(linkText(input), row.givenBack ? "real.java" : "");
-    if (!row.givenBack) EXPECT_EQ(readFile(input), "[noenum]\n" + kJava);
+    if (!row.givenBack) {
+      EXPECT_EQ(readFile(input), "[noenum]\n" + kJava);
+    }
     EXPECT_EQ(listTree(dir / place), (std::set<std::string>{"A.java", "A.java.q/", "real.java"}));
     // Each name left beside the backup's (a hidden one as "<tmp>"): its link's text.
     std::map<std::string, std::string> left;
