@@ -706,8 +706,9 @@ int whyTriesEnd(Sameness verdict, int failure, bool mayBe = false);
 // every name with its file (an exchange, a move aside or onto a backup, an
 // output's move into its place) is not tried again, and its input is given
 // up; the removal of a hidden name of the run's is tried again only for a
-// short while after the signal; a step that gives an input's name, left
-// empty by the run, its file again is tried again as before.
+// short while after the signal; a step that gives an input's name its text
+// again (the new text's move into a name the run emptied, the move back of
+// what came aside, the exchange back) is tried again as before.
 enum class AfterInterrupt {
   kGivesUp,
   kWaitsAWhile,
