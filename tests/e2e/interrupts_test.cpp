@@ -88,6 +88,31 @@ class WaySteps : public Interrupts, public ::testing::WithParamInterface<Way> {
     settings.insert(settings.end(), extra.begin(), extra.end());
     return run(args, settings);
   }
+  // That run `r` died of `signal`, its last message saying so; the input's
+  // name holds its old or its new text, and where the new one, its backup
+  // the original; an output beside it is whole or not there.
+  void expectEndedBy(int signal, const Result& r, const std::string& place) const {
+    const Way& way = GetParam();
+    bool backup =
+        std::find(way.options.begin(), way.options.end(), "-nobackup") == way.options.end();
+    EXPECT_EQ(r.signal, signal);
+    std::vector<std::string> lines = linesOf(r.err);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), interruptedLine(signal));
+    std::string input = read(place + "A.java");
+    if (way.overwrite) {
+      EXPECT_TRUE(exists(dir / place + "A.java"));
+      EXPECT_TRUE(input == kOriginal || input == kNew) << input;
+      if (input == kNew && backup) {
+        EXPECT_EQ(read(place + "A.java.quirma"), kOriginal);
+      }
+    } else {
+      EXPECT_EQ(input, kOriginal);
+      if (exists(dir / place + "A.java.quirma")) {
+        EXPECT_EQ(read(place + "A.java.quirma"), kNew);
+      }
+    }
+  }
 };
 
 class SignalSteps : public WaySteps {};
@@ -108,7 +133,6 @@ TEST_P(SignalSteps, LeaveEachNameWholeAndEndTheRunAsTheSignalWould) {
   const char* const calls[] = {"open",   "write",  "fsync",     "syncfs",
                                "linkat", "rename", "renameat2", "remove"};
   const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-  bool backup = std::find(way.options.begin(), way.options.end(), "-nobackup") == way.options.end();
   int n = 0;
   for (const char* call : calls) {
     for (int signal : signals) {
@@ -128,22 +152,7 @@ TEST_P(SignalSteps, LeaveEachNameWholeAndEndTheRunAsTheSignalWould) {
           EXPECT_EQ(hiddenNamesIn(dir / place), std::set<std::string>{});
           break;
         }
-        EXPECT_EQ(r.signal, signal);
-        std::vector<std::string> lines = linesOf(r.err);
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(), interruptedLine(signal));
-        if (way.overwrite) {
-          EXPECT_TRUE(exists(dir / place + "A.java"));
-          EXPECT_TRUE(input == kOriginal || input == kNew) << input;
-          if (input == kNew && backup) {
-            EXPECT_EQ(read(place + "A.java.quirma"), kOriginal);
-          }
-        } else {
-          EXPECT_EQ(input, kOriginal);
-          if (exists(dir / place + "A.java.quirma")) {
-            EXPECT_EQ(read(place + "A.java.quirma"), kNew);
-          }
-        }
+        expectEndedBy(signal, r, place);
         for (const std::string& hidden : hiddenNamesIn(dir / place)) {
           EXPECT_NE(r.err.find(hidden), std::string::npos) << hidden << " left unsaid";
         }
@@ -219,7 +228,6 @@ class InterruptedCalls : public WaySteps {};
 // and the interruption said as no failure of a file.
 TEST_P(InterruptedCalls, AreMadeOrTriedAgainAndNeverSaidAsAFailure) {
   const Way& way = GetParam();
-  bool backup = std::find(way.options.begin(), way.options.end(), "-nobackup") == way.options.end();
   int n = 0;
   for (const char* made : {"1", "done"}) {
     for (const char* call : {"rename", "renameat2", "linkat", "remove"}) {
@@ -238,22 +246,8 @@ TEST_P(InterruptedCalls, AreMadeOrTriedAgainAndNeverSaidAsAFailure) {
           EXPECT_EQ(input, way.overwrite ? kNew : kOriginal);
           break;
         }
-        EXPECT_EQ(r.signal, SIGINT);
         EXPECT_EQ(r.err.find("interrupted system call"), std::string::npos) << r.err;
-        std::vector<std::string> lines = linesOf(r.err);
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(), interruptedLine(SIGINT));
-        if (way.overwrite) {
-          EXPECT_TRUE(input == kOriginal || input == kNew) << input;
-          if (input == kNew && backup) {
-            EXPECT_EQ(read(place + "A.java.quirma"), kOriginal);
-          }
-        } else {
-          EXPECT_EQ(input, kOriginal);
-          if (exists(dir / place + "A.java.quirma")) {
-            EXPECT_EQ(read(place + "A.java.quirma"), kNew);
-          }
-        }
+        expectEndedBy(SIGINT, r, place);
       }
     }
   }
